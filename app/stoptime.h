@@ -1,0 +1,19 @@
+// Millisecond waits that keep the windows responsive: a nested event loop runs until
+// the deadline, so a Stop click or arriving serial data is handled during the wait,
+// and the wait itself never spins.
+#pragma once
+
+#include <QtGlobal>
+
+// Milliseconds between two readings of the 32-bit tick counter, correct across its wrap.
+constexpr quint32 ticksBetween(quint32 start, quint32 now) { return now - start; }
+
+// The program's millisecond tick counter (wraps after 2^32 ms like the original's).
+quint32 tickCount();
+
+// Tests move the counter next to its wrap point; the offset is added to every reading.
+void setTickOffset(quint32 offset);
+
+// Waits `ms` (clamped to 0..65535) milliseconds by the tick counter, processing pending
+// events at least once even for 0.
+void StopTime(int ms);

@@ -1,0 +1,33 @@
+// The one seam through which the program shows message boxes and file dialogs.
+// The program installs the Qt implementation; tests install a scripted one, so no
+// test ever blocks on a modal window.
+#pragma once
+
+#include <QString>
+
+class UserDialogs
+{
+public:
+    enum class Kind { Information, Warning, Error };
+
+    virtual ~UserDialogs() = default;
+
+    // Shows `text` and returns when the user has acknowledged it.
+    virtual void showMessage(Kind kind, const QString &text) = 0;
+    // Asks a yes/no question; true = yes.
+    virtual bool askYesNo(const QString &text) = 0;
+    // File pickers; an empty result means the user cancelled.
+    virtual QString chooseOpenFile(const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QString chooseSaveFile(const QString &caption, const QString &folder, const QString &filter) = 0;
+
+    // The installed instance (the Qt one unless a test installed another).
+    static UserDialogs &instance();
+    // Installs `dialogs` (not owned; nullptr restores the Qt implementation).
+    static void install(UserDialogs *dialogs);
+};
+
+// Short forms for the common case.
+void showMessage(const QString &text);
+void showWarning(const QString &text);
+void showError(const QString &text);
+bool askYesNo(const QString &text);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the whole project under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the amplifier library and its stress tests under
+# ThreadSanitizer. GUI tests run on the offscreen platform.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+asan="$top/build/test-asan"
+cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF
+cmake --build "$asan" -j "$jobs"
+ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
+
+tsan="$top/build/test-tsan"
+cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF
+cmake --build "$tsan" -j "$jobs"
+ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300
