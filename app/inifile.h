@@ -1,0 +1,68 @@
+// Our own INI codec for userforms.ini and Motor.ini. It keeps section and key names
+// exactly as written (keys may hold '/', blanks and umlauts), keeps sections, keys and
+// comments it does not know, writes flags as "1"/"0" and never turns values into lists.
+// Names are matched without regard to case, the spelling in the file is kept. UTF-8.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IniFile
+{
+public:
+    // How floating-point values are written and read.
+    enum class Decimals {
+        Point,   // written and read with "." (C locale)
+        Locale,  // written with the locale's separator, read with either "." or ","
+    };
+
+    explicit IniFile(Decimals decimals = Decimals::Point);
+
+    // Reads the file at `path`; a missing file gives an empty INI and true. False (and an
+    // empty INI) only when an existing file cannot be read.
+    bool load(const QString &path);
+    // Writes the whole INI to `path`, creating the file and its folder; false on failure.
+    bool save(const QString &path) const;
+    // Parses INI text (lines separated by LF or CR LF, optional UTF-8 byte order mark).
+    void parse(const QString &text);
+    // The INI as text, one "key=value" line per entry, LF line ends.
+    QString toText() const;
+
+    bool hasSection(const QString &section) const;
+    bool hasKey(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+
+    // Readers: the default when the key is missing, or when the value is not a number.
+    QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    int readInt(const QString &section, const QString &key, int def) const;
+    double readFloat(const QString &section, const QString &key, double def) const;
+    // Any integer other than 0 reads true; a value that is not an integer gives `def`.
+    bool readBool(const QString &section, const QString &key, bool def) const;
+
+    // Writers: replace the key's value in place, or append the key (and the section).
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInt(const QString &section, const QString &key, int value);
+    void writeFloat(const QString &section, const QString &key, double value);
+    // Writes "1" or "0".
+    void writeBool(const QString &section, const QString &key, bool value);
+
+private:
+    struct Line {
+        QString key;    // empty for comments and blank lines
+        QString value;
+        QString raw;    // the line as read, kept for comments and blank lines
+    };
+    struct Section {
+        QString name;   // empty for the lines before the first section header
+        std::vector<Line> lines;
+    };
+
+    const Section *findSection(const QString &name) const;
+    const Line *findLine(const QString &section, const QString &key) const;
+    Line &lineForWrite(const QString &section, const QString &key);
+
+    Decimals m_decimals;
+    std::vector<Section> m_sections;
+};
