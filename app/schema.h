@@ -55,6 +55,7 @@ struct TableDef {
     QString indexInUse;        // the active order when the table opens; empty = orderedBy
     QStringList orderedBy;     // explicit order when no index is in use; empty = stored order
     MasterLink master;         // empty masterTable = not a detail
+    bool createdWhenMissing = false; // the data module creates it from this declaration when absent
 };
 
 namespace schema {
@@ -64,6 +65,9 @@ const std::vector<TableDef> &tables();
 
 // The declaration of one table; nullptr when the name is unknown (exact, case-sensitive).
 const TableDef *table(const QString &name);
+
+// The position of a field in table's stored order; -1 when absent (exact, case-sensitive).
+int fieldIndex(const TableDef &table, const QString &field);
 
 // Quotes an identifier for SQL ("Max. Wert" -> "\"Max. Wert\"").
 QString quoted(const QString &identifier);
