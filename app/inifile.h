@@ -42,6 +42,7 @@ public:
     bool readBool(const QString &section, const QString &key, bool def) const;
 
     // Writers: replace the key's value in place, or append the key (and the section).
+    // Line breaks in a value become blanks; blanks around a value are not kept.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInt(const QString &section, const QString &key, int value);
     void writeFloat(const QString &section, const QString &key, double value);

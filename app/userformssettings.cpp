@@ -1,0 +1,247 @@
+// userforms.ini: one table row per window (section, default geometry, whether a
+// maximised window keeps its last normal geometry), and one reader and writer per group
+// of keys. Each call loads the whole file and a writer saves it whole, so sections and
+// keys written by others survive.
+#include "userformssettings.h"
+
+#include "globals.h"
+#include "inifile.h"
+
+#include <QDir>
+
+namespace userforms {
+
+namespace {
+
+struct WindowRow {
+    Window window;
+    const char *section;
+    Geometry defaults;
+    bool keepWhenMaximised = false;
+};
+
+const WindowRow windowRows[] = {
+    {.window = Window::Mes, .section = "Mes", .defaults = {.height = 531, .top = 53, .width = 480, .left = 164}},
+    {.window = Window::Ma, .section = "Ma", .defaults = {.height = 312, .top = 408, .width = 641, .left = 6},
+     .keepWhenMaximised = true},
+    {.window = Window::MAS, .section = "MAS", .defaults = {.height = 220, .top = 378, .width = 585, .left = 11}},
+    {.window = Window::ST, .section = "ST", .defaults = {.height = 370, .top = 10, .width = 580, .left = 10}},
+    {.window = Window::AF, .section = "AF", .defaults = {.height = 444, .top = 75, .width = 366, .left = 100},
+     .keepWhenMaximised = true},
+    {.window = Window::CT, .section = "CT", .defaults = {.height = std::nullopt, .top = 75, .width = std::nullopt, .left = 100}},
+    {.window = Window::TW, .section = "TW", .defaults = {.height = 444, .top = 75, .width = 366, .left = 111}},
+    {.window = Window::TL, .section = "TL", .defaults = {.height = 444, .top = 75, .width = 366, .left = 111}},
+    {.window = Window::TG, .section = "TG", .defaults = {.height = 444, .top = 75, .width = 366, .left = 111}},
+    {.window = Window::CH, .section = "CH", .defaults = {.height = 646, .top = 75, .width = 366, .left = 648}},
+    {.window = Window::AM, .section = "AM", .defaults = {.height = 444, .top = 111, .width = 444, .left = 33},
+     .keepWhenMaximised = true},
+    {.window = Window::MC, .section = "MC", .defaults = {.height = 400, .top = 1, .width = 366, .left = 1}},
+    {.window = Window::DV, .section = "DV", .defaults = {.height = 400, .top = 1, .width = 366, .left = 1}},
+    {.window = Window::SL, .section = "SL", .defaults = {.height = 646, .top = 75, .width = 366, .left = 648}},
+};
+
+const WindowRow &rowOf(Window window)
+{
+    for (const WindowRow &row : windowRows) {
+        if (row.window == window)
+            return row;
+    }
+    Q_UNREACHABLE();
+}
+
+const QString LastDir = QStringLiteral("LastDir");
+const QString SettingsSection = QStringLiteral("Settings");
+const QString MCType = QStringLiteral("MCType");
+const QString AM = QStringLiteral("AM");
+const QString Ma = QStringLiteral("Ma");
+
+IniFile loaded()
+{
+    IniFile ini;
+    ini.load(iniPath());
+    return ini;
+}
+
+// Loads the file, lets `change` write into it and saves it whole.
+template <typename Change>
+bool update(Change change)
+{
+    IniFile ini;
+    const QString path = iniPath();
+    if (!ini.load(path))
+        return false;
+    change(ini);
+    return ini.save(path);
+}
+
+} // namespace
+
+QString iniPath()
+{
+    globals::UserFormsIniPath = QDir(globals::AppDir).filePath(QStringLiteral("userforms.ini"));
+    return globals::UserFormsIniPath;
+}
+
+QString sectionName(Window window)
+{
+    return QString::fromLatin1(rowOf(window).section);
+}
+
+Geometry defaultGeometry(Window window)
+{
+    return rowOf(window).defaults;
+}
+
+bool keepsGeometryWhenMaximised(Window window)
+{
+    return rowOf(window).keepWhenMaximised;
+}
+
+Geometry readGeometry(Window window)
+{
+    if (window == Window::SL)
+        globals::AppDir = QDir::currentPath();
+    const IniFile ini = loaded();
+    const QString section = sectionName(window);
+    Geometry geometry = defaultGeometry(window);
+    if (geometry.height)
+        geometry.height = ini.readInt(section, QStringLiteral("Height"), *geometry.height);
+    geometry.top = ini.readInt(section, QStringLiteral("Top"), geometry.top);
+    if (geometry.width)
+        geometry.width = ini.readInt(section, QStringLiteral("Width"), *geometry.width);
+    geometry.left = ini.readInt(section, QStringLiteral("Left"), geometry.left);
+    return geometry;
+}
+
+bool writeGeometry(Window window, const Geometry &geometry, bool maximised)
+{
+    if (maximised && keepsGeometryWhenMaximised(window))
+        return true;
+    const bool sized = defaultGeometry(window).height.has_value();
+    return update([&](IniFile &ini) {
+        const QString section = sectionName(window);
+        if (sized && geometry.height)
+            ini.writeInt(section, QStringLiteral("Height"), *geometry.height);
+        ini.writeInt(section, QStringLiteral("Top"), geometry.top);
+        if (sized && geometry.width)
+            ini.writeInt(section, QStringLiteral("Width"), *geometry.width);
+        ini.writeInt(section, QStringLiteral("Left"), geometry.left);
+    });
+}
+
+PanelHeights readPanelHeights()
+{
+    const IniFile ini = loaded();
+    const PanelHeights defaults;
+    return {.label = ini.readInt(AM, QStringLiteral("Label"), defaults.label),
+            .label2 = ini.readInt(AM, QStringLiteral("Label2"), defaults.label2),
+            .label3 = ini.readInt(AM, QStringLiteral("Label3"), defaults.label3)};
+}
+
+bool writePanelHeights(const PanelHeights &heights)
+{
+    return update([&](IniFile &ini) {
+        ini.writeInt(AM, QStringLiteral("Label"), heights.label);
+        ini.writeInt(AM, QStringLiteral("Label2"), heights.label2);
+        ini.writeInt(AM, QStringLiteral("Label3"), heights.label3);
+    });
+}
+
+void readAxisSources()
+{
+    const IniFile ini = loaded();
+    globals::SavedXAxisSource = ini.readInt(Ma, QStringLiteral("X"), 0);
+    globals::SavedY1AxisSource = ini.readInt(Ma, QStringLiteral("Y1"), 0);
+    globals::SavedY2AxisSource = ini.readInt(Ma, QStringLiteral("Y2"), 0);
+}
+
+bool writeAxisSources()
+{
+    return update([](IniFile &ini) {
+        ini.writeInt(Ma, QStringLiteral("X"), globals::SavedXAxisSource);
+        ini.writeInt(Ma, QStringLiteral("Y1"), globals::SavedY1AxisSource);
+        ini.writeInt(Ma, QStringLiteral("Y2"), globals::SavedY2AxisSource);
+    });
+}
+
+void readExportDir()
+{
+    globals::ExportDir = loaded().readString(LastDir, QStringLiteral("Dir1"));
+}
+
+bool writeExportDir()
+{
+    return update([](IniFile &ini) { ini.writeString(LastDir, QStringLiteral("Dir1"), globals::ExportDir); });
+}
+
+void readDatabaseFile()
+{
+    globals::DatabaseFile = loaded().readString(LastDir, QStringLiteral("DataDir"));
+    if (globals::DatabaseFile.isEmpty())
+        globals::DatabaseFile = QDir(globals::AppDir).filePath(QStringLiteral("Data/standard.abs"));
+}
+
+bool writeDatabaseFile()
+{
+    return update([](IniFile &ini) { ini.writeString(LastDir, QStringLiteral("DataDir"), globals::DatabaseFile); });
+}
+
+void readProjectName()
+{
+    globals::ProjectName = loaded().readString(LastDir, QStringLiteral("projektname"));
+}
+
+void readArchiveDir()
+{
+    globals::ArchiveDir = loaded().readString(LastDir, QStringLiteral("ZipDir"));
+}
+
+void readLanguage()
+{
+    const IniFile ini = loaded();
+    // Only German has its own code; any other value would leave the UI without texts.
+    const bool german = globals::isGerman(ini.readInt(LastDir, QStringLiteral("Language"), globals::LangGerman));
+    globals::LangNo = german ? globals::LangGerman : globals::LangEnglish;
+    globals::LangLetter = german ? QStringLiteral("d") : QStringLiteral("e");
+    globals::LastLangNo = ini.readInt(LastDir, QStringLiteral("LastLanguage"), globals::LangGerman);
+}
+
+bool writeLanguage()
+{
+    return update([](IniFile &ini) {
+        ini.writeInt(LastDir, QStringLiteral("Language"), globals::LangNo);
+        ini.writeInt(LastDir, QStringLiteral("LastLanguage"), globals::LangNo);
+    });
+}
+
+void readSettings()
+{
+    const IniFile ini = loaded();
+    globals::PortTraceOn = globals::toFlag(ini.readBool(SettingsSection, QStringLiteral("LogFile"), false));
+    globals::KorrAllowed = globals::toFlag(ini.readBool(SettingsSection, QStringLiteral("Korr"), false));
+}
+
+bool writeSettings()
+{
+    return update([](IniFile &ini) {
+        ini.writeBool(SettingsSection, QStringLiteral("LogFile"), globals::isSet(globals::PortTraceOn));
+        ini.writeBool(SettingsSection, QStringLiteral("Korr"), globals::isSet(globals::KorrAllowed));
+    });
+}
+
+void readMotorCap()
+{
+    const IniFile ini = loaded();
+    globals::MotorCapType = ini.readInt(MCType, QStringLiteral("Type"), 2);
+    globals::MotorCapPlusGrad = ini.readInt(MCType, QStringLiteral("MCPlusGrad"), 2);
+}
+
+bool writeMotorCap()
+{
+    return update([](IniFile &ini) {
+        ini.writeInt(MCType, QStringLiteral("Type"), globals::MotorCapType);
+        ini.writeInt(MCType, QStringLiteral("MCPlusGrad"), globals::MotorCapPlusGrad);
+    });
+}
+
+} // namespace userforms
