@@ -1,0 +1,138 @@
+// Close checks of the test plan editor, driven by tables of required fields, limit windows
+// and evaluation frames.
+#include "planclosecheck.h"
+
+#include "globals.h"
+#include "planoptions.h"
+
+#include <array>
+
+namespace {
+
+using Option = PlanOptions::Option;
+
+bool isEmpty(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
+}
+
+// Lookups that must show a text.
+struct Required {
+    const char *lookup;
+    int slot;
+    const char *control;
+    int flashes;
+};
+constexpr Required kRequired[] = {
+    {.lookup = "LookAblauf", .slot = 246, .control = "DBLookupComboBox7", .flashes = 5},
+    {.lookup = "LookYType", .slot = 447, .control = "DBLookupComboBox1", .flashes = 5},
+    {.lookup = "LookYScale", .slot = 447, .control = "DBLookupComboBox2", .flashes = 5},
+    {.lookup = "LookXType", .slot = 447, .control = "DBLookupComboBox3", .flashes = 2},
+    {.lookup = "LookXScale", .slot = 447, .control = "DBLookupComboBox4", .flashes = 5},
+};
+
+// Active windows need an upper limit strictly above the lower one.
+struct Window {
+    Option option;
+    const char *lower;
+    const char *upper;
+    const char *control;
+};
+constexpr Window kWindows[] = {
+    {.option = Option::CheckMAX, .lower = "MaxL", .upper = "MaxU", .control = "EditMaxL"},
+    {.option = Option::CheckMid, .lower = "MidL", .upper = "MidU", .control = "EditMidL"},
+    {.option = Option::CheckMin, .lower = "MinL", .upper = "MinU", .control = "EditMinL"},
+};
+
+// Active frames need all four corners, checked x1, x2, y1, y2.
+struct Frame {
+    Option option;
+    std::array<const char *, 4> fields;
+    std::array<const char *, 4> controls;
+};
+constexpr Frame kFrames[] = {
+    {Option::CheckF1, {"F1x1", "F1x2", "F1y1", "F1y2"}, {"EditFx", "EditFx2", "EditFy", "EditFy2"}},
+    {Option::CheckF2, {"F2x1", "F2x2", "F2y1", "F2y2"}, {"EditFx3", "EditFx4", "EditFy3", "EditFy4"}},
+    {Option::CheckF3, {"F3x1", "F3x2", "F3y1", "F3y2"}, {"EditFx5", "EditFx6", "EditFy5", "EditFy6"}},
+    {Option::CheckF4, {"F4x1", "F4x2", "F4y1", "F4y2"}, {"EditFx7", "EditFx8", "EditFy7", "EditFy8"}},
+};
+
+PlanCloseCheck::Failure fail(int slot, const QString &control = {}, int flashes = 0)
+{
+    return {.slot = slot, .suffix = {}, .badText = {}, .control = control, .flashes = flashes};
+}
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+std::optional<PlanCloseCheck::Failure> checkFields(const PlanCloseCheck::Input &in,
+                                                   PlanCloseCheck::Result &result)
+{
+    for (const Required &r : kRequired) {
+        if (isEmpty(in.field(r.lookup)))
+            return fail(r.slot, r.control, r.flashes);
+    }
+    if (in.motorConnected && isEmpty(in.field("Step")))
+        return fail(247, "DBEdit2", 5);
+    if (isEmpty(in.field("Num3")))
+        result.setCyclesToOne = true;
+    if (isEmpty(in.field("Int2")) || isEmpty(in.field("Int3")))
+        return fail(249);
+    for (const Window &w : kWindows) {
+        if (in.options->checked(w.option)
+            && !(in.field(w.upper).toDouble() > in.field(w.lower).toDouble()))
+            return fail(572, w.control);
+    }
+
+    const QString cycleMaxText = result.setCyclesToOne ? QStringLiteral("1") : in.cycleMaxText;
+    const auto keep = wholeNumber(in.cycleKeepText);
+    if (!keep)
+        return PlanCloseCheck::Failure{.slot = -1, .suffix = {}, .badText = in.cycleKeepText, .control = "Edit1", .flashes = 0};
+    const auto cycles = wholeNumber(cycleMaxText);
+    if (!cycles)
+        return PlanCloseCheck::Failure{.slot = -1, .suffix = {}, .badText = cycleMaxText, .control = "DBEditZyklusMax", .flashes = 0};
+    if (*keep > *cycles)
+        return fail(198);
+
+    for (int f = 0; f < 4; ++f) {
+        const Frame &frame = kFrames[f];
+        if (!in.options->checked(frame.option))
+            continue;
+        for (int c = 0; c < 4; ++c) {
+            if (isEmpty(in.field(frame.fields[c]))) {
+                PlanCloseCheck::Failure failure = fail(420, frame.controls[c], 5);
+                failure.suffix = QStringLiteral(" (%1)").arg(f + 1);
+                return failure;
+            }
+        }
+    }
+    if (in.options->checked(Option::ProzentMax1YN) && in.field("ProzentMax1").toDouble() == 0.0)
+        return fail(585);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString PlanCloseCheck::Failure::message() const
+{
+    if (slot < 0)
+        return conversionErrorText(badText);
+    return globals::DictText[slot] + suffix;
+}
+
+PlanCloseCheck::Result PlanCloseCheck::run(const Input &input)
+{
+    Q_ASSERT(input.field && input.options);
+    Result result;
+    result.failure = checkFields(input, result);
+    return result;
+}
+
+QString PlanCloseCheck::conversionErrorText(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid integer value.").arg(text);
+}
