@@ -1,0 +1,122 @@
+// The line reader of one instrument channel: one blocking read of an instrument reply per
+// call (flush, request, collect characters through the family's filter and mappings up to
+// its terminator, repeat and cut rules), waiting in a nested event loop that the port's
+// input, the channel's cancel flag or a short time slice wakes. Parsing is the caller's.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class SerialLine;
+
+// The reader rows the device codes use, named as the instrument families call them.
+enum class Reader {
+    Read10,
+    Read13,
+    Read13NoFlush,
+    ReadMArk10,
+    Read13LTTD,          // argument: the line must have more than n characters
+    ReadTWIN,
+    ReadMAVHT,
+    ReadMAVHTCont,
+    ReadMAV2,
+    ReadMAV10,
+    ReadBMS,
+    ReadComMahr1240,
+    ReadComHelios,
+    ReadComHelios2004,
+    ReadDigiRock,
+    ReadComDMX3,
+    ReadComDMX3SigleValue,
+    ReadComMUX,
+    ReadComMUX2004,
+    ReadAT130,
+    ReadDigiconC,
+    ReadDigicon3,
+    ReadDMC,
+    ReadComMicrotestA,
+    ReadComMicrotestAD,
+    ReadA9000,
+    Readmotorcap,
+    ReadComputestSC,
+    ReadAT200,
+    ReadComIBRi2kanal,
+    ReadComIBRi,
+    ReadComIBRi2005,
+    ReadComputest,
+    ReadAT180,
+    HeidenhainGetVal,    // argument: non-zero = no request
+    HeidenhainGetVal5,   // argument: non-zero = no request
+};
+
+// How a read ended.
+enum class ReadEnd {
+    Done,          // terminator (or the row's completion rule) reached
+    Cancelled,     // CancelJob was set (also set by a lost device)
+    PassLimit,     // ReadComHelios / ReadComMUX ran out of passes (one pass = 1 ms)
+    DeviceLost,    // the port hung up during the read; CancelJob is set as well
+    NotReady,      // HeidenhON off, Status -1 (ReadComputest) or the port not open
+};
+
+class THeidenhain6 : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Longest time a waiting read sleeps before it looks at its flags again.
+    static constexpr int WaitSliceMs = 10;
+
+    // Binds the reader to `port` (not owned; the channel window owns both).
+    explicit THeidenhain6(SerialLine *port, QObject *parent = nullptr);
+
+    // One read with the row of `reader`; results in fromHeidenhain()/fromHeidenhainText().
+    // Returns at the terminator, at the pass limit, on cancel or when the device is lost;
+    // never spins (waits sleep until input, cancel or a slice of WaitSliceMs).
+    ReadEnd read(Reader reader, int argument = 0);
+
+    // Open the port, then discard its input and output; false (Status -1) without a port
+    // and false when opening fails (the port's errorString() says why).
+    bool Init();
+    // Close the port; Status -1 without a port.
+    void Close();
+
+    // The channel's stop flag: every read and wait of the channel ends when it is set.
+    // Setting it wakes a waiting read at once (cancelJobChanged).
+    bool CancelJob() const;
+    void setCancelJob(bool on);
+
+    int Status() const;                 // -1 after Init/Close found no port, else 0
+    bool HeidenhON() const;             // readers do nothing while false (design: true)
+    void setHeidenhON(bool on);
+    SerialLine *OurTApdComPort() const; // the port the reader works on
+    QString fromHeidenhain() const;     // main result of the last read
+    QString fromHeidenhainText() const; // second result, or a status mark ("**", ">", "!>")
+
+    // The decimal separator instrument decimal points are mapped to: the default locale's
+    // (QLocale().decimalPoint()), so callers convert with QLocale().toDouble().
+    static QChar decimalSeparator();
+
+signals:
+    void cancelJobChanged(bool on);
+
+private:
+    struct Row;
+    ReadEnd readRow(const Row &row, int argument);
+    ReadEnd collect(const Row &row, int argument);
+    ReadEnd recordRead(bool computest);
+    ReadEnd ibriRead(bool twoChannels, bool append2005);
+    // Waits for input, cancel or `ms`; false when the read must end (cancel or lost device).
+    bool waitForInput(int ms);
+    bool portReady() const;
+    void sendRequest(const QByteArray &request, int waitMs);
+    void flushIn();
+    void flushInOut();
+
+    SerialLine *m_port;
+    bool m_cancelJob = false;
+    int m_status = 0;
+    bool m_heidenhOn = true;
+    bool m_recordInProgress = false;   // ReadComputest / ReadAT180: survives between calls
+    QString m_fromHeidenhain;
+    QString m_fromHeidenhainText;
+};
