@@ -1,0 +1,184 @@
+// Plan card: texts from the plan, layout in millimetres on an A4 page.
+#include "plancard.h"
+
+#include "globals.h"
+#include "planoptions.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+// Settings printed on the card: caption and the plan field or lookup shown.
+struct CardField {
+    const char *caption;
+    const char *field;
+};
+constexpr CardField kFields[] = {
+    {.caption = "Ablauf", .field = "LookAblauf"},
+    {.caption = "Kurven", .field = "Reihen"},
+    {.caption = "Größe X", .field = "LookXType"},
+    {.caption = "Einheit X", .field = "LookXScale"},
+    {.caption = "Beschriftung X", .field = "TextGraphX"},
+    {.caption = "Größe Y", .field = "LookYType"},
+    {.caption = "Einheit Y", .field = "LookYScale"},
+    {.caption = "Beschriftung Y", .field = "TextGraphY"},
+    {.caption = "Schritt", .field = "Step"},
+    {.caption = "Geschwindigkeit", .field = "Speed"},
+    {.caption = "Umkehr %", .field = "Prozent"},
+    {.caption = "Max. unten", .field = "MaxL"},
+    {.caption = "Max. oben", .field = "MaxU"},
+    {.caption = "Start Kraft", .field = "StartKraft"},
+    {.caption = "Start Weg", .field = "StartWeg"},
+    {.caption = "Start Zeit", .field = "StartZeit"},
+    {.caption = "Stopp Kraft", .field = "StopKraft"},
+    {.caption = "Stopp Weg", .field = "StopWeg"},
+    {.caption = "Stopp Zeit", .field = "StopZeit"},
+    {.caption = "Min. Werte", .field = "MinWerte"},
+    {.caption = "Max. Werte", .field = "MaxWerte"},
+};
+
+QString text(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QLocale().toString(v.toDouble(), 'g', 12);
+    return v.toString();
+}
+
+QString directionText(const QVariant &direction)
+{
+    const bool angle = globals::isSet(globals::AngleMode);
+    if (!direction.isNull()) {
+        if (direction.toInt() == -1)
+            return globals::DictText[angle ? 439 : 280];
+        if (direction.toInt() == 1)
+            return globals::DictText[angle ? 438 : 281];
+    }
+    return QStringLiteral("links/rechts");
+}
+
+// Millimetres to device pixels.
+class Mm
+{
+public:
+    explicit Mm(const QPaintDevice &device) : m_perMm(device.logicalDpiX() / 25.4) {}
+    qreal operator()(qreal mm) const { return mm * m_perMm; }
+    QRectF rect(qreal x, qreal y, qreal w, qreal h) const { return {(*this)(x), (*this)(y), (*this)(w), (*this)(h)}; }
+
+private:
+    qreal m_perMm;
+};
+
+QFont arial(qreal points, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void paintCard(QPainter &p, const Mm &mm, const PlanCard::Data &d)
+{
+    constexpr qreal left = 20, width = 170, rowHeight = 6.5, captionWidth = 55;
+    qreal y = 15;
+
+    p.setFont(arial(16, true));
+    p.drawText(mm.rect(left, y, width, 10), Qt::AlignLeft | Qt::AlignVCenter, d.title);
+    y += 11;
+    p.setFont(arial(13, true));
+    p.drawText(mm.rect(left, y, width, 8), Qt::AlignLeft | Qt::AlignVCenter, d.planName);
+    y += 10;
+    p.drawLine(QPointF(mm(left), mm(y)), QPointF(mm(left + width), mm(y)));
+    y += 3;
+
+    p.setFont(arial(10));
+    const auto row = [&](const QString &caption, const QString &value) {
+        p.drawText(mm.rect(left, y, captionWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        p.drawText(mm.rect(left + captionWidth, y, width - captionWidth, rowHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, value);
+        y += rowHeight;
+    };
+    for (const PlanCard::Row &r : d.rows)
+        row(r.caption, r.value);
+    row(d.graphSaveCaption, d.graphSave ? QStringLiteral("ja") : QStringLiteral("nein"));
+    row(d.zeroXCaption, d.zeroX ? QStringLiteral("ja") : QStringLiteral("nein"));
+    row(QString(), d.direction);
+
+    y += 3;
+    p.drawText(mm.rect(left, y, captionWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Bemerkung"));
+    y += rowHeight;
+    const QRectF remarkBox = mm.rect(left, y, width, 250 - y);
+    p.drawText(remarkBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.remark);
+
+    p.setFont(arial(8));
+    p.drawLine(QPointF(mm(left), mm(270)), QPointF(mm(left + width), mm(270)));
+    p.drawText(mm.rect(left, 271, width / 2, 6), Qt::AlignLeft | Qt::AlignVCenter, d.footer);
+    p.drawText(mm.rect(left + width / 2, 271, width / 2, 6), Qt::AlignRight | Qt::AlignVCenter, d.printedAt);
+}
+
+void setUpA4(QPagedPaintDevice &device)
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+} // namespace
+
+PlanCard::Data PlanCard::fromPlan(const FieldReader &field, const PlanOptions &options)
+{
+    Data d;
+    d.title = QStringLiteral("PRÜFPLANKARTE");
+    d.planName = text(field("Bezeichnung"));
+    for (const CardField &f : kFields)
+        d.rows.append({QString::fromUtf8(f.caption), text(field(f.field))});
+    d.graphSaveCaption = globals::DictText[0];
+    d.graphSave = options.checked(PlanOptions::Option::GraphSave);
+    d.zeroXCaption = globals::DictText[132];
+    d.zeroX = options.checked(PlanOptions::Option::WegNullen);
+    d.direction = directionText(field("MessRichtung"));
+    d.remark = text(field("Bemerkung"));
+    d.printedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    d.footer = globals::CompanyText + QStringLiteral(" * ") + QCoreApplication::applicationName();
+    return d;
+}
+
+bool PlanCard::paint(QPagedPaintDevice &device, const Data &data)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRect full = device.pageLayout().fullRectPixels(device.logicalDpiX());
+    const QRect paintable = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    // Lay out against the sheet, whatever margins the printer keeps.
+    painter.translate(full.topLeft() - paintable.topLeft());
+    paintCard(painter, Mm(device), data);
+    return painter.end();
+}
+
+bool PlanCard::writePdf(const Data &data, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(data.title + QStringLiteral(" ") + data.planName);
+    setUpA4(writer);
+    return paint(writer, data);
+}
+
+void PlanCard::preview(const Data &data, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&data](QPrinter *target) { paint(*target, data); });
+    dialog.exec();
+}
