@@ -1,0 +1,229 @@
+// The INI codec: exact names, defaults and number parsing, "1"/"0" flags, decimal
+// separators, what survives a write (unknown sections, keys, comments) and file round trips.
+#include "inifile.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void oddNamesReadExactly()
+    {
+        IniFile ini;
+        ini.parse(QStringLiteral("[Motor/Achse 1]\nWeg/mm=12\nGröße Ä=drei\n[Ma]\nHeight=5\n"));
+        QCOMPARE(ini.sections(), QStringList({"Motor/Achse 1", "Ma"}));
+        QCOMPARE(ini.keys("Motor/Achse 1"), QStringList({"Weg/mm", "Größe Ä"}));
+        QCOMPARE(ini.readInt("Motor/Achse 1", "Weg/mm", 0), 12);
+        QCOMPARE(ini.readString("Motor/Achse 1", "Größe Ä"), QStringLiteral("drei"));
+        QCOMPARE(ini.readInt("ma", "HEIGHT", 0), 5);
+    }
+
+    void readInt_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("number") << "42" << 42;
+        QTest::newRow("negative") << "-3" << -3;
+        QTest::newRow("blanks around") << " 42 " << 42;
+        QTest::newRow("empty is default") << "" << 99;
+        QTest::newRow("text is default") << "abc" << 99;
+        QTest::newRow("trailing junk is default") << "12abc" << 99;
+        QTest::newRow("decimal is default") << "1.5" << 99;
+        QTest::newRow("too large is default") << "99999999999" << 99;
+    }
+    void readInt()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, expected);
+        IniFile ini;
+        ini.parse("[S]\nK=" + value + "\n");
+        QCOMPARE(ini.readInt("S", "K", 99), expected);
+    }
+
+    void readBool_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("def");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << "1" << false << true;
+        QTest::newRow("0") << "0" << true << false;
+        QTest::newRow("-1 is true") << "-1" << false << true;
+        QTest::newRow("2 is true") << "2" << false << true;
+        QTest::newRow("word true is default") << "true" << false << false;
+        QTest::newRow("empty is default") << "" << true << true;
+    }
+    void readBool()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, def);
+        QFETCH(bool, expected);
+        IniFile ini;
+        ini.parse("[S]\nK=" + value + "\n");
+        QCOMPARE(ini.readBool("S", "K", def), expected);
+    }
+
+    void missingGivesDefaults()
+    {
+        IniFile ini;
+        ini.parse(QStringLiteral("[S]\nK=1\n"));
+        QCOMPARE(ini.readString("S", "Other", "d"), QStringLiteral("d"));
+        QCOMPARE(ini.readInt("Other", "K", 7), 7);
+        QCOMPARE(ini.readFloat("S", "Other", 2.5), 2.5);
+        QCOMPARE(ini.readBool("Other", "K", true), true);
+    }
+
+    void flagsWrittenAsOneAndZero()
+    {
+        IniFile ini;
+        ini.writeBool("Settings", "LogFile", true);
+        ini.writeBool("Settings", "Korr", false);
+        QCOMPARE(ini.toText(), QStringLiteral("[Settings]\nLogFile=1\nKorr=0\n"));
+    }
+
+    void readFloat_data()
+    {
+        QTest::addColumn<bool>("localeDecimals");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("point, point") << false << "1.5" << 1.5;
+        QTest::newRow("point, comma is default") << false << "1,5" << -1.0;
+        QTest::newRow("locale, point") << true << "1.5" << 1.5;
+        QTest::newRow("locale, comma") << true << "-0,25" << -0.25;
+        QTest::newRow("locale, integer") << true << "3" << 3.0;
+        QTest::newRow("locale, two separators is default") << true << "1.234,5" << -1.0;
+        QTest::newRow("locale, text is default") << true << "abc" << -1.0;
+    }
+    void readFloat()
+    {
+        QFETCH(bool, localeDecimals);
+        QFETCH(QString, value);
+        QFETCH(double, expected);
+        IniFile ini(localeDecimals ? IniFile::Decimals::Locale : IniFile::Decimals::Point);
+        ini.parse("[S]\nK=" + value + "\n");
+        QCOMPARE(ini.readFloat("S", "K", -1.0), expected);
+    }
+
+    void writeFloat_data()
+    {
+        QTest::addColumn<bool>("localeDecimals");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("point under German locale") << false << "1234.5";
+        QTest::newRow("locale under German locale") << true << "1234,5";
+    }
+    void writeFloat()
+    {
+        QFETCH(bool, localeDecimals);
+        QFETCH(QString, written);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        IniFile ini(localeDecimals ? IniFile::Decimals::Locale : IniFile::Decimals::Point);
+        ini.writeFloat("Motor", "Speed", 1234.5);
+        QCOMPARE(ini.readString("Motor", "Speed"), written);
+        QCOMPARE(ini.readFloat("Motor", "Speed", 0.0), 1234.5);
+    }
+
+    void writeKeepsEverythingElse()
+    {
+        IniFile ini;
+        ini.parse(QStringLiteral("; station notes\n[Foreign]\nWho=else\n\n[Ma]\nHeight=1\n; keep me\nTop=2\n\n[LastDir]\nDir1=/x\n"));
+        ini.writeInt("ma", "height", 300);
+        ini.writeInt("Ma", "Width", 640);
+        ini.writeString("New/Section", "Näme", "v");
+        QCOMPARE(ini.toText(),
+                 QStringLiteral("; station notes\n[Foreign]\nWho=else\n\n[Ma]\nHeight=300\n; keep me\nTop=2\nWidth=640\n\n"
+                                "[LastDir]\nDir1=/x\n[New/Section]\nNäme=v\n"));
+    }
+
+    void crlfAndByteOrderMark()
+    {
+        IniFile ini;
+        ini.parse(QStringLiteral("\uFEFF[LastDir]\r\nLanguage=2\r\nDir1=C:\\Daten\r\n"));
+        QCOMPARE(ini.readInt("LastDir", "Language", 1), 2);
+        QCOMPARE(ini.readString("LastDir", "Dir1"), QStringLiteral("C:\\Daten"));
+    }
+
+    void lineBreakInValueStaysOneEntry()
+    {
+        IniFile ini;
+        ini.writeString("LastDir", "Dir1", "a\n[Evil]\nX=1");
+        ini.writeInt("LastDir", "Language", 2);
+        IniFile reread;
+        reread.parse(ini.toText());
+        QCOMPARE(reread.sections(), QStringList({"LastDir"}));
+        QCOMPARE(reread.readInt("LastDir", "Language", 1), 2);
+    }
+
+    void valueWithEqualsSign()
+    {
+        IniFile ini;
+        ini.parse(QStringLiteral("[S]\nK=a=b\n"));
+        QCOMPARE(ini.readString("S", "K"), QStringLiteral("a=b"));
+    }
+
+    void fileRoundTripWithCommaAndBlankPath()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sub dir/userforms.ini");
+        const QString dataPath = QStringLiteral("/home/prüf lab/Daten, alt/standard.abs");
+        IniFile ini;
+        QVERIFY(ini.load(path));
+        QVERIFY(ini.sections().isEmpty());
+        ini.writeString("LastDir", "DataDir", dataPath);
+        ini.writeBool("Settings", "Korr", true);
+        QVERIFY(ini.save(path));
+
+        IniFile reread;
+        QVERIFY(reread.load(path));
+        QCOMPARE(reread.readString("LastDir", "DataDir"), dataPath);
+        QCOMPARE(reread.readBool("Settings", "Korr", false), true);
+        QCOMPARE(readAll(path), QStringLiteral("[LastDir]\nDataDir=") + dataPath + "\n[Settings]\nKorr=1\n");
+    }
+
+    void loadAndSaveKeepsAFileByteForByte()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Motor.ini");
+        const QByteArray original = "[Motor]\nTyp=3\n; Kommentar\nSpeed=1,5\n\n[Other]\nA b/c=Ü\n";
+        writeAll(path, original);
+        IniFile ini(IniFile::Decimals::Locale);
+        QVERIFY(ini.load(path));
+        QVERIFY(ini.save(path));
+        QCOMPARE(readAll(path).toUtf8(), original);
+    }
+
+    void saveFailsWhereNoFileCanBe()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.filePath("blocker"), "x");
+        IniFile ini;
+        ini.writeInt("S", "K", 1);
+        QVERIFY(!ini.save(dir.filePath("blocker/userforms.ini")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
