@@ -1,7 +1,8 @@
 // The program-wide state shared by the windows, the data module, the drivers and the
 // reports: paths, start-up and log-on state, the UI text table and language, run and
 // device state, the colour scheme and the maker texts. Touched only from the GUI thread.
-// Flags are 32-bit integers, -1 for true and 0 for false; everything starts zero or empty.
+// Flags are 32-bit integers, -1 for true and 0 for false; everything starts zero or empty,
+// the colours invalid until SetMakerTexts sets the scheme.
 #pragma once
 
 #include <QColor>
