@@ -1,9 +1,8 @@
 // The workstation's settings file userforms.ini in AppDir: window geometry per window
-// (a section named by the window's short code), the last folders and the database path,
-// the language, two switches and the rotary controller's values. Every routine opens the
-// file, reads or writes its group and closes it again; the readers fill the program-wide
-// variables of globals.h, the writers store them. Missing files, sections, keys and
-// values that are not numbers read as the defaults.
+// (a section named by its short code), last folders and database path, language, two
+// switches and the rotary controller's values. Every routine opens the file, reads or
+// writes its group and closes it; readers fill the variables of globals.h, writers store
+// them. Missing files, sections, keys and values that are not numbers give the defaults.
 #pragma once
 
 #include <QString>
