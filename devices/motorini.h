@@ -1,0 +1,52 @@
+// The motor settings file Motor.ini: the controller's set-up strings, motor type, steps,
+// speed factor, table direction, micro-step, end position and the type-4 channel text.
+// Section and key names are the file's own and are kept exactly.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The values of Motor.ini, with the defaults a missing key reads as.
+struct MotorIniValues {
+    QString SetupJoystick = QStringLiteral("B 10 255");
+    QString SetupStrom = QStringLiteral("Y 1 10");
+    QString SetupRampen = QStringLiteral("K 1 1");
+    QString SetupMode = QStringLiteral("H 1");
+    QString SetupMicrostep = QStringLiteral("D 3");
+    qint32 IniComPort = 1;
+    double RefPositionA = 1.0;
+    double RefPositionB = 4.0;
+    bool AutoRefRun = false;
+    qint32 MotorDirection = 1;
+    qint32 IniStepPerMy = 200;
+    qint32 MotorTyp = 1;
+    double SpeedPer1MM = 27.59999;
+    quint16 CurHandlingSpeed = 0;     // written only, never read back
+    QString MotorBaudText = QStringLiteral("9600");
+    QString EndPosSpeedText = QStringLiteral("3000");
+    QString EndPosDirectionText = QStringLiteral("+");
+    double MicroStepMM = 0.005;
+    QString DA58Kanal = QStringLiteral("03");
+};
+
+class MotorIni
+{
+public:
+    // Reads `path`; missing keys (or a missing file) take the defaults. `CurHandlingSpeed`
+    // keeps the value of `current`.
+    static MotorIniValues read(const QString &path, const MotorIniValues &current = {});
+    // Writes every key into `path`, keeping other sections and keys of the file; false
+    // when the file cannot be written. Floats use the locale's decimal separator.
+    static bool write(const QString &path, const MotorIniValues &values);
+    // AppDir + "/Motor.ini", rebuilt on every call.
+    static QString path();
+};
+
+// The program-wide motor settings.
+inline MotorIniValues MotorSettings;
+
+// Reads Motor.ini from AppDir into `MotorSettings` and the motor type of `Motor1`.
+void ReadMotorIni();
+// Writes `MotorSettings` with the current motor type of `Motor1` to Motor.ini in AppDir;
+// false when the file cannot be written.
+bool WriteMotorIni();
