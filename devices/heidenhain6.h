@@ -96,15 +96,17 @@ public:
     // (QLocale().decimalPoint()), so callers convert with QLocale().toDouble().
     static QChar decimalSeparator();
 
+    // One reader row (defined with the table in the .cpp).
+    struct Row;
+
 signals:
     void cancelJobChanged(bool on);
 
 private:
-    struct Row;
     ReadEnd readRow(const Row &row, int argument);
     ReadEnd collect(const Row &row, int argument);
     ReadEnd recordRead(bool computest);
-    ReadEnd ibriRead(bool twoChannels, bool append2005);
+    ReadEnd ibriRead();
     // Waits for input, cancel or `ms`; false when the read must end (cancel or lost device).
     bool waitForInput(int ms);
     bool portReady() const;

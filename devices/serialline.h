@@ -123,6 +123,9 @@ signals:
     void rtsRequested(bool on);
 
 private:
+    // Closes the port after a read or resource error and reports the loss once.
+    void markLost(const QString &reason);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
