@@ -1,0 +1,368 @@
+// The exclusive SQLite connection: opening checks, bound statements, transactions and
+// the whole-file operations (flush, compact, check, copy).
+#include "database.h"
+
+#include "transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+QString sqliteMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+}
+
+} // namespace
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::open(const QString &path)
+{
+    close();
+    m_error.clear();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        fail(QStringLiteral("The database file \"%1\" does not exist.").arg(path));
+        return false;
+    }
+    if (!info.isWritable()) {
+        fail(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
+        return false;
+    }
+    auto lock = std::make_unique<QLockFile>(info.absoluteFilePath() + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        fail(QStringLiteral("The database file \"%1\" is in use by another program.").arg(path));
+        return false;
+    }
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("The database file \"%1\" cannot be opened: %2").arg(path, sqliteMessage(db)));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    m_path = info.absoluteFilePath();
+    // The schema read proves the file is a database before any pragma may write to it;
+    // the exclusive transaction takes the lock that keeps other programs out.
+    const bool ok = simple("PRAGMA locking_mode=EXCLUSIVE") && simple("SELECT count(*) FROM sqlite_master")
+        && sqlite3_db_readonly(m_db, "main") == 0 && simple("PRAGMA journal_mode=WAL")
+        && simple("PRAGMA synchronous=NORMAL") && simple("PRAGMA foreign_keys=OFF")
+        && simple("BEGIN EXCLUSIVE") && simple("COMMIT");
+    if (!ok) {
+        const QString why = sqlite3_db_readonly(m_db, "main") == 1 ? QStringLiteral("it is read-only")
+                                                                  : sqliteMessage(m_db);
+        close();
+        fail(QStringLiteral("The file \"%1\" is not a usable database: %2").arg(path, why));
+        return false;
+    }
+    m_lock = std::move(lock);
+    return true;
+}
+
+void Database::close()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    if (m_db) {
+        if (m_inTransaction)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_inTransaction = false;
+    m_path.clear();
+    m_lock.reset();
+}
+
+sqlite3_stmt *Database::prepared(const QString &sql)
+{
+    if (!m_db) {
+        fail(QStringLiteral("The database is not open."));
+        return nullptr;
+    }
+    if (sqlite3_stmt *cached = m_statements.value(sql)) {
+        sqlite3_reset(cached);
+        sqlite3_clear_bindings(cached);
+        return cached;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+        != SQLITE_OK) {
+        setError(sql);
+        return nullptr;
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+bool Database::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    }
+    case QMetaType::QDate:
+        return bindValue(stmt, index, value.toDate().toString(Qt::ISODate));
+    case QMetaType::QTime:
+        return bindValue(stmt, index, value.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QDateTime:
+        return bindValue(stmt, index, value.toDateTime().toString(Qt::ISODate));
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8)
+            == SQLITE_OK;
+    }
+    }
+}
+
+bool Database::bindAll(sqlite3_stmt *stmt, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        if (!bindValue(stmt, i + 1, params.at(i)))
+            return false;
+    return true;
+}
+
+QVariant Database::columnValue(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                          sqlite3_column_bytes(stmt, col)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
+                                   sqlite3_column_bytes(stmt, col)));
+    default:
+        return QVariant();
+    }
+}
+
+bool Database::execute(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = prepared(sql);
+    if (!stmt)
+        return false;
+    if (!bindAll(stmt, params)) {
+        setError(sql);
+        return false;
+    }
+    int rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        setError(sql);
+        sqlite3_reset(stmt);
+        return false;
+    }
+    sqlite3_reset(stmt);
+    return true;
+}
+
+QueryResult Database::query(const QString &sql, const QVariantList &params)
+{
+    QueryResult result;
+    sqlite3_stmt *stmt = prepared(sql);
+    if (!stmt)
+        return result;
+    if (!bindAll(stmt, params)) {
+        setError(sql);
+        return result;
+    }
+    const int count = sqlite3_column_count(stmt);
+    for (int c = 0; c < count; ++c)
+        result.columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(count);
+        for (int c = 0; c < count; ++c)
+            row.append(columnValue(stmt, c));
+        result.rows.push_back(std::move(row));
+    }
+    result.ok = rc == SQLITE_DONE;
+    if (!result.ok)
+        setError(sql);
+    sqlite3_reset(stmt);
+    return result;
+}
+
+QVariant Database::queryValue(const QString &sql, const QVariantList &params)
+{
+    const QueryResult result = query(sql, params);
+    return result.rows.empty() ? QVariant() : result.rows.front().value(0);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+Transaction Database::transaction()
+{
+    return Transaction(beginTransaction() ? this : nullptr);
+}
+
+bool Database::beginTransaction()
+{
+    if (m_inTransaction) {
+        fail(QStringLiteral("A transaction is already active."));
+        return false;
+    }
+    if (!execute(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    m_inTransaction = true;
+    return true;
+}
+
+bool Database::commitTransaction()
+{
+    if (!m_inTransaction)
+        return false;
+    if (!execute(QStringLiteral("COMMIT"))) {
+        rollbackTransaction();
+        return false;
+    }
+    m_inTransaction = false;
+    return true;
+}
+
+void Database::rollbackTransaction()
+{
+    if (!m_inTransaction)
+        return;
+    // A failed statement may already have ended the transaction; ROLLBACK then fails harmlessly.
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+}
+
+bool Database::tableExists(const QString &name)
+{
+    return !queryValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+                .isNull();
+}
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    const QueryResult result = query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    for (const QVariantList &row : result.rows)
+        names.append(row.value(0).toString());
+    return names;
+}
+
+bool Database::flush()
+{
+    return !m_inTransaction && simple("PRAGMA wal_checkpoint(FULL)");
+}
+
+bool Database::compact()
+{
+    return !m_inTransaction && simple("VACUUM");
+}
+
+bool Database::check()
+{
+    const QueryResult result = query(QStringLiteral("PRAGMA integrity_check"));
+    if (!result.ok)
+        return false;
+    const QString first = result.rows.empty() ? QString() : result.rows.front().value(0).toString();
+    if (first != QLatin1String("ok")) {
+        fail(QStringLiteral("The database is damaged: %1").arg(first));
+        return false;
+    }
+    return simple("REINDEX");
+}
+
+bool Database::copyTo(const QString &target)
+{
+    if (!m_db) {
+        fail(QStringLiteral("The database is not open."));
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    const QString canonicalTarget = targetInfo.canonicalFilePath();
+    if (targetInfo.absoluteFilePath() == m_path || (!canonicalTarget.isEmpty() && canonicalTarget == QFileInfo(m_path).canonicalFilePath())) {
+        fail(QStringLiteral("A database cannot be copied onto itself."));
+        return false;
+    }
+    const QString partial = targetInfo.absoluteFilePath() + QStringLiteral(".partial");
+    QFile::remove(partial);
+    sqlite3 *copy = nullptr;
+    const QByteArray partialName = QFile::encodeName(partial);
+    bool ok = sqlite3_open_v2(partialName.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        ok = (backup ? sqlite3_backup_finish(backup) == SQLITE_OK : false) && ok;
+    }
+    if (!ok)
+        fail(QStringLiteral("The copy to \"%1\" failed: %2").arg(target, sqliteMessage(copy)));
+    sqlite3_close_v2(copy);
+    if (ok && std::rename(partialName.constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
+        fail(QStringLiteral("The copy could not be stored as \"%1\".").arg(target));
+        ok = false;
+    }
+    if (!ok)
+        QFile::remove(partial);
+    return ok;
+}
+
+void Database::setError(const QString &context)
+{
+    fail(QStringLiteral("%1 (%2)").arg(sqliteMessage(m_db), context));
+}
+
+bool Database::simple(const char *sql)
+{
+    return execute(QString::fromLatin1(sql));
+}
+
+void Database::fail(const QString &message)
+{
+    m_error = message;
+}

@@ -1,0 +1,95 @@
+// The working database: one exclusive SQLite connection (a lock file beside the database
+// plus SQLite's exclusive locking mode), WAL journal. Every value reaches SQL as a bound
+// parameter; prepared statements are cached by their text. Opening never creates a file.
+#pragma once
+
+#include "queryresult.h"
+
+#include <QHash>
+#include <QLockFile>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class Transaction;
+
+class Database
+{
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing database file exclusively. False (see lastError()) when the file
+    // is missing, locked by another program, read-only or not an SQLite database; the
+    // file is never created or changed then.
+    bool open(const QString &path);
+    // Closes the connection (a no-op when closed).
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    // The SQLite connection, for the schema check and table creation; nullptr when closed.
+    sqlite3 *handle() const { return m_db; }
+    // The message of the last failure.
+    QString lastError() const { return m_error; }
+
+    // Runs one statement with bound `params`; false on failure.
+    bool execute(const QString &sql, const QVariantList &params = {});
+    // Runs one reading statement with bound `params`; result.ok is false on failure.
+    QueryResult query(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row of a query; null when there is none.
+    QVariant queryValue(const QString &sql, const QVariantList &params = {});
+    // The rowid given by the last successful INSERT.
+    qint64 lastInsertId() const;
+    // Rows changed by the last write.
+    int changes() const;
+
+    // Starts a transaction that rolls back unless committed. A second one while one is
+    // active is refused before any write: the returned guard is inactive.
+    Transaction transaction();
+    bool inTransaction() const { return m_inTransaction; }
+
+    bool tableExists(const QString &name);
+    QStringList tableNames();
+
+    // Makes every committed write durable in the database file itself.
+    bool flush();
+    // Rebuilds the file without free pages (VACUUM).
+    bool compact();
+    // Integrity check followed by a rebuild of every index; false with the first problem.
+    bool check();
+    // Copies the whole database into a new file `target` through the backup API. The
+    // copy is written beside the target and renamed at the end: on failure nothing is
+    // left behind, and the working file itself is refused as target.
+    bool copyTo(const QString &target);
+
+    // The prepared statement for `sql`, reset and with no bindings (nullptr on a syntax
+    // error). For hot loops that bind and step themselves; owned by the database.
+    sqlite3_stmt *prepared(const QString &sql);
+    // Binds `params` to `stmt` from index 1 on.
+    static bool bindAll(sqlite3_stmt *stmt, const QVariantList &params);
+    static bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
+    // Column `col` of the current result row as a QVariant (null, integer, real, text, blob).
+    static QVariant columnValue(sqlite3_stmt *stmt, int col);
+    // Records a failure of the connection as lastError().
+    void setError(const QString &context);
+
+private:
+    friend class Transaction;
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
+    bool simple(const char *sql);
+    void fail(const QString &message);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QString m_error;
+    std::unique_ptr<QLockFile> m_lock;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    bool m_inTransaction = false;
+};

@@ -1,0 +1,23 @@
+// What grids, edits, exports and reports need to know of one field of a table view:
+// its display label, display format, visibility and maximum length.
+#pragma once
+
+#include "schema.h"
+
+#include <QString>
+#include <QVariant>
+
+struct FieldInfo {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;           // maximum length of a String field; 0 = unlimited
+    QString label;          // display label (column title); the name when empty
+    QString format;         // display format such as "0.00"; empty = plain
+    bool visible = true;
+    bool lookup = false;    // a read-only field shown from another table
+
+    QString title() const { return label.isEmpty() ? name : label; }
+    // `value` as a grid or edit shows it: numbers in the display format with the
+    // locale's decimal separator, flags as the check mark text, null as "".
+    QString displayText(const QVariant &value) const;
+};

@@ -1,0 +1,212 @@
+// A cursor over the view of one table: the rows it shows (its master's range, narrowed
+// by its filter, in its active order), a current row, named fields and a pending edit.
+//
+// Invariants:
+//  - A pending edit or insert is posted, never dropped, before the table moves, before
+//    its master moves, before a filter, order or refresh change and before an append.
+//    Only cancel() drops it.
+//  - The view is read in one query, lazily, on the first access after it changed; a
+//    detail whose master moved is re-read only when it is used.
+//  - next() past the last row sets atEnd(); the row stays the last. Any positioning
+//    clears it; an empty view is at its end.
+//  - Reads see the pending values; with no current row a field reads null.
+#pragma once
+
+#include "fieldinfo.h"
+#include "predicate.h"
+#include "schema.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class Database;
+
+class Table : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Browse, Edit, Insert };
+    enum class Match { Exact, PrefixIgnoreCase };
+    using RowHook = std::function<void(Table &)>;
+    // Runs before the current row is deleted, inside the delete's transaction; false
+    // (with Database::lastError() set) rolls the whole delete back.
+    using DeleteHook = std::function<bool(Table &)>;
+
+    // A table over `definition` (its stored fields and lookups); closed until open().
+    Table(Database &db, TableDef definition, QObject *parent = nullptr);
+
+    // --- Set-up ---
+    const TableDef &definition() const { return m_def; }
+    QString tableName() const { return m_def.name; }
+    // Shows only the rows whose `detailFields` equal `master`'s current `masterFields`,
+    // following every move of the master. `master` must outlive this table.
+    void linkToMaster(Table *master, const QStringList &masterFields, const QStringList &detailFields);
+    Table *master() const { return m_master; }
+    // Adds a read-only field showing listTable.resultField of the row whose listKey
+    // equals keyField (keys of different types compare as numbers; no match = null).
+    void addLookup(const LookupDef &lookup);
+    void onNewRow(RowHook hook) { m_newRowHooks.push_back(std::move(hook)); }
+    void afterInsert(RowHook hook) { m_afterInsertHooks.push_back(std::move(hook)); }
+    void beforeDelete(DeleteHook hook) { m_beforeDeleteHooks.push_back(std::move(hook)); }
+
+    // --- Opening ---
+    void open();
+    // Posts a pending edit, then closes; a closed table shows no rows. False (still
+    // open, edit pending) when the post fails.
+    bool close();
+    bool isOpen() const { return m_open; }
+
+    // --- Moving (each posts a pending edit first; returns false when that fails) ---
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    bool moveBy(int rows);
+    // Goes to row `row` (0-based) of the view, clamped to the view.
+    bool moveToRow(int row);
+    bool atEnd() const;
+    bool isEmpty() const { return rowCount() == 0; }
+    // Rows in view (master range and filter).
+    int rowCount() const;
+    // The current row's 0-based position in the view; -1 when the view is empty.
+    int rowNumber() const;
+    // Searches the view from its first row; on a match goes there and returns true, on a
+    // miss returns false and the cursor stays.
+    bool locate(const QStringList &fields, const QVariantList &values, Match match = Match::Exact);
+    bool locate(const QString &field, const QVariant &value, Match match = Match::Exact)
+    {
+        return locate(QStringList{field}, QVariantList{value}, match);
+    }
+
+    // --- Reading the current row (pending values included) ---
+    QVariant value(const QString &field) const;
+    QVariant value(int fieldIndex) const;
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    double asDouble(const QString &field) const { return value(field).toDouble(); }
+    int asInt(const QString &field) const;
+    QString asText(const QString &field) const { return value(field).toString(); }
+    // The rowid of the current row (the AutoInc key where there is one); 0 when none.
+    qint64 currentKey() const;
+
+    // --- Editing ---
+    State state() const { return m_state; }
+    // Starts editing the current row; on an empty view starts a new row instead.
+    void edit();
+    // Posts a pending edit and starts a new row: a detail's row takes the master key,
+    // then the new-row hooks run, then the after-insert hooks.
+    bool append();
+    // Sets a stored field of the pending row (starting an edit when browsing). Strings
+    // are cut to the field's size. False for unknown, key and lookup fields.
+    bool setValue(const QString &field, const QVariant &value);
+    // Writes the pending edit or new row; true when nothing is pending. On failure the
+    // edit stays pending and Database::lastError() tells why.
+    bool post();
+    // Drops the pending edit or new row.
+    void cancel();
+    // Deletes the current row after the delete hooks, in one transaction (joining the
+    // caller's when one is active); the cursor goes to the next row, or to the new last
+    // row. Refused (false) on an empty view. A pending new row is cancelled instead.
+    bool remove();
+    // Appends `rows` (values in the order of `fields`) with one prepared statement in one
+    // transaction; a detail's rows take the master key. No new-row hooks run. The cursor
+    // goes to the last appended row.
+    bool appendRows(const QStringList &fields, const std::vector<QVariantList> &rows);
+
+    // --- View ---
+    // Posts, narrows the view to `filter` (within the master range) and goes to the first row.
+    bool setFilter(const Predicate &filter);
+    bool clearFilter() { return setFilter(Predicate()); }
+    const Predicate &filter() const { return m_filter; }
+    // Posts and switches the active order to the declared index `indexName`, keeping
+    // the current row. False for an unknown index.
+    bool setOrder(const QString &indexName);
+    QString order() const { return m_orderName; }
+    // Posts and re-reads the view, keeping the current row by key.
+    bool refresh();
+    // A snapshot of the view: every row's fields (stored, then lookups) in field order.
+    // The cursor does not move.
+    std::vector<QVariantList> rows() const;
+
+    // --- Field metadata ---
+    const std::vector<FieldInfo> &fields() const { return m_fields; }
+    // Index of `field` in fields(); -1 when unknown.
+    int fieldIndex(const QString &field) const { return m_fieldIndex.value(field, -1); }
+    // The metadata of `field`; nullptr when unknown.
+    FieldInfo *field(const QString &field);
+    void setLabel(const QString &field, const QString &label);
+    QString label(const QString &field) const;
+
+    // --- Display updates ---
+    // Nesting counter: while suspended no rowChanged/valueChanged/viewChanged is sent;
+    // the last resume sends one catch-up viewChanged and rowChanged. Prefer SuspendUpdates.
+    void suspendUpdates() { ++m_suspended; }
+    void resumeUpdates();
+    bool updatesSuspended() const { return m_suspended > 0; }
+
+signals:
+    // The current row changed (a move, a master move, a cancel).
+    void rowChanged();
+    // A field of the pending row was set.
+    void valueChanged(const QString &field);
+    // The rows in view changed (re-read, filter, order, post, delete, master move).
+    void viewChanged();
+
+private:
+    enum class Reposition { First, KeepKey };
+
+    bool settle();
+    bool moveTo(int row, bool atEnd);
+    void invalidate(Reposition reposition, qint64 key = 0);
+    void masterMoved();
+    void markDetailsStale();
+    void ensureLoaded() const;
+    QString selectSql(QVariantList &params) const;
+    QString orderSql() const;
+    QVariant cell(int row, int field) const { return m_cells[std::size_t(row * m_stride + 1 + field)]; }
+    QVariant lookupValue(int lookup, const QVariant &key) const;
+    int storedIndex(const QString &field) const;
+    void emitRowChanged();
+    void emitViewChanged();
+    void emitValueChanged(const QString &field);
+
+    Database &m_db;
+    TableDef m_def;
+    std::vector<FieldInfo> m_fields;        // stored fields, then lookups
+    QHash<QString, int> m_fieldIndex;
+    int m_storedCount = 0;
+    int m_stride = 1;                       // cells per row: rowid, then every field
+    int m_keyIndex = -1;                    // the AutoInc key among the stored fields
+
+    Table *m_master = nullptr;
+    QStringList m_masterFields;
+    QStringList m_detailFields;
+    std::vector<Table *> m_details;
+
+    std::vector<RowHook> m_newRowHooks;
+    std::vector<RowHook> m_afterInsertHooks;
+    std::vector<DeleteHook> m_beforeDeleteHooks;
+
+    bool m_open = false;
+    Predicate m_filter;
+    QString m_orderName;
+
+    mutable bool m_loaded = false;
+    mutable std::vector<QVariant> m_cells;
+    mutable int m_count = 0;
+    mutable int m_pos = -1;
+    mutable bool m_atEnd = true;
+    mutable Reposition m_reposition = Reposition::First;
+    mutable qint64 m_keepKey = 0;
+
+    State m_state = State::Browse;
+    QVariantList m_buffer;
+    std::vector<bool> m_changed;
+    qint64 m_editKey = 0;
+
+    int m_suspended = 0;
+    bool m_missedUpdate = false;
+};

@@ -1,0 +1,103 @@
+// The grid model: a cached snapshot of the table's view, reset when the view changes.
+#include "tablemodel.h"
+
+#include "table.h"
+
+TableModel::TableModel(Table &table, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_table(table)
+{
+    connect(&m_table, &Table::viewChanged, this, &TableModel::reset);
+    connect(&m_table, &Table::valueChanged, this, &TableModel::currentRowEdited);
+    for (std::size_t i = 0; i < m_table.fields().size(); ++i)
+        if (m_table.fields()[i].visible)
+            m_columns.push_back(int(i));
+}
+
+void TableModel::reset()
+{
+    beginResetModel();
+    m_cached = false;
+    m_rows.clear();
+    endResetModel();
+}
+
+void TableModel::currentRowEdited()
+{
+    const int row = m_table.rowNumber();
+    if (m_cached && row >= 0 && row < int(m_rows.size()) && !m_columns.empty())
+        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}
+
+void TableModel::ensureCached() const
+{
+    if (m_cached)
+        return;
+    m_rows = m_table.rows();
+    m_cached = true;
+}
+
+int TableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    ensureCached();
+    return int(m_rows.size());
+}
+
+int TableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    ensureCached();
+    if (index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))
+        return QVariant();
+    const int field = m_columns[std::size_t(index.column())];
+    // The current row shows its pending values.
+    const bool pending = m_table.state() == Table::State::Edit && index.row() == m_table.rowNumber();
+    const QVariant value = pending ? m_table.value(field) : m_rows[std::size_t(index.row())].value(field);
+    if (role == Qt::EditRole)
+        return value;
+    return m_table.fields()[std::size_t(field)].displayText(value);
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= int(m_columns.size()))
+        return QVariant();
+    return m_table.fields()[std::size_t(m_columns[std::size_t(section)])].title();
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const FieldInfo &info = m_table.fields()[std::size_t(m_columns[std::size_t(index.column())])];
+    const bool editable = !info.lookup && info.type != FieldType::AutoInc;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (index.row() != m_table.rowNumber() && !m_table.moveToRow(index.row()))
+        return false;
+    return m_table.setValue(fieldName(index.column()), value);
+}
+
+QString TableModel::fieldName(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return QString();
+    return m_table.fields()[std::size_t(m_columns[std::size_t(column)])].name;
+}

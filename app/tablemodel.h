@@ -1,0 +1,43 @@
+// A grid model over the view of a Table: one column per visible field (stored fields,
+// then lookups), titled by the field's display label. The view is read in one query when
+// it changed and cached; data() never runs SQL. Edits go through the table's edit/post.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QVariant>
+
+#include <vector>
+
+class Table;
+
+class TableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // A model over `table`, which must outlive it.
+    explicit TableModel(Table &table, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    // DisplayRole: the display text in the field's format; EditRole: the stored value.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Moves the table to `index`'s row and sets the field there (the edit stays pending
+    // until the table posts it, at the latest on its next move).
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // The field shown in `column`; empty when out of range.
+    QString fieldName(int column) const;
+    Table &table() const { return m_table; }
+
+private:
+    void reset();
+    void currentRowEdited();
+    void ensureCached() const;
+
+    Table &m_table;
+    std::vector<int> m_columns;   // field indexes of the visible fields
+    mutable bool m_cached = false;
+    mutable std::vector<QVariantList> m_rows;
+};

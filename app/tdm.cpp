@@ -1,0 +1,358 @@
+// The data module: database opening, the tables in their opening order, table events
+// and the relabelling of fields.
+#include "tdm.h"
+
+#include "cascadedelete.h"
+#include "databasefile.h"
+#include "globals.h"
+#include "table.h"
+#include "userdialogs.h"
+#include "userformssettings.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTime>
+
+TDM *DM = nullptr;
+
+namespace {
+
+struct Component {
+    const char *table;
+    Table *TDM::*member;
+};
+
+// Every table object of the data module and the table it shows.
+const Component components[] = {
+    {"skalen", &TDM::Table1},          {"StatMat", &TDM::TStatMat},
+    {"werte", &TDM::Table2},           {"werte2", &TDM::TabWerte2},
+    {"WerteStat", &TDM::TWerteStat},   {"werteSt", &TDM::TWerteSt},
+    {"StatAll", &TDM::TStatAll},       {"Balken", &TDM::TabBalken},
+    {"MArtSkal", &TDM::TabMArtSkal},   {"Bezeichnung", &TDM::TBezeichnung},
+    {"Message", &TDM::TMessage},       {"MessArt", &TDM::TabMessArt},
+    {"MessArtStatMat", &TDM::TMessArtStatMat}, {"MArtLog", &TDM::TabMArtLog},
+    {"TolList", &TDM::TabTolList},     {"TolWerte", &TDM::TabTolWerte},
+    {"StepsList", &TDM::TabStepsList}, {"StepsWerte", &TDM::TabStepsWerte},
+    {"Sensor", &TDM::TabSensor},       {"RMX", &TDM::TSchrauben},
+    {"RFS", &TDM::TFestigkeit},        {"RRZ", &TDM::TPPReibzahl},
+    {"Zoom", &TDM::TZoom},             {"A1", &TDM::TUmwert},
+    {"PRUEFER", &TDM::TPruef},         {"Kunde", &TDM::TabKunde},
+    {"UrteilTxt", &TDM::TabUrteilTxT}, {"SKALLIST", &TDM::TSkallist},
+    {"SetUpSt", &TDM::TabSetUp},       {"TEXTE", &TDM::TabTexte},
+    {"dictionary", &TDM::TDictionary}, {"GERLIST", &TDM::TGeraet},
+    {"MOTLIST", &TDM::TMotlist},       {"BaudTxt", &TDM::Tabbaud},
+    {"ComTxt", &TDM::TabCom},          {"ScaleX", &TDM::TabScaleX},
+    {"ScaleY", &TDM::TabScaleY},       {"ScaleY2", &TDM::TabScaleY2},
+    {"TypeX", &TDM::TabTypeX},         {"TypeY", &TDM::TabTypeY},
+    {"KanalX", &TDM::TabKanalX},       {"KanalY", &TDM::TabKanalY},
+    {"Ablauf", &TDM::TabAlauf},
+};
+
+// The tables OpenAll opens, in this order; dictionary, Zoom, ScaleY2 and A1 open on use.
+const char *const openingOrder[] = {
+    "TEXTE", "skalen", "werteSt", "WerteStat", "StatMat", "werte", "GERLIST", "MArtSkal", "Kunde", "BaudTxt",
+    "PRUEFER", "SetUpSt", "SKALLIST", "ComTxt", "MessArt", "MArtLog", "ScaleX", "ScaleY", "TypeX", "TypeY",
+    "TolList", "TolWerte", "werte2", "UrteilTxt", "StepsList", "StepsWerte", "Ablauf", "Balken", "StatAll",
+    "Sensor", "KanalX", "KanalY", "MOTLIST", "RFS", "RMX", "RRZ", "Bezeichnung", "Message", "MessArtStatMat",
+};
+
+// The tables whose delete takes their dependent rows along.
+const char *const cascadingTables[] = {"skalen", "StatMat", "TolList", "StepsList"};
+
+struct Default {
+    const char *field;
+    QVariant value;
+};
+
+// The option string of a new test plan: 80 "0" with Show3s, Showhistogram and CheckMAX on.
+QString newPlanOptions()
+{
+    QString options(80, u'0');
+    for (int position : {15, 14, 18})
+        options[position - 1] = u'1';
+    for (int position : {19, 9})
+        options[position - 1] = u'0';
+    return options;
+}
+
+// Defaults of a new test plan, set in this order.
+const std::vector<Default> &planDefaults()
+{
+    static const std::vector<Default> defaults = {
+        {"StartZeit", 0},   {"StartKraft", 0},  {"StartWeg", 0},     {"StopZeit", 10000},
+        {"StopKraft", 10000}, {"StopWeg", 10000}, {"MinWerte", 0},    {"MaxWerte", 10000},
+        {"KurveNach", newPlanOptions()},         {"Num3", 1},        {"Int2", 1},
+        {"Int3", 0},        {"MessTakt", 1},    {"Speed", 1},        {"ProzentMax1", 100},
+        {"ProzentMax2", 100}, {"Num1", 10},     {"X1kanalCode", 5},  {"Y1kanalCode", 1},
+        {"XaxTypeCode", 1}, {"XaxScaleCode", 1},
+    };
+    return defaults;
+}
+
+// Where a display label comes from.
+enum class LabelSource { TexteField, Slot, SameAs, Text };
+
+struct LabelRow {
+    LabelSource source;
+    QString from;          // TEXTE field, "table.field" for SameAs, or the text itself
+    int slot = 0;
+    QStringList targets;   // "table.field"
+};
+
+// The labels GetLabels sets, in this order; a SameAs row copies a label just set.
+const std::vector<LabelRow> &labelRows()
+{
+    using S = LabelSource;
+    static const std::vector<LabelRow> rows = {
+        {S::TexteField, "Feld1", 0, {"skalen.SkalaID"}},
+        {S::TexteField, "Feld2", 0, {"skalen.ChargenNr"}},
+        {S::TexteField, "Feld3", 0, {"skalen.LookKunde"}},
+        {S::TexteField, "Feld4", 0, {"skalen.LookupSkala", "SKALLIST.Skalatext"}},
+        {S::TexteField, "Feld5", 0, {"skalen.Abteilung"}},
+        {S::TexteField, "Feld6", 0, {"skalen.Lieferant"}},
+        {S::TexteField, "Feld7", 0, {"skalen.Lieferschein"}},
+        {S::TexteField, "Feld8", 0, {"skalen.Behandlung"}},
+        {S::TexteField, "Feld9", 0, {"skalen.Bezeichnung"}},
+        {S::SameAs, "skalen.Bezeichnung", 0, {"skalen.LookBezeichnung"}},
+        {S::TexteField, "Feld13", 0, {"skalen.TeileNr"}},
+        {S::Slot, {}, 77, {"StatMat.MessungNr", "WerteStat.LaufendeNr", "werte.LaufendeNr"}},
+        {S::TexteField, "Feld11", 0, {"skalen.LookupPruefer", "WerteStat.LookupPruefer"}},
+        {S::TexteField, "Feld12", 0, {"skalen.Beurteilung", "skalen.LookUrteil", "StatMat.LookUrteil"}},
+        {S::TexteField, "Feld14", 0, {"skalen.Datum"}},
+        {S::TexteField, "Feld15", 0, {"skalen.Bemerk", "WerteStat.Bemerk"}},
+        {S::TexteField, "T1", 0, {"StatMat.IDNummer"}},
+        {S::TexteField, "Feld16", 0, {"MessArt.UTolA"}},
+        {S::TexteField, "Feld17", 0, {"MessArt.OTolA"}},
+        {S::TexteField, "Feld18", 0, {"MessArt.UTolB"}},
+        {S::TexteField, "Feld19", 0, {"MessArt.OTolB"}},
+        {S::SameAs, "MessArt.UTolA", 0, {"skalen.UtolA"}},
+        {S::SameAs, "MessArt.OTolA", 0, {"skalen.OtolA"}},
+        {S::TexteField, "Feld20", 0, {"MessArt.Sollwert"}},
+        {S::Text, "YScale", 0, {"MArtLog.LookYScale"}},
+        {S::Text, "XScale", 0, {"MArtLog.LookXScale"}},
+        {S::Text, "YType", 0, {"MArtLog.LookYType"}},
+        {S::Text, "XType", 0, {"MArtLog.LookXType"}},
+        {S::Slot, {}, 93, {"MArtLog.LookAblauf"}},
+        {S::Slot, {}, 276, {"MArtLog.Reihen"}},
+        {S::SameAs, "skalen.Datum", 0, {"WerteStat.Datum"}},
+        {S::Slot, {}, 79, {"WerteStat.Zeit"}},
+        {S::Slot, {}, 170, {"TolList.TolText"}},
+        {S::Slot, {}, 191, {"StatMat.Reserve1"}},
+        {S::Slot, {}, 76, {"StatMat.Anzahl"}},
+        {S::SameAs, "skalen.Datum", 0, {"StatMat.Datum"}},
+        {S::Slot, {}, 79, {"StatMat.Zeit"}},
+        {S::Slot, {}, 543, {"StatMat.Reserve2"}},
+        {S::Slot, {}, 107, {"StatMat.Mittelwert"}},
+        {S::Slot, {}, 710, {"StatMat.MaxP"}},
+        {S::Slot, {}, 79, {"skalen.Zeit"}},
+        {S::Slot, {}, 237, {"SetUpSt.Messgeraet"}},
+        {S::SameAs, "skalen.LookupPruefer", 0, {"StatMat.LookupPruefer", "PRUEFER.Pruefer"}},
+        {S::Slot, {}, 92, {"MessArt.Bezeichnung"}},
+        {S::Slot, {}, 366, {"TolWerte.UntenY"}},
+        {S::Slot, {}, 367, {"TolWerte.ObenY"}},
+        {S::Slot, {}, 368, {"TolWerte.UntenX"}},
+        {S::Slot, {}, 369, {"TolWerte.ObenX"}},
+        {S::Slot, {}, 2, {"skalen.LookupGeraet"}},
+        {S::SameAs, "skalen.LookupGeraet", 0, {"skalen.LookMessArt"}},
+        {S::Slot, {}, 695, {"ScaleX.Dezimalzahl", "ScaleY.Dezimalzahl", "ScaleY2.Dezimalzahl"}},
+        {S::Slot, {}, 92, {"RFS.Beschreibung"}},
+        {S::Slot, {}, 600, {"RFS.Festigkeit"}},
+        {S::Slot, {}, 288, {"RFS.Bem"}},
+        {S::Slot, {}, 92, {"RMX.Bezeichnung"}},
+        {S::Slot, {}, 671, {"Sensor.Sensorname"}},
+        {S::Slot, {}, 672, {"Sensor.Kanal"}},
+        {S::Slot, {}, 673, {"Sensor.Max. Wert"}},
+        {S::Slot, {}, 709, {"Sensor.Kalibrierwert"}},
+        {S::Slot, {}, 675, {"RMX.ADurchmess"}},
+        {S::Slot, {}, 676, {"RMX.FDurchmess"}},
+        {S::Slot, {}, 677, {"RMX.KDurchmess"}},
+        {S::Slot, {}, 592, {"RMX.Steigung"}},
+        {S::Slot, {}, 678, {"RMX.FWinkel"}},
+        {S::Slot, {}, 679, {"RMX.InnAuflage"}},
+        {S::Slot, {}, 680, {"RMX.AussAuflage"}},
+        {S::Slot, {}, 594, {"RMX.BemSchraube"}},
+        {S::Slot, {}, 595, {"RMX.BemMutter"}},
+        {S::Slot, {}, 598, {"RRZ.Klemmdicke"}},
+        {S::SameAs, "skalen.LookKunde", 0, {"Kunde.Firma"}},
+        {S::Slot, {}, 129, {"Kunde.Textzeile"}},
+        {S::Slot, {}, 130, {"Kunde.Strasse"}},
+        {S::Slot, {}, 131, {"Kunde.Ort"}},
+    };
+    return rows;
+}
+
+QString dictText(int slot)
+{
+    return slot >= 0 && slot < globals::DictTextSlots ? globals::DictText[std::size_t(slot)] : QString();
+}
+
+} // namespace
+
+TDM::TDM(QObject *parent)
+    : QObject(parent)
+{
+    for (const TableDef &def : schema::tables())
+        m_tables.push_back(std::make_unique<Table>(a5, def));
+    for (const Component &c : components)
+        this->*c.member = table(QString::fromLatin1(c.table));
+    for (const auto &t : m_tables) {
+        const MasterLink &link = t->definition().master;
+        if (Table *master = table(link.masterTable))
+            t->linkToMaster(master, link.masterFields, link.detailFields);
+    }
+    installEvents();
+    DM = this;
+}
+
+TDM::~TDM()
+{
+    if (DM == this)
+        DM = nullptr;
+}
+
+Table *TDM::table(const QString &tableName) const
+{
+    for (const auto &t : m_tables)
+        if (t->tableName() == tableName)
+            return t.get();
+    return nullptr;
+}
+
+Table *TDM::component(const QString &name) const
+{
+    for (const auto &t : m_tables)
+        if (t->definition().component == name || t->tableName() == name)
+            return t.get();
+    return nullptr;
+}
+
+void TDM::installEvents()
+{
+    auto cascade = [this](Table &t) {
+        return CascadeDelete(a5, schema::tables()).deleteDependents(t.tableName(), t.currentKey());
+    };
+    for (const char *name : cascadingTables)
+        if (Table *t = table(QString::fromLatin1(name)))
+            t->beforeDelete(cascade);
+
+    auto stampDateTime = [](Table &t) {
+        t.setValue(QStringLiteral("Datum"), QDate::currentDate());
+        t.setValue(QStringLiteral("Zeit"), QTime::currentTime());
+    };
+    if (TStatMat)
+        TStatMat->onNewRow(stampDateTime);
+    if (TWerteStat)
+        TWerteStat->onNewRow([this, stampDateTime](Table &t) {
+            t.setValue(QStringLiteral("OperatorCode"), TabSetUp ? TabSetUp->value(QStringLiteral("ActiveUserCode"))
+                                                                : QVariant());
+            stampDateTime(t);
+        });
+    if (TabMessArt)
+        TabMessArt->onNewRow([](Table &t) {
+            for (const Default &d : planDefaults())
+                t.setValue(QString::fromLatin1(d.field), d.value);
+        });
+    if (TabTolList)
+        TabTolList->afterInsert([this](Table &) { emit toleranceCurveInserted(); });
+}
+
+void TDM::DataModuleCreate()
+{
+    userforms::readDatabaseFile();
+    const QString path = globals::DatabaseFile;
+    if (!QFileInfo::exists(path)) {
+        userforms::readLanguage();
+        showWarning(globals::NoDatabaseText(globals::LangNo));
+        globals::NoDatabase = globals::FlagTrue;
+        return;
+    }
+    if (!a5.open(path)) {
+        m_error = a5.lastError();
+    } else if (OpenAll()) {
+        TGeraet->setFilter(Predicate().in(QStringLiteral("Type"), {QStringLiteral("K"), QStringLiteral("k"),
+                                                                   QStringLiteral("X")}));
+        globals::NoDatabase = globals::FlagFalse;
+        return;
+    }
+    showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + dictText(413)
+                + QStringLiteral("\n\n") + m_error);
+    globals::NoDatabase = globals::FlagTrue;
+}
+
+bool TDM::OpenAll()
+{
+    m_error.clear();
+    const databasefile::CheckResult checked = databasefile::check(a5.handle());
+    if (!checked.ok()) {
+        m_error = checked.message;
+        return false;
+    }
+    if (!createMissingTables(checked.tablesToCreate))
+        return false;
+    for (const char *name : openingOrder) {
+        const QString tableName = QString::fromLatin1(name);
+        if (tableName == QLatin1String("skalen"))
+            userforms::readLanguage();
+        table(tableName)->open();
+    }
+    return true;
+}
+
+bool TDM::createMissingTables(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const TableDef *def = schema::table(name);
+        if (!def)
+            continue;
+        if (const std::optional<QString> error = databasefile::createTable(a5.handle(), *def)) {
+            m_error = *error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDM::CloseAll()
+{
+    bool ok = true;
+    for (const auto &t : m_tables)
+        ok = t->close() && ok;
+    return ok;
+}
+
+void TDM::GetLabels()
+{
+    if (!TabTexte)
+        return;
+    TabTexte->moveToRow(globals::isGerman(globals::LangNo) ? 0 : 1);
+    auto setLabel = [this](const QString &target, const QString &text) {
+        const int dot = target.indexOf(u'.');
+        if (Table *t = table(target.left(dot)))
+            t->setLabel(target.mid(dot + 1), text);
+    };
+    auto labelOf = [this](const QString &target) {
+        const int dot = target.indexOf(u'.');
+        const Table *t = table(target.left(dot));
+        return t ? t->label(target.mid(dot + 1)) : QString();
+    };
+    for (const LabelRow &row : labelRows()) {
+        QString text;
+        switch (row.source) {
+        case LabelSource::TexteField:
+            text = TabTexte->asText(row.from);
+            break;
+        case LabelSource::Slot:
+            text = dictText(row.slot);
+            break;
+        case LabelSource::SameAs:
+            text = labelOf(row.from);
+            break;
+        case LabelSource::Text:
+            text = row.from;
+            break;
+        }
+        for (const QString &target : row.targets)
+            setLabel(target, text);
+    }
+    emit labelsChanged();
+}
