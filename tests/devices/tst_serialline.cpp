@@ -1,0 +1,199 @@
+// SerialLine against the instrument simulator: opening by COM number, recorded settings on
+// a pty, pushed writes, data triggers and their event order, input flush, hang-up, trace
+// and log caps.
+#include "instrumentsimulator.h"
+#include "serialline.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int Com = 7;
+
+// Processes events until `done` holds or `ms` pass.
+template <typename Done>
+bool waitUntil(Done done, int ms = 2000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+} // namespace
+
+class TestSerialLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_sim = std::make_unique<InstrumentSimulator>();
+        QVERIFY(m_sim->isOpen());
+        m_sim->exportAsCom(Com);
+        m_line = std::make_unique<SerialLine>();
+        QVERIFY(m_line->setComNumber(Com));
+    }
+    void cleanup()
+    {
+        m_line.reset();
+        m_sim.reset();
+        qunsetenv("VG_COM_7");
+    }
+
+    void rejectsInvalidComNumbersAndRates_data()
+    {
+        QTest::addColumn<int>("com");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<bool>("comOk");
+        QTest::addColumn<bool>("baudOk");
+        QTest::newRow("COM 0") << 0 << 9600 << false << true;
+        QTest::newRow("COM 100") << 100 << 9600 << false << true;
+        QTest::newRow("negative COM") << -3 << 9600 << false << true;
+        QTest::newRow("odd rate 3800") << 1 << 3800 << true << false;
+        QTest::newRow("zero rate") << 1 << 0 << true << false;
+        QTest::newRow("COM 99 at 115200") << 99 << 115200 << true << true;
+    }
+    void rejectsInvalidComNumbersAndRates()
+    {
+        QFETCH(int, com);
+        QFETCH(int, baud);
+        QFETCH(bool, comOk);
+        QFETCH(bool, baudOk);
+        SerialLine line;
+        QCOMPARE(line.setComNumber(com), comOk);
+        QCOMPARE(line.setBaud(baud), baudOk);
+        QCOMPARE(line.settings().comNumber, comOk ? com : 1);
+        QCOMPARE(line.settings().baud, baudOk ? baud : 9600);
+    }
+
+    void unmappedPortFailsToOpen()
+    {
+        qputenv("VG_COM_PATTERN", "/nonexistent/tty{n}");
+        SerialLine line;
+        line.setComNumber(12);
+        QVERIFY(!line.open());
+        QVERIFY(line.errorString().startsWith(QStringLiteral("COM 12")));
+        QVERIFY(!SerialLine::isPortAvailable(12));
+        QVERIFY(SerialLine::isPortAvailable(Com));
+        qunsetenv("VG_COM_PATTERN");
+    }
+
+    void recordsSettingsAPtyRefuses()
+    {
+        m_line->setBaud(19200);
+        QVERIFY(m_line->open());
+        QSignalSpy dtr(m_line.get(), &SerialLine::dtrRequested);
+        m_line->setFraming(QSerialPort::Data7, QSerialPort::EvenParity, QSerialPort::TwoStop);
+        m_line->setDtr(false);
+        QVERIFY(m_line->isOpen());
+        QCOMPARE(m_line->settings().dataBits, QSerialPort::Data7);
+        QCOMPARE(m_line->settings().parity, QSerialPort::EvenParity);
+        QCOMPARE(m_line->settings().stopBits, QSerialPort::TwoStop);
+        QCOMPARE(m_line->settings().dtr, false);
+        QCOMPARE(dtr.count(), 1);
+        // What the pty can carry reaches the device side.
+        QCOMPARE(m_sim->baud(), 19200);
+        QVERIFY(m_sim->twoStopBits());
+    }
+
+    void reopensAnOpenPort()
+    {
+        QVERIFY(m_line->open());
+        QVERIFY(m_line->open());
+        QVERIFY(m_line->isOpen());
+        QVERIFY(m_line->write("ok"));
+        QVERIFY(waitUntil([&] { return m_sim->received() == "ok"; }));
+    }
+
+    void writesArePushedAtOnce()
+    {
+        QVERIFY(m_line->open());
+        QVERIFY(m_line->write("DAS 1\r"));
+        QVERIFY(m_line->putChar('\x02'));
+        QVERIFY(waitUntil([&] { return m_sim->received() == "DAS 1\r\x02"; }));
+    }
+
+    void triggersFollowTheirDataEvent()
+    {
+        QVERIFY(m_line->open());
+        const int cr = m_line->addDataTrigger("\r");
+        const int end = m_line->addDataTrigger("END");
+        QVERIFY(cr > 0 && end > cr);
+        QList<QString> events;
+        connect(m_line.get(), &SerialLine::dataAvailable, this,
+                [&](int count) { events.append(QStringLiteral("avail %1").arg(count)); });
+        connect(m_line.get(), &SerialLine::triggerMatched, this,
+                [&](int handle) { events.append(QStringLiteral("trigger %1").arg(handle)); });
+        m_sim->send("12\r3E");
+        QVERIFY(waitUntil([&] { return events.size() >= 3; }));
+        m_sim->send("ND");
+        QVERIFY(waitUntil([&] { return events.size() >= 5; }));
+        // Nobody takes the characters here, so each count includes the ones before.
+        const QList<QString> expected = {QStringLiteral("avail 3"), QStringLiteral("trigger %1").arg(cr),
+                                         QStringLiteral("avail 5"), QStringLiteral("avail 7"),
+                                         QStringLiteral("trigger %1").arg(end)};
+        QCOMPARE(events, expected);
+        QCOMPARE(m_line->takeChar(), std::optional<char>('1'));
+    }
+
+    void flushDiscardsInput()
+    {
+        QVERIFY(m_line->open());
+        m_sim->send("stale\r", 0);
+        QVERIFY(waitUntil([&] { return m_line->bytesWaiting() == 6; }));
+        m_line->flushInput();
+        QCOMPARE(m_line->bytesWaiting(), 0);
+        QCOMPARE(m_line->takeChar(), std::nullopt);
+    }
+
+    void hangUpIsOneDeviceLost()
+    {
+        QVERIFY(m_line->open());
+        QSignalSpy lost(m_line.get(), &SerialLine::deviceLost);
+        m_sim->hangUp();
+        QVERIFY(waitUntil([&] { return lost.count() > 0; }));
+        QTest::qWait(100);
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(m_line->isDeviceLost());
+        QVERIFY(!m_line->isOpen());
+        QCOMPARE(m_line->errorString(), QStringLiteral("COM 7: device lost"));
+        QVERIFY(!m_line->write("x"));
+    }
+
+    void traceAndLogKeepTheirCaps()
+    {
+        QTemporaryDir dir;
+        const QString tracePath = dir.filePath(QStringLiteral("messys.TRC"));
+        const QString logPath = dir.filePath(QStringLiteral("Taster1.LOG"));
+        m_line->setTrace({.on = true, .path = tracePath, .capBytes = 400});
+        m_line->setLog({.on = true, .path = logPath, .capBytes = 300});
+        QVERIFY(m_line->open());
+        for (int i = 0; i < 60; ++i) {
+            m_line->write("0123456789\r");
+            m_line->setDtr(i % 2 == 0);
+        }
+        QVERIFY(QFile(tracePath).size() > 0);
+        QVERIFY(QFile(tracePath).size() <= 400);
+        QVERIFY(QFile(logPath).size() > 0);
+        QVERIFY(QFile(logPath).size() <= 300);
+    }
+
+    void filesStayAbsentWhenTracingIsOff()
+    {
+        QTemporaryDir dir;
+        const QString tracePath = dir.filePath(QStringLiteral("two.trc"));
+        m_line->setTrace({.on = false, .path = tracePath, .capBytes = 1000});
+        QVERIFY(m_line->open());
+        m_line->write("x");
+        QVERIFY(!QFile::exists(tracePath));
+    }
+
+private:
+    std::unique_ptr<InstrumentSimulator> m_sim;
+    std::unique_ptr<SerialLine> m_line;
+};
+
+QTEST_MAIN(TestSerialLine)
+#include "tst_serialline.moc"
