@@ -37,7 +37,10 @@ bool Database::open(const QString &path)
         fail(QStringLiteral("The database file \"%1\" does not exist.").arg(path));
         return false;
     }
-    if (!info.isWritable()) {
+    // A file without any write permission is read-only even for a user who could
+    // override that (root): the program must not change a file protected this way.
+    const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!info.isWritable() || !(info.permissions() & writable)) {
         fail(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
         return false;
     }
