@@ -624,7 +624,8 @@ std::vector<TableDef> planTables()
                 {.name = "Code", .type = FieldType::AutoInc},
                 {.name = "Pruefer", .type = FieldType::String, .size = 20},
                 {.name = "Level", .type = FieldType::Smallint},
-                {.name = "Passwort", .type = FieldType::String, .size = 20},
+                // Holds a salted password hash, never the password itself, hence wider than a name.
+                {.name = "Passwort", .type = FieldType::String, .size = 128},
                 {.name = "YNMessen", .type = FieldType::Boolean},
                 {.name = "YNDrucken", .type = FieldType::Boolean},
                 {.name = "YNNeueProbe", .type = FieldType::Boolean},

@@ -113,6 +113,7 @@ void TestDatabaseFile::declaredFieldsInStoredOrder_data()
     QTest::newRow("Sensor odd name") << "Sensor" << 3 << "Max. Wert" << int(FieldType::Float) << 0;
     QTest::newRow("ComTxt odd name") << "ComTxt" << 1 << "Schnittstelle am PC" << int(FieldType::String) << 20;
     QTest::newRow("PRUEFER right 12 last") << "PRUEFER" << 15 << "YNMarkAsDel" << int(FieldType::Boolean) << 0;
+    QTest::newRow("PRUEFER password holds a hash") << "PRUEFER" << 3 << "Passwort" << int(FieldType::String) << 128;
     QTest::newRow("SetUpSt option string") << "SetUpSt" << 18 << "Reserve" << int(FieldType::String) << 30;
     QTest::newRow("GERLIST given code") << "GERLIST" << 0 << "Code" << int(FieldType::Smallint) << 0;
     QTest::newRow("dictionary alt") << "dictionary" << 4 << "alt" << int(FieldType::String) << 33;
