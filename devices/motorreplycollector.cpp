@@ -20,8 +20,8 @@ QStringList MotorReplyCollector::feed(const QByteArray &bytes)
         case MotorCollect::None:
             break;
         case MotorCollect::Numeric:
-            // Blank to '9': digits, sign, point and blank; letters and '&' are dropped.
-            if (c >= ' ' && c <= '9')
+            // Blank to '9' (digits, sign, point, blank) except '&'; letters are dropped.
+            if (c >= ' ' && c <= '9' && c != '&')
                 m_accum += QChar(c);
             break;
         case MotorCollect::Line:
