@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libxlsxwriter-dev
   libbenchmark-dev
+  libgtest-dev
   poppler-utils
   fonts-liberation fonts-dejavu-core
   xvfb xauth
