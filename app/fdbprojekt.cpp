@@ -1,0 +1,111 @@
+// Database file selection and copy through the dialog seam and the working database.
+#include "fdbprojekt.h"
+
+#include "database.h"
+#include "databasefile.h"
+#include "globals.h"
+#include "userdialogs.h"
+#include "userformssettings.h"
+#include "workingdatabase.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString DatabaseFilter = QStringLiteral("Absolute Database (*.abs)");
+
+QString text(int slot)
+{
+    return globals::DictText[std::size_t(slot)];
+}
+
+} // namespace
+
+TFDBProjekt::TFDBProjekt(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("FDBProjekt"));
+}
+
+QString TFDBProjekt::noDatabaseChosenText(int langNo)
+{
+    return globals::isGerman(langNo)
+        ? QStringLiteral("Keine Datenbank gefunden.\n\nDas Meßprogramm wird jetzt beendet. Starten Sie bitte neu.")
+        : QStringLiteral("No database found.\n\nProgram will be closed now. Please restart.");
+}
+
+bool TFDBProjekt::btnOpenDBClick()
+{
+    const QString chosen = UserDialogs::instance().chooseOpenFile(text(655), QFileInfo(globals::DatabaseFile).absolutePath(),
+                                                                  DatabaseFilter);
+    if (chosen.isEmpty()) {
+        if (globals::isSet(globals::NoDatabase)) {
+            showError(noDatabaseChosenText(globals::LangNo));
+            globals::AppClosing = globals::FlagTrue;
+        }
+        return false;
+    }
+    const databasefile::CheckResult check = databasefile::checkFile(chosen);
+    if (!check.ok()) {
+        showError(QStringLiteral("%1\n\n%2").arg(QFileInfo(chosen).fileName(), check.message));
+        return false;
+    }
+    return switchTo(chosen);
+}
+
+bool TFDBProjekt::btnCreateDefaultDatabaseClick()
+{
+    Database *db = m_working ? m_working->database() : nullptr;
+    if (!db)
+        return false;
+    const QString target = UserDialogs::instance().chooseSaveFile(
+        text(656) + text(657), QFileInfo(globals::DatabaseFile).absolutePath(), DatabaseFilter);
+    if (target.isEmpty())
+        return false;
+    const QString working = db->path();
+    const QFileInfo targetInfo(target);
+    if (targetInfo.absoluteFilePath() == working
+        || (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(working).canonicalFilePath())) {
+        showError(QStringLiteral("%1\n\n%2").arg(target, QStringLiteral("A database cannot be copied onto itself.")));
+        return false;
+    }
+
+    globals::AppClosing = globals::FlagTrue;
+    m_working->closeTables();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool copied = db->copyTo(target);
+    const QString copyError = db->lastError();
+    QApplication::restoreOverrideCursor();
+    globals::AppClosing = globals::FlagFalse;
+    if (!copied) {
+        showError(copyError);
+        QString error;
+        if (m_working->openWorking(working, error))
+            emit databaseChanged();
+        else
+            showError(error);
+        return false;
+    }
+    return switchTo(target);
+}
+
+bool TFDBProjekt::switchTo(const QString &path)
+{
+    if (!m_working)
+        return false;
+    const QString previous = m_working->database() ? m_working->database()->path() : QString();
+    QString error;
+    if (!m_working->openWorking(path, error)) {
+        showError(error);
+        QString reopenError;
+        if (!previous.isEmpty() && m_working->openWorking(previous, reopenError))
+            emit databaseChanged();
+        return false;
+    }
+    globals::DatabaseFile = m_working->database()->path();
+    userforms::writeDatabaseFile();
+    globals::NoDatabase = globals::FlagFalse;
+    emit databaseChanged();
+    return true;
+}

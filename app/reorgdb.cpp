@@ -1,0 +1,151 @@
+// Maintenance window: each action ends in programMustEnd, as the tables stay closed.
+#include "reorgdb.h"
+
+#include "database.h"
+#include "databasemaintenance.h"
+#include "globals.h"
+#include "rights.h"
+#include "userdialogs.h"
+#include "workingdatabase.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Right number of "delete samples" (PRUEFER.YNProbennummerDel).
+constexpr int RightDeleteSamples = 9;
+
+QString text(int slot)
+{
+    return globals::DictText[std::size_t(slot)];
+}
+
+} // namespace
+
+TReorgDB::TReorgDB(WorkingDatabase &working, QWidget *parent)
+    : QDialog(parent)
+    , StatusBar1(new QStatusBar(this))
+    , GroupBox1(new QGroupBox(this))
+    , Button1(new QPushButton(GroupBox1))
+    , Button2(new QPushButton(GroupBox1))
+    , ProgressBar1(new QProgressBar(GroupBox1))
+    , Memo1(new QPlainTextEdit(GroupBox1))
+    , m_working(working)
+{
+    setObjectName(QStringLiteral("ReorgDB"));
+    setWindowTitle(QStringLiteral("Systemfunktionen"));
+    setWindowFlag(Qt::Tool);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Button2->hide();
+    ProgressBar1->hide();
+    ProgressBar1->setRange(0, 3);
+    Memo1->hide();
+    Memo1->setReadOnly(true);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->installEventFilter(this);
+
+    auto *group = new QVBoxLayout(GroupBox1);
+    group->addWidget(Button1);
+    group->addWidget(Button2);
+    group->addWidget(ProgressBar1);
+    group->addWidget(Memo1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(StatusBar1);
+    resize(360, 170);
+
+    connect(Button1, &QPushButton::clicked, this, &TReorgDB::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TReorgDB::Button2Click);
+}
+
+void TReorgDB::showEvent(QShowEvent *event)
+{
+    QApplication::processEvents();
+    if (globals::FormColor.isValid()) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, globals::FormColor);
+        setPalette(palette);
+    }
+    setWindowTitle(text(310));
+    Button1->setText(text(309));
+    Button1->setToolTip(text(311) + QLatin1Char('\n') + text(312) + QLatin1Char('\n') + text(313));
+    Button2->setText(text(178));
+    QDialog::showEvent(event);
+}
+
+bool TReorgDB::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == StatusBar1 && event->type() == QEvent::MouseButtonDblClick)
+        StatusBar1DblClick();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TReorgDB::StatusBar1DblClick()
+{
+    Button2->show();
+}
+
+void TReorgDB::Button1Click()
+{
+    reorganise();
+}
+
+void TReorgDB::Button2Click()
+{
+    if (!askYesNo(text(179)) || !askYesNo(text(180)))
+        return;
+    if (!CheckRight(RightDeleteSamples))
+        return;
+    globals::AppClosing = globals::FlagTrue;
+    m_working.closeTables();
+    QString error;
+    Database *db = m_working.database();
+    if (!db || !DatabaseMaintenance::deleteAllMeasuredData(*db, error)) {
+        showError(text(244) + QStringLiteral("\n\n") + error);
+        emit programMustEnd();
+        return;
+    }
+    reorganise();
+}
+
+void TReorgDB::reorganise()
+{
+    StatusBar1->showMessage(text(243));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = MakeIndex();
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        StatusBar1->showMessage(text(245));
+        showMessage(text(242));
+    }
+    emit programMustEnd();
+}
+
+bool TReorgDB::MakeIndex()
+{
+    globals::AppClosing = globals::FlagTrue;
+    ProgressBar1->show();
+    ProgressBar1->setValue(1);
+    m_working.closeTables();
+    QString error;
+    Database *db = m_working.database();
+    const bool ok = db && DatabaseMaintenance::reorganise(*db, error);
+    ProgressBar1->setValue(3);
+    if (!ok) {
+        showError(text(244) + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
+        return false;
+    }
+    return true;
+}

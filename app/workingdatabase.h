@@ -1,0 +1,21 @@
+// What the maintenance and project windows need from the owner of the working database
+// (the data module in the program, a plain connection in tests).
+#pragma once
+
+#include <QString>
+
+class Database;
+
+class WorkingDatabase
+{
+public:
+    virtual ~WorkingDatabase() = default;
+
+    // The working connection; nullptr when none is open.
+    virtual Database *database() = 0;
+    // Posts every pending edit and closes every table; the connection stays open.
+    virtual void closeTables() = 0;
+    // Closes the working database and opens the file `path` with all its tables. On
+    // failure returns false with `error` set; nothing is open then.
+    virtual bool openWorking(const QString &path, QString &error) = 0;
+};
