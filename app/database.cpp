@@ -28,7 +28,7 @@ Database::~Database()
     close();
 }
 
-bool Database::open(const QString &path)
+bool Database::open(const QString &path, const Acceptance &accept)
 {
     close();
     m_error.clear();
@@ -61,15 +61,26 @@ bool Database::open(const QString &path)
     m_path = info.absoluteFilePath();
     // The schema read proves the file is a database before any pragma may write to it;
     // the exclusive transaction takes the lock that keeps other programs out.
-    const bool ok = simple("PRAGMA locking_mode=EXCLUSIVE") && simple("SELECT count(*) FROM sqlite_master")
-        && sqlite3_db_readonly(m_db, "main") == 0 && simple("PRAGMA journal_mode=WAL")
-        && simple("PRAGMA synchronous=NORMAL") && simple("PRAGMA foreign_keys=OFF")
-        && simple("BEGIN EXCLUSIVE") && simple("COMMIT");
+    bool ok = simple("PRAGMA locking_mode=EXCLUSIVE") && simple("SELECT count(*) FROM sqlite_master")
+        && sqlite3_db_readonly(m_db, "main") == 0;
     if (!ok) {
         const QString why = sqlite3_db_readonly(m_db, "main") == 1 ? QStringLiteral("it is read-only")
                                                                   : sqliteMessage(m_db);
         close();
         fail(QStringLiteral("The file \"%1\" is not a usable database: %2").arg(path, why));
+        return false;
+    }
+    if (const QString refusal = accept ? accept(*this) : QString(); !refusal.isEmpty()) {
+        close();
+        fail(refusal);
+        return false;
+    }
+    ok = simple("PRAGMA journal_mode=WAL") && simple("PRAGMA synchronous=NORMAL") && simple("BEGIN EXCLUSIVE")
+        && simple("COMMIT");
+    if (!ok) {
+        const QString why = sqliteMessage(m_db);
+        close();
+        fail(QStringLiteral("The file \"%1\" cannot be used: %2").arg(path, why));
         return false;
     }
     m_lock = std::move(lock);

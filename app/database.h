@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -24,10 +25,13 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // Decides, by reading only, whether an opened file is acceptable: empty = yes, else why not.
+    using Acceptance = std::function<QString(Database &)>;
+
     // Opens an existing database file exclusively. False (see lastError()) when the file
-    // is missing, locked by another program, read-only or not an SQLite database; the
-    // file is never created or changed then.
-    bool open(const QString &path);
+    // is missing, locked by another program, read-only, not an SQLite database or not
+    // accepted by `accept`; the file is never created or changed then.
+    bool open(const QString &path, const Acceptance &accept = {});
     // Closes the connection (a no-op when closed).
     void close();
     bool isOpen() const { return m_db != nullptr; }

@@ -266,7 +266,11 @@ void TDM::DataModuleCreate()
         globals::NoDatabase = globals::FlagTrue;
         return;
     }
-    if (!a5.open(path)) {
+    const auto ours = [](Database &db) {
+        const databasefile::CheckResult checked = databasefile::check(db.handle());
+        return checked.ok() ? QString() : checked.message;
+    };
+    if (!a5.open(path, ours)) {
         m_error = a5.lastError();
     } else if (OpenAll()) {
         TGeraet->setFilter(Predicate().in(QStringLiteral("Type"), {QStringLiteral("K"), QStringLiteral("k"),
@@ -274,6 +278,8 @@ void TDM::DataModuleCreate()
         globals::NoDatabase = globals::FlagFalse;
         return;
     }
+    // The language may not have been read yet when the file failed before the tables opened.
+    userforms::readLanguage();
     showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + dictText(413)
                 + QStringLiteral("\n\n") + m_error);
     globals::NoDatabase = globals::FlagTrue;
