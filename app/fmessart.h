@@ -1,0 +1,151 @@
+// The test plan editor: a grid of all plans and the blocks and pages of the current plan
+// (run mode and curves, X, Y1 and Y2 channels, limits and windows, frames, cycles,
+// switches, motor). Its option model is the program-wide view of the current plan's
+// options: Prepare loads it from the current row, and the run, graph, lists and reports
+// read it. Every control keeps its name as objectName().
+#pragma once
+
+#include "planoptions.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+class FieldBinding;
+class LookupComboBox;
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+class QTabWidget;
+class QTableView;
+class Table;
+
+class TFMessArt : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The editor over the data module's plan table (DM must exist).
+    explicit TFMessArt(QWidget *parent = nullptr);
+    ~TFMessArt() override;
+
+    // The options of the current plan as loaded by Prepare and changed by the user.
+    PlanOptions &options() { return m_options; }
+    // Brings the option model and the controls in line with the current plan; pads the
+    // option string to 80 characters and repairs a plan without cycles. Does nothing
+    // while the plan table is closed.
+    void Prepare();
+    // Runs the close checks in order. On the first failure shows its message, flashes
+    // and focuses its control and returns false; when all pass stores the edits.
+    bool FormCloseQuery();
+    // Shows Panel9 unless two curves are chosen; with two curves clears AutoZeroBack.
+    void AutoZeroBackOnOff();
+    // Fixes or frees the curve count by the plan's run mode.
+    void prepareRadioGroupKurven();
+    // Fills empty Ein/Aus result captions with UI text 538 and posts.
+    void EmptyFieldLabel();
+
+    // The motor controller type (0..7, 99 = none) used for the speed ranges when a motor
+    // is connected; the program sets the reader of the motor settings file.
+    void setMotorTypeReader(std::function<int()> reader) { m_motorType = std::move(reader); }
+
+signals:
+    // Image3, Image5, Image4: help pages 1, 2, 3.
+    void helpRequested(int page);
+    // A pop-up menu item (objectName) asks for another editor to open modally.
+    void editorRequested(const QString &menuItem);
+    // The window closed: the limit-curve graph window closes as well.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    struct Spin {
+        QLineEdit *edit = nullptr;
+        QScrollBar *upDown = nullptr;
+    };
+
+    void buildWindow();
+    QWidget *buildPlanBlock();
+    QWidget *buildXBlock();
+    QWidget *buildY1Block();
+    QWidget *buildY2Block();
+    QWidget *buildSensorBlock();
+    QWidget *buildTimeBlock();
+    QWidget *buildPages();
+    QWidget *buildTolerancePage();
+    QWidget *buildFrictionPage();
+    QWidget *buildSwitchPage();
+    QWidget *buildParameterPage();
+    QWidget *buildRightPanel();
+    QWidget *buildGridPanel();
+    QWidget *optionControl(PlanOptions::Option option);
+    QLineEdit *fieldEdit(const QString &name, const QString &field);
+    LookupComboBox *lookupCombo(const QString &name, const QString &lookup);
+    Spin spin(int number, int minimum, int maximum);
+    QLabel *label(const QString &name, const QString &text = {});
+    QLabel *link(const QString &name, const std::function<void()> &action);
+
+    void FormShow();
+    void applyCaptions();
+    void showOption(PlanOptions::Option option);
+    void optionClicked(PlanOptions::Option option, int value);
+    void writeOptions(PlanOptions::Writer writer, bool post = true);
+    void setSpinText(const Spin &s, const QVariant &value);
+    void spinMoved(int number, int value);
+    void rebindXLimits();
+    void unitLabels();
+    void keyChanged();
+    void flash(QWidget *control, int times);
+    void setPair(const QString &first, const QString &second);
+
+    void DBLookupComboBox7CloseUp();
+    void DBLookupComboBox12CloseUp();
+    void RadioGroupKurvenClick();
+    void RadioGroupKurvenExit();
+    void DBEditZyklusMaxDblClick();
+    void filterYUnits(bool clearUnit);
+    void BitBtn1Click();
+    void ToolButton3Click();
+    void ToolButton2Click();
+    void ToolButton1Click();
+    void gridRowChosen(int row);
+
+    Table &m_plans;
+    PlanOptions m_options;
+    std::function<int()> m_motorType;
+    QHash<PlanOptions::Option, QWidget *> m_optionControls;
+    QHash<PlanOptions::Option, QButtonGroup *> m_radioGroups;
+    QHash<int, Spin> m_spins;
+    QList<LookupComboBox *> m_lookups;
+    QHash<QObject *, std::function<void()>> m_links;
+    QPointer<FieldBinding> m_xStart;
+    QPointer<FieldBinding> m_xStop;
+    QPointer<FieldBinding> m_motorStep;
+    QLineEdit *m_xStartEdit = nullptr;
+    QLineEdit *m_xStopEdit = nullptr;
+    QLineEdit *m_motorStepEdit = nullptr;
+    QLabel *m_planName = nullptr;
+    QLabel *m_testForce = nullptr;
+    QPlainTextEdit *m_remark = nullptr;
+    QButtonGroup *m_curves = nullptr;
+    QButtonGroup *m_direction = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QTableView *m_grid = nullptr;
+    qint64 m_shownKey = -1;
+    bool m_loading = false;
+    bool m_checking = false;
+};
+
+// The one plan editor of the program.
+extern TFMessArt *FMessArt;

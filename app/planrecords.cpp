@@ -1,0 +1,64 @@
+// Plan creation, copy and deletion over the plan table.
+#include "planrecords.h"
+
+#include "globals.h"
+#include "table.h"
+#include "userdialogs.h"
+
+namespace {
+
+const QString kKey = QStringLiteral("Code");
+const QString kName = QStringLiteral("Bezeichnung");
+
+QString dict(int slot) { return globals::DictText[slot]; }
+
+} // namespace
+
+bool PlanRecords::nameTaken(Table &plans, const QString &name)
+{
+    if (!plans.post())
+        return false;
+    const int column = plans.fieldIndex(kName);
+    for (const QVariantList &row : plans.rows()) {
+        if (row.value(column).toString() == name)
+            return true;
+    }
+    return false;
+}
+
+bool PlanRecords::appendPlan(Table &plans, const QString &name)
+{
+    return plans.append() && plans.setValue(kName, name);
+}
+
+bool PlanRecords::copyCurrentPlan(Table &plans, const QString &name)
+{
+    if (!plans.post() || plans.isEmpty())
+        return false;
+    QList<std::pair<QString, QVariant>> kept;
+    for (const FieldDef &f : plans.definition().fields) {
+        if (f.name != kKey && f.name != kName)
+            kept.append({f.name, plans.value(f.name)});
+    }
+    if (!appendPlan(plans, name))
+        return false;
+    for (const auto &[field, value] : kept)
+        plans.setValue(field, value);
+    if (!plans.post()) {
+        plans.cancel();
+        return false;
+    }
+    return plans.refresh();
+}
+
+bool PlanRecords::deleteCurrentPlan(Table &plans)
+{
+    if (plans.isEmpty())
+        return false;
+    const QString first = dict(450) + "\n\n" + dict(451) + dict(452) + dict(453);
+    if (!askYesNo(first))
+        return false;
+    if (!askYesNo(dict(450) + "\n" + dict(454)))
+        return false;
+    return plans.remove();
+}
