@@ -81,16 +81,27 @@ QString MotorIni::path()
     return QDir(globals::AppDir).filePath(QStringLiteral("Motor.ini"));
 }
 
-void ReadMotorIni()
+void ReadMotorIni(TMotor1 &motor)
 {
     MotorSettings = MotorIni::read(MotorIni::path(), MotorSettings);
+    motor.FMotorTyp = MotorSettings.MotorTyp;
+}
+
+bool WriteMotorIni(TMotor1 &motor)
+{
+    MotorSettings.MotorTyp = motor.FMotorTyp;
+    return MotorIni::write(MotorIni::path(), MotorSettings);
+}
+
+void ReadMotorIni()
+{
     if (Motor1)
-        Motor1->FMotorTyp = MotorSettings.MotorTyp;
+        ReadMotorIni(*Motor1);
+    else
+        MotorSettings = MotorIni::read(MotorIni::path(), MotorSettings);
 }
 
 bool WriteMotorIni()
 {
-    if (Motor1)
-        MotorSettings.MotorTyp = Motor1->FMotorTyp;
-    return MotorIni::write(MotorIni::path(), MotorSettings);
+    return Motor1 ? WriteMotorIni(*Motor1) : MotorIni::write(MotorIni::path(), MotorSettings);
 }

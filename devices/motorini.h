@@ -45,8 +45,13 @@ public:
 // The program-wide motor settings.
 inline MotorIniValues MotorSettings;
 
-// Reads Motor.ini from AppDir into `MotorSettings` and the motor type of `Motor1`.
-void ReadMotorIni();
-// Writes `MotorSettings` with the current motor type of `Motor1` to Motor.ini in AppDir;
+class TMotor1;
+
+// Reads Motor.ini from AppDir into `MotorSettings` and the motor type of `motor`.
+void ReadMotorIni(TMotor1 &motor);
+// Writes `MotorSettings` with the current motor type of `motor` to Motor.ini in AppDir;
 // false when the file cannot be written.
+bool WriteMotorIni(TMotor1 &motor);
+// The same for the program's driver `Motor1` (only the settings when there is none).
+void ReadMotorIni();
 bool WriteMotorIni();

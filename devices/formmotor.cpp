@@ -1,0 +1,349 @@
+// The manual motor window: layout, texts, connect, Stop, jog rows and the switch commands;
+// every motor action goes through the driver.
+#include "formmotor.h"
+
+#include "globals.h"
+#include "motor1.h"
+#include "motorini.h"
+#include "userdialogs.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int SlotPortError = 263;
+
+// One jog button: its caption, speed, move and the type-3 program it starts.
+struct JogRow {
+    int number;                // BitBtn<number>
+    const char *caption;
+    bool handlingSpeed;        // false: speed 2
+    double travelMM;           // times MotorDirection
+    int program;               // type-3 program 1..4; 0 = none
+    bool programAsLetter;
+    int plusPartner;           // the button made visible again; 0 = none
+};
+
+constexpr JogRow jogRows[] = {
+    {.number = 1, .caption = "zum Motor", .handlingSpeed = true, .travelMM = 100, .program = 0,
+     .programAsLetter = false, .plusPartner = 0},
+    {.number = 3, .caption = "vom Motor", .handlingSpeed = true, .travelMM = -100, .program = 0,
+     .programAsLetter = false, .plusPartner = 0},
+    {.number = 7, .caption = "+ 10", .handlingSpeed = true, .travelMM = 10, .program = 1,
+     .programAsLetter = true, .plusPartner = 0},
+    {.number = 8, .caption = "- 10", .handlingSpeed = true, .travelMM = -10, .program = 1,
+     .programAsLetter = false, .plusPartner = 7},
+    {.number = 9, .caption = "+ 1", .handlingSpeed = true, .travelMM = 1, .program = 2,
+     .programAsLetter = true, .plusPartner = 0},
+    {.number = 10, .caption = "- 1", .handlingSpeed = true, .travelMM = -1, .program = 2,
+     .programAsLetter = false, .plusPartner = 9},
+    {.number = 2, .caption = "+ 0.1", .handlingSpeed = false, .travelMM = 0.1, .program = 3,
+     .programAsLetter = true, .plusPartner = 0},
+    {.number = 4, .caption = "- 0.1", .handlingSpeed = false, .travelMM = -0.1, .program = 3,
+     .programAsLetter = false, .plusPartner = 2},
+    {.number = 5, .caption = "+ 0.01", .handlingSpeed = false, .travelMM = 0.01, .program = 4,
+     .programAsLetter = true, .plusPartner = 0},
+    {.number = 6, .caption = "- 0.01", .handlingSpeed = false, .travelMM = -0.01, .program = 4,
+     .programAsLetter = false, .plusPartner = 5},
+};
+
+// The external switch states by the controller's input digit.
+const char *const switchTexts[] = {
+    "alle Schalter zu", "Schalter 1+3 zu", "Schalter 2+3 zu", "Schalter 3 zu",
+    "Schalter 1+2 zu",  "Schalter 1 zu",   "Schalter 2 zu",   "kein Schalter zu",
+};
+
+QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+// Applies a UI text slot when the dictionary has a text for it.
+void applyText(const std::function<void(const QString &)> &set, int slot)
+{
+    const QString &text = globals::DictText[static_cast<size_t>(slot)];
+    if (!text.isEmpty())
+        set(text);
+}
+
+} // namespace
+
+TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
+    : QDialog(parent)
+    , m_motor(motor)
+{
+    setObjectName(QStringLiteral("FormMotor"));
+    setWindowTitle(QStringLiteral("Motor fahren"));
+    setFixedSize(302, 712);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    bar->setOrientation(Qt::Vertical);
+    m_toolButton1 = toolButton(bar, "ToolButton1", QStringLiteral("Verbinden"));
+    m_toolButton5 = toolButton(bar, "ToolButton5", QStringLiteral("Schließen"));
+    m_toolBEndPos = toolButton(bar, "ToolBEndPos", QStringLiteral("Referenzfahrt"));
+    m_toolButton2 = toolButton(bar, "ToolButton2", QStringLiteral("Referenz speichern"));
+    m_toolBKopfPos = toolButton(bar, "ToolBKopfPos", QStringLiteral("Endschalter O"));
+    m_toolBExtern = toolButton(bar, "ToolBExtern", QStringLiteral("Externe Schalter"));
+    m_toolButton4 = toolButton(bar, "ToolButton4", QStringLiteral("Steuerung initialisieren"));
+    m_toolBOptikPos = toolButton(bar, "ToolBOptikPos", QStringLiteral("Endschalter S"));
+    layout->addWidget(bar);
+
+    connect(m_toolButton1, &QToolButton::clicked, this, &TFormMotor::ButtonInitClick);
+    connect(m_toolButton5, &QToolButton::clicked, this, &TFormMotor::ButtonCancelClick);
+    connect(m_toolBEndPos, &QToolButton::clicked, this, &TFormMotor::ToolBEndPosClick);
+    connect(m_toolButton2, &QToolButton::clicked, this, &TFormMotor::ToolButton2Click);
+    connect(m_toolBKopfPos, &QToolButton::clicked, this, &TFormMotor::ToolBKopfPosClick);
+    connect(m_toolBExtern, &QToolButton::clicked, this, &TFormMotor::ToolBExternClick);
+    connect(m_toolButton4, &QToolButton::clicked, this, &TFormMotor::ToolButton4Click);
+    connect(m_toolBOptikPos, &QToolButton::clicked, this, &TFormMotor::ToolBOptikPosClick);
+
+    m_groupBox1 = new QGroupBox(QStringLiteral("Motor von Hand"), this);
+    m_groupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *grid = new QGridLayout(m_groupBox1);
+    m_jogButtons.resize(10);
+    for (const JogRow &row : jogRows) {
+        auto *b = new QPushButton(QString::fromLatin1(row.caption), m_groupBox1);
+        b->setObjectName(QStringLiteral("BitBtn%1").arg(row.number));
+        m_jogButtons[row.number - 1] = b;
+        const int index = static_cast<int>(&row - jogRows);
+        grid->addWidget(b, index / 2, index % 2);
+        connect(b, &QPushButton::clicked, this, [this, n = row.number] { jogClick(n); });
+    }
+    layout->addWidget(m_groupBox1);
+
+    m_bitBtnStop = new QPushButton(QStringLiteral("Stop"), this);
+    m_bitBtnStop->setObjectName(QStringLiteral("BitBtnStop"));
+    connect(m_bitBtnStop, &QPushButton::clicked, this, &TFormMotor::BitBtnStopClick);
+    layout->addWidget(m_bitBtnStop);
+
+    m_groupBox4 = new QGroupBox(this);
+    m_groupBox4->setObjectName(QStringLiteral("GroupBox4"));
+    auto *box4 = new QVBoxLayout(m_groupBox4);
+    auto *lookMotorTyp = new QComboBox(m_groupBox4);
+    lookMotorTyp->setObjectName(QStringLiteral("LookMotorTyp"));
+    m_lookMotorCom = new QComboBox(m_groupBox4);
+    m_lookMotorCom->setObjectName(QStringLiteral("LookMotorCom"));
+    box4->addWidget(lookMotorTyp);
+    box4->addWidget(m_lookMotorCom);
+    m_groupBox4->hide();
+    layout->addWidget(m_groupBox4);
+    layout->addStretch();
+
+    // The pop-up menu offers the two positions but stores nothing.
+    auto *popup = new QMenu(this);
+    popup->addAction(QStringLiteral("als Optikposition speichern"));
+    popup->addAction(QStringLiteral("als Kopfposition speichern"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, popup,
+            [this, popup](const QPoint &at) { popup->popup(mapToGlobal(at)); });
+}
+
+TFormMotor::~TFormMotor() = default;
+
+bool TFormMotor::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormCreate();
+    return QDialog::event(e);
+}
+
+void TFormMotor::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TFormMotor::FormCreate()
+{
+    ReadMotorIni(m_motor);
+}
+
+void TFormMotor::setConnectedControls(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_groupBox1, m_toolButton2, m_toolButton4, m_toolBEndPos,
+                                                       m_toolBOptikPos, m_toolBKopfPos, m_bitBtnStop, m_toolBExtern})
+        w->setEnabled(on);
+}
+
+void TFormMotor::FormShow()
+{
+    m_connected = false;
+    setConnectedControls(false);
+    if (m_hooks.preparePlanEditor)
+        m_hooks.preparePlanEditor();
+
+    QPalette pal = palette();
+    if (globals::FormColor.isValid()) {
+        pal.setColor(QPalette::Window, globals::FormColor);
+        setPalette(pal);
+    }
+    applyText([this](const QString &t) { setWindowTitle(t); }, 329);
+    applyText([this](const QString &t) { m_groupBox1->setTitle(t); }, 327);
+    applyText([this](const QString &t) { m_groupBox1->setToolTip(t); }, 145);
+    applyText([this](const QString &t) { m_toolButton1->setText(t); }, 319);
+    applyText([this](const QString &t) { m_toolButton5->setText(t); }, 94);
+    applyText([this](const QString &t) { m_toolBEndPos->setText(t); }, 320);
+    applyText([this](const QString &t) { m_toolBEndPos->setToolTip(t); }, 321);
+    applyText([this](const QString &t) { m_toolButton2->setText(t); }, 322);
+    applyText([this](const QString &t) { m_toolButton2->setToolTip(t); }, 324);
+    applyText([this](const QString &t) { m_toolButton4->setText(t); }, 325);
+    applyText([this](const QString &t) { m_toolButton4->setToolTip(t); }, 326);
+    applyText([this](const QString &t) { m_toolBExtern->setText(t); }, 323);
+    applyText([this](const QString &t) { m_toolBExtern->setToolTip(t); }, 215);
+
+    if (m_hooks.directionTexts) {
+        const QStringList items = m_hooks.directionTexts();
+        if (items.size() >= 2) {
+            m_jogButtons[0]->setText(items.at(0));
+            m_jogButtons[2]->setText(items.at(1));
+        }
+    }
+    m_lookMotorCom->setToolTip(QStringLiteral(
+        "Zum Ändern der Schnittstelle für die Motorsteuerung \nmüssen Sie das Messprogramm beenden.\n"
+        "Nach dem Start wählen Sie direkt die Motorfunktionen an."));
+}
+
+void TFormMotor::changeMask()
+{
+    setConnectedControls(true);
+    m_groupBox4->setEnabled(false);
+}
+
+void TFormMotor::ButtonInitClick()
+{
+    const MotorConnection c = m_hooks.connection ? m_hooks.connection() : MotorConnection();
+    m_motor.FStepsPerMM = c.stepsPerMM;
+    MotorSettings.IniComPort = c.com;
+    m_motor.FMotorTyp = c.motorTyp;
+    MotorSettings.CurHandlingSpeed = c.handlingSpeed;
+
+    if (!WriteMotorIni(m_motor)) {
+        showError(globals::DictText[SlotPortError]);
+        m_motor.setFAbort(true);
+        m_motor.setFOnline(false);
+        globals::ComError = globals::FlagTrue;
+        return;
+    }
+    m_motor.setFAbort(false);
+    m_motor.setFOnline(true);
+    m_motor.MotorOpen(MotorSettings.IniComPort);
+    m_motor.StartCom();
+    m_motor.motorRESET();
+    changeMask();
+    m_connected = true;
+}
+
+void TFormMotor::ButtonCancelClick()
+{
+    if (m_connected) {
+        if (!m_motor.FAbort())
+            m_motor.motorBreak();
+        if (!m_motor.FAbort())
+            m_motor.StoPCom();
+    }
+    m_motor.setFAbort(true);
+    m_groupBox4->setEnabled(true);
+    close();
+}
+
+void TFormMotor::BitBtnStopClick()
+{
+    if (!m_connected) {
+        FormCreate();
+        ButtonInitClick();
+    }
+    m_motor.motorBreak();
+    m_motor.setFAbort(true);
+    m_motor.setFAbort(false);
+    m_motor.setFOnline(true);
+    m_motor.MotorOpen(MotorSettings.IniComPort);
+    m_motor.motorRESET();
+}
+
+void TFormMotor::jogClick(int number)
+{
+    if (m_jogBusy)
+        return;
+    const JogRow *row = nullptr;
+    for (const JogRow &r : jogRows)
+        if (r.number == number)
+            row = &r;
+    if (!row)
+        return;
+    m_jogBusy = true;
+    QPushButton *button = m_jogButtons[number - 1];
+    button->hide();
+    m_motor.SetSpeed(row->handlingSpeed ? MotorSettings.CurHandlingSpeed : 2);
+    m_motor.MotorGoANoAM(MotorSettings.MotorDirection * row->travelMM);
+    if (row->program > 0)
+        m_motor.StartProgramBerger(row->program, row->programAsLetter);
+    button->show();
+    if (row->plusPartner > 0)
+        m_jogButtons[row->plusPartner - 1]->show();
+    m_jogBusy = false;
+}
+
+void TFormMotor::ToolBEndPosClick()
+{
+    if (!m_motor.FAbort())
+        m_motor.MotorReferenzfahrt(MotorSettings.CurHandlingSpeed);
+}
+
+void TFormMotor::ToolButton2Click()
+{
+    m_motor.motorZero();
+}
+
+void TFormMotor::ToolButton4Click()
+{
+    const MotorIniValues &s = MotorSettings;
+    QList<QString> lines;
+    if (m_motor.FMotorTyp == MotorTyp1)
+        lines = {s.SetupJoystick, s.SetupMicrostep, s.SetupRampen, s.SetupStrom, s.SetupMode, QStringLiteral("S")};
+    else if (m_motor.FMotorTyp == MotorTyp5)
+        lines = {QStringLiteral("!6"), QStringLiteral("%31"), QStringLiteral("f0"), QStringLiteral("=50"),
+                 QStringLiteral("u1000"), QStringLiteral("o10000"), QStringLiteral("R50"), s.SetupStrom,
+                 s.SetupRampen, QStringLiteral("Q0"), QStringLiteral(">")};
+    for (const QString &line : lines)
+        m_motor.MotorSendLine(line.toLatin1());
+}
+
+void TFormMotor::ToolBExternClick()
+{
+    if (m_motor.FAbort())
+        return;
+    m_motor.ReadInputs();
+    const QString reply = m_motor.FReply.trimmed();
+    bool ok = false;
+    const int state = reply.toInt(&ok);
+    if (!ok) {
+        showError(tr("'%1' is not a valid integer value").arg(reply));
+        return;
+    }
+    const QString text = state >= 0 && state <= 7 ? QString::fromLatin1(switchTexts[state]) : QString();
+    showMessage(QStringLiteral("\n") + QString(20, u'_') + text + QString(18, u'_') + QStringLiteral("\n"));
+}
+
+void TFormMotor::ToolBKopfPosClick()
+{
+    m_motor.EndschalterOffner();
+}
+
+void TFormMotor::ToolBOptikPosClick()
+{
+    m_motor.EndschalterSchliesser();
+}

@@ -1,0 +1,111 @@
+// The manual motor window "Motor fahren": connects the motor driver and moves the motor by
+// hand (jog steps, reference run, zero, controller initialisation, limit-switch polarity,
+// external switch states). Its connect and reference run also serve the run engine without
+// the window being shown.
+//
+// States: not connected (after show: only connect and close usable) -> connected (after
+// ButtonInitClick: jog, reference, init, switches and Stop usable; type and COM disabled)
+// -> closed (ButtonCancelClick stops and disconnects).
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QToolButton;
+class TMotor1;
+
+// What a connect takes from the current motor list row and the settings record.
+struct MotorConnection {
+    double stepsPerMM = 0.0;      // MOTLIST.StepPerMy
+    int com = 1;                  // SetUpSt.MotorCom
+    int motorTyp = 1;             // SetUpSt.MotorTyp
+    quint16 handlingSpeed = 0;    // MOTLIST.HandlingSpeed
+};
+
+// The window's ties to the rest of the program, connected by the program frame.
+struct FormMotorHooks {
+    // Loads the current plan's options into the plan editor (on every show).
+    std::function<void()> preparePlanEditor;
+    // The item texts of the plan editor's direction group, for BitBtn1 and BitBtn3.
+    std::function<QStringList()> directionTexts;
+    // The motor list row and settings a connect uses.
+    std::function<MotorConnection()> connection;
+};
+
+class TFormMotor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The window over `motor` (not owned; must outlive the window).
+    explicit TFormMotor(TMotor1 &motor, QWidget *parent = nullptr);
+    ~TFormMotor() override;
+
+    // Installs the program's hooks.
+    void setHooks(FormMotorHooks hooks) { m_hooks = std::move(hooks); }
+
+    // The window has connected the driver.
+    bool MotorDlgConnected() const { return m_connected; }
+    // A jog move is being sent; further jog clicks are ignored.
+    bool JogBusy() const { return m_jogBusy; }
+
+    // --- handlers (public: the run engine and the main window call some of them) -----
+    // Re-reads Motor.ini (bound to the window's activation).
+    void FormCreate();
+    // Resets the window to "not connected", prepares the plan editor, applies texts.
+    void FormShow();
+    // Connects the driver; on failure message slot 263 and ComError.
+    void ButtonInitClick();
+    // Stops and disconnects, closes the window.
+    void ButtonCancelClick();
+    // Stops the motor and re-opens the port (connecting first when not yet connected).
+    void BitBtnStopClick();
+    // Reference run at the handling speed.
+    void ToolBEndPosClick();
+    // Current position becomes zero.
+    void ToolButton2Click();
+    // Sends the controller initialisation strings (types 1 and 5).
+    void ToolButton4Click();
+    // Shows the external switch state.
+    void ToolBExternClick();
+    // Limit switches normally closed / normally open.
+    void ToolBKopfPosClick();
+    void ToolBOptikPosClick();
+    // Jog button `BitBtn<number>` (1..10).
+    void jogClick(int number);
+
+protected:
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void changeMask();
+    void setConnectedControls(bool on);
+
+    TMotor1 &m_motor;
+    FormMotorHooks m_hooks;
+    bool m_connected = false;
+    bool m_jogBusy = false;
+
+    QToolButton *m_toolButton1 = nullptr;
+    QToolButton *m_toolButton5 = nullptr;
+    QToolButton *m_toolBEndPos = nullptr;
+    QToolButton *m_toolButton2 = nullptr;
+    QToolButton *m_toolBKopfPos = nullptr;
+    QToolButton *m_toolBExtern = nullptr;
+    QToolButton *m_toolButton4 = nullptr;
+    QToolButton *m_toolBOptikPos = nullptr;
+    QGroupBox *m_groupBox1 = nullptr;
+    QList<QPushButton *> m_jogButtons;   // BitBtn1 .. BitBtn10
+    QPushButton *m_bitBtnStop = nullptr;
+    QGroupBox *m_groupBox4 = nullptr;
+    QComboBox *m_lookMotorCom = nullptr;
+};
+
+// The program's motor window; installed by whoever creates it.
+inline TFormMotor *FormMotor = nullptr;
