@@ -1,0 +1,128 @@
+// The grid model and the edit-control binding over a table: columns and titles from the
+// fields, display formats in the locale, the model following the view, edits through
+// the pending row, and controls following moves and writing what the user enters.
+#include "datasetfixture.h"
+#include "fieldbinding.h"
+#include "table.h"
+#include "tablemodel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestTableModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<fixture::Files> m_files;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Table> m_probe;
+
+private slots:
+    void init()
+    {
+        m_files = std::make_unique<fixture::Files>();
+        QVERIFY(m_files->ok);
+        m_db = std::make_unique<Database>();
+        QVERIFY(m_db->open(m_files->path));
+        TableDef def = fixture::probeDef();
+        def.fields[3].visible = false; // Mark
+        m_probe = std::make_unique<Table>(*m_db, def);
+        m_probe->open();
+    }
+    void cleanup()
+    {
+        m_probe.reset();
+        m_db.reset();
+        m_files.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void displayFormats_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("C locale") << "C" << "2.00";
+        QTest::newRow("German locale uses a comma") << "de_DE" << "2,00";
+    }
+    void displayFormats()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        TableModel model(*m_probe);
+        QTEST(model.data(model.index(0, 2)).toString(), "sort");
+        QCOMPARE(model.data(model.index(0, 2), Qt::EditRole).toDouble(), 2.0);
+    }
+
+    void columnsRowsAndTitles()
+    {
+        TableModel model(*m_probe);
+        QCOMPARE(model.columnCount(), 5); // Code, Name, Sort, Art, LookArt: Mark is hidden
+        QCOMPARE(model.fieldName(3), QStringLiteral("Art"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name der Probe"));
+        QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("LookArt"));
+        m_probe->setLabel(QStringLiteral("LookArt"), QStringLiteral("Art der Probe"));
+        QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Art der Probe"));
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.data(model.index(0, 4)).toString(), QStringLiteral("Druck"));
+        QCOMPARE(model.data(model.index(2, 4)).toString(), QString()); // missing key
+        QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable)); // the key
+        QVERIFY(!(model.flags(model.index(0, 4)) & Qt::ItemIsEditable)); // a lookup
+        QVERIFY(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        m_probe->setFilter(Predicate().atLeast(QStringLiteral("Sort"), 3));
+        QVERIFY(resets.count() >= 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("Delta"));
+    }
+
+    void editsGoThroughThePendingRow()
+    {
+        TableModel model(*m_probe);
+        QVERIFY(model.setData(model.index(1, 1), QStringLiteral("Alpha")));
+        QCOMPARE(m_probe->rowNumber(), 1);
+        QCOMPARE(m_probe->state(), Table::State::Edit);
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("Alpha")); // the pending value shows
+        QVERIFY(model.setData(model.index(2, 1), QStringLiteral("Gamma2"))); // moving posts the first edit
+        QCOMPARE(m_db->queryValue(QStringLiteral("SELECT Name FROM probe WHERE Code = 2")).toString(),
+                 QStringLiteral("Alpha"));
+        QVERIFY(!model.setData(model.index(0, 4), QStringLiteral("x")));
+    }
+
+    void controlsFollowAndWrite()
+    {
+        QWidget window;
+        auto *name = new QLineEdit(&window);
+        auto *art = new QComboBox(&window);
+        art->addItem(QStringLiteral("Zug"), 1);
+        art->addItem(QStringLiteral("Druck"), 2);
+        auto *sort = new QLineEdit(&window);
+        new FieldBinding(*m_probe, QStringLiteral("Name"), name);
+        new FieldBinding(*m_probe, QStringLiteral("Art"), art);
+        new FieldBinding(*m_probe, QStringLiteral("Sort"), sort);
+        QCOMPARE(name->text(), QStringLiteral("Beta"));
+        QCOMPARE(art->currentIndex(), 1); // the text key "2" shows item 2
+        QCOMPARE(sort->text(), QStringLiteral("2.00"));
+        m_probe->next();
+        QCOMPARE(name->text(), QStringLiteral("alpha"));
+        QCOMPARE(art->currentIndex(), 0);
+
+        QTest::keyClicks(name, QStringLiteral("X"));
+        QCOMPARE(m_probe->state(), Table::State::Edit);
+        QCOMPARE(m_probe->asText(QStringLiteral("Name")), QStringLiteral("alphaX"));
+        art->setCurrentIndex(1);
+        QCOMPARE(m_probe->asInt(QStringLiteral("Art")), 2);
+        m_probe->next(); // posted, never dropped
+        QCOMPARE(m_db->queryValue(QStringLiteral("SELECT Name || '/' || Art FROM probe WHERE Code = 2")).toString(),
+                 QStringLiteral("alphaX/2"));
+        QCOMPARE(name->text(), QStringLiteral("Gamma"));
+        QCOMPARE(art->currentIndex(), -1); // key 7 is not in the list
+    }
+};
+
+QTEST_MAIN(TestTableModel)
+#include "tst_tablemodel.moc"
