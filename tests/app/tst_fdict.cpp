@@ -1,0 +1,129 @@
+// The UI text table and the language of the lookup lists.
+#include "fdict.h"
+#include "frametestdatabase.h"
+#include "inifile.h"
+#include "userformssettings.h"
+
+#include <QSignalSpy>
+
+class TestFDict : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<FrameTestDatabase>();
+        QVERIFY(m_db->createAndOpen());
+        QVERIFY(m_db->db().execute(QStringLiteral("DELETE FROM \"dictionary\"")));
+        m_dict = std::make_unique<TFDict>();
+        m_dict->setDatabase(&m_db->db());
+    }
+    void cleanup()
+    {
+        m_dict.reset();
+        m_db.reset();
+    }
+
+    void readText_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("emptyEnglishAt");   // -1: none
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("filled");           // slots 0..filled-1 hold texts
+
+        QTest::newRow("three records, German") << 3 << -1 << "d" << 3;
+        QTest::newRow("three records, English") << 3 << -1 << "e" << 3;
+        QTest::newRow("more than 1000 records") << 1003 << -1 << "e" << 1000;
+        QTest::newRow("missing translation blanks the slot in German") << 5 << 2 << "d" << 5;
+        QTest::newRow("missing translation blanks the slot in English") << 5 << 2 << "e" << 5;
+    }
+    void readText()
+    {
+        QFETCH(int, records);
+        QFETCH(int, emptyEnglishAt);
+        QFETCH(QString, letter);
+        QFETCH(int, filled);
+        insertRecords(records, emptyEnglishAt);
+        globals::DictText.fill(QStringLiteral("stale"));
+
+        m_dict->ReadText(letter);
+
+        QCOMPARE(globals::LangNo, letter == QLatin1String("d") ? 1 : 2);
+        for (int slot = 0; slot < globals::DictTextSlots; ++slot) {
+            const QString expected = slot >= filled || slot == emptyEnglishAt
+                ? QStringLiteral(" ")
+                : (letter == QLatin1String("d") ? QStringLiteral("de%1") : QStringLiteral("en%1")).arg(slot);
+            QCOMPARE(globals::DictText[std::size_t(slot)], expected);
+        }
+    }
+
+    void switchingWritesLanguageAndComesBack()
+    {
+        insertRecords(10, -1);
+        m_dict->Deutsch1Click();
+        const auto atStart = globals::DictText;
+
+        m_dict->English1Click();
+        QCOMPARE(globals::DictText[4], QStringLiteral("en4"));
+        QCOMPARE(globals::LangLetter, QStringLiteral("e"));
+        IniFile ini;
+        QVERIFY(ini.load(userforms::iniPath()));
+        QCOMPARE(ini.readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 2);
+        QCOMPARE(ini.readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 2);
+
+        m_dict->Deutsch1Click();
+        QCOMPARE(globals::DictText, atStart);
+        QVERIFY(ini.load(userforms::iniPath()));
+        QCOMPARE(ini.readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
+        QCOMPARE(ini.readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 1);
+    }
+
+    void lookupListsFollowTheLanguage()
+    {
+        Database &db = m_db->db();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM \"KanalX\"")));
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM \"TypeY\"")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO \"KanalX\" (\"Kanal\", \"D\", \"E\") VALUES ('x', 'Weg', 'Travel')")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO \"TypeY\" (\"TypeYTxt\", \"d\", \"e\") VALUES ('Kraft', 'Kraft', 'Force')")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO \"TypeY\" (\"TypeYTxt\", \"d\", \"e\") VALUES ('Eigen', 'Eigen', '')")));
+        QSignalSpy changed(m_dict.get(), &TFDict::tablesLanguageChanged);
+
+        m_dict->English1Click();
+
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT \"Kanal\" FROM \"KanalX\"")).toString(), QStringLiteral("Travel"));
+        const QueryResult typeY = db.query(QStringLiteral("SELECT \"TypeYTxt\" FROM \"TypeY\" ORDER BY \"Code\""));
+        QCOMPARE(typeY.rows.at(0).value(0).toString(), QStringLiteral("Force"));
+        QCOMPARE(typeY.rows.at(1).value(0).toString(), QStringLiteral("Eigen"));  // empty English keeps its text
+
+        m_dict->Deutsch1Click();
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT \"Kanal\" FROM \"KanalX\"")).toString(), QStringLiteral("Weg"));
+    }
+
+    void withoutDatabaseEverySlotIsBlank()
+    {
+        m_dict->setDatabase(nullptr);
+        m_dict->ReadText(QStringLiteral("d"));
+        QCOMPARE(globals::DictText[0], QStringLiteral(" "));
+        QCOMPARE(globals::DictText[999], QStringLiteral(" "));
+        QVERIFY(!m_dict->ChangeTablesLanguage());
+    }
+
+private:
+    void insertRecords(int count, int emptyEnglishAt)
+    {
+        Database &db = m_db->db();
+        Transaction transaction = db.transaction();
+        for (int r = 0; r < count; ++r)
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"dictionary\" (\"D\", \"E\") VALUES (?, ?)"),
+                               {QStringLiteral("de%1").arg(r), r == emptyEnglishAt ? QString() : QStringLiteral("en%1").arg(r)}));
+        QVERIFY(transaction.commit());
+    }
+
+    std::unique_ptr<FrameTestDatabase> m_db;
+    std::unique_ptr<TFDict> m_dict;
+};
+
+QTEST_MAIN(TestFDict)
+#include "tst_fdict.moc"
