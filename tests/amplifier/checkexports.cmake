@@ -1,0 +1,25 @@
+# Fails unless the shared library exports exactly the functions named in its version script.
+# Run as: cmake -DLIBRARY=<libqjhpx.so> -DMAP=<qjhpx.map> -P checkexports.cmake
+file(READ "${MAP}" map)
+string(REGEX REPLACE "/\\*[^*]*\\*/" "" map "${map}")
+string(REGEX MATCH "global:([^}]*)local:" globals "${map}")
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" wanted "${CMAKE_MATCH_1}")
+list(SORT wanted)
+
+execute_process(COMMAND nm -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[0-9a-f]+ [TtWwDdBbRrVviu] [^\n]+" lines "${symbols}")
+set(exported "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-f]+ . ([^@]+).*$" "\\1" name "${line}")
+  list(APPEND exported "${name}")
+endforeach()
+list(SORT exported)
+
+if(NOT exported STREQUAL wanted)
+  message(FATAL_ERROR "exports differ from the version script:\n  exported: ${exported}\n  wanted:   ${wanted}")
+endif()
+list(LENGTH exported count)
+message(STATUS "libqjhpx.so exports exactly the ${count} functions of its version script")
