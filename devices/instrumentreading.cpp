@@ -82,6 +82,12 @@ void runSteps(ReadingChannel &channel, const std::vector<ReadingStep> &steps, in
         case Kind::LineDropped:
             channel.waitLine();
             break;
+        case Kind::PauseLines:
+            channel.pauseLines();
+            break;
+        case Kind::ResumeLines:
+            channel.resumeLines();
+            break;
         }
     }
 }
@@ -239,7 +245,7 @@ bool InstrumentReading::readRepeated(ReadingChannel &channel, const ReadingRow &
         if (row.motorCapPrompt && (reply.second == QLatin1String(">") || reply.second == QLatin1String("!>"))) {
             channel.setMotorCapBusy(false);
             if (reply.second == QLatin1String("!>"))
-                showWarning(EmergencyText);
+                showMessage(EmergencyText);
             return false;
         }
         if (channel.cancelled() || row.minLength == 0 || lengthFits(row, reply.text))

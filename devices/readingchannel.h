@@ -41,6 +41,10 @@ public:
     virtual ReplyTexts read(Reader reader, int argument) = 0;
     // Waits for the next assembled line (LoopforVal / LoopforVal2) and returns it.
     virtual QString waitLine() = 0;
+    // Switches the channel's line assembly off (the port's characters are left to the
+    // line reader), or back to what it was before it was switched off.
+    virtual void pauseLines() = 0;
+    virtual void resumeLines() = 0;
 
     // Switches the 2000 ms watchdog of the channel window on or off.
     virtual void setWatchdog(bool on) = 0;

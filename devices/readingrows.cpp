@@ -27,6 +27,8 @@ ReadingStep watchdogOn() { return {.kind = Kind::WatchdogOn}; }
 ReadingStep motorCapBusy() { return {.kind = Kind::MotorCapBusy}; }
 ReadingStep readDropped(Reader row) { return {.kind = Kind::ReadDropped, .reader = row}; }
 ReadingStep lineDropped() { return {.kind = Kind::LineDropped}; }
+ReadingStep pauseLines() { return {.kind = Kind::PauseLines}; }
+ReadingStep resumeLines() { return {.kind = Kind::ResumeLines}; }
 
 // main := convert(text), the most common extraction.
 const FieldRule wholeText{};
@@ -329,9 +331,11 @@ std::vector<ReadingRow> channel2()
         {.codes = {1900}, .each = {dtrOff(), wait(100), wait(0), dtrOn(), wait(100)},
          .read = ReadKind::Reader, .reader = R::ReadComHelios2004, .minLength = 8,
          .fields = {wholeSZ}, .policy = ErrorPolicy::Retry},
-        // The rotary drive on port 1 answers the SOH with a line on port 2.
-        {.codes = {21}, .each = {toPort1(SOH)}, .read = ReadKind::Reader, .reader = R::ReadDigiconC,
-         .minLength = 13, .fields = hashTrimSZ(), .policy = ErrorPolicy::Retry},
+        // The rotary drive on port 1 answers the SOH with a line on port 2. The channel's
+        // set-up listens for lines on port 2, which would take the reader's characters.
+        {.codes = {21}, .before = {pauseLines()}, .each = {toPort1(SOH)}, .read = ReadKind::Reader,
+         .reader = R::ReadDigiconC, .minLength = 13, .after = {resumeLines()}, .fields = hashTrimSZ(),
+         .policy = ErrorPolicy::Retry},
         readerRow({23, 25, 44}, R::Read13, wholeSZ, ErrorPolicy::Beep),
         scaledLttd(28, 1.0),
         scaledLttd(29, 2.5),

@@ -24,6 +24,8 @@ struct ReadingStep {
         MotorCapBusy,  // MotorCapBusy := true
         ReadDropped,   // one read with `reader` whose texts are not used
         LineDropped,   // one assembled line that is not used
+        PauseLines,    // line assembly off, so a line reader gets the port's characters
+        ResumeLines,   // line assembly back as it was before PauseLines
     };
     Kind kind = Kind::Wait;
     int ms = 0;

@@ -45,6 +45,8 @@ public:
         }
         return lines.dequeue();
     }
+    void pauseLines() override { log << QStringLiteral("lines off"); }
+    void resumeLines() override { log << QStringLiteral("lines back"); }
     void setWatchdog(bool on) override
     {
         watchdogOn = on;

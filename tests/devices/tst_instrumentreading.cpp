@@ -181,7 +181,7 @@ void TestInstrumentReading::steps_data()
         << "dtr off; wait 100; wait 0; dtr on; wait 100; read ReadComHelios2004 0; "
            "dtr off; wait 100; wait 0; dtr on; wait 100; read ReadComHelios2004 0";
     QTest::newRow("ch2 21 SOH on port 1") << 2 << 21 << 0 << QStringList{"short", "  12.5#-0012.5"}
-        << "port1 <01>; read ReadDigiconC 0; wait 1; port1 <01>; read ReadDigiconC 0";
+        << "lines off; port1 <01>; read ReadDigiconC 0; wait 1; port1 <01>; read ReadDigiconC 0; lines back";
     QTest::newRow("ch2 28 LTTD") << 2 << 28 << 0 << QStringList{"1"} << "flush; read Read13LTTD 3";
     QTest::newRow("ch2 62 line") << 2 << 62 << 0 << QStringList{"1"} << "flush; dtr off; wait 200; dtr on; line";
     QTest::newRow("ch2 6911") << 2 << 6911 << 0 << QStringList{"12#5"} << "wait 1; send m; line";

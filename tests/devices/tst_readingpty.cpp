@@ -1,0 +1,217 @@
+// Readings of both channels through the channel window against simulated instruments on
+// pseudo-terminals: one device code per request shape (assembled line with and without a
+// text request, STX, DTR pulse, line readers streaming and after a request, the
+// cross-port request of code 21), a wrong-then-right reply, a reply that stops the
+// channel, and a Stop click ending a reading that keeps retrying.
+#include "fakereadingchannel.h"
+#include "formreadings.h"
+#include "formtaster5.h"
+#include "heidenhain6.h"
+#include "replies_readings.h"
+#include "scripteddialogs.h"
+#include "serialline.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+constexpr int ComA = 4;
+constexpr int ComB = 5;
+const QVariant Kept;
+constexpr double MainBefore = -1.0;
+constexpr double SecondBefore = -2.0;
+
+} // namespace
+
+class TestReadingPty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_traces.isValid()); }
+    void init()
+    {
+        m_simA = std::make_unique<InstrumentSimulator>();
+        m_simB = std::make_unique<InstrumentSimulator>();
+        QVERIFY(m_simA->isOpen() && m_simB->isOpen());
+        m_simA->exportAsCom(ComA);
+        m_simB->exportAsCom(ComB);
+        m_form = std::make_unique<TFormTaster5>();
+        m_form->setTraceFolder(m_traces.path());
+        connect(m_form->ApdComPort1, &SerialLine::dtrRequested, m_simA.get(), &InstrumentSimulator::setDtr);
+        connect(m_form->ApdComPort2, &SerialLine::dtrRequested, m_simB.get(), &InstrumentSimulator::setDtr);
+        m_readings = std::make_unique<FormReadings>(*m_form, m_amplifier);
+    }
+    void cleanup()
+    {
+        m_readings.reset();
+        m_form.reset();
+        m_simA.reset();
+        m_simB.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void requestShapes_data();
+    void requestShapes();
+    void crossPortRequestOfCode21();
+    void warnClosesTheChannel();
+    void stopClickEndsARetryingReading();
+
+private:
+    InstrumentSimulator &sim(int channel) { return channel == 2 ? *m_simB : *m_simA; }
+    bool setUp(int channel, int code)
+    {
+        const ChannelSetup setup = channel == 2 ? m_form->initcom2(code, ComB, 9600)
+                                                : m_form->initcom(code, ComA, 9600);
+        if (!setup.ok)
+            qWarning() << "set-up failed:" << setup.error;
+        return setup.ok;
+    }
+    ReadResult read(int channel, int code, double &main, double &second)
+    {
+        return channel == 2 ? m_readings->TT2GetVal(code, ComB, main, second, 0)
+                            : m_readings->TT1GetVal(code, ComA, main, second, 0);
+    }
+
+    QTemporaryDir m_traces;
+    FakeAmplifier m_amplifier;
+    std::unique_ptr<InstrumentSimulator> m_simA;
+    std::unique_ptr<InstrumentSimulator> m_simB;
+    std::unique_ptr<TFormTaster5> m_form;
+    std::unique_ptr<FormReadings> m_readings;
+};
+
+void TestReadingPty::requestShapes_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("main");
+    QTest::addColumn<QString>("received");  // pattern of everything the instrument received
+
+    const auto row = [](const char *name, int channel, int code, double main, const char *received) {
+        for (const char *locale : {"C", "de_DE"})
+            QTest::addRow("%s %s", name, locale) << QString::fromLatin1(locale) << channel << code << main
+                                                 << QString::fromLatin1(received);
+    };
+    row("ch1 24 streamed line", 1, 24, 12.5, "^$");
+    row("ch1 22 line after ?", 1, 22, 12.5, "^\\?$");
+    row("ch2 10 line after ?", 2, 10, -3.25, "^\\?$");
+    row("ch1 9 STX, empty line, STX again", 1, 9, -12.5, "^\\x02\\x02$");
+    row("ch2 8 line after STX", 2, 8, 12.5, "^\\x02$");
+    row("ch1 19 line after DTR pulse", 1, 19, 12.5, "^$");
+    row("ch2 62 line after DTR pulse", 2, 62, 7.5, "^$");
+    row("ch1 23 Read13 streamed", 1, 23, 1.5, "^$");
+    row("ch2 58 DMX streamed", 2, 58, -12.5, "^$");
+    row("ch1 1100 IBRi after request", 1, 1100, 12.34567, "^DAS 1\\.1\\r$");
+    row("ch1 73 Mark10 short then long", 1, 73, -12.5, "^\\?\\r\\?\\r$");
+    row("ch2 80 IBRi repeats request", 2, 80, 15.5, "^(DAS 1\\.4\\r){2,}$");
+    row("ch1 800 HeidenhainGetVal5 after STX", 1, 800, -12.5, "^\\x02$");
+    row("ch1 62 Read13 after DTR pulse", 1, 62, 7.5, "^$");
+}
+
+void TestReadingPty::requestShapes()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, channel);
+    QFETCH(int, code);
+    QFETCH(double, main);
+    QFETCH(QString, received);
+    QLocale::setDefault(QLocale(locale));
+    ScriptedDialogs dialogs;
+    const InstrumentScript *script = readingreplies::find(channel, code);
+    QVERIFY(script != nullptr);
+    QVERIFY(setUp(channel, code));
+    readingreplies::apply(sim(channel), *script);
+    sim(channel).clearLog();
+
+    double mainValue = MainBefore;
+    double secondValue = SecondBefore;
+    QTimer::singleShot(5000, m_form.get(), [this] {  // a hung reading fails instead of blocking
+        m_form->Heidenhain1->setCancelJob(true);
+        m_form->Heidenhain2->setCancelJob(true);
+    });
+    const ReadResult result = read(channel, code, mainValue, secondValue);
+    QCOMPARE(result.status, ReadStatus::Ok);
+    QVERIFY2(std::abs(mainValue - main) < 1e-9, qPrintable(QString::number(mainValue, 'g', 17)));
+    QCOMPARE(secondValue, SecondBefore);
+    const QString got = QString::fromLatin1(sim(channel).received());
+    QVERIFY2(QRegularExpression(received).match(got).hasMatch(), qPrintable(got.toLatin1().toHex(' ')));
+    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(!m_form->Timer1->isActive());
+}
+
+// Channel 2 asks the rotary drive on port 1 with SOH; the drive answers on port 2.
+void TestReadingPty::crossPortRequestOfCode21()
+{
+    ScriptedDialogs dialogs;
+    QVERIFY(setUp(1, 21));
+    QVERIFY(setUp(2, 21));
+    InstrumentSimulator *lineB = m_simB.get();
+    int requests = 0;
+    m_simA->setReplyHandler([lineB, &requests](const QByteArray &received) {
+        if (received.endsWith('\x01')) {
+            lineB->send(++requests == 1 ? "12,5\r" : "0012.50,-0012.50\r");
+        }
+        return QByteArray();
+    });
+    m_simA->clearLog();
+    m_simB->clearLog();
+
+    double main = MainBefore;
+    double second = SecondBefore;
+    QTimer::singleShot(5000, m_form.get(), [this] { m_form->Heidenhain2->setCancelJob(true); });
+    QCOMPARE(m_readings->TT2GetVal(21, ComB, main, second, 0).status, ReadStatus::Ok);
+    QCOMPARE(main, 12.5);
+    QCOMPARE(second, -12.5);
+    QCOMPARE(m_simA->received(), QByteArray("\x01\x01"));
+    QCOMPARE(m_simB->received(), QByteArray());
+}
+
+// A hardness tester's record that holds no number stops channel 1 with the M1 warning.
+void TestReadingPty::warnClosesTheChannel()
+{
+    ScriptedDialogs dialogs;
+    QVERIFY(setUp(1, 1));
+    readingreplies::apply(*m_simA, *readingreplies::find(1, 1));
+    double main = MainBefore;
+    double second = SecondBefore;
+    QTimer::singleShot(5000, m_form.get(), [this] { m_form->Heidenhain1->setCancelJob(true); });
+    QCOMPARE(m_readings->TT1GetVal(1, ComA, main, second, 0).status, ReadStatus::Cancelled);
+    QCOMPARE(main, MainBefore);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY(dialogs.shown.first().text.startsWith(QStringLiteral(" Das Programm kann kein Messwert erkennen.")));
+    QVERIFY(dialogs.shown.first().text.endsWith(QStringLiteral(" Schalten Sie zwischen AT 180 und Computest. ")));
+    QVERIFY(m_form->Heidenhain1->CancelJob());
+    QVERIFY(!m_form->ApdComPort1->isOpen());
+}
+
+// A gauge streaming lines that never convert keeps the reading retrying, yielding between
+// attempts; a Stop click ends it within a few wait slices and stores nothing.
+void TestReadingPty::stopClickEndsARetryingReading()
+{
+    ScriptedDialogs dialogs;
+    QVERIFY(setUp(1, 24));
+    m_simA->startStreaming("?\r", 20);
+    double main = MainBefore;
+    double second = SecondBefore;
+    QElapsedTimer clock;
+    QTimer::singleShot(300, m_form.get(), [this, &clock] {
+        clock.start();
+        m_form->Heidenhain1->setCancelJob(true);
+    });
+    QCOMPARE(m_readings->TT1GetVal(24, ComA, main, second, 0).status, ReadStatus::Cancelled);
+    QVERIFY(clock.isValid());
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(main, MainBefore);
+    QVERIFY(!m_form->Timer1->isActive());
+}
+
+QTEST_MAIN(TestReadingPty)
+#include "tst_readingpty.moc"
