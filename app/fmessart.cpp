@@ -1099,7 +1099,10 @@ void TFMessArt::Prepare()
         const QVariant curves = m_plans.value(QStringLiteral("Reihen"));
         m_curves->button(curves.isNull() ? 0 : std::clamp(curves.toInt() - 1, 0, 1))->setChecked(true);
     }
-    if (!loaded.badPositions.isEmpty()) {
+    // A damaged option string is reported once per plan, not on every load.
+    const QString reported = QString::number(m_plans.currentKey()) + u':' + loaded.normalized;
+    if (!loaded.badPositions.isEmpty() && reported != m_reportedBadString) {
+        m_reportedBadString = reported;
         const int first = loaded.badPositions.first();
         showError(PlanCloseCheck::conversionErrorText(loaded.normalized.mid(first - 1, 1)));
     }

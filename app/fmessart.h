@@ -143,6 +143,7 @@ private:
     QTabWidget *m_pages = nullptr;
     QTableView *m_grid = nullptr;
     qint64 m_shownKey = -1;
+    QString m_reportedBadString;
     bool m_loading = false;
     bool m_checking = false;
 };

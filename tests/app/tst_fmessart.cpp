@@ -1,0 +1,430 @@
+// The plan editor offscreen: Prepare on different plans, the close checks with message,
+// flashing and focus, the option writers, field writers and links.
+#include "fmessart.h"
+#include "lookupcombobox.h"
+#include "planfixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+using Option = PlanOptions::Option;
+
+namespace {
+
+// Counts how often a control is hidden (each flash hides it once).
+class HideCounter : public QObject
+{
+public:
+    explicit HideCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::HideToParent)
+            ++count;
+        return false;
+    }
+};
+
+QString withAt(QString text, int k, QChar c)
+{
+    text[k - 1] = c;
+    return text;
+}
+
+void clickLink(QLabel *link)
+{
+    QTest::mouseClick(link, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestFMessArt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void prepareLoadsOptions_data();
+    void prepareLoadsOptions();
+    void prepareSwitchingPlansKeepsStrings();
+    void prepareRepairsPlanWithoutCycles();
+    void prepareForcesOneCurveForDevice37();
+    void closeChecks_data();
+    void closeChecks();
+    void closePassStoresEdits();
+    void optionWriters_data();
+    void optionWriters();
+    void linksAndFieldWriters();
+    void xSourceRebindsLimits();
+    void runMode10();
+    void twoCurvesClearAutoZeroBack();
+    void gridRowChangeRunsChecks();
+
+private:
+    TFMessArt &openEditor();
+    template<class T> T *child(const char *name)
+    {
+        T *w = m_editor->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    Table &plans() { return *m_fixture->dm->TabMessArt; }
+
+    std::unique_ptr<PlanFixture> m_fixture;
+    std::unique_ptr<TFMessArt> m_editor;
+};
+
+void TestFMessArt::init()
+{
+    QLocale::setDefault(QLocale::c());
+    m_fixture = std::make_unique<PlanFixture>();
+}
+
+void TestFMessArt::cleanup()
+{
+    m_editor.reset();
+    m_fixture.reset();
+}
+
+TFMessArt &TestFMessArt::openEditor()
+{
+    m_editor = std::make_unique<TFMessArt>();
+    m_editor->show();
+    if (!QTest::qWaitForWindowExposed(m_editor.get()))
+        qWarning("editor not exposed");
+    return *m_editor;
+}
+
+void TestFMessArt::prepareLoadsOptions_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("afterLoad");
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<int>("errors");
+
+    const QString zeros(80, u'0');
+    QTest::newRow("new plan defaults") << QString() << PlanOptions::newPlanString()
+                                       << QStringList{"Show3s", "Showhistogram", "CheckMAX"} << 0;
+    QTest::newRow("79 characters padded") << withAt(zeros, 1, u'1').left(79) << withAt(zeros, 1, u'1')
+                                          << QStringList{"WegNullen"} << 0;
+    QTest::newRow("exactly 80 kept") << withAt(zeros, 41, u'1') << withAt(zeros, 41, u'1')
+                                     << QStringList{"ShowMaxX"} << 0;
+    QTest::newRow("empty string padded") << QString("") << zeros << QStringList{} << 0;
+    QTest::newRow("non-digit reads 0, later positions load")
+        << withAt(withAt(zeros, 4, u'x'), 37, u'1') << withAt(withAt(zeros, 4, u'x'), 37, u'1')
+        << QStringList{"KraftFor2"} << 1;
+}
+
+void TestFMessArt::prepareLoadsOptions()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, afterLoad);
+    QFETCH(QStringList, checked);
+    QFETCH(int, errors);
+
+    // A plan with every option set first, so that stale control states would show.
+    QVariantMap all = PlanFixture::goodPlan("alles");
+    all["KraftModus"] = 5;
+    all["KurveNach"] = QString(80, u'1');
+    m_fixture->addPlan(all);
+    QVariantMap fields = PlanFixture::goodPlan("geprüft");
+    fields["KraftModus"] = 5;
+    if (stored.isNull())
+        fields.remove("KurveNach");
+    else
+        fields["KurveNach"] = stored;
+    const qint64 key = m_fixture->addPlan(fields);
+
+    QVERIFY(plans().locate("Code", 1));
+    TFMessArt &editor = openEditor();
+    QVERIFY(editor.options().checked(Option::ShowMaxX));
+    m_fixture->dialogs.shown.clear();
+    QVERIFY(plans().locate("Code", key));
+    editor.Prepare();
+
+    QCOMPARE(m_fixture->stored(key, "KurveNach").toString(), afterLoad);
+    QCOMPARE(m_fixture->dialogs.shown.size(), errors);
+    for (const auto &p : PlanOptions::positions()) {
+        if (p.kind != PlanOptions::Kind::Check)
+            continue;
+        const bool on = checked.contains(QLatin1String(p.name));
+        QVERIFY2(editor.options().checked(p.option) == on, p.name);
+        QVERIFY2(child<QCheckBox>(p.name)->isChecked() == on, p.name);
+    }
+}
+
+// Moving to a plan whose options differ from the shown ones loads them without writing.
+void TestFMessArt::prepareSwitchingPlansKeepsStrings()
+{
+    const QString a = withAt(QString(80, u'0'), 9, u'1');
+    const QString b = withAt(QString(80, u'0'), 16, u'1');
+    QVariantMap first = PlanFixture::goodPlan("A");
+    first["KurveNach"] = a;
+    QVariantMap second = PlanFixture::goodPlan("B");
+    second["KurveNach"] = b;
+    const qint64 keyA = m_fixture->addPlan(first);
+    const qint64 keyB = m_fixture->addPlan(second);
+    TFMessArt &editor = openEditor();
+    QVERIFY(plans().locate("Code", keyA));
+    QVERIFY(editor.options().checked(Option::SchalterTesten));
+    QVERIFY(plans().locate("Code", keyB));
+    QVERIFY(!editor.options().checked(Option::SchalterTesten));
+    QVERIFY(editor.options().checked(Option::Schaltkontakt));
+    QCOMPARE(m_fixture->stored(keyA, "KurveNach").toString(), a);
+    QCOMPARE(m_fixture->stored(keyB, "KurveNach").toString(), b);
+}
+
+void TestFMessArt::prepareRepairsPlanWithoutCycles()
+{
+    QVariantMap fields = PlanFixture::goodPlan("ohne Zyklen");
+    fields["Num3"] = 0;
+    fields["Int2"] = 7;
+    fields["Int3"] = 9;
+    const qint64 key = m_fixture->addPlan(fields);
+    openEditor();
+    QCOMPARE(m_fixture->stored(key, "Num3").toInt(), 1);
+    QCOMPARE(m_fixture->stored(key, "Int2").toInt(), 1);
+    QCOMPARE(m_fixture->stored(key, "Int3").toInt(), 0);
+    QCOMPARE(child<QLineEdit>("Edit1")->text(), QString("1"));
+}
+
+void TestFMessArt::prepareForcesOneCurveForDevice37()
+{
+    cleanup();
+    m_fixture = std::make_unique<PlanFixture>(37);
+    QVariantMap fields = PlanFixture::goodPlan("Verstärker");
+    fields["KraftModus"] = 2;
+    fields["Reihen"] = 2;
+    const qint64 key = m_fixture->addPlan(fields);
+    openEditor();
+    QVERIFY(child<QWidget>("RadioGroupKurven")->isHidden());
+    QCOMPARE(m_fixture->stored(key, "Reihen").toInt(), 1);
+    QVERIFY(child<QWidget>("ResetKraft")->isVisible());
+    QVERIFY(!child<QWidget>("WegNullen")->isVisible());
+}
+
+void TestFMessArt::closeChecks_data()
+{
+    QTest::addColumn<QVariantMap>("changes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("flashes");
+
+    const QVariant null;
+    const QString zeros(80, u'0');
+    QTest::newRow("1 run mode empty") << QVariantMap{{"KraftModus", null}} << "text 246" << "DBLookupComboBox7" << 5;
+    QTest::newRow("4 X quantity empty") << QVariantMap{{"XaxTypeCode", null}} << "text 447" << "DBLookupComboBox3" << 2;
+    QTest::newRow("7 Int3 empty") << QVariantMap{{"Int3", null}} << "text 249" << "" << 0;
+    QTest::newRow("8 Max upper not above lower")
+        << QVariantMap{{"MaxU", 1.0}, {"KurveNach", withAt(zeros, 18, u'1')}} << "text 572" << "EditMaxL" << 0;
+    QTest::newRow("11 keep more than cycles") << QVariantMap{{"Int2", 5}} << "text 198" << "" << 0;
+    QTest::newRow("12 frame 3 y1 empty")
+        << QVariantMap{{"KurveNach", withAt(zeros, 28, u'1')}, {"F3x1", 1.0}, {"F3x2", 2.0}, {"F3y2", 3.0}}
+        << "text 420 (3)" << "EditFy5" << 5;
+    QTest::newRow("13 percent of max zero")
+        << QVariantMap{{"KurveNach", withAt(zeros, 34, u'1')}, {"ProzentMax1", 0.0}} << "text 585" << "" << 0;
+}
+
+void TestFMessArt::closeChecks()
+{
+    QFETCH(QVariantMap, changes);
+    QFETCH(QString, message);
+    QFETCH(QString, control);
+    QFETCH(int, flashes);
+
+    QVariantMap fields = PlanFixture::goodPlan("Prüfplan");
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        fields[it.key()] = it.value();
+    m_fixture->addPlan(fields);
+    TFMessArt &editor = openEditor();
+    std::unique_ptr<HideCounter> hides;
+    if (!control.isEmpty())
+        hides = std::make_unique<HideCounter>(child<QWidget>(qPrintable(control)));
+
+    QVERIFY(!editor.FormCloseQuery());
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    QCOMPARE(m_fixture->dialogs.shown.front().text, message);
+    if (!control.isEmpty()) {
+        QCOMPARE(hides->count, flashes);
+        if (child<QWidget>(qPrintable(control))->isVisible())
+            QCOMPARE(editor.focusWidget()->objectName(), control);
+    }
+    editor.close();
+    QVERIFY(editor.isVisible());
+}
+
+void TestFMessArt::closePassStoresEdits()
+{
+    const qint64 key = m_fixture->addPlan(PlanFixture::goodPlan("gut"));
+    TFMessArt &editor = openEditor();
+    child<QLineEdit>("Edit5")->setText("33");
+    child<QLineEdit>("Edit2")->setText("12");
+    child<QLineEdit>("Edit4")->setText("4");
+    child<QLineEdit>("Edit3")->setText("5");
+    editor.close();
+    QVERIFY(!editor.isVisible());
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    QCOMPARE(m_fixture->stored(key, "Speed").toInt(), 33);
+    QCOMPARE(m_fixture->stored(key, "Num1").toInt(), 12);
+    QCOMPARE(m_fixture->stored(key, "MessTakt").toInt(), 4);
+    QCOMPARE(m_fixture->stored(key, "Num4").toInt(), 5);
+    for (const char *label : {"LabEinY", "LabAusY", "LabEinX", "LabAusX"})
+        QCOMPARE(m_fixture->stored(key, label).toString(), QString("text 538"));
+    QCOMPARE(globals::LastMotorPlanCode, globals::NoMotorPlan);
+}
+
+void TestFMessArt::optionWriters_data()
+{
+    QTest::addColumn<QString>("storedBefore");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::addColumn<bool>("pending");
+
+    const QString zeros(80, u'0');
+    QTest::newRow("check box writes its position") << zeros << "WegNullen" << withAt(zeros, 1, u'1') << false;
+    QTest::newRow("SchalterTesten clears Schaltkontakt") << withAt(zeros, 16, u'1') << "SchalterTesten"
+                                                         << withAt(zeros, 9, u'1') << false;
+    QTest::newRow("conversion X invers") << zeros << "WertumwandlungX2" << withAt(zeros, 2, u'2') << false;
+    QTest::newRow("switch S2 closed for the start") << zeros << "StartS21" << withAt(zeros, 6, u'1') << false;
+    QTest::newRow("window Mid") << zeros << "CheckMid" << withAt(zeros, 19, u'1') << false;
+    QTest::newRow("main result Einx") << zeros << "ActiveField4" << withAt(zeros, 17, u'4') << false;
+    QTest::newRow("cycle saving stays pending") << zeros << "SaveEachLast1" << withAt(zeros, 39, u'1') << true;
+    QTest::newRow("ProzentMax2YN clears ProzentMax1YN") << withAt(zeros, 34, u'1') << "ProzentMax2YN"
+                                                        << withAt(zeros, 35, u'1') << false;
+}
+
+void TestFMessArt::optionWriters()
+{
+    QFETCH(QString, storedBefore);
+    QFETCH(QString, button);
+    QFETCH(QString, storedAfter);
+    QFETCH(bool, pending);
+
+    QVariantMap fields = PlanFixture::goodPlan("Optionen");
+    fields["KurveNach"] = storedBefore;
+    const qint64 key = m_fixture->addPlan(fields);
+    openEditor();
+    child<QAbstractButton>(qPrintable(button))->click();
+    QCOMPARE(plans().asText("KurveNach"), storedAfter);
+    QCOMPARE(plans().state() != Table::State::Browse, pending);
+    QCOMPARE(m_fixture->stored(key, "KurveNach").toString(), pending ? storedBefore : storedAfter);
+}
+
+void TestFMessArt::linksAndFieldWriters()
+{
+    QVariantMap fields = PlanFixture::goodPlan("Verweise");
+    fields["KurveCode"] = 3;
+    fields["StartKraft"] = 5.0;
+    fields["StopKraft"] = 50.0;
+    fields["YaxTypeCode"] = 2;
+    fields["MidL"] = 1.0;
+    fields["MidU"] = 2.0;
+    const qint64 key = m_fixture->addPlan(fields);
+    openEditor();
+
+    clickLink(child<QLabel>("scLinkLabel2"));
+    QCOMPARE(plans().asDouble("StartKraft"), 0.0);
+    QCOMPARE(plans().asDouble("StopKraft"), 10000.0);
+    QVERIFY(plans().state() == Table::State::Edit);
+    QCOMPARE(m_fixture->stored(key, "StopKraft").toDouble(), 50.0);
+
+    clickLink(child<QLabel>("scLinkLabel4"));
+    QVERIFY(plans().state() == Table::State::Browse);
+    QVERIFY(m_fixture->stored(key, "KurveCode").isNull());
+    QCOMPARE(m_fixture->stored(key, "StopKraft").toDouble(), 10000.0);
+
+    clickLink(child<QLabel>("scLinkLabel6"));
+    for (const char *field : {"YaxTypeCode", "MidL", "MidU"})
+        QVERIFY2(m_fixture->stored(key, field).isNull(), field);
+
+    child<QScrollBar>("UpDown5")->setValue(42);
+    QCOMPARE(m_fixture->stored(key, "Speed").toInt(), 42);
+    QCOMPARE(child<QLineEdit>("Edit5")->text(), QString("42"));
+    child<QScrollBar>("UpDown7")->setValue(80);
+    QCOMPARE(m_fixture->stored(key, "ProzentMax1").toDouble(), 80.0);
+}
+
+void TestFMessArt::xSourceRebindsLimits()
+{
+    QVariantMap fields = PlanFixture::goodPlan("Zeit");
+    fields["StartWeg"] = 1.5;
+    fields["StopWeg"] = 20.0;
+    fields["StartZeit"] = 2.0;
+    fields["StopZeit"] = 30.0;
+    m_fixture->addPlan(fields);
+    openEditor();
+    auto *source = child<LookupComboBox>("DBLookupComboBox12");
+    const int time = source->findText("Zeit");
+    QVERIFY(time >= 0);
+    source->setCurrentIndex(time);
+    emit source->activated(time);
+    QCOMPARE(plans().asInt("X1kanalCode"), 5);
+    QCOMPARE(plans().asDouble("StartWeg"), 0.0);
+    QCOMPARE(plans().asDouble("StopWeg"), 10000.0);
+    QCOMPARE(child<QLineEdit>("EditStartWeg")->text(), QString("2"));
+    QCOMPARE(child<QLineEdit>("EditStopWeg")->text(), QString("30"));
+
+    clickLink(child<QLabel>("scLinkLabel1"));
+    QCOMPARE(plans().asDouble("StartZeit"), 0.0);
+    QCOMPARE(plans().asDouble("StopZeit"), 10000.0);
+}
+
+void TestFMessArt::runMode10()
+{
+    m_fixture->addPlan(PlanFixture::goodPlan("Zähler"));
+    TFMessArt &editor = openEditor();
+    plans().setValue("KraftModus", 10);
+    emit child<LookupComboBox>("DBLookupComboBox7")->closeUp();
+    QCOMPARE(plans().asInt("X1kanalCode"), 6);
+    QCOMPARE(plans().asInt("XaxTypeCode"), 3);
+    QCOMPARE(plans().asInt("XaxScaleCode"), 4);
+    QCOMPARE(editor.options().conversionY(), PlanOptions::Conversion::Absolute);
+    QVERIFY(child<QAbstractButton>("WertumwandlungY1")->isChecked());
+    QVERIFY(!child<QWidget>("RadioGroupKurven")->isEnabled());
+    QVERIFY(child<QAbstractButton>("RadioGroupKurven0")->isChecked());
+}
+
+void TestFMessArt::twoCurvesClearAutoZeroBack()
+{
+    QVariantMap fields = PlanFixture::goodPlan("frei");
+    fields["KraftModus"] = 5;
+    fields["KurveNach"] = withAt(QString(80, u'0'), 13, u'1');
+    const qint64 key = m_fixture->addPlan(fields);
+    TFMessArt &editor = openEditor();
+    QVERIFY(editor.options().checked(Option::AutoZeroBack));
+    child<QAbstractButton>("RadioGroupKurven1")->click();
+    QCOMPARE(m_fixture->stored(key, "Reihen").toInt(), 2);
+    QVERIFY(!editor.options().checked(Option::AutoZeroBack));
+    QVERIFY(child<QWidget>("Panel9")->isHidden());
+}
+
+// Leaving a plan that fails a check keeps it current; a good plan may be left.
+void TestFMessArt::gridRowChangeRunsChecks()
+{
+    QVariantMap bad = PlanFixture::goodPlan("A schlecht");
+    bad["Int3"] = QVariant();
+    m_fixture->addPlan(bad);
+    const qint64 good = m_fixture->addPlan(PlanFixture::goodPlan("B gut"));
+    openEditor();
+    QVERIFY(plans().locate("Code", good));
+    auto *grid = child<QAbstractItemView>("DBGrid1");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    QCOMPARE(plans().asText("Bezeichnung"), QString("A schlecht"));
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    QCOMPARE(plans().asText("Bezeichnung"), QString("A schlecht"));
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    QCOMPARE(m_fixture->dialogs.shown.front().text, QString("text 249"));
+}
+
+QTEST_MAIN(TestFMessArt)
+#include "tst_fmessart.moc"
