@@ -2,31 +2,10 @@
 // position and the replies.
 #include "motorsimulator.h"
 
-#include <QSocketNotifier>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
-
-int rateOf(speed_t s)
-{
-    struct Rate {
-        speed_t code;
-        int baud;
-    };
-    static const Rate rates[] = {{B300, 300},     {B1200, 1200},   {B2400, 2400},  {B4800, 4800},
-                                 {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600},
-                                 {B115200, 115200}};
-    for (const Rate &r : rates)
-        if (r.code == s)
-            return r.baud;
-    return 0;
-}
 
 double numberAfter(const QByteArray &cmd, int skip)
 {
@@ -39,61 +18,25 @@ MotorSimulator::MotorSimulator(int type, QObject *parent)
     : QObject(parent)
     , m_type(type)
 {
-    m_clock.start();
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        hangUp();
-        return;
-    }
-    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-    // Our own slave descriptor, opened before the program's: it keeps the pair alive while
-    // the program closes and re-opens its port, and lets us read the line settings.
-    m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    termios tio {};
-    if (m_slave >= 0 && tcgetattr(m_slave, &tio) == 0) {
-        cfmakeraw(&tio);
-        tcsetattr(m_slave, TCSANOW, &tio);
-    }
-    m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &MotorSimulator::onReadable);
+    connect(&m_pty, &PtyDevice::bytesReceived, this, [this](const QByteArray &block) {
+        for (const char c : block)
+            feed(c);
+    });
 }
 
-MotorSimulator::~MotorSimulator()
-{
-    hangUp();
-}
-
-int MotorSimulator::baud() const
-{
-    termios tio {};
-    if (m_slave < 0 || tcgetattr(m_slave, &tio) != 0)
-        return 0;
-    return rateOf(cfgetospeed(&tio));
-}
+MotorSimulator::~MotorSimulator() = default;
 
 void MotorSimulator::clearLog()
 {
-    m_received.clear();
-    m_log.clear();
+    m_pty.clearLog();
     m_commands.clear();
-}
-
-void MotorSimulator::hangUp()
-{
-    m_notifier.reset();
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    m_master = -1;
-    m_slave = -1;
 }
 
 // --- kinematics -----------------------------------------------------------------------------
 
 double MotorSimulator::positionSteps() const
 {
-    const double travelled = m_stepsPerSecond * static_cast<double>(m_clock.elapsed() - m_startMs) / 1000.0;
+    const double travelled = m_stepsPerSecond * static_cast<double>(now() - m_startMs) / 1000.0;
     const double distance = m_target - m_startPos;
     if (travelled >= std::abs(distance))
         return m_target;
@@ -103,20 +46,20 @@ double MotorSimulator::positionSteps() const
 void MotorSimulator::setPositionSteps(double steps)
 {
     m_startPos = m_target = steps;
-    m_startMs = m_clock.elapsed();
+    m_startMs = now();
 }
 
 bool MotorSimulator::isMoving() const
 {
     if (m_type == 3)
-        return m_clock.elapsed() < m_programEndMs;
+        return now() < m_programEndMs;
     return positionSteps() != m_target;
 }
 
 void MotorSimulator::moveTo(double target)
 {
     m_startPos = positionSteps();
-    m_startMs = m_clock.elapsed();
+    m_startMs = now();
     m_target = target;
 }
 
@@ -133,7 +76,7 @@ void MotorSimulator::setSpeed(double value)
     const double target = m_target;
     m_stepsPerSecond = std::max(1.0, value * m_speedScale);
     m_startPos = here;
-    m_startMs = m_clock.elapsed();
+    m_startMs = now();
     m_target = target;
 }
 
@@ -143,21 +86,6 @@ int MotorSimulator::msToStandstill() const
 }
 
 // --- receiving ------------------------------------------------------------------------------
-
-void MotorSimulator::onReadable()
-{
-    char buf[256];
-    for (;;) {
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        const QByteArray block(buf, static_cast<qsizetype>(n));
-        m_received += block;
-        m_log.append({m_clock.elapsed(), block});
-        for (const char c : block)
-            feed(c);
-    }
-}
 
 void MotorSimulator::feed(char c)
 {
@@ -230,7 +158,7 @@ void MotorSimulator::handle(const QByteArray &command)
         if (command == "?")
             reply(isMoving() ? "0" : "1");
         else if ((command >= "A" && command <= "I") || (command >= "1" && command <= "9"))
-            m_programEndMs = m_clock.elapsed() + m_programMs;
+            m_programEndMs = now() + m_programMs;
         break;
     case 4:
         handleType4(command);
@@ -370,14 +298,4 @@ void MotorSimulator::handleType7(const QByteArray &cmd)
 void MotorSimulator::replyPosition(const QByteArray &formatted)
 {
     reply(m_rawReplies.isEmpty() ? formatted : m_rawReplies.takeFirst());
-}
-
-void MotorSimulator::reply(const QByteArray &bytes, int extraDelayMs)
-{
-    if (m_silent)
-        return;
-    QTimer::singleShot(m_replyDelayMs + extraDelayMs, this, [this, bytes] {
-        if (m_master >= 0)
-            [[maybe_unused]] const ssize_t n = ::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size()));
-    });
 }

@@ -4,41 +4,33 @@
 // silent, late or hang up.
 #pragma once
 
+#include "ptydevice.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <memory>
-
-class QSocketNotifier;
 
 class MotorSimulator : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Received {
-        qint64 ms;           // since the simulator started
-        QByteArray bytes;
-    };
-
     // Opens a pty pair for a controller of motor type `type` (0..7).
     explicit MotorSimulator(int type, QObject *parent = nullptr);
     ~MotorSimulator() override;
 
-    // True when the pty pair is open (false after hangUp()).
-    bool isOpen() const { return m_master >= 0; }
+    bool isOpen() const { return m_pty.isOpen(); }
     // Path of the device the program opens (point VG_COM_<n> at it).
-    QString slavePath() const { return m_slavePath; }
+    QString slavePath() const { return m_pty.slavePath(); }
     // The line rate the program set on the device.
-    int baud() const;
+    int baud() const { return m_pty.baud(); }
 
     // --- what was received ----------------------------------------------------------
     // Every byte received, in order.
-    QByteArray received() const { return m_received; }
+    QByteArray received() const { return m_pty.received(); }
     // The blocks as they arrived, with timestamps.
-    const QList<Received> &log() const { return m_log; }
+    const QList<PtyDevice::Received> &log() const { return m_pty.log(); }
     // The commands parsed so far (framing removed: "#1", "[", "]" and CR are not part).
     const QList<QByteArray> &commands() const { return m_commands; }
     void clearLog();
@@ -59,20 +51,19 @@ public:
 
     // --- faults ---------------------------------------------------------------------
     // Delay of every reply; default 30 ms.
-    void setReplyDelayMs(int ms) { m_replyDelayMs = ms; }
+    void setReplyDelayMs(int ms) { m_pty.setReplyDelayMs(ms); }
     // A silent controller receives and moves but never answers.
-    void setSilent(bool on) { m_silent = on; }
+    void setSilent(bool on) { m_pty.setSilent(on); }
     // Replaces the next position reply by `text` (sent as it is), once per call.
     void queueRawReply(const QByteArray &text) { m_rawReplies.append(text); }
     // Closes the pty: the program's port sees a hang-up.
-    void hangUp();
+    void hangUp() { m_pty.hangUp(); }
 
 signals:
     // A complete command was parsed.
     void commandReceived(const QByteArray &command);
 
 private:
-    void onReadable();
     void feed(char c);
     void handle(const QByteArray &command);
     void handleType0(const QByteArray &cmd);
@@ -81,7 +72,7 @@ private:
     void handleType5(const QByteArray &cmd);
     void handleType6(const QByteArray &cmd);
     void handleType7(const QByteArray &cmd);
-    void reply(const QByteArray &bytes, int extraDelayMs = 0);
+    void reply(const QByteArray &bytes, int extraDelayMs = 0) { m_pty.reply(bytes, extraDelayMs); }
     void replyPosition(const QByteArray &formatted);
     void moveTo(double target);
     void moveBy(double delta) { moveTo(positionSteps() + delta); }
@@ -89,15 +80,10 @@ private:
     void setSpeed(double value);
     int msToStandstill() const;
 
-    int m_type;
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slavePath;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    QElapsedTimer m_clock;
+    qint64 now() const { return m_pty.elapsedMs(); }
 
-    QByteArray m_received;
-    QList<Received> m_log;
+    int m_type;
+    PtyDevice m_pty;
     QList<QByteArray> m_commands;
     QByteArray m_line;
     int m_expectParam = 0;       // type 2: a speed byte follows
@@ -117,7 +103,5 @@ private:
     int m_switchDigit = 7;
     int m_programMs = 300;
     qint64 m_programEndMs = 0;
-    int m_replyDelayMs = 30;
-    bool m_silent = false;
     QList<QByteArray> m_rawReplies;
 };

@@ -1,0 +1,104 @@
+// Pseudo-terminal handling of the device simulators.
+#include "ptydevice.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int rateOf(speed_t s)
+{
+    struct Rate {
+        speed_t code;
+        int baud;
+    };
+    static const Rate rates[] = {{B300, 300},     {B1200, 1200},   {B2400, 2400},   {B4800, 4800},
+                                 {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600},
+                                 {B115200, 115200}};
+    for (const Rate &r : rates)
+        if (r.code == s)
+            return r.baud;
+    return 0;
+}
+
+} // namespace
+
+PtyDevice::PtyDevice(QObject *parent)
+    : QObject(parent)
+{
+    m_clock.start();
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+        hangUp();
+        return;
+    }
+    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
+    // Our own slave descriptor, opened before the program's: it keeps the pair alive while
+    // the program closes and re-opens its port, and lets us read the line settings.
+    m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    termios tio {};
+    if (m_slave >= 0 && tcgetattr(m_slave, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(m_slave, TCSANOW, &tio);
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &PtyDevice::onReadable);
+}
+
+PtyDevice::~PtyDevice()
+{
+    hangUp();
+}
+
+int PtyDevice::baud() const
+{
+    termios tio {};
+    if (m_slave < 0 || tcgetattr(m_slave, &tio) != 0)
+        return 0;
+    return rateOf(cfgetospeed(&tio));
+}
+
+void PtyDevice::clearLog()
+{
+    m_received.clear();
+    m_log.clear();
+}
+
+void PtyDevice::hangUp()
+{
+    m_notifier.reset();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = -1;
+    m_slave = -1;
+}
+
+void PtyDevice::onReadable()
+{
+    char buf[256];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        const QByteArray block(buf, static_cast<qsizetype>(n));
+        m_received += block;
+        m_log.append({m_clock.elapsed(), block});
+        emit bytesReceived(block);
+    }
+}
+
+void PtyDevice::reply(const QByteArray &bytes, int extraDelayMs)
+{
+    if (m_silent)
+        return;
+    QTimer::singleShot(m_replyDelayMs + extraDelayMs, this, [this, bytes] {
+        if (m_master >= 0)
+            [[maybe_unused]] const ssize_t n = ::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size()));
+    });
+}
