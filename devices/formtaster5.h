@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 class QTimer;
 class SerialLine;
@@ -32,10 +34,12 @@ struct CounterWrap {
     bool baselineSet = false;     // false until the first reading after the start command
 };
 
-// Result of a channel set-up: ok, or the error text of the port (open/configure failure).
+// Result of a channel set-up: ok, or the error text (port open/configure failure, or the
+// amplifier activation message, which the set-up has already shown: `shown`).
 struct ChannelSetup {
     bool ok = true;
     QString error;
+    bool shown = false;
 };
 
 class TFormTaster5 : public QWidget
@@ -100,6 +104,9 @@ public:
     // the UI text of slot 720; the waiting read goes on.
     void Timer1Timer();
 
+    // One step of a set-up or start command (defined with the tables in the .cpp).
+    struct Step;
+
 signals:
     // The watchdog asks the motor driver to stop the motor (only when MotorConnected).
     void motorBrakeRequested();
@@ -107,11 +114,15 @@ signals:
 private:
     struct Channel;
     Channel &channel(int number);
+    void setTracing(int number);
     ChannelSetup setUp(int number, int code, int comPort, int baud);
+    ChannelSetup runStep(Channel &ch, const Step &step, int comPort, int baud);
+    ChannelSetup activateAmplifier(Channel &ch, bool extended, int comPort);
     void assemble(int number, int count);
     void completeLine(int number, int handle);
-    void waitForLine(int number);
+    void waitForLine(int number, QString &target);
 
+    std::array<std::unique_ptr<Channel>, 2> m_channels;
     AmplifierActivation *m_amplifier = nullptr;
     QString m_traceFolder;
 };

@@ -336,6 +336,8 @@ ReadEnd THeidenhain6::readRow(const Row &row, int argument)
         m_fromHeidenhain.clear();
     if (row.clearsSecond)
         m_fromHeidenhainText.clear();
+    if (row.hook == Hook::Mav)
+        m_fromHeidenhainText = QStringLiteral(" ");
 
     switch (row.hook) {
     case Hook::Lttd:
@@ -343,7 +345,7 @@ ReadEnd THeidenhain6::readRow(const Row &row, int argument)
     case Hook::At200:
         // The attempt (flush, request, read) repeats until the line has the row's shape.
         for (;;) {
-            const ReadEnd end = collect(row, argument);
+            const ReadEnd end = collect(row);
             if (end == ReadEnd::Cancelled || m_cancelJob)
                 return ReadEnd::Cancelled;
             if (row.hook == Hook::Lttd && m_fromHeidenhain.size() > argument)
@@ -362,9 +364,9 @@ ReadEnd THeidenhain6::readRow(const Row &row, int argument)
     case Hook::MavHtCont: {
         sendRequest(row.request, row.waitMs);
         if (!m_cancelJob)
-            collect(rowOf(Reader::Read10), 0);
+            collect(rowOf(Reader::Read10));
         m_fromHeidenhain.clear();
-        const ReadEnd end = collect(row, argument);
+        const ReadEnd end = collect(row, false);
         if (!m_cancelJob)
             m_port->flushInput();
         return end;
@@ -373,40 +375,40 @@ ReadEnd THeidenhain6::readRow(const Row &row, int argument)
         for (int line = 0; line < 4 && !m_cancelJob; ++line) {
             if (line > 0)
                 StopTime(60);
-            collect(rowOf(Reader::Read13NoFlush), 0);
+            collect(rowOf(Reader::Read13NoFlush));
         }
         m_fromHeidenhain.clear();
-        return m_cancelJob ? ReadEnd::Cancelled : collect(row, argument);
+        return m_cancelJob ? ReadEnd::Cancelled : collect(row);
     case Hook::GetVal: {
         if (!m_cancelJob)
             flushInOut();
         if (argument == 0)
             sendRequest(QByteArray(1, STX), 50);
-        ReadEnd end = collect(row, argument);
+        ReadEnd end = collect(row, false);
         while (end == ReadEnd::Done && m_fromHeidenhain.size() < 6 && !m_cancelJob)
-            end = collect(row, argument);
+            end = collect(row, false);
         return end;
     }
     case Hook::GetVal5:
         if (argument == 0)
             sendRequest(QByteArray(1, STX), 50);
-        return collect(row, argument);
+        return collect(row, false);
     default:
-        return collect(row, argument);
+        return collect(row);
     }
 }
 
-// One attempt of a row: flush, request, then passes until the terminator, the completion
+// One attempt of a row: flush and request (when `prepare`), then passes until the terminator, the completion
 // rule of the row's hook, the pass limit or cancel.
-ReadEnd THeidenhain6::collect(const Row &row, int argument)
+ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
 {
-    Q_UNUSED(argument);
-    if (row.flush == Flush::InOut)
-        flushInOut();
-    else if (row.flush == Flush::Out && !m_cancelJob)
-        m_port->flushOutput();
-    if (row.hook != Hook::MavHtCont && row.hook != Hook::GetVal && row.hook != Hook::GetVal5)
+    if (prepare) {
+        if (row.flush == Flush::InOut)
+            flushInOut();
+        else if (row.flush == Flush::Out && !m_cancelJob)
+            m_port->flushOutput();
         sendRequest(row.request, row.waitMs);
+    }
 
     const QChar ds = decimalSeparator();
     QString working;

@@ -104,7 +104,7 @@ signals:
 
 private:
     ReadEnd readRow(const Row &row, int argument);
-    ReadEnd collect(const Row &row, int argument);
+    ReadEnd collect(const Row &row, bool prepare = true);
     ReadEnd recordRead(bool computest);
     ReadEnd ibriRead();
     // Waits for input, cancel or `ms`; false when the read must end (cancel or lost device).
