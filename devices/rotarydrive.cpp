@@ -247,9 +247,9 @@ void RotaryDrive::MotorCapAfterMove()
 {
     ChannelLine &line = m_channels.Port1;
     line.Listening = true;
-    line.TriggerHandle = m_port.addDataTrigger(">");
+    replaceTrigger(">");
     m_channels.LoopforVal(line.Reply);
-    line.TriggerHandle = m_port.addDataTrigger("\r");
+    replaceTrigger("\r");
     line.Listening = false;
 }
 
@@ -261,7 +261,7 @@ std::optional<RotaryDrive::Limits> RotaryDrive::MCGetKommaForLimits()
     if (cancelled())
         return std::nullopt;
     flushIn();
-    line.TriggerHandle = m_port.addDataTrigger("\r");
+    replaceTrigger("\r");
     if (!cancelled())
         m_port.write("\x08");
     StopTime(10);
@@ -269,12 +269,22 @@ std::optional<RotaryDrive::Limits> RotaryDrive::MCGetKommaForLimits()
     const QString shown = line.Reply.left(6);
     line.Listening = false;
     flushIn();
-    line.TriggerHandle = m_port.addDataTrigger("\r");
+    replaceTrigger("\r");
     const std::optional<Limits> limits = cancelled() ? std::nullopt : limitsFromDisplay(shown);
     line.Listening = false;
     StopTime(10);
     line.Listening = true;
     return limits;
+}
+
+void RotaryDrive::replaceTrigger(const QByteArray &text)
+{
+    // Only the newest trigger completes a line; an older one on the same text would end
+    // the line first and leave the newest an empty one, so it goes.
+    const int previous = m_channels.Port1.TriggerHandle;
+    m_channels.Port1.TriggerHandle = m_port.addDataTrigger(text);
+    if (previous > 0)
+        m_port.removeDataTrigger(previous);
 }
 
 void RotaryDrive::sendSteps(const std::vector<LimitStep> &steps)

@@ -84,6 +84,7 @@ public:
 private:
     bool cancelled() const;
     void flushIn();
+    void replaceTrigger(const QByteArray &text);
     void sendSteps(const std::vector<LimitStep> &steps);
 
     TFormTaster5 &m_channels;
