@@ -62,6 +62,7 @@ private slots:
     void crossPortRequestOfCode21();
     void warnClosesTheChannel();
     void stopClickEndsARetryingReading();
+    void startCommandSetsTheWrapBaseline();
 
 private:
     InstrumentSimulator &sim(int channel) { return channel == 2 ? *m_simB : *m_simA; }
@@ -211,6 +212,33 @@ void TestReadingPty::stopClickEndsARetryingReading()
     QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(main, MainBefore);
     QVERIFY(!m_form->Timer1->isActive());
+}
+
+// The set-up's start command of code 40 clears what an earlier run left in the shared
+// wrap state; its first reading is the baseline, a later drop by more than 3000 a wrap.
+void TestReadingPty::startCommandSetsTheWrapBaseline()
+{
+    ScriptedDialogs dialogs;
+    m_form->Wrap = CounterWrap{1234.0, 5, true};
+    QVERIFY(setUp(1, 40));
+    const struct {
+        const char *line;
+        double second;
+    } readings[] = {
+        {"0001.0 05000.0d", 5000.0},
+        {"0001.0 06000.0d", 6000.0},
+        {"0001.0 00003.0d", 6556.6},
+    };
+    for (const auto &reading : readings) {
+        m_simA->startStreaming(reading.line, 30);
+        double main = MainBefore;
+        double second = SecondBefore;
+        QTimer::singleShot(5000, m_form.get(), [this] { m_form->Heidenhain1->setCancelJob(true); });
+        QCOMPARE(m_readings->TT1GetVal(40, ComA, main, second, 0).status, ReadStatus::Ok);
+        QCOMPARE(main, 1.0);
+        QVERIFY2(std::abs(second - reading.second) < 1e-9, qPrintable(QString::number(second, 'g', 17)));
+    }
+    QCOMPARE(m_form->Wrap.WrapCount, 1);
 }
 
 QTEST_MAIN(TestReadingPty)
