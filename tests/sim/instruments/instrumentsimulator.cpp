@@ -126,9 +126,7 @@ void InstrumentSimulator::addRules(const std::vector<SimRule> &rules)
 void InstrumentSimulator::setDtr(bool on)
 {
     m_dtrLog.append(on);
-    const bool pulse = on && !m_dtr;
-    m_dtr = on;
-    if (pulse && !m_dtrRule.replies.isEmpty())
+    if (on && !m_dtrRule.replies.isEmpty())
         send(nextReply(m_dtrRule, m_dtrUsed));
 }
 

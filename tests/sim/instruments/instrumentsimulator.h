@@ -52,7 +52,7 @@ public:
     void addRule(const QByteArray &request, const QList<QByteArray> &replies);
     void addRules(const std::vector<SimRule> &rules);
     void setReplyHandler(ReplyHandler handler) { m_handler = std::move(handler); }
-    // Replies to a DTR pulse (DTR off, then on), in sequence like a rule's replies.
+    // Replies to each request of DTR on (the end of a DTR pulse), in sequence like a rule's.
     void setDtrReplies(const QList<QByteArray> &replies) { m_dtrRule.replies = replies; }
     // The program's DTR request (connect SerialLine::dtrRequested here); logged.
     void setDtr(bool on);
@@ -97,7 +97,6 @@ private:
     std::vector<int> m_used;
     SimRule m_dtrRule;
     int m_dtrUsed = 0;
-    bool m_dtr = true;
     QList<bool> m_dtrLog;
     ReplyHandler m_handler;
     QByteArray m_pending;        // received since the last matched request
