@@ -202,7 +202,9 @@ bool DeviceConnection::storeValue(const ValueEntry &entry)
             return true;
         if (m_pause)
             return false;
-        if (m_locks->buffer.try_lock_for(kLockSlice))
+        // A system-clock deadline makes this a pthread_mutex_timedlock, which the thread
+        // sanitizer understands; a clock step only shortens or stretches one slice.
+        if (m_locks->buffer.try_lock_until(std::chrono::system_clock::now() + kLockSlice))
             break;
     }
     std::unique_lock lock(m_locks->buffer, std::adopt_lock);

@@ -144,10 +144,8 @@ int Lifecycle::activate(int port, const ActivationOptions *options)
         return -1;
     const std::string path = commap::devicePath(port);
 
-    DeviceTable &table = DeviceTable::instance();
-    std::unique_lock activation(table.activationLock());
-    if (!table.isFree(port))
-        return -1;
+    // The new locks are taken before the activation lock: a caller may activate from inside
+    // another connection's command lock (QJreservedExec), so slot locks always come first.
     auto locks = std::make_shared<SlotLocks>();
     std::lock(locks->command, locks->buffer);
     const auto fail = [&locks] {
@@ -155,6 +153,10 @@ int Lifecycle::activate(int port, const ActivationOptions *options)
         locks->command.unlock();
         return -1;
     };
+    DeviceTable &table = DeviceTable::instance();
+    std::unique_lock activation(table.activationLock());
+    if (!table.isFree(port))
+        return fail();
     std::shared_ptr<DeviceConnection> connection = DeviceConnection::create(locks, given.bufferValues);
     if (!connection || !connection->openPort(path, baud, flags & kFlagHardwareHandshake))
         return fail();

@@ -71,7 +71,10 @@ void SerialPort::close()
 {
     if (m_fd < 0)
         return;
-    flushAll();
+    // Only input is dropped: every write was drained already, and on a pseudo-terminal an
+    // output flush would also throw away what the peer has not read yet.
+    flushInput();
+    ioctl(m_fd, TIOCNXCL); // the terminal may outlive this descriptor (other openers)
     ::close(m_fd);
     m_fd = -1;
 }

@@ -307,7 +307,8 @@ TEST_F(Values, RawSendAndReservedExec)
 // Fills the terminal until a write stays pending; returns the event of that write.
 int fillUntilPending(int port, int32_t &result)
 {
-    const std::vector<uint8_t> block(4096, 0x7F); // 0x7F is no command: the device ignores it
+    // Far more than a terminal buffers; 0x7F is no command, so the device ignores it.
+    const std::vector<uint8_t> block(256 * 1024, 0x7F);
     int32_t event = QJHPX_NO_EVENT;
     for (int i = 0; i < 1000; ++i) {
         result = QJasynchronousSendBytes(port, block.data(), int32_t(block.size()), &event);
