@@ -1,9 +1,36 @@
-// VandorGraphM: the test-bench program.
+// VandorGraphM: the test-bench program. Start-up: the single-instance check, the splash,
+// the application title, the 57 window-level objects, the message loop; at its end the
+// objects are freed in reverse order.
+#include "applicationtitle.h"
+#include "formstart.h"
+#include "singleinstance.h"
+#include "splashform.h"
+#include "startupsequence.h"
+
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VandorGraphM"));
-    return 0;
+
+    const SingleInstance instance(QDir::currentPath());
+    if (!instance.isFirst()) {
+        std::fputs("VandorGraphM is already running in this folder.\n", stderr);
+        return 0;
+    }
+
+    auto splash = std::make_unique<TSplashForm>();
+    splash->showNow();
+    applicationtitle::set(QStringLiteral("VandorGraphM"));
+
+    StartupSequence startup;
+    startup.createAll();
+    splash.reset();
+
+    FormStart->show();
+    return app.exec();
 }

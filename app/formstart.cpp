@@ -1,0 +1,583 @@
+// Main window. The work the original redid on every paint (maker texts, plan editor
+// options) runs on activation and when the current sample or plan changes; a paint event
+// never prepares anything. Windows still pending (see pendingwindows.h) are never shown.
+#include "formstart.h"
+
+#include "applicationtitle.h"
+#include "database.h"
+#include "fdbprojekt.h"
+#include "fdict.h"
+#include "finfo.h"
+#include "fmessart.h"
+#include "formmotor.h"
+#include "globals.h"
+#include "motor1.h"
+#include "passworddlg.h"
+#include "pendingwindows.h"
+#include "reorgdb.h"
+#include "table.h"
+#include "tdm.h"
+#include "toolbaricons.h"
+#include "userformssettings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <span>
+
+namespace {
+
+constexpr int MinWidth = 400;
+constexpr int MinHeight = 500;
+constexpr int HintHidePauseMs = 8000;
+constexpr int NoSlot = -1;
+const QString ProductText = QStringLiteral("VandorSoft");
+const QString VersionText = QStringLiteral("9.0");
+const QString VersionLetter = QStringLiteral("L");
+
+using Command = void (TFormStart::*)();
+
+// One button of the tool bar, in the order the user sees them.
+struct ToolRow {
+    const char *name;
+    int picture;
+    int hintSlot;
+    Command command;      // nullptr: the command's window is not built yet
+    bool visible = true;
+};
+
+const ToolRow ToolRows[] = {
+    {.name = "ToolButton3", .picture = 2, .hintSlot = 10, .command = nullptr},
+    {.name = "ToolButton15", .picture = 48, .hintSlot = 655, .command = &TFormStart::Open1Click},
+    {.name = "ToolButton18", .picture = 8, .hintSlot = 656, .command = &TFormStart::Copy1Click},
+    {.name = "ToolButton14", .picture = 17, .hintSlot = 30, .command = nullptr},
+    {.name = "ToolButton9", .picture = 1, .hintSlot = 14, .command = nullptr},
+    {.name = "ToolButton1", .picture = 4, .hintSlot = 7, .command = nullptr},
+    {.name = "ToolButton5", .picture = 5, .hintSlot = 11, .command = nullptr},
+    {.name = "ToolButton2", .picture = 7, .hintSlot = 8, .command = nullptr},
+    {.name = "ToolButton4", .picture = 3, .hintSlot = 9, .command = nullptr},
+    {.name = "ToolButton13", .picture = 11, .hintSlot = 16, .command = nullptr},
+    {.name = "ToolButton12", .picture = 14, .hintSlot = 184, .command = nullptr},
+    {.name = "ToolButton16", .picture = 20, .hintSlot = NoSlot, .command = &TFormStart::Operator1Click},
+    {.name = "ToolButton17", .picture = 18, .hintSlot = NoSlot, .command = &TFormStart::Info2Click},
+    {.name = "ToolButton10", .picture = 45, .hintSlot = 548, .command = &TFormStart::Beenden1Click},
+    {.name = "ToolButton6", .picture = 6, .hintSlot = 6, .command = nullptr, .visible = false},
+    {.name = "ToolButton7", .picture = 9, .hintSlot = 12, .command = nullptr, .visible = false},
+    {.name = "ToolButton8", .picture = 10, .hintSlot = 13, .command = nullptr, .visible = false},
+    {.name = "ToolButton11", .picture = 12, .hintSlot = 100, .command = nullptr, .visible = false},
+    {.name = "autozip", .picture = 13, .hintSlot = NoSlot, .command = nullptr, .visible = false},
+};
+
+// One item of a menu: its caption from a UI text slot, a field label or fixed text.
+struct MenuRow {
+    const char *name;
+    int captionSlot = NoSlot;
+    const char *fieldLabel = nullptr;  // label of this skalen field
+    const char *fixedText = nullptr;
+    Command command = nullptr;         // nullptr: disabled until its window is built
+};
+
+const MenuRow SettingsRows[] = {
+    {.name = "SkalaEingeben2", .fieldLabel = "LookupSkala"},
+    {.name = "Prfereingeben2", .fieldLabel = "LookupPruefer"},
+    {.name = "Kundenanschriffteingeben3", .fieldLabel = "LookKunde"},
+    {.name = "Firmenanschrift2", .captionSlot = 35},
+    {.name = "Urteileingeben2", .captionSlot = 330},
+    {.name = nullptr},
+    {.name = "Schnittstelle2", .captionSlot = 36},
+    {.name = nullptr},
+    {.name = "Datenbankreorganisation2", .captionSlot = 37, .command = &TFormStart::ReorgClick},
+    {.name = "BeschriftungderFelder2", .captionSlot = 38},
+    {.name = "Deutsch1", .fixedText = "Deutsch", .command = &TFormStart::Deutsch1Click},
+    {.name = "English1", .fixedText = "English", .command = &TFormStart::English1Click},
+    {.name = "EditDictionary1", .fixedText = "Edit Dictionary"},
+};
+
+// Top-level items of the main menu and the items below them.
+const MenuRow MainMenuRows[] = {
+    {.name = "Datei1", .captionSlot = 399},
+    {.name = "Einstellungen", .captionSlot = 30},
+    {.name = "Motorfunktionen", .captionSlot = 304},
+    {.name = "DB1", .captionSlot = 687},
+    {.name = "Info1", .fixedText = "VandorSoft"},
+};
+
+const MenuRow FileRows[] = {
+    {.name = "DBOpen1", .captionSlot = 655, .command = &TFormStart::Open1Click},
+    {.name = "DBCopy1", .captionSlot = 656, .command = &TFormStart::Copy1Click},
+    {.name = "Operator1", .command = &TFormStart::Operator1Click},
+    {.name = nullptr},
+    {.name = "Beenden1", .captionSlot = 114, .command = &TFormStart::Beenden1Click},
+};
+
+QString dictText(int slot)
+{
+    return globals::DictText[std::size_t(slot)];
+}
+
+// A database text as a menu caption: "&" is shown, not taken as a shortcut marker.
+QString plainMenuText(const QString &text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+bool isPending(const QWidget *window)
+{
+    return !window || qobject_cast<const PendingWindow *>(window);
+}
+
+// A check box of a window by its name; nullptr while that window is not built.
+const QAbstractButton *optionBox(const QWidget *window, const char *name)
+{
+    return isPending(window) ? nullptr : window->findChild<QAbstractButton *>(QLatin1String(name));
+}
+
+Table *openSkalen()
+{
+    return DM && DM->Table1 && DM->Table1->isOpen() ? DM->Table1 : nullptr;
+}
+
+// Windows whose geometry the close writes, when they are built.
+struct GeometryRow {
+    QWidget *(*window)();
+    userforms::Window section;
+};
+
+} // namespace
+
+TFormStart::TFormStart(QWidget *parent)
+    : QMainWindow(parent)
+    , ToolBar1(new QToolBar(this))
+    , PopupMenu6(new QMenu(this))
+    , HelpInfo(new QMenu(this))
+    , Image1(new QLabel(this))
+{
+    setObjectName(QStringLiteral("FormStart"));
+    globals::LogonText.clear();
+    // The program folder is not writable here, so the folder the program is started in
+    // serves as its folder throughout: settings file, Motor.ini and Data/ live there.
+    globals::AppDir = QDir::currentPath() + QLatin1Char('/');
+    globals::LastMotorPlanCode = globals::NoMotorPlan;
+
+    setMinimumSize(MinWidth, MinHeight);
+    setWindowState(Qt::WindowMaximized);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
+    HelpInfo->setObjectName(QStringLiteral("HelpInfo"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    setCentralWidget(Image1);
+    buildToolBar();
+    buildMenus();
+    ToolBar1->hide();
+    qApp->installEventFilter(this);
+}
+
+TFormStart::~TFormStart()
+{
+    qApp->removeEventFilter(this);
+    if (FormStart == this)
+        FormStart = nullptr;
+}
+
+void TFormStart::buildToolBar()
+{
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setOrientation(Qt::Vertical);
+    ToolBar1->setIconSize(QSize(28, 28));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::RightToolBarArea, ToolBar1);
+    for (const ToolRow &row : ToolRows) {
+        auto *button = new QToolButton(ToolBar1);
+        button->setObjectName(QLatin1String(row.name));
+        button->setIcon(ToolBarIcons::icon(row.picture));
+        button->setIconSize(QSize(28, 28));
+        button->setFixedSize(43, 39);
+        button->setAutoRaise(true);
+        button->setToolTipDuration(HintHidePauseMs);
+        if (row.command)
+            connect(button, &QToolButton::clicked, this, row.command);
+        else
+            button->setEnabled(false);
+        QAction *action = ToolBar1->addWidget(button);
+        action->setObjectName(QLatin1String(row.name) + QStringLiteral("Action"));
+        action->setVisible(row.visible);
+    }
+    QToolButton *settings = toolButton("ToolButton14");
+    settings->setMenu(PopupMenu6);
+    settings->setPopupMode(QToolButton::InstantPopup);
+    settings->setEnabled(true);
+    QToolButton *info = toolButton("ToolButton17");
+    info->setMenu(HelpInfo);
+    info->setPopupMode(QToolButton::MenuButtonPopup);
+    info->setFixedSize(43 + 12, 39);
+}
+
+void TFormStart::buildMenus()
+{
+    const auto addRows = [this](QMenu *menu, const auto &rows) {
+        for (const MenuRow &row : rows) {
+            if (!row.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *action = menu->addAction(row.fixedText ? QString::fromUtf8(row.fixedText) : QString());
+            action->setObjectName(QLatin1String(row.name));
+            if (row.command)
+                connect(action, &QAction::triggered, this, row.command);
+            else
+                action->setEnabled(false);
+        }
+    };
+    addRows(PopupMenu6, SettingsRows);
+    QAction *info2 = HelpInfo->addAction(QStringLiteral("Info"));
+    info2->setObjectName(QStringLiteral("Info2"));
+    connect(info2, &QAction::triggered, this, &TFormStart::Info2Click);
+
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuRow &row : MainMenuRows) {
+        QMenu *menu = bar->addMenu(row.fixedText ? QString::fromUtf8(row.fixedText) : QString());
+        menu->setObjectName(QLatin1String(row.name) + QStringLiteral("Menu"));
+        menu->menuAction()->setObjectName(QLatin1String(row.name));
+        if (qstrcmp(row.name, "Datei1") == 0)
+            addRows(menu, FileRows);
+        else if (qstrcmp(row.name, "Motorfunktionen") == 0)
+            menu->menuAction()->setEnabled(false);
+    }
+}
+
+QToolButton *TFormStart::toolButton(const char *name) const
+{
+    return ToolBar1->findChild<QToolButton *>(QLatin1String(name));
+}
+
+QAction *TFormStart::menuItem(const char *name) const
+{
+    return findChild<QAction *>(QLatin1String(name));
+}
+
+void TFormStart::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        FormShow();
+    }
+}
+
+void TFormStart::FormShow()
+{
+    ToolBar1->show();
+    for (QAction *item : menuBar()->actions())
+        item->setVisible(false);
+    menuBar()->hide();
+    if (FInfo)
+        Image1->setPixmap(FInfo->Image2->pixmap());
+
+    if (globals::isSet(globals::NoDatabase) && FDBProjekt)
+        FDBProjekt->btnOpenDBClick();
+    if (globals::isSet(globals::AppClosing)) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        emit shown();
+        return;
+    }
+
+    if (globals::LangLetter == QLatin1String("d"))
+        Deutsch1Click();
+    else if (globals::LangLetter == QLatin1String("e"))
+        English1Click();
+
+    globals::SetMakerTexts();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, globals::MainFormColor);
+    setPalette(palette);
+    Image1->setAutoFillBackground(true);
+    Image1->setPalette(palette);
+
+    if (FAuflistMessungen)
+        FAuflistMessungen->setWindowTitle(dictText(73));
+    if (FormMain)
+        FormMain->setWindowTitle(dictText(27));
+    userforms::readArchiveDir();
+    userforms::readSettings();
+    ChangeCaption();
+    if (QAction *db1 = menuItem("DB1"))
+        db1->setVisible(false);
+    SwitchHints();
+    for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
+                            static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})
+        if (!isPending(window))
+            window->show();
+
+    if (DM) {
+        for (Table *table : {DM->Table1, DM->TabMessArt})
+            if (table) {
+                connect(table, &Table::rowChanged, this, &TFormStart::schedulePrepare, Qt::UniqueConnection);
+                connect(table, &Table::viewChanged, this, &TFormStart::schedulePrepare, Qt::UniqueConnection);
+            }
+    }
+    emit shown();
+}
+
+void TFormStart::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone)
+        QTimer::singleShot(0, this, &TFormStart::FormActivate);
+}
+
+void TFormStart::FormActivate()
+{
+    if (m_activating || globals::isSet(globals::AppClosing) || globals::isSet(globals::NoDatabase))
+        return;
+    m_activating = true;
+    prepareWindows();
+    SwitchHints();
+    if (globals::LogonText.isEmpty())
+        ChangeUser();
+    if (!globals::isSet(globals::AppClosing))
+        ChangeCaption();
+    m_activating = false;
+}
+
+void TFormStart::schedulePrepare()
+{
+    if (m_prepareScheduled || globals::isSet(globals::AppClosing) || globals::isSet(globals::NoDatabase))
+        return;
+    m_prepareScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        prepareWindows();
+        m_prepareScheduled = false;
+    });
+}
+
+void TFormStart::prepareWindows()
+{
+    if (globals::isSet(globals::NoDatabase))
+        return;
+    // Prepare moves the plan cursor; the changes it causes need no second pass.
+    m_prepareScheduled = true;
+    globals::SetMakerTexts();
+    if (FMessArt)
+        FMessArt->Prepare();
+    m_prepareScheduled = false;
+}
+
+void TFormStart::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (width() < MinWidth)
+        resize(MinWidth, height());
+    if (height() < MinHeight)
+        resize(width(), MinHeight);
+}
+
+void TFormStart::ChangeCaption()
+{
+    if (QAction *info1 = menuItem("Info1"))
+        info1->setText(ProductText);
+    userforms::readProjectName();
+    applicationtitle::set(ProductText + QStringLiteral("  ") + VersionText + VersionLetter + QLatin1Char(' '));
+    QString file = globals::DatabaseFile;
+    file.chop(4);
+    setWindowTitle(globals::CompanyText + QLatin1Char(' ') + ProductText + QLatin1Char(' ') + VersionText + VersionLetter
+                   + QStringLiteral(" * ") + dictText(687) + QStringLiteral(": ") + file);
+}
+
+void TFormStart::SwitchHints()
+{
+    const QAbstractButton *hints = optionBox(GetAddress, "HintsYN");
+    // Until the options window is built, hints stay on.
+    m_hintsOn = !hints || hints->isChecked();
+    if (m_hintsOn)
+        GetAllHints();
+    const QAbstractButton *autoExport = optionBox(GetAddress, "AutoExportYN");
+    globals::AutoExportOn = globals::toFlag(autoExport && autoExport->isChecked());
+    const QAbstractButton *motor = optionBox(FormComDev, "MotorYN");
+    globals::MotorConnected = globals::toFlag(motor && motor->isChecked());
+    const bool motorOn = globals::isSet(globals::MotorConnected);
+    if (!motorOn && Motor1)
+        Motor1->FMotorTyp = MotorTypNone;
+    for (const char *name : {"ToolButton12", "ToolButton13"})
+        if (QAction *action = ToolBar1->findChild<QAction *>(QLatin1String(name) + QStringLiteral("Action")))
+            action->setVisible(motorOn);
+    if (QAction *motorMenu = menuItem("Motorfunktionen")) {
+        motorMenu->setVisible(motorOn && !(Motor1 && Motor1->FMotorTyp == 3));
+        menuBar()->setVisible(motorMenu->isVisible());
+    }
+}
+
+void TFormStart::GetAllHints()
+{
+    if (QAction *op = menuItem("Operator1")) {
+        const Table *setup = DM && DM->TabSetUp && DM->TabSetUp->isOpen() ? DM->TabSetUp : nullptr;
+        op->setText(plainMenuText(setup ? setup->asText(QStringLiteral("ActiveUserName")) : QString()));
+    }
+    for (const ToolRow &row : ToolRows)
+        if (row.hintSlot != NoSlot)
+            toolButton(row.name)->setToolTip(dictText(row.hintSlot).trimmed());
+    const Table *skalen = DM ? DM->Table1 : nullptr;
+    const auto caption = [skalen](const MenuRow &row) {
+        if (row.fixedText)
+            return QString::fromUtf8(row.fixedText);
+        if (row.fieldLabel)
+            return skalen ? skalen->label(QLatin1String(row.fieldLabel)) : QString();
+        return row.captionSlot == NoSlot ? QString() : dictText(row.captionSlot);
+    };
+    for (const std::span<const MenuRow> rows : {std::span<const MenuRow>(SettingsRows), std::span<const MenuRow>(FileRows), std::span<const MenuRow>(MainMenuRows)})
+        for (const MenuRow &row : rows)
+            if (row.name && qstrcmp(row.name, "Operator1") != 0)
+                if (QAction *action = menuItem(row.name))
+                    action->setText(plainMenuText(caption(row)));
+    if (FormAuflistfenster)
+        FormAuflistfenster->setWindowTitle(dictText(72));
+}
+
+void TFormStart::ChangeLanguage()
+{
+    if (DM)
+        DM->GetLabels();
+    update();
+    GetAllHints();
+    for (QWidget *window : {static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FAuflistMessungen),
+                            static_cast<QWidget *>(FormMain)})
+        if (!isPending(window) && window->isVisible()) {
+            window->close();
+            window->show();
+        }
+}
+
+void TFormStart::ChangeUser()
+{
+    if (m_logonDialog)
+        m_logonDialog();
+    else if (PasswordDlg)
+        PasswordDlg->exec();
+    GetAllHints();
+    if (globals::LogonText == QLatin1String(TPasswordDlg::QuitText))
+        close();
+}
+
+void TFormStart::SaveDataBaseFast()
+{
+    if (DM && DM->a5.isOpen())
+        DM->a5.flush();
+}
+
+void TFormStart::Beenden1Click()
+{
+    close();
+}
+
+void TFormStart::Deutsch1Click()
+{
+    if (FDict)
+        FDict->Deutsch1Click();
+    ChangeLanguage();
+}
+
+void TFormStart::English1Click()
+{
+    if (FDict)
+        FDict->English1Click();
+    ChangeLanguage();
+}
+
+void TFormStart::Open1Click()
+{
+    if (FDBProjekt)
+        FDBProjekt->btnOpenDBClick();
+    ChangeCaption();
+}
+
+void TFormStart::Copy1Click()
+{
+    if (FDBProjekt)
+        FDBProjekt->btnCreateDefaultDatabaseClick();
+}
+
+void TFormStart::ReorgClick()
+{
+    if (!m_working)
+        return;
+    TReorgDB window(*m_working, this);
+    connect(&window, &TReorgDB::programMustEnd, this, &QWidget::close, Qt::QueuedConnection);
+    ReorgDB = &window;
+    window.exec();
+    ReorgDB = nullptr;
+}
+
+void TFormStart::Operator1Click()
+{
+    ChangeUser();
+}
+
+void TFormStart::Info2Click()
+{
+    if (FInfo)
+        FInfo->exec();
+}
+
+bool TFormStart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_hintsOn)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormStart::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    m_closed = true;
+    if (globals::isSet(globals::MotorConnected) && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
+        Motor1->motorBreak();
+        Motor1->Close();
+    }
+    if (Table *skalen = openSkalen(); skalen && !skalen->isEmpty()) {
+        skalen->edit();
+        skalen->post();
+        SaveDataBaseFast();
+    }
+    globals::AppClosing = globals::FlagTrue;
+    writeLayout();
+    event->accept();
+}
+
+void TFormStart::writeLayout()
+{
+    const GeometryRow rows[] = {
+        {.window = []() -> QWidget * { return FAuflistMessungen; }, .section = userforms::Window::AM},
+        {.window = []() -> QWidget * { return FormMesswerte; }, .section = userforms::Window::Mes},
+        {.window = []() -> QWidget * { return FormDataView; }, .section = userforms::Window::DV},
+        {.window = []() -> QWidget * { return FormMain; }, .section = userforms::Window::Ma},
+        {.window = []() -> QWidget * { return FChargen; }, .section = userforms::Window::CH},
+    };
+    for (const GeometryRow &row : rows) {
+        const QWidget *window = row.window();
+        if (isPending(window))
+            continue;
+        const QRect frame = window->frameGeometry();
+        userforms::writeGeometry(row.section,
+                                 {.height = frame.height(), .top = frame.top(), .width = frame.width(), .left = frame.left()},
+                                 window->isMaximized());
+    }
+    globals::SavedXAxisSource = globals::XAxisSource;
+    globals::SavedY1AxisSource = globals::YAxisSource;
+    globals::SavedY2AxisSource = globals::Y2AxisSource;
+    userforms::writeAxisSources();
+    userforms::writeSettings();
+}

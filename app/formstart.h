@@ -1,0 +1,95 @@
+// The main window: the right-hand tool bar, the hidden main menu, the settings and help
+// pop-up menus, the first showing, the activation work, the caption, the option switch
+// (hints, automatic export, motor), the log-on at start and the ordered close.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class WorkingDatabase;
+
+class TFormStart : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // FormCreate: LogonText cleared, AppDir := the program folder, LastMotorPlanCode 9999.
+    explicit TFormStart(QWidget *parent = nullptr);
+    ~TFormStart() override;
+
+    // The working database of the maintenance and project commands (not owned).
+    void setWorkingDatabase(WorkingDatabase *working) { m_working = working; }
+
+    // First showing: tool bar, hidden menus, picture, database pick when none, language,
+    // colour, captions, settings, option switch, the data windows that exist.
+    void FormShow();
+    // Each activation: prepares the windows, switches the options, runs the log-on while
+    // nobody is logged on, rebuilds the caption. Does nothing while closing or without database.
+    void FormActivate();
+    // The work the main window redoes for the current sample and plan: maker texts and
+    // colours, plan editor options.
+    void prepareWindows();
+    // Application title "VandorSoft  9.0L " and the caption with the database file.
+    void ChangeCaption();
+    // Applies the options for hints, automatic export and motor.
+    void SwitchHints();
+    // Runs the log-on dialog; "99999" closes the main window.
+    void ChangeUser();
+    // Makes everything written so far durable in the database file.
+    void SaveDataBaseFast();
+    // Tool button hints and menu captions in the current language.
+    void GetAllHints();
+    // Applies the loaded texts: field labels, hints and captions.
+    void ChangeLanguage();
+
+    // Commands of the tool bar and menus.
+    void Beenden1Click();
+    void Deutsch1Click();
+    void English1Click();
+    void Open1Click();
+    void Copy1Click();
+    void ReorgClick();
+    void Operator1Click();
+    void Info2Click();
+
+    // The log-on dialog run by ChangeUser (tests replace it); returns after it closed.
+    void setLogonDialog(std::function<void()> dialog) { m_logonDialog = std::move(dialog); }
+
+    QToolBar *ToolBar1;
+    QMenu *PopupMenu6;  // settings
+    QMenu *HelpInfo;    // help and info
+    QLabel *Image1;
+
+signals:
+    // The first showing has finished (also when it ended the program).
+    void shown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildMenus();
+    void schedulePrepare();
+    void writeLayout();
+    QToolButton *toolButton(const char *name) const;
+    QAction *menuItem(const char *name) const;
+
+    WorkingDatabase *m_working = nullptr;
+    std::function<void()> m_logonDialog;
+    bool m_firstShowDone = false;
+    bool m_activating = false;
+    bool m_prepareScheduled = false;
+    bool m_hintsOn = true;
+    bool m_closed = false;
+};
+
+inline TFormStart *FormStart = nullptr;

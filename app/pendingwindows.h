@@ -1,0 +1,146 @@
+// Window-level objects whose behaviour later work builds: empty windows with their names
+// and global instances, so that the start-up sequence creates all of them in order. The
+// main window never shows a pending window. Each class leaves this file when its window
+// is built.
+#pragma once
+
+#include <QWidget>
+
+class PendingWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PendingWindow(QWidget *parent = nullptr) : QWidget(parent) {}
+};
+
+class TGetAddress final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TGetAddress *GetAddress = nullptr;
+
+class TFormMesswerte final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormMesswerte *FormMesswerte = nullptr;
+
+class TFormMain final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormMain *FormMain = nullptr;
+
+class TFormComDev final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormComDev *FormComDev = nullptr;
+
+class TFormTolList final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormTolList *FormTolList = nullptr;
+
+class TFormTolWerte final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormTolWerte *FormTolWerte = nullptr;
+
+class TFormDialogNew final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormDialogNew *FormDialogNew = nullptr;
+
+class TFormTolGraph final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormTolGraph *FormTolGraph = nullptr;
+
+class TFormAuswahl final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormAuswahl *FormAuswahl = nullptr;
+
+class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRMulti *QRMulti = nullptr;
+
+class TFormComTest final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormComTest *FormComTest = nullptr;
+
+class TFormPruef final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormPruef *FormPruef = nullptr;
+
+class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TListeAll *ListeAll = nullptr;
+
+class TFAuflistMessungen final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFAuflistMessungen *FAuflistMessungen = nullptr;
+
+class TMultiCurve final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TMultiCurve *MultiCurve = nullptr;
+
+class TFChargen final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFChargen *FChargen = nullptr;
+
+class TQRListForm final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRListForm *QRListForm = nullptr;
+
+class TFormDataView final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormDataView *FormDataView = nullptr;
+
+class TFormAuflistfenster final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormAuflistfenster *FormAuflistfenster = nullptr;
+
+class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRMultiStat *QRMultiStat = nullptr;
+
+class TFDialogNewTolKurven final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFDialogNewTolKurven *FDialogNewTolKurven = nullptr;
+
+class TQRListForm1 final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRListForm1 *QRListForm1 = nullptr;
+
+class TQRHistogram final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRHistogram *QRHistogram = nullptr;
+
+class TFAudit final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFAudit *FAudit = nullptr;
+
+class TFormSensor final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormSensor *FormSensor = nullptr;
+
+class TFSchrauben final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFSchrauben *FSchrauben = nullptr;
+
+class TFFestigkeit final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFFestigkeit *FFestigkeit = nullptr;
+
+class TFzoom final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFzoom *Fzoom = nullptr;
+
+class TFormStepsList final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormStepsList *FormStepsList = nullptr;
+
+class TFDialogSteps final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFDialogSteps *FDialogSteps = nullptr;
+
+class TFormSteps final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFormSteps *FormSteps = nullptr;
+
+class TQRMultiStatFrict final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRMultiStatFrict *QRMultiStatFrict = nullptr;
+
+class TQRAllList final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRAllList *QRAllList = nullptr;
+
+class TQRArbeitProt final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRArbeitProt *QRArbeitProt = nullptr;
+
+class TArbeitStat final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TArbeitStat *ArbeitStat = nullptr;
+
+class TFBezeichnung final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFBezeichnung *FBezeichnung = nullptr;
+
+class TPrintDialog final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TPrintDialog *PrintDialog = nullptr;
+
+class TFQRFrictionProt final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFQRFrictionProt *FQRFrictionProt = nullptr;
+
+class TQRTestBild final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRTestBild *QRTestBild = nullptr;
+
+class TQRFrictionOneChan final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TQRFrictionOneChan *QRFrictionOneChan = nullptr;
+
+class TPendrixRep final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TPendrixRep *PendrixRep = nullptr;
+
+class TFQRMultistatBemerk final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFQRMultistatBemerk *FQRMultistatBemerk = nullptr;
+
+class TFHeadText final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFHeadText *FHeadText = nullptr;
+
+class TFAllMessages final : public PendingWindow { using PendingWindow::PendingWindow; };
+inline TFAllMessages *FAllMessages = nullptr;

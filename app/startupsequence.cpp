@@ -1,0 +1,201 @@
+// Start-up rows: one per object, in the order the program has always created them.
+#include "startupsequence.h"
+
+#include "datamoduledatabase.h"
+#include "fdbprojekt.h"
+#include "fdict.h"
+#include "finfo.h"
+#include "fmartskal.h"
+#include "fmessart.h"
+#include "formhtmlhelp.h"
+#include "formmotor.h"
+#include "formstart.h"
+#include "formtaster5.h"
+#include "motor1.h"
+#include "okrightdlg.h"
+#include "passworddlg.h"
+#include "pendingwindows.h"
+#include "table.h"
+#include "tdm.h"
+#include "userformssettings.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+struct StartupRow {
+    const char *name;
+    QObject *(*create)();   // runs the object's creation; returns it when this sequence owns it
+    void (*clear)();        // resets its global instance when it is freed
+};
+
+// A window owned by the sequence, kept in the global `instance`.
+template <typename Window, Window *&instance>
+StartupRow windowRow(const char *name)
+{
+    return {
+        .name = name,
+        .create = []() -> QObject * { return instance = new Window; },
+        .clear = [] { instance = nullptr; },
+    };
+}
+
+std::vector<StartupRow> startupRows()
+{
+    return {
+        windowRow<TFormStart, FormStart>("TFormStart"),
+        windowRow<TGetAddress, GetAddress>("TGetAddress"),
+        windowRow<TFMessArt, FMessArt>("TFMessArt"),
+        windowRow<TFormMesswerte, FormMesswerte>("TFormMesswerte"),
+        windowRow<TFormMain, FormMain>("TFormMain"),
+        windowRow<TFormComDev, FormComDev>("TFormComDev"),
+        windowRow<TFMArtSkal, FMArtSkal>("TFMArtSkal"),
+        windowRow<TFInfo, FInfo>("TFInfo"),
+        windowRow<TFormTolList, FormTolList>("TFormTolList"),
+        windowRow<TFormTolWerte, FormTolWerte>("TFormTolWerte"),
+        windowRow<TFormDialogNew, FormDialogNew>("TFormDialogNew"),
+        windowRow<TFormTolGraph, FormTolGraph>("TFormTolGraph"),
+        windowRow<TFormAuswahl, FormAuswahl>("TFormAuswahl"),
+        windowRow<TQRMulti, QRMulti>("TQRMulti"),
+        {.name = "TDM", .create = []() -> QObject * { DM->DataModuleCreate(); return nullptr; }, .clear = nullptr},
+        windowRow<TFormComTest, FormComTest>("TFormComTest"),
+        windowRow<TFormPruef, FormPruef>("TFormPruef"),
+        {.name = "TFormMotor",
+         .create = []() -> QObject * { return FormMotor = new TFormMotor(*Motor1); },
+         .clear = [] { FormMotor = nullptr; }},
+        windowRow<TListeAll, ListeAll>("TListeAll"),
+        windowRow<TFAuflistMessungen, FAuflistMessungen>("TFAuflistMessungen"),
+        {.name = "TMotor1", .create = []() -> QObject * { Motor1->FormCreate(); return nullptr; }, .clear = nullptr},
+        windowRow<TMultiCurve, MultiCurve>("TMultiCurve"),
+        windowRow<TFChargen, FChargen>("TFChargen"),
+        windowRow<TQRListForm, QRListForm>("TQRListForm"),
+        windowRow<TFormDataView, FormDataView>("TFormDataView"),
+        windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
+        windowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
+        windowRow<TFDialogNewTolKurven, FDialogNewTolKurven>("TFDialogNewTolKurven"),
+        windowRow<TQRListForm1, QRListForm1>("TQRListForm1"),
+        windowRow<TQRHistogram, QRHistogram>("TQRHistogram"),
+        windowRow<TPasswordDlg, PasswordDlg>("TPasswordDlg"),
+        windowRow<TOKRightDlg, OKRightDlg>("TOKRightDlg"),
+        windowRow<TFAudit, FAudit>("TFAudit"),
+        windowRow<TFormSensor, FormSensor>("TFormSensor"),
+        windowRow<TFormHTMLHelp, FormHTMLHelp>("TFormHTMLHelp"),
+        windowRow<TFSchrauben, FSchrauben>("TFSchrauben"),
+        windowRow<TFFestigkeit, FFestigkeit>("TFFestigkeit"),
+        windowRow<TFzoom, Fzoom>("TFzoom"),
+        {.name = "TFormStepsList",
+         .create = []() -> QObject * {
+             FormStepsList = new TFormStepsList;
+             // The step-list window reads its geometry on creation, which moves AppDir
+             // to the current directory.
+             userforms::readGeometry(userforms::Window::SL);
+             return FormStepsList;
+         },
+         .clear = [] { FormStepsList = nullptr; }},
+        windowRow<TFDialogSteps, FDialogSteps>("TFDialogSteps"),
+        windowRow<TFormSteps, FormSteps>("TFormSteps"),
+        windowRow<TFDBProjekt, FDBProjekt>("TFDBProjekt"),
+        windowRow<TFDict, FDict>("TFDict"),
+        windowRow<TFormTaster5, FormTaster5>("TFormTaster5"),
+        windowRow<TQRMultiStatFrict, QRMultiStatFrict>("TQRMultiStatFrict"),
+        windowRow<TQRAllList, QRAllList>("TQRAllList"),
+        windowRow<TQRArbeitProt, QRArbeitProt>("TQRArbeitProt"),
+        windowRow<TArbeitStat, ArbeitStat>("TArbeitStat"),
+        windowRow<TFBezeichnung, FBezeichnung>("TFBezeichnung"),
+        windowRow<TPrintDialog, PrintDialog>("TPrintDialog"),
+        windowRow<TFQRFrictionProt, FQRFrictionProt>("TFQRFrictionProt"),
+        windowRow<TQRTestBild, QRTestBild>("TQRTestBild"),
+        windowRow<TQRFrictionOneChan, QRFrictionOneChan>("TQRFrictionOneChan"),
+        windowRow<TPendrixRep, PendrixRep>("TPendrixRep"),
+        windowRow<TFQRMultistatBemerk, FQRMultistatBemerk>("TFQRMultistatBemerk"),
+        windowRow<TFHeadText, FHeadText>("TFHeadText"),
+        windowRow<TFAllMessages, FAllMessages>("TFAllMessages"),
+    };
+}
+
+MotorConnection motorConnection()
+{
+    MotorConnection connection;
+    if (Table *setup = DM->TabSetUp; setup && setup->isOpen()) {
+        connection.com = setup->asInt(QStringLiteral("MotorCom"));
+        connection.motorTyp = setup->asInt(QStringLiteral("MotorTyp"));
+    }
+    if (Table *motors = DM->TMotlist; motors && motors->isOpen()) {
+        connection.stepsPerMM = motors->asDouble(QStringLiteral("StepPerMy"));
+        connection.handlingSpeed = quint16(motors->asInt(QStringLiteral("HandlingSpeed")));
+    }
+    return connection;
+}
+
+QStringList planDirectionTexts()
+{
+    QStringList texts;
+    if (FMessArt)
+        for (const char *name : {"RadioGroupMessRichtung0", "RadioGroupMessRichtung1"})
+            if (const auto *button = FMessArt->findChild<QAbstractButton *>(QLatin1String(name)))
+                texts.append(button->text());
+    return texts;
+}
+
+} // namespace
+
+StartupSequence::StartupSequence() = default;
+
+StartupSequence::~StartupSequence()
+{
+    for (std::size_t i = m_objects.size(); i-- > 0;) {
+        m_objects[i].reset();
+        if (m_clearGlobals[i])
+            m_clearGlobals[i]();
+    }
+    m_working.reset();
+    m_motor.reset();
+    Motor1 = nullptr;
+    m_dataModule.reset();
+}
+
+QStringList StartupSequence::classNames()
+{
+    QStringList names;
+    for (const StartupRow &row : startupRows())
+        names.append(QLatin1String(row.name));
+    return names;
+}
+
+void StartupSequence::createAll()
+{
+    m_dataModule = std::make_unique<TDM>();
+    m_motor = std::make_unique<TMotor1>();
+    Motor1 = m_motor.get();
+    for (const StartupRow &row : startupRows()) {
+        if (qstrcmp(row.name, "TDM") == 0)
+            m_beforeDatabase = int(m_created.size());
+        m_objects.emplace_back(row.create());
+        m_clearGlobals.push_back(row.clear);
+        m_created.append(QLatin1String(row.name));
+    }
+    wire();
+}
+
+void StartupSequence::wire()
+{
+    m_working = std::make_unique<DataModuleDatabase>(*DM);
+    FormStart->setWorkingDatabase(m_working.get());
+    FDBProjekt->setWorkingDatabase(m_working.get());
+    FDict->setDatabase(&DM->a5);
+    QObject::connect(FDBProjekt, &TFDBProjekt::databaseChanged, FormStart, &TFormStart::ChangeCaption);
+    QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
+        for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX})
+            if (list && list->isOpen())
+                list->refresh();
+        if (Table *plans = DM->TabMessArt; plans && plans->isOpen()) {
+            plans->close();
+            plans->open();
+        }
+    });
+    FormMotor->setHooks({
+        .preparePlanEditor = [] { if (FMessArt) FMessArt->Prepare(); },
+        .directionTexts = planDirectionTexts,
+        .connection = motorConnection,
+    });
+}

@@ -1,0 +1,306 @@
+// Start-up order, start without a database, caption and title, minimum size, log-on
+// quit, the close sequence, the language switch and the second-instance exit.
+#include "applicationtitle.h"
+#include "database.h"
+#include "databasefile.h"
+#include "fdbprojekt.h"
+#include "finfo.h"
+#include "formstart.h"
+#include "globals.h"
+#include "inifile.h"
+#include "motor1.h"
+#include "scripteddialogs.h"
+#include "singleinstance.h"
+#include "startupsequence.h"
+#include "table.h"
+#include "tdm.h"
+#include "userformssettings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+IniFile settingsFile()
+{
+    IniFile ini;
+    ini.load(QDir::current().filePath(QStringLiteral("userforms.ini")));
+    return ini;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        QDir().mkpath(QStringLiteral("Data"));
+        globals::NoDatabase = globals::FlagFalse;
+        globals::AppClosing = globals::FlagFalse;
+        globals::LogonText.clear();
+        globals::DatabaseFile.clear();
+        globals::DictText.fill(QStringLiteral(" "));
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        m_startup.reset();
+        m_dialogs.reset();
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    void createsTheObjectsInOrder()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+
+        const QStringList names = StartupSequence::classNames();
+        QCOMPARE(names.size(), 57);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 57);
+        QCOMPARE(names.first(), QStringLiteral("TFormStart"));
+        QCOMPARE(names.at(14), QStringLiteral("TDM"));
+        QCOMPARE(names.at(38), QStringLiteral("TFormStepsList"));
+        QCOMPARE(names.last(), QStringLiteral("TFAllMessages"));
+        QCOMPARE(m_startup->createdOrder(), names);
+        QCOMPARE(m_startup->createdBeforeDatabase(), 14);
+        QVERIFY(DM->a5.isOpen());
+        QVERIFY(DM->Table1->isOpen());
+        QVERIFY(!globals::isSet(globals::NoDatabase));
+        QVERIFY(FormStart && FInfo && FDBProjekt && Motor1);
+        QCOMPARE(QDir(globals::AppDir).canonicalPath(), QDir::current().canonicalPath());
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    void startWithoutDatabaseCancelEnds_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("German") << 1 << "Keine Datenbank gefunden.\n\nDas Meßprogramm wird jetzt beendet. Starten Sie bitte neu.";
+        QTest::newRow("English") << 2 << "No database found.\n\nProgram will be closed now. Please restart.";
+    }
+    void startWithoutDatabaseCancelEnds()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, message);
+        IniFile ini;
+        ini.writeInt(QStringLiteral("LastDir"), QStringLiteral("Language"), language);
+        QVERIFY(ini.save(QStringLiteral("userforms.ini")));
+        start();
+        QVERIFY(globals::isSet(globals::NoDatabase));
+
+        showMainWindow();
+        QTRY_VERIFY(!FormStart->isVisible());
+
+        QCOMPARE(m_dialogs->shown.size(), 2);  // the data module's warning, then the pick's message
+        QCOMPARE(m_dialogs->shown.at(1).kind, UserDialogs::Kind::Error);
+        QCOMPARE(m_dialogs->shown.at(1).text, message);
+        QVERIFY(globals::isSet(globals::AppClosing));
+        QVERIFY(!QFile::exists(QStringLiteral("Data/standard.abs")));
+    }
+
+    void startWithoutDatabaseValidPickOpensIt()
+    {
+        const QString picked = createDatabase(QStringLiteral("elsewhere.abs"));
+        start();
+        QVERIFY(globals::isSet(globals::NoDatabase));
+        m_dialogs->fileChoices.enqueue(picked);
+
+        showMainWindow();
+
+        QVERIFY(DM->a5.isOpen());
+        QVERIFY(DM->Table1->isOpen());
+        QVERIFY(DM->TabMessArt->isOpen());
+        QCOMPARE(settingsFile().readString(QStringLiteral("LastDir"), QStringLiteral("DataDir")), picked);
+        QVERIFY(!globals::isSet(globals::NoDatabase));
+        QVERIFY(FormStart->windowTitle().endsWith(picked.chopped(4)));
+        QVERIFY(FormStart->isVisible());
+    }
+
+    void captionAndTitle()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        globals::DictText[687] = QStringLiteral("Datenbank");
+        globals::DatabaseFile = path;
+
+        FormStart->ChangeCaption();
+
+        QCOMPARE(applicationtitle::get(), QStringLiteral("VandorSoft  9.0L "));
+        QCOMPARE(FormStart->windowTitle(),
+                 globals::CompanyText + QStringLiteral(" VandorSoft 9.0L * Datenbank: ") + path.chopped(4));
+    }
+
+    void minimumSize()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        showMainWindow();
+        FormStart->showNormal();
+        FormStart->resize(100, 100);
+        QVERIFY(FormStart->width() >= 400);
+        QVERIFY(FormStart->height() >= 500);
+    }
+
+    void quittingTheLogOnCloses()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        FormStart->setLogonDialog([] { globals::LogonText = QStringLiteral("99999"); });
+        showMainWindow();
+        FormStart->FormActivate();
+        QTRY_VERIFY(!FormStart->isVisible());
+        QVERIFY(globals::isSet(globals::AppClosing));
+        QVERIFY(settingsFile().hasKey(QStringLiteral("Settings"), QStringLiteral("LogFile")));
+    }
+
+    void closePostsTheSampleAndWritesSettings()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\") VALUES ('S1')")));
+        }
+        start();
+        showMainWindow();
+        globals::XAxisSource = 3;
+        globals::YAxisSource = 4;
+        globals::KorrAllowed = globals::FlagTrue;
+        QVERIFY(DM->Table1->first());
+        QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted at close")));
+
+        FormStart->close();
+
+        QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT \"Bemerk\" FROM \"skalen\"")).toString(), QStringLiteral("posted at close"));
+        const IniFile ini = settingsFile();
+        QCOMPARE(ini.readInt(QStringLiteral("Ma"), QStringLiteral("X"), 0), 3);
+        QCOMPARE(ini.readInt(QStringLiteral("Ma"), QStringLiteral("Y1"), 0), 4);
+        QCOMPARE(ini.readInt(QStringLiteral("Settings"), QStringLiteral("Korr"), 0), 1);
+        QVERIFY(globals::isSet(globals::AppClosing));
+    }
+
+    void closeWithEmptySamplesPostsNothing()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        showMainWindow();
+        FormStart->close();
+        QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT COUNT(*) FROM \"skalen\"")).toInt(), 0);
+        QVERIFY(settingsFile().hasKey(QStringLiteral("Settings"), QStringLiteral("LogFile")));
+    }
+
+    void motorOptionOffHidesTheMotorCommands()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        showMainWindow();
+        Motor1->FMotorTyp = 1;
+        FormStart->SwitchHints();
+        QCOMPARE(Motor1->FMotorTyp, 99);
+        const auto shown = [](const char *button) {
+            return FormStart->ToolBar1->findChild<QAction *>(QLatin1String(button) + QStringLiteral("Action"))->isVisible();
+        };
+        QVERIFY(!shown("ToolButton12"));
+        QVERIFY(!shown("ToolButton13"));
+        QVERIFY(shown("ToolButton15"));
+        QVERIFY(!FormStart->findChild<QAction *>(QStringLiteral("Motorfunktionen"))->isVisible());
+    }
+
+    void languageSwitchRelabels()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("DELETE FROM \"dictionary\"")));
+            for (int slot = 0; slot <= 655; ++slot)
+                QVERIFY(db.execute(QStringLiteral("INSERT INTO \"dictionary\" (\"D\", \"E\") VALUES (?, ?)"),
+                                   {QStringLiteral("D%1").arg(slot), QStringLiteral("E%1").arg(slot)}));
+        }
+        start();
+        showMainWindow();
+        auto *openButton = FormStart->ToolBar1->findChild<QToolButton *>(QStringLiteral("ToolButton15"));
+        QCOMPARE(openButton->toolTip(), QStringLiteral("D655"));
+        const auto german = globals::DictText;
+
+        FormStart->English1Click();
+        QCOMPARE(openButton->toolTip(), QStringLiteral("E655"));
+        QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 2);
+        QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 2);
+
+        FormStart->Deutsch1Click();
+        QCOMPARE(globals::DictText, german);
+        QCOMPARE(openButton->toolTip(), QStringLiteral("D655"));
+        QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
+    }
+
+    void secondInstanceExitsWithoutTouchingFiles()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        const QByteArray before = fileHash(path);
+        const SingleInstance running(QDir::currentPath());
+        QVERIFY(running.isFirst());
+
+        QProcess second;
+        second.setWorkingDirectory(QDir::currentPath());
+        second.start(QStringLiteral(VG_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(second.waitForFinished(20000));
+
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!QFile::exists(QStringLiteral("userforms.ini")));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+        QCOMPARE(fileHash(path), before);
+    }
+
+private:
+    QString createDatabase(const QString &relative)
+    {
+        const QString path = QDir::current().absoluteFilePath(relative);
+        const auto error = databasefile::create(path);
+        if (error)
+            qWarning("%s", qPrintable(*error));
+        return path;
+    }
+
+    void start()
+    {
+        m_startup = std::make_unique<StartupSequence>();
+        m_startup->createAll();
+        FormStart->setLogonDialog([] { globals::LogonText = QStringLiteral("Tester"); });
+    }
+
+    void showMainWindow()
+    {
+        QSignalSpy shown(FormStart, &TFormStart::shown);
+        FormStart->show();
+        QVERIFY(shown.count() == 1 || shown.wait(2000));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<StartupSequence> m_startup;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
