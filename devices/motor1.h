@@ -110,9 +110,6 @@ public:
     // Waits `ms` milliseconds processing events.
     void StopTimeM(int ms);
 
-    // The watchdog interval, ms (tests may shorten it).
-    void setWatchdogInterval(int ms) { m_watchdog.setInterval(ms); }
-
 signals:
     // A wait should re-check its condition.
     void wake();

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <memory>
 
+Q_DECLARE_METATYPE(UserDialogs::Kind)
+
 namespace {
 
 constexpr int Com = 5;
@@ -122,6 +124,25 @@ private slots:
         QCOMPARE(dialogs.shown.first().text, globals::DictText[263]);
         QVERIFY(!b.motor.FOnline());
         QVERIFY(b.form.MotorDlgConnected());
+    }
+
+    void motorIniThatCannotBeWrittenFailsTheConnect()
+    {
+        ScriptedDialogs dialogs;
+        Bench b(1);
+        QFile blocker(m_appDir.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        globals::AppDir = blocker.fileName();
+        b.form.FormShow();
+        b.form.ButtonInitClick();
+        globals::AppDir = m_appDir.path();
+        QVERIFY(globals::isSet(globals::ComError));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().text, globals::DictText[263]);
+        QVERIFY(b.motor.FAbort());
+        QVERIFY(!b.motor.port().isOpen());
+        QVERIFY(!b.form.MotorDlgConnected());
     }
 
     void jogSignFollowsDirection_data()
@@ -246,14 +267,19 @@ private slots:
     void externalSwitches_data()
     {
         QTest::addColumn<int>("digit");
+        QTest::addColumn<UserDialogs::Kind>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0 all closed") << 0 << "alle Schalter zu";
-        QTest::newRow("5 switch 1 closed") << 5 << "Schalter 1 zu";
-        QTest::newRow("7 none closed") << 7 << "kein Schalter zu";
+        const auto frame = [](const char *t) { return "\n" + QString(20, u'_') + t + QString(18, u'_') + "\n"; };
+        QTest::newRow("0 all closed") << 0 << UserDialogs::Kind::Information << frame("alle Schalter zu");
+        QTest::newRow("5 switch 1 closed") << 5 << UserDialogs::Kind::Information << frame("Schalter 1 zu");
+        QTest::newRow("7 none closed") << 7 << UserDialogs::Kind::Information << frame("kein Schalter zu");
+        QTest::newRow("8 outside the table, empty frame") << 8 << UserDialogs::Kind::Information << frame("");
+        QTest::newRow("not a number") << -1 << UserDialogs::Kind::Error << "'-' is not a valid integer value";
     }
     void externalSwitches()
     {
         QFETCH(int, digit);
+        QFETCH(UserDialogs::Kind, kind);
         QFETCH(QString, text);
         ScriptedDialogs dialogs;
         Bench b(1);
@@ -261,7 +287,8 @@ private slots:
         b.sim.setSwitchDigit(digit);
         b.form.findChild<QToolButton *>("ToolBExtern")->click();
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown.first().text, "\n" + QString(20, u'_') + text + QString(18, u'_') + "\n");
+        QCOMPARE(dialogs.shown.first().kind, kind);
+        QCOMPARE(dialogs.shown.first().text, text);
     }
 
     void limitSwitchButtons()

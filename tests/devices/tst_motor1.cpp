@@ -188,6 +188,7 @@ private slots:
         MotorSettings.MotorBaudText = motorBaud;
         Bench b(type);
         QCOMPARE(b.motor.port().settings().baud, baud);
+        QCOMPARE(b.sim.baud(), baud);
     }
 
     void zeroStepsBecomeTwenty()
@@ -366,9 +367,8 @@ private slots:
         QFETCH(bool, motorConnected);
         globals::MotorConnected = globals::toFlag(motorConnected);
         Bench b(1);
-        b.motor.setWatchdogInterval(300);
         b.sim.setPositionSteps(100);
-        b.sim.setReplyDelayMs(600);
+        b.sim.setReplyDelayMs(1300);
         double pos = 0.0;
         bool changed = false;
         QVERIFY(b.motor.TT3GetVal(1, pos, changed));
