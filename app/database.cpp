@@ -52,7 +52,8 @@ bool Database::open(const QString &path, const Acceptance &accept)
     }
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // One thread uses the connection, so SQLite's per-call connection mutex is left out.
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         fail(QStringLiteral("The database file \"%1\" cannot be opened: %2").arg(path, sqliteMessage(db)));
         sqlite3_close(db);
         return false;

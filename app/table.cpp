@@ -73,7 +73,7 @@ Table::Table(Database &db, TableDef definition, QObject *parent)
                             .lookup = false});
     }
     m_storedCount = int(m_fields.size());
-    m_stride = 1 + m_storedCount;
+    m_stride = m_storedCount;
     const std::vector<LookupDef> lookups = std::move(m_def.lookups);
     m_def.lookups.clear();
     for (const LookupDef &lookup : lookups)
@@ -102,7 +102,7 @@ void Table::addLookup(const LookupDef &lookup)
                         .format = QString(),
                         .visible = lookup.visible,
                         .lookup = true});
-    m_stride = 1 + int(m_fields.size());
+    m_stride = int(m_fields.size());
     invalidate(Reposition::KeepKey, m_loaded && m_pos >= 0 ? currentKey() : 0);
 }
 
@@ -269,7 +269,7 @@ qint64 Table::currentKey() const
     if (m_state == State::Insert)
         return 0;
     ensureLoaded();
-    return m_pos < 0 ? 0 : m_cells[std::size_t(m_pos * m_stride)].toLongLong();
+    return m_pos < 0 ? 0 : m_keys[std::size_t(m_pos)];
 }
 
 QVariant Table::lookupValue(int lookup, const QVariant &key) const
@@ -424,6 +424,7 @@ bool Table::remove()
         return false;
     const auto begin = m_cells.begin() + std::ptrdiff_t(m_pos) * m_stride;
     m_cells.erase(begin, begin + m_stride);
+    m_keys.erase(m_keys.begin() + m_pos);
     --m_count;
     m_pos = std::min(m_pos, m_count - 1);
     m_atEnd = m_count == 0;
@@ -434,6 +435,17 @@ bool Table::remove()
 }
 
 bool Table::appendRows(const QStringList &fields, const std::vector<QVariantList> &rows)
+{
+    return insertMany(fields, rows.size(), [&](sqlite3_stmt *stmt, std::size_t row, int first) {
+        const QVariantList &values = rows[row];
+        for (int i = 0; i < values.size(); ++i)
+            if (!Database::bindValue(stmt, first + i, values.at(i)))
+                return false;
+        return true;
+    });
+}
+
+bool Table::insertMany(const QStringList &fields, std::size_t count, const RowBinder &bindRow)
 {
     if (!settle())
         return false;
@@ -459,21 +471,20 @@ bool Table::appendRows(const QStringList &fields, const std::vector<QVariantList
             return false;
     }
     sqlite3_stmt *stmt = m_db.prepared(sql);
-    if (!stmt)
+    // The master key is bound once: bindings outlive each reset.
+    if (!stmt || !Database::bindAll(stmt, masterValues)) {
+        m_db.setError(sql);
         return false;
-    const int offset = int(masterValues.size());
-    for (const QVariantList &row : rows) {
-        sqlite3_reset(stmt);
-        bool ok = Database::bindAll(stmt, masterValues);
-        for (int i = 0; i < row.size() && ok; ++i)
-            ok = Database::bindValue(stmt, offset + i + 1, row.at(i));
-        if (!ok || sqlite3_step(stmt) != SQLITE_DONE) {
+    }
+    const int first = int(masterValues.size()) + 1;
+    for (std::size_t row = 0; row < count; ++row) {
+        if (!bindRow(stmt, row, first) || sqlite3_step(stmt) != SQLITE_DONE) {
             m_db.setError(sql);
             sqlite3_reset(stmt);
             return false;
         }
+        sqlite3_reset(stmt);
     }
-    sqlite3_reset(stmt);
     const qint64 key = m_db.lastInsertId();
     if (own && !own->commit())
         return false;
@@ -610,6 +621,7 @@ void Table::ensureLoaded() const
         return;
     m_loaded = true;
     m_cells.clear();
+    m_keys.clear();
     m_count = 0;
     if (m_open && m_db.isOpen()) {
         QVariantList params;
@@ -617,8 +629,23 @@ void Table::ensureLoaded() const
         sqlite3_stmt *stmt = m_db.prepared(sql);
         if (stmt && Database::bindAll(stmt, params)) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
-                for (int c = 0; c < m_stride; ++c)
-                    m_cells.push_back(Database::columnValue(stmt, c));
+                m_keys.push_back(sqlite3_column_int64(stmt, 0));
+                for (int c = 1; c <= m_stride; ++c) {
+                    // Numbers are built in place: a curve's view holds tens of thousands of them.
+                    switch (sqlite3_column_type(stmt, c)) {
+                    case SQLITE_FLOAT:
+                        m_cells.emplace_back(sqlite3_column_double(stmt, c));
+                        break;
+                    case SQLITE_INTEGER:
+                        m_cells.emplace_back(qlonglong(sqlite3_column_int64(stmt, c)));
+                        break;
+                    case SQLITE_NULL:
+                        m_cells.emplace_back();
+                        break;
+                    default:
+                        m_cells.push_back(Database::columnValue(stmt, c));
+                    }
+                }
                 ++m_count;
             }
             sqlite3_reset(stmt);
@@ -628,7 +655,7 @@ void Table::ensureLoaded() const
     if (m_reposition == Reposition::KeepKey) {
         pos = std::clamp(m_pos, 0, std::max(0, m_count - 1));
         for (int row = 0; row < m_count; ++row)
-            if (m_cells[std::size_t(row * m_stride)].toLongLong() == m_keepKey) {
+            if (m_keys[std::size_t(row)] == m_keepKey) {
                 pos = row;
                 break;
             }

@@ -24,6 +24,7 @@
 #include <vector>
 
 class Database;
+struct sqlite3_stmt;
 
 class Table : public QObject
 {
@@ -157,6 +158,10 @@ signals:
 
 private:
     enum class Reposition { First, KeepKey };
+    // Binds row `row` to the statement's parameters from index `first` on.
+    using RowBinder = std::function<bool(sqlite3_stmt *, std::size_t row, int first)>;
+
+    bool insertMany(const QStringList &fields, std::size_t count, const RowBinder &bindRow);
 
     bool settle();
     bool moveTo(int row, bool atEnd);
@@ -166,7 +171,7 @@ private:
     void ensureLoaded() const;
     QString selectSql(QVariantList &params) const;
     QString orderSql() const;
-    QVariant cell(int row, int field) const { return m_cells[std::size_t(row * m_stride + 1 + field)]; }
+    const QVariant &cell(int row, int field) const { return m_cells[std::size_t(row * m_stride + field)]; }
     QVariant lookupValue(int lookup, const QVariant &key) const;
     int storedIndex(const QString &field) const;
     void emitRowChanged();
@@ -178,7 +183,7 @@ private:
     std::vector<FieldInfo> m_fields;        // stored fields, then lookups
     QHash<QString, int> m_fieldIndex;
     int m_storedCount = 0;
-    int m_stride = 1;                       // cells per row: rowid, then every field
+    int m_stride = 0;                       // cells per row: every field
     int m_keyIndex = -1;                    // the AutoInc key among the stored fields
 
     Table *m_master = nullptr;
@@ -195,7 +200,8 @@ private:
     QString m_orderName;
 
     mutable bool m_loaded = false;
-    mutable std::vector<QVariant> m_cells;
+    mutable std::vector<QVariant> m_cells;  // row after row
+    mutable std::vector<qint64> m_keys;     // rowid of each row
     mutable int m_count = 0;
     mutable int m_pos = -1;
     mutable bool m_atEnd = true;

@@ -56,6 +56,13 @@ const char *const openingOrder[] = {
     "Sensor", "KanalX", "KanalY", "MOTLIST", "RFS", "RMX", "RRZ", "Bezeichnung", "Message", "MessArtStatMat",
 };
 
+// Points are shown in the order of their index (then stored order), which is also the
+// order the index delivers them in, so reading a curve needs no sorting.
+const std::pair<const char *, const char *> pointOrders[] = {
+    {"werte", "IMainIDLnrStatMat"},
+    {"werte2", "IMainIDLnrStatMat"},
+};
+
 // The tables whose delete takes their dependent rows along.
 const char *const cascadingTables[] = {"skalen", "StatMat", "TolList", "StepsList"};
 
@@ -200,6 +207,9 @@ TDM::TDM(QObject *parent)
         if (Table *master = table(link.masterTable))
             t->linkToMaster(master, link.masterFields, link.detailFields);
     }
+    for (const auto &[tableName, index] : pointOrders)
+        if (Table *t = table(QString::fromLatin1(tableName)))
+            t->setOrder(QString::fromLatin1(index));
     installEvents();
     DM = this;
 }

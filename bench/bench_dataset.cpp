@@ -1,0 +1,281 @@
+// Dataset layer against raw SQLite, measured in one run and printed as ratios:
+//  1. storing one 10001-point curve (bulk append, and row by row) vs a raw prepared
+//     INSERT, each in one transaction;
+//  2. loading one measurement's points from a small file and from one of 1000
+//     measurements (10 million points) vs a raw indexed SELECT;
+//  3. opening the database with all tables (data module start) on both files.
+// Usage: bench_dataset [folder for the temporary files]
+#include "database.h"
+#include "databasefile.h"
+#include "globals.h"
+#include "table.h"
+#include "tdm.h"
+#include "transaction.h"
+#include "userdialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Points = 10001;
+
+// Median wall time of `runs` calls of `work`, in milliseconds; `prepare` runs untimed
+// before each call.
+double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Curve {
+    std::vector<double> y;
+    std::vector<double> x;
+};
+
+Curve makeCurve()
+{
+    Curve curve;
+    for (int i = 0; i < Points; ++i) {
+        curve.y.push_back(i * 0.5);
+        curve.x.push_back(i * 0.01);
+    }
+    return curve;
+}
+
+// A database file with `samples` samples of `perSample` measurements of 10001 points,
+// generated with set-based SQL.
+bool generate(const QString &path, int samples, int perSample)
+{
+    if (databasefile::create(path))
+        return false;
+    Database db;
+    if (!db.open(path))
+        return false;
+    Transaction tx = db.transaction();
+    const bool ok =
+        db.execute(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+                                  "INSERT INTO skalen (MainID, SkalaID) SELECT n, 'P-' || n FROM s"),
+                   {samples})
+        && db.execute(QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
+                                     "INSERT INTO StatMat (Lnr, MainID, MessungNr) "
+                                     "SELECT n, (n - 1) / ? + 1, (n - 1) % ? + 1 FROM m"),
+                      {samples * perSample, perSample, perSample})
+        && db.execute(QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                                     "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
+                                     "SELECT s.MainID, s.Lnr, p.n, p.n * 0.5, p.n * 0.01 FROM StatMat s, p "
+                                     "ORDER BY s.Lnr, p.n"),
+                      {Points});
+    return ok && tx.commit();
+}
+
+void store(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("store.db"));
+    QFile::remove(path);
+    if (!generate(path, 1, 1))
+        return;
+    Database db;
+    if (!db.open(path))
+        return;
+    const Curve curve = makeCurve();
+    Table statMat(db, *schema::table(QStringLiteral("StatMat")));
+    Table werte(db, *schema::table(QStringLiteral("werte")));
+    const MasterLink &link = werte.definition().master;
+    werte.linkToMaster(&statMat, link.masterFields, link.detailFields);
+    statMat.open();
+    werte.open();
+    const QStringList fields{QStringLiteral("LaufendeNr"), QStringLiteral("Haerte"), QStringLiteral("Tiefe")};
+    const QString insert = QStringLiteral(
+        "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) VALUES (?, ?, ?, ?, ?)");
+
+    // Every run stores into an empty table with a checkpointed journal.
+    const auto emptyTable = [&] {
+        db.execute(QStringLiteral("DELETE FROM werte"));
+        db.flush();
+    };
+    const double raw = medianMs(15, [&] {
+        Transaction tx = db.transaction();
+        sqlite3_stmt *stmt = db.prepared(insert);
+        for (int i = 0; i < Points; ++i) {
+            sqlite3_reset(stmt);
+            sqlite3_bind_double(stmt, 1, 1);
+            sqlite3_bind_double(stmt, 2, 1);
+            sqlite3_bind_int(stmt, 3, i + 1);
+            sqlite3_bind_double(stmt, 4, curve.y[std::size_t(i)]);
+            sqlite3_bind_double(stmt, 5, curve.x[std::size_t(i)]);
+            sqlite3_step(stmt);
+        }
+        sqlite3_reset(stmt);
+        tx.commit();
+    }, emptyTable);
+    const double bulk = medianMs(15, [&] {
+        std::vector<QVariantList> rows;
+        rows.reserve(Points);
+        for (int i = 0; i < Points; ++i)
+            rows.push_back({i + 1, curve.y[std::size_t(i)], curve.x[std::size_t(i)]});
+        werte.appendRows(fields, rows);
+    }, emptyTable);
+    const double rowByRow = medianMs(15, [&] {
+        Transaction tx = db.transaction();
+        for (int i = 0; i < Points; ++i) {
+            werte.append();
+            werte.setValue(QStringLiteral("LaufendeNr"), i + 1);
+            werte.setValue(QStringLiteral("Haerte"), curve.y[std::size_t(i)]);
+            werte.setValue(QStringLiteral("Tiefe"), curve.x[std::size_t(i)]);
+            werte.post();
+        }
+        tx.commit();
+    }, emptyTable);
+    std::printf("store one 10001-point curve, one transaction:\n");
+    std::printf("  raw prepared INSERT            %8.2f ms\n", raw);
+    std::printf("  dataset appendRows             %8.2f ms  ratio %.2f (goal <= 1.5)\n", bulk, bulk / raw);
+    std::printf("  dataset append/setValue/post   %8.2f ms  ratio %.2f\n", rowByRow, rowByRow / raw);
+}
+
+struct LoadTimes {
+    double raw = 0;
+    double read = 0;      // the view read in one query, no walk
+    double dataset = 0;   // read and walked row by row through the cursor
+};
+
+LoadTimes load(const QString &path, int measurements)
+{
+    LoadTimes times;
+    Database db;
+    if (!db.open(path))
+        return times;
+    Table statMat(db, *schema::table(QStringLiteral("StatMat")));
+    Table werte(db, *schema::table(QStringLiteral("werte")));
+    const MasterLink &link = werte.definition().master;
+    werte.linkToMaster(&statMat, link.masterFields, link.detailFields);
+    werte.setOrder(QStringLiteral("IMainIDLnrStatMat")); // as the data module shows points
+    statMat.open();
+    werte.open();
+    double sink = 0;
+    int lnr = 0;
+    // Each run loads another measurement, spread over the file.
+    auto nextLnr = [&] { return lnr = lnr % measurements + 1 + (measurements > 50 ? 37 : 0) % measurements; };
+    times.raw = medianMs(25, [&] {
+        const int wanted = nextLnr();
+        sqlite3_stmt *stmt = db.prepared(QStringLiteral(
+            "SELECT Nummer, MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 FROM werte "
+            "WHERE MainID = (SELECT MainID FROM StatMat WHERE Lnr = ?1) AND LnrStatMat = ?1 ORDER BY LaufendeNr"));
+        sqlite3_bind_int(stmt, 1, wanted);
+        std::vector<std::array<double, 8>> rows;
+        rows.reserve(Points);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::array<double, 8> row{};
+            for (int c = 0; c < 8; ++c)
+                row[std::size_t(c)] = sqlite3_column_double(stmt, c);
+            rows.push_back(row);
+        }
+        sqlite3_reset(stmt);
+        sink += rows.empty() ? 0 : rows.back()[5];
+    });
+    times.read = medianMs(25, [&] {
+        statMat.locate(QStringLiteral("Lnr"), nextLnr());
+        sink += werte.rowCount() * 0;
+    });
+    const int haerte = werte.fieldIndex(QStringLiteral("Haerte"));
+    times.dataset = medianMs(25, [&] {
+        statMat.locate(QStringLiteral("Lnr"), nextLnr());
+        for (werte.first(); !werte.atEnd(); werte.next())
+            sink += werte.value(haerte).toDouble() * 0;
+    });
+    if (sink < 0)
+        std::printf("%f\n", sink);
+    return times;
+}
+
+double openAll(const QString &path)
+{
+    return medianMs(5, [&] {
+        globals::DatabaseFile = path;
+        QFile ini(QDir(globals::AppDir).filePath(QStringLiteral("userforms.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[LastDir]\r\nDataDir=%1\r\n").arg(path).toUtf8());
+        ini.close();
+        TDM dm;
+        dm.DataModuleCreate();
+        // What the main window shows first: the current row of every open table.
+        for (const FieldInfo &f : dm.Table1->fields())
+            dm.Table1->value(f.name);
+        dm.TStatMat->value(QStringLiteral("Lnr"));
+        dm.Table2->value(QStringLiteral("Haerte"));
+        dm.TabSetUp->value(QStringLiteral("ActiveUserCode"));
+    });
+}
+
+// Message boxes of the data module go to the console, never to a modal window.
+class ConsoleDialogs final : public UserDialogs
+{
+public:
+    void showMessage(Kind, const QString &text) override { std::printf("message: %s\n", qPrintable(text)); }
+    bool askYesNo(const QString &) override { return false; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ConsoleDialogs dialogs;
+    UserDialogs::install(&dialogs);
+    QTemporaryDir temp(argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("bench-XXXXXX"))
+                                : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
+    const QString folder = temp.path();
+    globals::AppDir = folder;
+
+    store(folder);
+
+    const QString small = QDir(folder).filePath(QStringLiteral("small.db"));
+    const QString large = QDir(folder).filePath(QStringLiteral("large.db"));
+    QElapsedTimer timer;
+    timer.start();
+    if (!generate(small, 1, 10) || !generate(large, 100, 10)) {
+        std::printf("generating the files failed\n");
+        return 1;
+    }
+    std::printf("generated 10 and 1000 measurements of 10001 points in %.1f s (%.0f MB)\n", timer.elapsed() / 1000.0,
+                QFileInfo(large).size() / 1e6);
+
+    const LoadTimes smallLoad = load(small, 10);
+    const LoadTimes largeLoad = load(large, 1000);
+    std::printf("load one measurement's 10001 points:\n");
+    for (const auto &[label, t] : {std::pair{"10 measurements:  ", smallLoad}, std::pair{"1000 measurements:", largeLoad}})
+        std::printf("  %s raw SELECT %6.2f ms; dataset view read %6.2f ms, ratio %.2f; read and walked %6.2f ms, "
+                    "ratio %.2f (goal <= 1.5)\n",
+                    label, t.raw, t.read, t.read / t.raw, t.dataset, t.dataset / t.raw);
+    std::printf("  dataset time 1000 vs 10 measurements: ratio %.2f (goal: about 1)\n",
+                largeLoad.dataset / smallLoad.dataset);
+
+    const double openSmall = openAll(small);
+    const double openLarge = openAll(large);
+    std::printf("open the database with all tables:\n");
+    std::printf("  10 measurements:   %7.2f ms\n", openSmall);
+    std::printf("  1000 measurements: %7.2f ms (goal < 300 ms), ratio to the small file %.2f\n", openLarge,
+                openLarge / openSmall);
+    return 0;
+}
