@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -340,7 +342,7 @@ void TMotor1::Motormodus(int mode)
 
 // --- waits ------------------------------------------------------------------------------
 
-bool TMotor1::waitUntil(const std::function<bool()> &done)
+void TMotor1::waitUntil(const std::function<bool()> &done)
 {
     QEventLoop loop;
     const QMetaObject::Connection c = connect(this, &TMotor1::wake, &loop, &QEventLoop::quit);
@@ -351,7 +353,6 @@ bool TMotor1::waitUntil(const std::function<bool()> &done)
         loop.exec();
     }
     disconnect(c);
-    return true;
 }
 
 void TMotor1::StopTimeM(int ms)

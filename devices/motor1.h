@@ -122,7 +122,8 @@ private:
     void fmStart(const QByteArray &bytes);
     void standstillPoll(const MotorTypeInfo &info);
     void collectWaiting(QString &into);
-    bool waitUntil(const std::function<bool()> &done);
+    // Runs a nested event loop until `done`, re-checked on every wake.
+    void waitUntil(const std::function<bool()> &done);
     void onDataAvailable(int count);
     void onDeviceLost(const QString &message);
     void Timer2Timer();

@@ -403,6 +403,25 @@ private slots:
         QCOMPARE(b.sim.received(), QByteArray("A129\r"));
     }
 
+    void switchInputsFollowTheTravel_data()
+    {
+        QTest::addColumn<double>("travelMM");
+        QTest::addColumn<QString>("digit");
+        QTest::newRow("between the switches") << 0.0 << "7";
+        QTest::newRow("on switch 2") << 30.0 << "6";
+        QTest::newRow("on switch 1") << -30.0 << "5";
+    }
+    void switchInputsFollowTheTravel()
+    {
+        QFETCH(double, travelMM);
+        QFETCH(QString, digit);
+        Bench b(1);
+        b.sim.setTravelSwitches(-400, 400);   // +-20 mm at 20 steps per mm
+        b.motor.MotorGoA(travelMM);
+        b.motor.ReadInputs();
+        QCOMPARE(b.motor.FReply, digit);
+    }
+
     void bergerProgramStartsAfterReady_data()
     {
         QTest::addColumn<bool>("letter");

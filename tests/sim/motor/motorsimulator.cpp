@@ -56,6 +56,26 @@ bool MotorSimulator::isMoving() const
     return positionSteps() != m_target;
 }
 
+void MotorSimulator::setTravelSwitches(double lowSteps, double highSteps)
+{
+    m_travelSwitches = true;
+    m_lowSteps = lowSteps;
+    m_highSteps = highSteps;
+}
+
+int MotorSimulator::switchDigit() const
+{
+    if (!m_travelSwitches)
+        return m_switchDigit;
+    const double here = positionSteps();
+    int digit = m_switchDigit & 4;
+    if (here < m_highSteps)
+        digit |= 1;   // switch 2 open
+    if (here > m_lowSteps)
+        digit |= 2;   // switch 1 open
+    return digit;
+}
+
 void MotorSimulator::moveTo(double target)
 {
     m_startPos = positionSteps();
@@ -203,7 +223,7 @@ void MotorSimulator::handleType1(const QByteArray &cmd)
     else if (cmd == "^")
         reply(isMoving() ? "1\r\n" : "0\r\n");
     else if (cmd == "A129")
-        reply("000000" + QByteArray::number(m_switchDigit) + "\r\n");
+        reply("000000" + QByteArray::number(switchDigit()) + "\r\n");
     else if (cmd == "Z") {
         const qint64 steps = std::llround(positionSteps());
         replyPosition((steps < 0 ? QByteArray::number(steps) : QByteArray::number(steps).rightJustified(8, '0')) + "\r\n");

@@ -44,8 +44,14 @@ public:
     void setSpeedScale(double scale) { m_speedScale = scale; }
     // Speed in steps per second until a speed command arrives; default 2000.
     void setDefaultStepsPerSecond(double v) { m_stepsPerSecond = v; }
-    // Type-1 switch-input digit 0..7 (bit 0 switch 2 open, bit 1 switch 1, bit 2 switch 3).
+    // Type-1 switch-input digit 0..7 (bit 0 switch 2 open, bit 1 switch 1, bit 2 switch 3)
+    // while the travel switches are off; any other value is sent as it is.
     void setSwitchDigit(int digit) { m_switchDigit = digit; }
+    // Travel switches: switch 1 closes at or below `lowSteps`, switch 2 at or above
+    // `highSteps`; switch 3 stays as the digit gives it.
+    void setTravelSwitches(double lowSteps, double highSteps);
+    // The switch-input digit now.
+    int switchDigit() const;
     // Type 3: how long a started program runs.
     void setProgramMs(int ms) { m_programMs = ms; }
 
@@ -101,6 +107,9 @@ private:
     bool m_pendingBackward = false;
 
     int m_switchDigit = 7;
+    bool m_travelSwitches = false;
+    double m_lowSteps = 0.0;
+    double m_highSteps = 0.0;
     int m_programMs = 300;
     qint64 m_programEndMs = 0;
     QList<QByteArray> m_rawReplies;
