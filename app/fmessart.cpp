@@ -299,7 +299,6 @@ TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt
     userforms::readMotorCap();
     userforms::writeMotorCap();
     buildWindow();
-    resize(sizeHint().expandedTo(QSize(966, 350)));
     connect(&m_options, &PlanOptions::changed, this, &TFMessArt::showOption);
     connect(&m_options, &PlanOptions::loaded, this, [this] {
         for (const auto &p : PlanOptions::positions())
@@ -307,6 +306,9 @@ TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt
     });
     connect(&m_plans, &Table::rowChanged, this, &TFMessArt::keyChanged);
     connect(&m_plans, &Table::viewChanged, this, &TFMessArt::keyChanged);
+    const auto selectCurrent = [this] { m_grid->selectRow(m_plans.rowNumber()); };
+    connect(&m_plans, &Table::rowChanged, this, selectCurrent);
+    connect(&m_plans, &Table::viewChanged, this, selectCurrent);
     FMessArt = this;
 }
 
@@ -542,8 +544,7 @@ QWidget *TFMessArt::buildTolerancePage()
 
     auto *windows = new QGridLayout;
     windows->addWidget(label(QStringLiteral("Label45")), 0, 1);
-    windows->addWidget(label(QStringLiteral("Label48")), 0, 2);
-    windows->addWidget(label(QStringLiteral("Label63")), 0, 3);
+    windows->addWidget(label(QStringLiteral("Label48")), 0, 2, 1, 2);
     const auto windowRow = [this](QGridLayout *grid, int r, Option check, const QString &name) {
         grid->addWidget(optionControl(check), r, 0);
         grid->addWidget(fieldEdit("EditLab" + name, "Lab" + name), r, 1);
@@ -552,14 +553,15 @@ QWidget *TFMessArt::buildTolerancePage()
     };
     windowRow(windows, 1, Option::CheckMAX, QStringLiteral("Max"));
     auto *more = new QGridLayout;
-    windowRow(more, 0, Option::CheckMid, QStringLiteral("Mid"));
-    windowRow(more, 1, Option::CheckMin, QStringLiteral("Min"));
+    more->addWidget(label(QStringLiteral("Label63")), 0, 2, 1, 2);
+    windowRow(more, 1, Option::CheckMid, QStringLiteral("Mid"));
+    windowRow(more, 2, Option::CheckMin, QStringLiteral("Min"));
     auto *einAus = new QGridLayout;
     windowRow(einAus, 0, Option::CheckEinY, QStringLiteral("EinY"));
     windowRow(einAus, 1, Option::CheckEinX, QStringLiteral("EinX"));
     windowRow(einAus, 2, Option::CheckAusY, QStringLiteral("AusY"));
     windowRow(einAus, 3, Option::CheckAusX, QStringLiteral("AusX"));
-    more->addWidget(panel(QStringLiteral("Panel30"), einAus), 2, 0, 1, 4);
+    more->addWidget(panel(QStringLiteral("Panel30"), einAus), 3, 0, 1, 4);
     auto *panel28 = panel(QStringLiteral("Panel28"), more);
 
     auto *block = new QFormLayout;
@@ -598,7 +600,7 @@ QWidget *TFMessArt::buildTolerancePage()
 
     auto *steps = new QFormLayout;
     steps->addRow(QStringLiteral("Schrittliste"), lookupCombo(QStringLiteral("DBLookupComboBox18"), QStringLiteral("LookStepsHV")));
-    steps->addRow(label(QStringLiteral("Label78")), fieldEdit(QStringLiteral("DBEdit28"), QStringLiteral("Sollwert")));
+    steps->addRow(QStringLiteral("Sollwert"), fieldEdit(QStringLiteral("DBEdit28"), QStringLiteral("Sollwert")));
     steps->addRow(QStringLiteral("EHT"), lookupCombo(QStringLiteral("DBLookupComboBox22"), QStringLiteral("LookEHT")));
     auto *panel25 = panel(QStringLiteral("Panel25"), steps);
 
@@ -657,7 +659,7 @@ QWidget *TFMessArt::buildParameterPage()
     auto *panel23 = panel(QStringLiteral("Panel23"), params);
 
     auto *max = new QFormLayout;
-    max->addRow(QStringLiteral("Max"), fieldEdit(QStringLiteral("DBEdit13"), QStringLiteral("LabMax")));
+    max->addRow(label(QStringLiteral("Label78")), fieldEdit(QStringLiteral("DBEdit13"), QStringLiteral("LabMax")));
     max->addRow(QStringLiteral("unten"), rowWidget({fieldEdit(QStringLiteral("DBEdit15"), QStringLiteral("MaxL")), label(QStringLiteral("Label106"))}));
     max->addRow(QStringLiteral("oben"), fieldEdit(QStringLiteral("DBEdit16"), QStringLiteral("MaxU")));
     auto *panel32 = panel(QStringLiteral("Panel32"), max);
@@ -732,21 +734,24 @@ QWidget *TFMessArt::buildRightPanel()
     panel3Motor->layout()->addWidget(motorGroup);
 
     auto *right = new QVBoxLayout;
+    right->addWidget(label(QStringLiteral("StaticText1")));
     right->addWidget(panel3Motor);
     right->addWidget(optionControl(Option::Show3s));
     right->addWidget(optionControl(Option::Showhistogram));
     right->addWidget(optionControl(Option::Notest));
     right->addWidget(panel(QStringLiteral("Panel34"), row({optionControl(Option::Schaltkontakt)})));
     right->addWidget(panel(QStringLiteral("Panel35"), row({label(QStringLiteral("Label67")), acceleration.edit, acceleration.upDown})));
-    right->addWidget(label(QStringLiteral("StaticText1")));
+    auto *help = new QHBoxLayout;
     for (const char *image : {"Image3", "Image5", "Image4"}) {
-        auto *help = new QToolButton;
-        help->setObjectName(QString::fromLatin1(image));
-        help->setText(QStringLiteral("?"));
+        auto *button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(image));
+        button->setText(QStringLiteral("?"));
         const int page = image == QByteArray("Image3") ? 1 : image == QByteArray("Image5") ? 2 : 3;
-        connect(help, &QToolButton::clicked, this, [this, page] { emit helpRequested(page); });
-        right->addWidget(help);
+        connect(button, &QToolButton::clicked, this, [this, page] { emit helpRequested(page); });
+        help->addWidget(button);
     }
+    help->addStretch();
+    right->addLayout(help);
     right->addStretch();
     return panel(QStringLiteral("Panel1"), right);
 }
@@ -774,11 +779,13 @@ QWidget *TFMessArt::buildGridPanel()
         connect(b, &QToolButton::clicked, this, action);
         return b;
     };
-    auto *navigator = panel(QStringLiteral("DBNavigator"), row({
+    auto *buttons = new QHBoxLayout;
+    auto *navigator = panel(QStringLiteral("DBNavigator"), buttons);
+    for (QWidget *b : {
         tool(QStringLiteral("NavFirst"), QStringLiteral("|<"), [this] { if (FormCloseQuery()) m_plans.first(); }),
         tool(QStringLiteral("NavLast"), QStringLiteral(">|"), [this] { if (FormCloseQuery()) m_plans.last(); }),
-        tool(QStringLiteral("NavCancel"), QStringLiteral("X"), [this] { m_plans.cancel(); }),
-    }));
+        tool(QStringLiteral("NavCancel"), QStringLiteral("X"), [this] { m_plans.cancel(); })})
+        buttons->addWidget(b);
     auto *bar = row({tool(QStringLiteral("BitBtn1"), QStringLiteral("neu"), [this] { BitBtn1Click(); }), navigator,
                      tool(QStringLiteral("ToolButton3"), QStringLiteral("löschen"), [this] { ToolButton3Click(); }),
                      tool(QStringLiteral("ToolButton2"), QStringLiteral("drucken"), [this] { ToolButton2Click(); }),
@@ -897,8 +904,13 @@ QLabel *TFMessArt::label(const QString &name, const QString &text)
 QLabel *TFMessArt::link(const QString &name, const std::function<void()> &action)
 {
     auto *l = label(name, QStringLiteral("keine"));
-    l->setTextFormat(Qt::RichText);
     l->setCursor(Qt::PointingHandCursor);
+    QFont underlined = l->font();
+    underlined.setUnderline(true);
+    l->setFont(underlined);
+    QPalette linkColour = l->palette();
+    linkColour.setColor(QPalette::WindowText, palette().color(QPalette::Link));
+    l->setPalette(linkColour);
     l->installEventFilter(this);
     m_links.insert(l, action);
     return l;
@@ -916,8 +928,12 @@ void TFMessArt::FormShow()
     findChild<QWidget *>(QStringLiteral("CheckMAX"))->setEnabled(false);
     AutoZeroBackOnOff();
     findChild<QWidget *>(QStringLiteral("Panel30"))->show();
-    for (const char *page : {"TabSheet1", "TabSheet4", "TabSheet5"})
-        m_pages->setTabVisible(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), false);
+    for (const char *page : {"TabSheet1", "TabSheet4", "TabSheet5"}) {
+        // A page without its tab must not size the page control.
+        auto *hidden = findChild<QWidget *>(QString::fromLatin1(page));
+        hidden->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        m_pages->setTabVisible(m_pages->indexOf(hidden), false);
+    }
     applyCaptions();
 
     const int device = deviceCodeA();
@@ -1007,6 +1023,16 @@ void TFMessArt::applyCaptions()
 void TFMessArt::showEvent(QShowEvent *event)
 {
     FormShow();
+    // Pages that are not current keep the sizes they had before FormShow hid their parts.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->updateGeometry();
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    layout()->activate();
+    if (!m_sized) {
+        m_sized = true;
+        resize(QSize(1100, 760).expandedTo(minimumSizeHint()));
+    }
     QDialog::showEvent(event);
     m_shownKey = m_plans.currentKey();
     Prepare();

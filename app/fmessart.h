@@ -145,6 +145,7 @@ private:
     qint64 m_shownKey = -1;
     QString m_reportedBadString;
     bool m_loading = false;
+    bool m_sized = false;
     bool m_checking = false;
 };
 
