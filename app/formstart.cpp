@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -169,6 +170,9 @@ TFormStart::TFormStart(QWidget *parent)
     globals::LastMotorPlanCode = globals::NoMotorPlan;
 
     setMinimumSize(MinWidth, MinHeight);
+    // Without a window manager a maximised state is not applied: start screen-sized then.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));

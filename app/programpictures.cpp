@@ -1,6 +1,7 @@
 // Painted pictures: a rising, saturating test curve with its peak marked.
 #include "programpictures.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,12 +60,16 @@ QPixmap ProgramPictures::banner(QSize size)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = size.height() - 2;
     paintLogo(p, QRectF(1, 1, side, side));
+    const QString name = QStringLiteral("VandorGraphM");
+    const QRectF textBox(side + size.height() * 0.25, 0, size.width() - side - size.height() * 0.25, size.height());
     QFont font = p.font();
-    font.setPixelSize(int(size.height() * 0.42));
     font.setBold(true);
+    font.setPixelSize(int(size.height() * 0.42));
+    // Shrink until the name fits beside the logo.
+    while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(name) > textBox.width())
+        font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
     p.setPen(Navy);
-    p.drawText(QRectF(side + size.height() * 0.25, 0, size.width() - side, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("VandorGraphM"));
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, name);
     return pixmap;
 }

@@ -1,0 +1,91 @@
+// Starts the program's frame on a copy of the delivered database and saves what the
+// screen shows: with the log-on dialog open, and after the log-on. Usage:
+// main_window_shot <delivered database> <output folder> [dictionary rows]
+#include "database.h"
+#include "formstart.h"
+#include "passworddlg.h"
+#include "scripteddialogs.h"
+#include "startupsequence.h"
+#include "transaction.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Writes "code<TAB>D<TAB>E" rows into the dictionary of the database at `path`.
+bool loadTexts(const QString &path, const QString &rowsFile)
+{
+    QFile file(rowsFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    Database db;
+    if (!db.open(path))
+        return false;
+    Transaction transaction = db.transaction();
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList cells = in.readLine().split(u'\t');
+        bool ok = false;
+        const int code = cells.value(0).toInt(&ok);
+        if (ok)
+            db.execute(QStringLiteral("UPDATE \"dictionary\" SET \"D\" = ?, \"E\" = ? WHERE \"code\" = ?"),
+                       {cells.value(1), cells.value(2), code});
+    }
+    return transaction.commit();
+}
+
+void grabScreen(const QString &file)
+{
+    QApplication::processEvents();
+    const QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
+    std::printf("%s %s\n", qPrintable(file), shot.save(file) ? "written" : "NOT written");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fputs("usage: main_window_shot <delivered database> <output folder> [dictionary rows]\n", stderr);
+        return 2;
+    }
+    const QString output = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(output);
+    QTemporaryDir work;
+    QDir(work.path()).mkpath(QStringLiteral("Data"));
+    const QString database = QDir(work.path()).filePath(QStringLiteral("Data/standard.abs"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), database))
+        return 1;
+    if (argc > 3 && !loadTexts(database, QString::fromLocal8Bit(argv[3])))
+        return 1;
+    QDir::setCurrent(work.path());
+
+    StartupSequence startup;
+    startup.createAll();
+    FormStart->setLogonDialog([&output] {
+        QTimer::singleShot(1500, PasswordDlg, [&output] {
+            grabScreen(QDir(output).filePath(QStringLiteral("main-window-logon.png")));
+            PasswordDlg->dxButton1->click();
+        });
+        PasswordDlg->exec();
+    });
+    QObject::connect(FormStart, &TFormStart::shown, FormStart, [&output] {
+        QTimer::singleShot(4000, FormStart, [&output] {
+            grabScreen(QDir(output).filePath(QStringLiteral("main-window.png")));
+            FormStart->close();
+        });
+    });
+    FormStart->show();
+    FormStart->activateWindow();
+    return app.exec();
+}
