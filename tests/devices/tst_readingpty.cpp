@@ -63,6 +63,7 @@ private slots:
     void warnClosesTheChannel();
     void stopClickEndsARetryingReading();
     void startCommandSetsTheWrapBaseline();
+    void hangUpEndsAReading();
 
 private:
     InstrumentSimulator &sim(int channel) { return channel == 2 ? *m_simB : *m_simA; }
@@ -239,6 +240,27 @@ void TestReadingPty::startCommandSetsTheWrapBaseline()
         QVERIFY2(std::abs(second - reading.second) < 1e-9, qPrintable(QString::number(second, 'g', 17)));
     }
     QCOMPARE(m_form->Wrap.WrapCount, 1);
+}
+
+// The instrument hangs up while a line reader waits: the reading ends at once, cancelled,
+// stores nothing, and the loss is reported once.
+void TestReadingPty::hangUpEndsAReading()
+{
+    ScriptedDialogs dialogs;
+    QVERIFY(setUp(1, 23));
+    double main = MainBefore;
+    double second = SecondBefore;
+    QElapsedTimer clock;
+    QTimer::singleShot(200, m_simA.get(), [this, &clock] {
+        clock.start();
+        m_simA->hangUp();
+    });
+    QTimer::singleShot(5000, m_form.get(), [this] { m_form->Heidenhain1->setCancelJob(true); });
+    QCOMPARE(m_readings->TT1GetVal(23, ComA, main, second, 0).status, ReadStatus::Cancelled);
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(main, MainBefore);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Error);
 }
 
 QTEST_MAIN(TestReadingPty)
