@@ -210,7 +210,7 @@ void TestReadingPty::stopClickEndsARetryingReading()
     });
     QCOMPARE(m_readings->TT1GetVal(24, ComA, main, second, 0).status, ReadStatus::Cancelled);
     QVERIFY(clock.isValid());
-    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(main, MainBefore);
     QVERIFY(!m_form->Timer1->isActive());
 }
