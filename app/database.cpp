@@ -47,7 +47,9 @@ bool Database::open(const QString &path, const Acceptance &accept)
     auto lock = std::make_unique<QLockFile>(info.absoluteFilePath() + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        fail(QStringLiteral("The database file \"%1\" is in use by another program.").arg(path));
+        fail(lock->error() == QLockFile::LockFailedError
+                 ? QStringLiteral("The database file \"%1\" is in use by another program.").arg(path)
+                 : QStringLiteral("The database file \"%1\" cannot be locked: its folder is not writable.").arg(path));
         return false;
     }
     sqlite3 *db = nullptr;

@@ -298,6 +298,10 @@ void TDM::DataModuleCreate()
 bool TDM::OpenAll()
 {
     m_error.clear();
+    if (!a5.isOpen()) {
+        m_error = QStringLiteral("The database is not open.");
+        return false;
+    }
     const databasefile::CheckResult checked = databasefile::check(a5.handle());
     if (!checked.ok()) {
         m_error = checked.message;
