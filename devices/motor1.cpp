@@ -484,7 +484,8 @@ void TMotor1::LoopforVal3(QString &text)
     if (m_abort)
         return;
     text.clear();
-    waitUntil([this] { return m_abort || m_replyReady || !m_listening; });
+    // A closed port delivers nothing more: the wait ends instead of hanging until Stop.
+    waitUntil([this] { return m_abort || m_replyReady || !m_listening || !m_port->isOpen(); });
     if (!m_abort && m_replyReady)
         text = m_reply;
 }
@@ -511,7 +512,7 @@ bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
     m_watchdog.start();
     std::optional<double> read;
     QString line;
-    while (!read && !m_abort) {
+    while (!read && !m_abort && m_port->isOpen()) {
         m_replyReady = false;
         switch (type) {
         case MotorTyp1:

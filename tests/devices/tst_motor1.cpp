@@ -197,6 +197,19 @@ private slots:
         QCOMPARE(pos, 5.0);
     }
 
+    void positionReadOnAClosedPortEnds()
+    {
+        TMotor1 motor;
+        motor.FStepsPerMM = 20;
+        QElapsedTimer clock;
+        clock.start();
+        double pos = 5.0;
+        bool changed = false;
+        QVERIFY(!motor.TT3GetVal(1, pos, changed));
+        QCOMPARE(pos, 5.0);
+        QVERIFY(clock.elapsed() < 500);
+    }
+
     void watchdogBrakesWhenTheReplyIsLate_data()
     {
         QTest::addColumn<bool>("motorConnected");
