@@ -15,6 +15,7 @@
 #include "wrapcorrection.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -164,27 +165,25 @@ ReadResult InstrumentReading::run(int channelNo, int code, int comPort, double &
     for (bool first = true;; first = false) {
         if (!first)
             channel.wait(1);  // a retry yields, also when the reply is already there
-        bool again = false;
-        const ReadResult result = attempt(channel, *row, code, comPort, main, second, flag, again);
-        if (!again)
-            return result;
+        if (const std::optional<ReadResult> result = attempt(channel, *row, code, comPort, main, second, flag))
+            return *result;
     }
 }
 
-ReadResult InstrumentReading::attempt(ReadingChannel &channel, const ReadingRow &row, int code,
-                                      int comPort, double &main, double &second, int flag,
-                                      bool &again)
+std::optional<ReadResult> InstrumentReading::attempt(ReadingChannel &channel, const ReadingRow &row,
+                                                     int code, int comPort, double &main,
+                                                     double &second, int flag)
 {
     runSteps(channel, row.before, flag);
     ReplyTexts reply;
     const bool gotReply = readRepeated(channel, row, flag, reply);
     runSteps(channel, row.after, flag);
     if (!gotReply)
-        return {ReadStatus::NoValue, {}};
+        return ReadResult{ReadStatus::NoValue, {}};
     if (channel.cancelled()) {
         if (row.cancelGives999 && reply.text == QLatin1String("999"))
             main = 999.0;
-        return {ReadStatus::Cancelled, {}};
+        return ReadResult{ReadStatus::Cancelled, {}};
     }
 
     const DecodedReply decoded = replydecoder::decode(row.fields, reply);
@@ -193,40 +192,41 @@ ReadResult InstrumentReading::attempt(ReadingChannel &channel, const ReadingRow 
     if (decoded.second)
         second = decoded.converted ? wrapcorrection::apply(m_wrap, row.wrap, *decoded.second) : *decoded.second;
     if (decoded.converted)
-        return {row.fields.empty() ? ReadStatus::NoValue : ReadStatus::Ok, {}};
+        return ReadResult{row.fields.empty() ? ReadStatus::NoValue : ReadStatus::Ok, {}};
 
     switch (row.policy) {
     case ErrorPolicy::None:
     case ErrorPolicy::Ignored:
         break;
     case ErrorPolicy::Retry:
-        again = !channel.cancelled();
-        return {ReadStatus::Cancelled, {}};
+        if (!channel.cancelled())
+            return std::nullopt;
+        return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::Warn:
         channel.beep();
         showWarning((row.warnText == WarnText::M1 ? M1 : M2) + SwitchHint);
         channel.stopChannel(code, comPort);
-        return {ReadStatus::Cancelled, {}};
+        return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::StopWarnRaw:
         channel.stopChannel(code, comPort);
         channel.beep();
         showWarning(M2 + reply.text + QLatin1Char('/'));
-        return {ReadStatus::Cancelled, {}};
+        return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::Zero:
         main = 0.0;
         break;
     case ErrorPolicy::Caller:
-        return {ReadStatus::Failed,
-                QStringLiteral("'%1' is not a valid floating point value").arg(decoded.failedText)};
+        return ReadResult{ReadStatus::Failed,
+                          QStringLiteral("'%1' is not a valid floating point value").arg(decoded.failedText)};
     case ErrorPolicy::Beep:
         channel.beep();
         break;
     case ErrorPolicy::BeepStop:
         channel.beep();
         channel.stopChannel(code, comPort);
-        return {ReadStatus::Cancelled, {}};
+        return ReadResult{ReadStatus::Cancelled, {}};
     }
-    return {ReadStatus::NotConverted, {}};
+    return ReadResult{ReadStatus::NotConverted, {}};
 }
 
 bool InstrumentReading::readRepeated(ReadingChannel &channel, const ReadingRow &row, int flag,

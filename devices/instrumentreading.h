@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class AmplifierChannel;
 class ReadingChannel;
@@ -43,8 +44,9 @@ public:
 
 private:
     ReadResult run(int channelNo, int code, int comPort, double &main, double &second, int flag);
-    ReadResult attempt(ReadingChannel &channel, const ReadingRow &row, int code, int comPort,
-                       double &main, double &second, int flag, bool &again);
+    // One attempt of the row; nullopt when the reply did not convert and the row retries.
+    std::optional<ReadResult> attempt(ReadingChannel &channel, const ReadingRow &row, int code,
+                                      int comPort, double &main, double &second, int flag);
     bool readRepeated(ReadingChannel &channel, const ReadingRow &row, int flag, ReplyTexts &reply);
 
     ReadingChannel &m_channel1;
