@@ -64,7 +64,7 @@ class THeidenhain6 : public QObject
 
 public:
     // Longest time a waiting read sleeps before it looks at its flags again.
-    static constexpr int WaitSliceMs = 10;
+    static constexpr int WaitSliceMs = 20;
 
     // Binds the reader to `port` (not owned; the channel window owns both).
     explicit THeidenhain6(SerialLine *port, QObject *parent = nullptr);

@@ -137,12 +137,12 @@ void InstrumentSimulator::send(const QByteArray &bytes, int delayMs)
     const QByteArray out = m_garbage ? QByteArray("x?:#\r\n") : bytes;
     const int delay = delayMs >= 0 ? delayMs : m_replyDelayMs;
     if (m_splitBytes <= 0) {
-        QTimer::singleShot(delay, this, [this, out] { writeNow(out); });
+        QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, out] { writeNow(out); });
         return;
     }
     for (qsizetype at = 0, piece = 0; at < out.size(); at += m_splitBytes, ++piece) {
         const QByteArray part = out.mid(at, m_splitBytes);
-        QTimer::singleShot(delay + static_cast<int>(piece) * m_splitGapMs, this,
+        QTimer::singleShot(delay + static_cast<int>(piece) * m_splitGapMs, Qt::PreciseTimer, this,
                            [this, part] { writeNow(part); });
     }
 }
