@@ -552,6 +552,7 @@ QWidget *TFMessArt::buildTolerancePage()
         grid->addWidget(fieldEdit("Edit" + name + "U", name + "U"), r, 3);
     };
     windowRow(windows, 1, Option::CheckMAX, QStringLiteral("Max"));
+    windows->itemAtPosition(1, 1)->widget()->installEventFilter(this);
     auto *more = new QGridLayout;
     more->addWidget(label(QStringLiteral("Label63")), 0, 2, 1, 2);
     windowRow(more, 1, Option::CheckMid, QStringLiteral("Mid"));
@@ -659,7 +660,9 @@ QWidget *TFMessArt::buildParameterPage()
     auto *panel23 = panel(QStringLiteral("Panel23"), params);
 
     auto *max = new QFormLayout;
-    max->addRow(label(QStringLiteral("Label78")), fieldEdit(QStringLiteral("DBEdit13"), QStringLiteral("LabMax")));
+    auto *maxCaption = fieldEdit(QStringLiteral("DBEdit13"), QStringLiteral("LabMax"));
+    maxCaption->installEventFilter(this);
+    max->addRow(label(QStringLiteral("Label78")), maxCaption);
     max->addRow(QStringLiteral("unten"), rowWidget({fieldEdit(QStringLiteral("DBEdit15"), QStringLiteral("MaxL")), label(QStringLiteral("Label106"))}));
     max->addRow(QStringLiteral("oben"), fieldEdit(QStringLiteral("DBEdit16"), QStringLiteral("MaxU")));
     auto *panel32 = panel(QStringLiteral("Panel32"), max);
@@ -1069,9 +1072,16 @@ bool TFMessArt::eventFilter(QObject *watched, QEvent *event)
         m_links.value(watched)();
         return true;
     }
-    if (watched->objectName() == QLatin1String("DBEditZyklusMax") && event->type() == QEvent::MouseButtonDblClick) {
-        DBEditZyklusMaxDblClick();
-        return true;
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const QString name = watched->objectName();
+        if (name == QLatin1String("DBEditZyklusMax")) {
+            DBEditZyklusMaxDblClick();
+            return true;
+        }
+        if (name == QLatin1String("EditLabMax") || name == QLatin1String("DBEdit13")) {
+            EditLabMaxDblClick(static_cast<QWidget *>(watched));
+            return true;
+        }
     }
     if (watched == m_remark && event->type() == QEvent::FocusOut
         && m_remark->toPlainText() != m_plans.asText(QStringLiteral("Bemerkung"))) {
@@ -1378,6 +1388,15 @@ void TFMessArt::DBEditZyklusMaxDblClick()
     m_plans.setValue(QStringLiteral("Num3"), 1);
     m_plans.setValue(QStringLiteral("Int3"), 0);
     setSpinText(m_spins[1], 1);
+}
+
+void TFMessArt::EditLabMaxDblClick(QWidget *edit)
+{
+    const QColor inactiveBorder = palette().color(QPalette::Inactive, QPalette::Mid);
+    const QColor field = globals::FieldColor.isValid() ? globals::FieldColor : palette().color(QPalette::Base);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Base) == inactiveBorder ? field : inactiveBorder);
+    edit->setPalette(p);
 }
 
 void TFMessArt::filterYUnits(bool clearUnit)

@@ -114,6 +114,7 @@ private:
     void RadioGroupKurvenClick();
     void RadioGroupKurvenExit();
     void DBEditZyklusMaxDblClick();
+    void EditLabMaxDblClick(QWidget *edit);
     void filterYUnits(bool clearUnit);
     void BitBtn1Click();
     void ToolButton3Click();

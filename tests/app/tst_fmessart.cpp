@@ -351,6 +351,18 @@ void TestFMessArt::linksAndFieldWriters()
     QCOMPARE(child<QLineEdit>("Edit5")->text(), QString("42"));
     child<QScrollBar>("UpDown7")->setValue(80);
     QCOMPARE(m_fixture->stored(key, "ProzentMax1").toDouble(), 80.0);
+
+    QTest::mouseDClick(child<QLineEdit>("DBEditZyklusMax"), Qt::LeftButton);
+    QCOMPARE(plans().asInt("Num3"), 1);
+    QCOMPARE(plans().asInt("Int3"), 0);
+    QCOMPARE(child<QLineEdit>("Edit1")->text(), QString("1"));
+
+    auto *caption = child<QLineEdit>("EditLabMax");
+    const QColor before = caption->palette().color(QPalette::Base);
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    QVERIFY(caption->palette().color(QPalette::Base) != before);
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    QCOMPARE(caption->palette().color(QPalette::Base), before);
 }
 
 void TestFMessArt::xSourceRebindsLimits()
