@@ -134,11 +134,16 @@ bool Table::settle()
     return post();
 }
 
-bool Table::moveTo(int row, bool atEnd)
+bool Table::prepareMove()
 {
     if (!settle())
         return false;
     ensureLoaded();
+    return true;
+}
+
+void Table::placeAt(int row, bool atEnd)
+{
     const qint64 before = currentKey();
     if (m_count == 0) {
         m_pos = -1;
@@ -151,49 +156,54 @@ bool Table::moveTo(int row, bool atEnd)
         markDetailsStale();
         emitRowChanged();
     }
-    return true;
 }
 
 bool Table::first()
 {
-    return moveTo(0, false);
+    if (!prepareMove())
+        return false;
+    placeAt(0, false);
+    return true;
 }
 
 bool Table::last()
 {
-    if (!settle())
+    if (!prepareMove())
         return false;
-    ensureLoaded();
-    return moveTo(m_count - 1, false);
+    placeAt(m_count - 1, false);
+    return true;
 }
 
 bool Table::next()
 {
-    if (!settle())
+    if (!prepareMove())
         return false;
-    ensureLoaded();
-    return moveTo(m_pos + 1, m_pos + 1 >= m_count);
+    placeAt(m_pos + 1, m_pos + 1 >= m_count);
+    return true;
 }
 
 bool Table::prior()
 {
-    if (!settle())
+    if (!prepareMove())
         return false;
-    ensureLoaded();
-    return moveTo(m_pos - 1, false);
+    placeAt(m_pos - 1, false);
+    return true;
 }
 
 bool Table::moveBy(int rows)
 {
-    if (!settle())
+    if (!prepareMove())
         return false;
-    ensureLoaded();
-    return moveTo(m_pos + rows, m_pos + rows >= m_count);
+    placeAt(m_pos + rows, m_pos + rows >= m_count);
+    return true;
 }
 
 bool Table::moveToRow(int row)
 {
-    return moveTo(row, false);
+    if (!prepareMove())
+        return false;
+    placeAt(row, false);
+    return true;
 }
 
 bool Table::atEnd() const
@@ -230,8 +240,10 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Match 
         bool hit = true;
         for (std::size_t i = 0; i < indexes.size() && hit; ++i)
             hit = matches(cell(row, indexes[i]), values.at(int(i)), match);
-        if (hit)
-            return moveTo(row, false);
+        if (hit) {
+            placeAt(row, false);
+            return true;
+        }
     }
     return false;
 }
@@ -632,12 +644,13 @@ void Table::ensureLoaded() const
                 m_keys.push_back(sqlite3_column_int64(stmt, 0));
                 for (int c = 1; c <= m_stride; ++c) {
                     // Numbers are built in place: a curve's view holds tens of thousands of them.
-                    switch (sqlite3_column_type(stmt, c)) {
+                    sqlite3_value *cellValue = sqlite3_column_value(stmt, c);
+                    switch (sqlite3_value_type(cellValue)) {
                     case SQLITE_FLOAT:
-                        m_cells.emplace_back(sqlite3_column_double(stmt, c));
+                        m_cells.emplace_back(sqlite3_value_double(cellValue));
                         break;
                     case SQLITE_INTEGER:
-                        m_cells.emplace_back(qlonglong(sqlite3_column_int64(stmt, c)));
+                        m_cells.emplace_back(qlonglong(sqlite3_value_int64(cellValue)));
                         break;
                     case SQLITE_NULL:
                         m_cells.emplace_back();

@@ -164,7 +164,10 @@ private:
     bool insertMany(const QStringList &fields, std::size_t count, const RowBinder &bindRow);
 
     bool settle();
-    bool moveTo(int row, bool atEnd);
+    // Posts pending edits and reads the view; false when a post fails.
+    bool prepareMove();
+    // Makes `row` (clamped to the view) current; details follow when the row changed.
+    void placeAt(int row, bool atEnd);
     void invalidate(Reposition reposition, qint64 key = 0);
     void masterMoved();
     void markDetailsStale();
