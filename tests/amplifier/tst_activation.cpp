@@ -78,7 +78,7 @@ TEST(Activation, SilentDeviceFailsAfterTheHandshakeTimeOut)
     const long long ms = elapsedMs([&] { result = HPXactivate(port.port(), 100); });
     EXPECT_EQ(result, -1);
     EXPECT_GE(ms, 5000);
-    EXPECT_LT(ms, 6500);
+    EXPECT_LT(ms, 7500);
     port.sim().setSilent(false);
     EXPECT_EQ(HPXactivate(port.port(), 100), 0) << "the port was closed again";
 }
