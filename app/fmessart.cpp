@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFMessArt *FMessArt = nullptr;
 
 namespace {
@@ -852,7 +854,6 @@ LookupComboBox *TFMessArt::lookupCombo(const QString &name, const QString &looku
     }
     auto *combo = new LookupComboBox(m_plans, lookup, DM->table(listTable));
     combo->setObjectName(name);
-    m_lookups.append(combo);
     for (const PopupItem &p : kPopups) {
         if (name != QLatin1String(p.combo))
             continue;

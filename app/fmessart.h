@@ -14,7 +14,6 @@
 #include <functional>
 
 class FieldBinding;
-class LookupComboBox;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
@@ -128,7 +127,6 @@ private:
     QHash<PlanOptions::Option, QWidget *> m_optionControls;
     QHash<PlanOptions::Option, QButtonGroup *> m_radioGroups;
     QHash<int, Spin> m_spins;
-    QList<LookupComboBox *> m_lookups;
     QHash<QObject *, std::function<void()>> m_links;
     QPointer<FieldBinding> m_xStart;
     QPointer<FieldBinding> m_xStop;
