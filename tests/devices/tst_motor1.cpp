@@ -161,6 +161,42 @@ private slots:
         QVERIFY(!changed);
     }
 
+    void positionReplySplitOverTwoBlocks_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("type 1") << 1;
+        QTest::newRow("type 4") << 4;
+        QTest::newRow("type 5 keeps every digit") << 5;
+        QTest::newRow("type 6") << 6;
+    }
+    void positionReplySplitOverTwoBlocks()
+    {
+        QFETCH(int, type);
+        MotorBench b(type);
+        b.sim.setPositionSteps(123456);
+        b.sim.setSplitReplies(true);
+        double pos = 0.0;
+        bool changed = false;
+        QVERIFY(b.motor.TT3GetVal(type, pos, changed));
+        QCOMPARE(pos, 6172.8);
+    }
+
+    void staleReplyIsNotTakenForANewRead()
+    {
+        MotorBench b(1);
+        double pos = 0.0;
+        bool changed = false;
+        b.sim.setPositionSteps(100);
+        QVERIFY(b.motor.TT3GetVal(1, pos, changed));
+        // A position request sent as a plain command (as motorZero does) is answered
+        // while replies are collected; that answer must not serve the next read.
+        b.motor.MotorSendLine("Z");
+        QTest::qWait(100);
+        b.sim.setPositionSteps(200);
+        QVERIFY(b.motor.TT3GetVal(1, pos, changed));
+        QCOMPARE(pos, 10.0);
+    }
+
     void positionReplyThatDoesNotConvertIsReadAgain_data()
     {
         QTest::addColumn<int>("type");

@@ -58,6 +58,8 @@ public:
     // --- faults ---------------------------------------------------------------------
     // Delay of every reply; default 30 ms.
     void setReplyDelayMs(int ms) { m_pty.setReplyDelayMs(ms); }
+    // Every reply arrives in two blocks.
+    void setSplitReplies(bool on) { m_pty.setSplitReplies(on); }
     // A silent controller receives and moves but never answers.
     void setSilent(bool on) { m_pty.setSilent(on); }
     // Replaces the next position reply by `text` (sent as it is), once per call.

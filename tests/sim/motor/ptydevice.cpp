@@ -97,8 +97,18 @@ void PtyDevice::reply(const QByteArray &bytes, int extraDelayMs)
 {
     if (m_silent)
         return;
-    QTimer::singleShot(m_replyDelayMs + extraDelayMs, this, [this, bytes] {
-        if (m_master >= 0)
-            [[maybe_unused]] const ssize_t n = ::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size()));
-    });
+    const int delay = m_replyDelayMs + extraDelayMs;
+    if (m_split && bytes.size() > 1) {
+        const qsizetype half = bytes.size() / 2;
+        QTimer::singleShot(delay, this, [this, first = bytes.left(half)] { writeNow(first); });
+        QTimer::singleShot(delay + 20, this, [this, rest = bytes.mid(half)] { writeNow(rest); });
+        return;
+    }
+    QTimer::singleShot(delay, this, [this, bytes] { writeNow(bytes); });
+}
+
+void PtyDevice::writeNow(const QByteArray &bytes)
+{
+    if (m_master >= 0)
+        [[maybe_unused]] const ssize_t n = ::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size()));
 }

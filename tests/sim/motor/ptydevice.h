@@ -42,6 +42,8 @@ public:
     // Delay of every reply (default 30 ms); a silent device never answers.
     void setReplyDelayMs(int ms) { m_replyDelayMs = ms; }
     void setSilent(bool on) { m_silent = on; }
+    // Split replies arrive in two blocks, the second 20 ms after the first.
+    void setSplitReplies(bool on) { m_split = on; }
     // Writes `bytes` to the program after the reply delay plus `extraDelayMs`.
     void reply(const QByteArray &bytes, int extraDelayMs = 0);
     // Closes the pty: the program's port sees a hang-up.
@@ -53,6 +55,7 @@ signals:
 
 private:
     void onReadable();
+    void writeNow(const QByteArray &bytes);
 
     int m_master = -1;
     int m_slave = -1;
@@ -63,4 +66,5 @@ private:
     QList<Received> m_log;
     int m_replyDelayMs = 30;
     bool m_silent = false;
+    bool m_split = false;
 };
