@@ -14,6 +14,7 @@
 #include <functional>
 
 class FieldBinding;
+class LookupComboBox;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
