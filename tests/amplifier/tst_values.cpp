@@ -182,6 +182,14 @@ TEST_F(Values, LateAnswerAfterTheTimeOutIsDroppedSafely)
     EXPECT_EQ(qjhpx::CommandPatterns::registerRead(port.port(), 1), 0x123456);
 }
 
+TEST_F(Values, CommandWithoutAnswerIsConfirmedByTheNextValue)
+{
+    EXPECT_EQ(qjhpx::CommandPatterns::registerRead(port.port(), 0), -1) << "no value, no confirmation";
+    port.sim().setStream(Kind::A5, 200);
+    port.sim().setTransmitting(true);
+    EXPECT_EQ(qjhpx::CommandPatterns::registerRead(port.port(), 0), 0);
+}
+
 struct StreamCommandCase {
     std::string name;
     int32_t (*command)(int32_t);
