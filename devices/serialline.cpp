@@ -102,7 +102,7 @@ bool SerialLine::isPortAvailable(int comNumber)
         return false;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == EBUSY;
     ::close(fd);
     return true;
 }
@@ -110,8 +110,6 @@ bool SerialLine::isPortAvailable(int comNumber)
 SerialLine::SerialLine(QObject *parent)
     : QObject(parent), d(std::make_unique<Private>())
 {
-    d->settings.dtr = true;   // the lines a port raises when it opens
-    d->settings.rts = true;
     connect(&d->port, &QSerialPort::readyRead, this, &SerialLine::dispatchEvents);
     connect(&d->port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)

@@ -18,8 +18,8 @@ struct LineSettings {
     QSerialPort::DataBits dataBits = QSerialPort::Data8;
     QSerialPort::Parity parity = QSerialPort::NoParity;
     QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-    bool dtr = false;
-    bool rts = false;
+    bool dtr = true;     // a port raises DTR and RTS when it opens
+    bool rts = true;
 
     friend bool operator==(const LineSettings &, const LineSettings &) = default;
 };
@@ -43,7 +43,8 @@ public:
     static bool isValidComNumber(int comNumber);
     // True for the baud rates the program offers (300 .. 115200, standard rates only).
     static bool isSupportedBaud(qint32 baud);
-    // The port-availability test: COM `comNumber` maps to a device that can be opened now.
+    // The port-availability test: COM `comNumber` maps to a device that is present (it can
+    // be opened now, or another user holds it open).
     static bool isPortAvailable(int comNumber);
 
     explicit SerialLine(QObject *parent = nullptr);

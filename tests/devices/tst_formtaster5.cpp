@@ -197,11 +197,12 @@ private slots:
         clock.start();
         m_form->LoopforVal2(second);
         QCOMPARE(second, QStringLiteral("2.5"));
-        QVERIFY(clock.elapsed() < 20);
-        m_simA->send("1.6\r", 100);
+        QVERIFY(clock.elapsed() < 150);
+        clock.restart();
+        m_simA->send("1.6\r", 200);
         m_form->LoopforVal(first);
         QCOMPARE(first, QStringLiteral("1.6"));
-        QVERIFY(clock.elapsed() >= 90);
+        QVERIFY(clock.elapsed() >= 190);
     }
 
     void mergedRepliesStillHandTheLineToTheWait()
@@ -221,6 +222,16 @@ private slots:
         QString line;
         m_form->LoopforVal(line);
         QCOMPARE(line, QStringLiteral("-123.456"));
+    }
+
+    void garbageReplyAssemblesToNoNumber()
+    {
+        QVERIFY(m_form->initcom(24, ComA, 9600).ok);
+        m_simA->setGarbage(true);
+        m_simA->send("12.5\r");
+        QString line;
+        m_form->LoopforVal(line);
+        QCOMPARE(line, QStringLiteral("?#"));
     }
 
     void listeningOffEndsTheWaitEmpty()

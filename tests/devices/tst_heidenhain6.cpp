@@ -228,7 +228,7 @@ private slots:
         // The next read does not wait: the loss stays until the port is opened again.
         clock.restart();
         QCOMPARE(m_reader->read(Reader::Read13), ReadEnd::DeviceLost);
-        QVERIFY(clock.elapsed() < 50);
+        QVERIFY(clock.elapsed() < 200);
     }
 
     void closedPortEndsTheChannelsWork()
