@@ -398,8 +398,8 @@ ReadEnd THeidenhain6::readRow(const Row &row, int argument)
     }
 }
 
-// One attempt of a row: flush and request (when `prepare`), then passes until the terminator, the completion
-// rule of the row's hook, the pass limit or cancel.
+// One attempt of a row: flush and request (when `prepare`), then passes until the
+// terminator, the completion rule of the row's hook, the pass limit or cancel.
 ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
 {
     if (prepare) {

@@ -13,7 +13,7 @@ void PortFileWriter::configure(const PortFile &file)
 
 void PortFileWriter::append(const QString &line)
 {
-    if (!m_file.on || m_file.path.isEmpty() || m_file.capBytes <= 0)
+    if (!isOn())
         return;
     const QByteArray text = (QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz "))
                              + line + QLatin1Char('\n')).toUtf8();

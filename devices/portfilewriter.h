@@ -13,6 +13,8 @@ public:
     // Switches to `file` (closing the previous one); nothing is written while it is off.
     void configure(const PortFile &file);
     const PortFile &file() const { return m_file; }
+    // True when lines are written (on, with a path and a cap).
+    bool isOn() const { return m_file.on && !m_file.path.isEmpty() && m_file.capBytes > 0; }
 
     // Appends one time-stamped line; restarts the file empty when the line would pass the cap.
     void append(const QString &line);

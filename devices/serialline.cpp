@@ -266,7 +266,8 @@ bool SerialLine::write(const QByteArray &bytes)
 {
     if (!isOpen())
         return false;
-    d->trace.append(QStringLiteral("> ") + printable(bytes));
+    if (d->trace.isOn())
+        d->trace.append(QStringLiteral("> ") + printable(bytes));
     const int fd = static_cast<int>(d->port.handle());
     qint64 done = 0;
     QElapsedTimer clock;
@@ -336,7 +337,8 @@ int SerialLine::bytesWaiting()
     if (d->port.isOpen() && !d->lost) {
         const QByteArray fresh = d->port.readAll();
         if (!fresh.isEmpty()) {
-            d->trace.append(QStringLiteral("< ") + printable(fresh));
+            if (d->trace.isOn())
+                d->trace.append(QStringLiteral("< ") + printable(fresh));
             d->input.append(fresh);
             d->undeliveredBytes += static_cast<int>(fresh.size());
             segmentInput(fresh, d->triggers, d->recent, d->undelivered);
