@@ -156,7 +156,7 @@ std::vector<TableDef> planTables()
                 {.name = "Sensor2", .keyField = "Sensor2Code", .listTable = "Sensor", .listKey = "Code", .resultField = "Sensorname"},
                 {.name = "LookScalXDec", .keyField = "XaxScaleCode", .listTable = "ScaleX", .listKey = "Code", .resultField = "Dezimalzahl"},
                 {.name = "LookScalY1Dec", .keyField = "YaxScaleCode", .listTable = "ScaleY", .listKey = "Code", .resultField = "Dezimalzahl"},
-                {.name = "LookScalY2Dec", .keyField = "Y2ScaleCode", .listTable = "ScaleY", .listKey = "Code", .resultField = "Dezimalzahl"},
+                {.name = "LookScalY2Dec", .keyField = "Y2ScaleCode", .listTable = "ScaleY2", .listKey = "Code", .resultField = "Dezimalzahl"},
                 {.name = "LookScanY3Dec", .keyField = "Y3ScaleCode", .listTable = "ScaleY", .listKey = "Code", .resultField = "Dezimalzahl"},
                 {.name = "LookFestigkeit", .keyField = "ZoomCode", .listTable = "RFS", .listKey = "Code", .resultField = "Festigkeit"},
                 {.name = "LookZoom", .keyField = "ZoomCode", .listTable = "Zoom", .listKey = "code", .resultField = "ZoomFaktor"},
