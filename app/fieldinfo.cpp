@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 // Decimals asked for by a format like "0.00" or "#,##0.000"; -1 when it names none.
@@ -34,6 +36,32 @@ bool isNumber(const QVariant &value)
     }
 }
 
+bool isNumericType(FieldType type)
+{
+    switch (type) {
+    case FieldType::AutoInc:
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Boolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number typed in the locale's form ("12,5" in German) or in the C form ("12.5").
+std::optional<double> parseNumber(const QString &text)
+{
+    bool ok = false;
+    double number = QLocale().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 QString FieldInfo::displayText(const QVariant &value) const
@@ -51,4 +79,29 @@ QString FieldInfo::displayText(const QVariant &value) const
         return locale.toString(value.toDouble(), 'g', 15);
     }
     return value.toString();
+}
+
+std::optional<QVariant> FieldInfo::storedValue(const QVariant &input) const
+{
+    if (!isNumericType(type) || input.typeId() != QMetaType::QString)
+        return input;
+    const QString text = input.toString().trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    if (type == FieldType::Boolean) {
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return QVariant(1);
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return QVariant(0);
+    }
+    const std::optional<double> number = parseNumber(text);
+    if (!number)
+        return std::nullopt;
+    if (type == FieldType::Float)
+        return QVariant(*number);
+    if (*number != std::trunc(*number) || std::fabs(*number) > 2147483647.0)
+        return std::nullopt;
+    if (type == FieldType::Boolean)
+        return QVariant(*number != 0.0 ? 1 : 0);
+    return QVariant(static_cast<qlonglong>(*number));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 struct FieldInfo {
     QString name;
     FieldType type = FieldType::String;
@@ -20,4 +22,8 @@ struct FieldInfo {
     // `value` as a grid or edit shows it: numbers in the display format with the
     // locale's decimal separator, flags as the check mark text, null as "".
     QString displayText(const QVariant &value) const;
+    // `input` converted to what the field stores: typed text in a number field is read
+    // with the locale's decimal separator or a point, blank text is null, flags become
+    // 0/1. Nothing (std::nullopt) when the text is no value of the field's type.
+    std::optional<QVariant> storedValue(const QVariant &input) const;
 };

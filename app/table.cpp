@@ -345,12 +345,15 @@ bool Table::setValue(const QString &field, const QVariant &value)
     const int index = storedIndex(field);
     if (index < 0)
         return false;
+    const FieldInfo &info = m_fields[std::size_t(index)];
+    const std::optional<QVariant> converted = info.storedValue(value);
+    if (!converted)
+        return false;
     if (m_state == State::Browse)
         edit();
-    QVariant stored = value;
-    const FieldInfo &info = m_fields[std::size_t(index)];
-    if (info.size > 0 && value.typeId() == QMetaType::QString && value.toString().size() > info.size)
-        stored = value.toString().left(info.size);
+    QVariant stored = *converted;
+    if (info.size > 0 && stored.typeId() == QMetaType::QString && stored.toString().size() > info.size)
+        stored = stored.toString().left(info.size);
     m_buffer[index] = stored;
     m_changed[std::size_t(index)] = true;
     for (Table *detail : m_details)

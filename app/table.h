@@ -100,8 +100,10 @@ public:
     // Posts a pending edit and starts a new row: a detail's row takes the master key,
     // then the new-row hooks run, then the after-insert hooks.
     bool append();
-    // Sets a stored field of the pending row (starting an edit when browsing). Strings
-    // are cut to the field's size. False for unknown, key and lookup fields.
+    // Sets a stored field of the pending row (starting an edit when browsing). Typed text
+    // is converted to the field's type (FieldInfo::storedValue); strings are cut to the
+    // field's size. False, with nothing changed, for unknown, key and lookup fields and for
+    // text that is no value of the field's type.
     bool setValue(const QString &field, const QVariant &value);
     // Writes the pending edit or new row; true when nothing is pending. On failure the
     // edit stays pending and Database::lastError() tells why.

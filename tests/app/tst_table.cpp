@@ -185,6 +185,37 @@ private slots:
         QCOMPARE(m_probe->asInt(QStringLiteral("Code")), 5);
     }
 
+    void typedTextIsStoredAsTheFieldsType_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("German decimal comma") << QStringLiteral("12,5") << true << QVariant(12.5);
+        QTest::newRow("decimal point") << QStringLiteral("12.5") << true << QVariant(12.5);
+        QTest::newRow("blanks around") << QStringLiteral(" 7 ") << true << QVariant(7.0);
+        QTest::newRow("blank is null") << QStringLiteral("  ") << true << QVariant();
+        QTest::newRow("not a number refused") << QStringLiteral("12a") << false << QVariant(1.5);
+    }
+    void typedTextIsStoredAsTheFieldsType()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, stored);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        m_probe->first();
+        const int code = m_probe->asInt(QStringLiteral("Code"));
+        m_db->execute(QStringLiteral("UPDATE probe SET Sort = 1.5 WHERE Code = ?"), {code});
+        m_probe->refresh();
+        QCOMPARE(m_probe->setValue(QStringLiteral("Sort"), typed), accepted);
+        QVERIFY(m_probe->post());
+        QLocale::setDefault(QLocale::c());
+        const QVariant inDb = m_db->queryValue(QStringLiteral("SELECT Sort FROM probe WHERE Code = ?"), {code});
+        QCOMPARE(m_db->queryValue(QStringLiteral("SELECT typeof(Sort) FROM probe WHERE Code = ?"), {code}).toString(),
+                 stored.isNull() ? QStringLiteral("null") : QStringLiteral("real"));
+        if (!stored.isNull())
+            QCOMPARE(inDb.toDouble(), stored.toDouble());
+    }
+
     void editOnEmptyViewStartsNewRowWithMasterKey()
     {
         m_probe->locate(QStringLiteral("Code"), 3);
