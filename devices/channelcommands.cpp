@@ -1,0 +1,330 @@
+// ChannelCommands: the stop commands, tares and force-gauge commands are rows of steps
+// (designated initializers) looked up by device code; one runner executes a row on port 1
+// or port 2. The start commands live with the channel set-up in TFormTaster5.
+#include "channelcommands.h"
+
+#include "amplifier.h"
+#include "formtaster5.h"
+#include "heidenhain6.h"
+#include "serialline.h"
+#include "stoptime.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+struct ChannelCommands::Step {
+    enum class Kind {
+        Send,         // send `bytes` on the row's port
+        SendActive,   // send `bytes` unless the row's channel is cancelled
+        DriveSend,    // the rotary drive's form on port 1: flush in, send, 10 ms (while channel 1 runs)
+        FlushActive,  // discard the port's input unless the channel is cancelled
+        Wait,         // wait `ms`
+        Release,      // HPXrelease of the amplifier
+        Tare,         // the amplifier tare of channel 1
+        Tare2,        // the amplifier tare of channel 2
+    };
+    Kind kind;
+    int ms = 0;
+    QByteArray bytes {};
+};
+
+namespace {
+
+using Step = ChannelCommands::Step;
+using K = Step::Kind;
+
+struct Row {
+    std::vector<int> codes;
+    std::vector<Step> steps;
+};
+
+Step wait(int ms) { return {K::Wait, ms}; }
+Step send(const QByteArray &bytes) { return {K::Send, 0, bytes}; }
+Step sendActive(const QByteArray &bytes) { return {K::SendActive, 0, bytes}; }
+const QByteArray EOT(1, 0x04);
+const QByteArray ENQ(1, 0x05);
+const QByteArray ETX(1, 0x03);
+const QByteArray SOH(1, 0x01);
+
+const std::vector<Row> stopRows = {
+    {{21}, {wait(10)}},
+    {{36, 38, 55, 56, 84}, {send(" "), wait(10)}},
+    {{37, 77}, {{K::Release}}},
+    {{41, 44}, {send("hv!\r"), wait(500), send("free!\r"), wait(100)}},
+    {{51}, {send("AOUT00\r")}},
+    {{5600}, {send("c")}},
+};
+
+const std::vector<Row> tareRows = {
+    {{21, 6900}, {wait(50), {K::DriveSend, 0, "z"}, wait(50), {K::FlushActive}}},
+    {{22}, {send(ENQ), wait(50)}},
+    {{37, 77}, {{K::Tare}}},
+    {{51, 78}, {sendActive("Z\r")}},
+    {{60}, {send("Z"), wait(50)}},
+    {{79}, {send("*00r\r"), wait(10)}},
+};
+
+const std::vector<Row> tare2Rows = {
+    {{37, 77}, {{K::Tare2}}},
+    {{79}, {send("*00r\r"), wait(10)}},
+};
+
+const std::vector<Row> resetRows = {
+    {{21}, {}},
+    {{22, 32, 36}, {send(EOT), wait(500)}},
+    {{41}, {send("null!\r"), wait(100), wait(500)}},
+};
+const Row resetOther = {{}, {wait(500)}};
+
+const std::vector<Row> peakRows = {
+    {{22, 32}, {send(ETX), wait(1000)}},
+};
+const Row peakOther = {{}, {wait(1000)}};
+
+const std::vector<Row> valueRows = {
+    {{32}, {send(SOH)}},
+};
+
+const Row *rowFor(const std::vector<Row> &rows, int code)
+{
+    const auto found = std::find_if(rows.begin(), rows.end(), [code](const Row &row) {
+        return std::find(row.codes.begin(), row.codes.end(), code) != row.codes.end();
+    });
+    return found == rows.end() ? nullptr : &*found;
+}
+
+bool isAmplifier(int code)
+{
+    return code == 37 || code == 77;
+}
+
+// Largest normalised threshold the amplifier accepts.
+constexpr double ThresholdLimit = 1.05;
+
+} // namespace
+
+ChannelCommands::ChannelCommands(TFormTaster5 &form, Amplifier &amplifier, Wait wait)
+    : m_form(form), m_amplifier(amplifier), m_wait(wait ? std::move(wait) : Wait(&StopTime))
+{
+}
+
+void ChannelCommands::run(int port, const Step &step, int comPort)
+{
+    SerialLine &line = *(port == 2 ? m_form.ApdComPort2 : m_form.ApdComPort1);
+    const THeidenhain6 &reader = *(port == 2 ? m_form.Heidenhain2 : m_form.Heidenhain1);
+    switch (step.kind) {
+    case K::Send:
+        line.write(step.bytes);
+        break;
+    case K::SendActive:
+        if (!reader.CancelJob())
+            line.write(step.bytes);
+        break;
+    case K::DriveSend:
+        if (!m_form.Heidenhain1->CancelJob()) {
+            m_form.ApdComPort1->flushInput();
+            m_form.ApdComPort1->write(step.bytes);
+            m_wait(10);
+        }
+        break;
+    case K::FlushActive:
+        if (!reader.CancelJob())
+            line.flushInput();
+        break;
+    case K::Wait:
+        m_wait(step.ms);
+        break;
+    case K::Release:
+        m_amplifier.HPXrelease(comPort);
+        break;
+    case K::Tare:
+        amplifierTare(comPort);
+        break;
+    case K::Tare2:
+        setModeMax(comPort, 0);
+        m_wait(50);
+        m_amplifier.HPXclearMaxValue(comPort);
+        m_wait(50);
+        m_amplifier.HPXsetZero(comPort);
+        m_wait(50);
+        m_amplifier.HPXclearBuffer(comPort);
+        m_wait(50);
+        m_amplifier.HPXsetZero(comPort);
+        m_wait(50);
+        break;
+    }
+}
+
+void ChannelCommands::amplifierTare(int comPort)
+{
+    setModeMax(comPort, 0);
+    m_wait(10);
+    m_amplifier.HPXclearMaxValue(comPort);
+    m_wait(10);
+    m_amplifier.HPXsetZero(comPort);
+    m_wait(800);
+    m_amplifier.HPXclearBuffer(comPort);
+    m_wait(10);
+}
+
+void ChannelCommands::SendC(int code, int comPort)
+{
+    m_form.SendC(code, comPort);
+}
+
+void ChannelCommands::SendC2(int code, int comPort)
+{
+    m_form.SendC2(code, comPort);
+}
+
+void ChannelCommands::StopC(int, int comPort)
+{
+    if (m_form.Heidenhain1->CancelJob())
+        return;
+    if (const Row *row = rowFor(stopRows, m_form.Port1.DeviceCode))
+        for (const Step &step : row->steps)
+            run(1, step, comPort);
+}
+
+void ChannelCommands::ONECancel5(int code, int comPort)
+{
+    m_form.Timer1->stop();
+    if (isAmplifier(m_form.Port1.DeviceCode))
+        m_amplifier.HPXrelease(comPort);
+    StopC(code, comPort);
+    m_form.Heidenhain1->setCancelJob(true);
+    m_form.Heidenhain1->Close();
+}
+
+void ChannelCommands::TWOCancel5(int code, int comPort)
+{
+    if (isAmplifier(code))
+        m_amplifier.HPXrelease(comPort);
+    else if (!m_form.Heidenhain2->CancelJob())
+        StopC(code, comPort);
+    m_form.Heidenhain2->setCancelJob(true);
+    m_form.Heidenhain2->Close();
+}
+
+void ChannelCommands::TasterZero(int code, int comPort)
+{
+    if (const Row *row = rowFor(tareRows, code))
+        for (const Step &step : row->steps)
+            run(1, step, comPort);
+}
+
+void ChannelCommands::TasterZero2(int code, int comPort)
+{
+    if (const Row *row = rowFor(tare2Rows, code))
+        for (const Step &step : row->steps)
+            run(2, step, comPort);
+}
+
+void ChannelCommands::SendRESET2(int code)
+{
+    if (m_form.Heidenhain2->CancelJob())
+        return;
+    const Row *row = rowFor(resetRows, code);
+    for (const Step &step : (row ? *row : resetOther).steps)
+        run(2, step, 0);
+}
+
+void ChannelCommands::GetMAXAFG2(int code)
+{
+    if (m_form.Heidenhain2->CancelJob())
+        return;
+    const Row *row = rowFor(peakRows, code);
+    for (const Step &step : (row ? *row : peakOther).steps)
+        run(2, step, 0);
+}
+
+void ChannelCommands::CallValAFG2(int code)
+{
+    if (m_form.Heidenhain2->CancelJob())
+        return;
+    if (const Row *row = rowFor(valueRows, code))
+        for (const Step &step : row->steps)
+            run(2, step, 0);
+}
+
+void ChannelCommands::A9000AskforVal(int count)
+{
+    THeidenhain6 &reader = *m_form.Heidenhain1;
+    SerialLine &port = *m_form.ApdComPort1;
+    if (reader.CancelJob())
+        return;
+    port.write(">");
+    m_wait(500);
+    if (!reader.CancelJob())
+        port.write(QByteArray::number(count) + "\r\n");
+    m_wait(40);
+    if (!reader.CancelJob())
+        reader.read(Reader::Read10);
+    m_wait(40);
+    for (int line = 0; line < 2; ++line) {
+        if (!reader.CancelJob())
+            reader.read(Reader::Read10);
+    }
+    m_wait(400);
+}
+
+void ChannelCommands::setModeMax(int comPort, int flag)
+{
+    if (flag == 0 || flag == 1)
+        m_amplifier.HPXsetModeMax(comPort, flag);
+    m_wait(50);
+}
+
+void ChannelCommands::SetFreq(int comPort, double hz)
+{
+    m_amplifier.HPXsetFreq(comPort, hz);
+    m_wait(200);
+    SetCal(comPort);
+    m_wait(800);
+    amplifierTare(comPort);
+}
+
+void ChannelCommands::SetCal(int comPort)
+{
+    m_amplifier.HPXsetCal(comPort);
+    m_wait(50);
+}
+
+void ChannelCommands::SetNorm(int comPort, double norm)
+{
+    m_amplifier.HPXDispSetNorm(comPort, norm);
+}
+
+// The library wants the first threshold above the second, both within 1.05. A second
+// threshold above the limit is limited like the first, so the pair stays ordered instead
+// of sending a first threshold of 0 below a second of more than 1.05.
+void ChannelCommands::SetThreshold(int comPort, double first, double second)
+{
+    first = std::min(first, ThresholdLimit);
+    second = std::min(second, ThresholdLimit);
+    m_amplifier.HPXsetThreshold(comPort, first, second);
+    m_wait(10);
+    m_amplifier.HPXswitch(comPort, 1);
+    m_wait(10);
+}
+
+void ChannelCommands::SetUnit(int comPort, int unit)
+{
+    m_amplifier.HPXDispSetUnit(comPort, unit);
+    m_wait(50);
+}
+
+void ChannelCommands::setModeWindow(int comPort, int flag)
+{
+    m_amplifier.HPXsetModeWindow(comPort, flag);
+    m_wait(50);
+}
+
+void ChannelCommands::SetChannel(int comPort, int channel)
+{
+    if (channel >= 0 && channel <= 4)
+        m_amplifier.HPXsetChannel(comPort, channel);
+    m_wait(50);
+}

@@ -1,0 +1,78 @@
+// The device commands of the two instrument channels besides the readings: start and stop
+// commands, the stop of a whole channel, tares, the channel-2 force-gauge commands, the
+// A9000 value-count request and the amplifier wrappers with their fixed waits. Works on
+// the ports and readers of the channel window and on the bound amplifier functions.
+#pragma once
+
+#include <functional>
+
+class Amplifier;
+class TFormTaster5;
+
+class ChannelCommands
+{
+public:
+    // A wait of `ms` milliseconds that keeps the windows responsive.
+    using Wait = std::function<void(int ms)>;
+
+    // Commands on `form`'s ports through `amplifier` (neither owned); `wait` defaults to
+    // StopTime.
+    ChannelCommands(TFormTaster5 &form, Amplifier &amplifier, Wait wait = {});
+
+    // --- channel 1 --------------------------------------------------------------------
+    // Start command chosen by the channel's device code (arguments ignored).
+    void SendC(int code, int comPort);
+    // Stop command chosen by the channel's device code; `comPort` is the amplifier to
+    // release. Nothing while channel 1 is cancelled.
+    void StopC(int code, int comPort);
+    // Stops channel 1: watchdog off, amplifier released, stop command, cancel flag set,
+    // port closed.
+    void ONECancel5(int code, int comPort);
+    // Tare of the channel-1 instrument chosen by `code` (amplifier at `comPort`).
+    void TasterZero(int code, int comPort);
+    // A9000: asks for `count` values and drops the three reply lines.
+    void A9000AskforVal(int count);
+
+    // --- channel 2 --------------------------------------------------------------------
+    // Start command chosen by `code`.
+    void SendC2(int code, int comPort);
+    // Stops channel 2: amplifier release for 37/77, otherwise the channel-1 stop command
+    // (unless channel 2 is cancelled); cancel flag set, port closed.
+    void TWOCancel5(int code, int comPort);
+    // Tare of the channel-2 instrument chosen by `code`.
+    void TasterZero2(int code, int comPort);
+    // Reset, peak request and value request of a force gauge on channel 2; nothing while
+    // channel 2 is cancelled.
+    void SendRESET2(int code);
+    void GetMAXAFG2(int code);
+    void CallValAFG2(int code);
+
+    // --- amplifier wrappers (results are not evaluated) --------------------------------
+    // Peak mode off (0) or on (1); any other flag sends nothing; then 50 ms.
+    void setModeMax(int comPort, int flag);
+    // Frequency, 200 ms, calibration, 800 ms, then the amplifier tare.
+    void SetFreq(int comPort, double hz);
+    // Calibration, then 50 ms.
+    void SetCal(int comPort);
+    // Display norm, no wait.
+    void SetNorm(int comPort, double norm);
+    // Thresholds (first limited to 1.05; see the .cpp for a second above 1.05), 10 ms,
+    // threshold switch on, 10 ms.
+    void SetThreshold(int comPort, double first, double second);
+    // Display unit code, then 50 ms.
+    void SetUnit(int comPort, int unit);
+    // Window mode by flag, then 50 ms.
+    void setModeWindow(int comPort, int flag);
+    // Input channel 0..4; other values send nothing; then 50 ms.
+    void SetChannel(int comPort, int channel);
+
+    struct Step;
+
+private:
+    void run(int port, const Step &step, int comPort);
+    void amplifierTare(int comPort);
+
+    TFormTaster5 &m_form;
+    Amplifier &m_amplifier;
+    Wait m_wait;
+};
