@@ -264,6 +264,9 @@ TFormTaster5::TFormTaster5(QWidget *parent)
 
 TFormTaster5::~TFormTaster5()
 {
+    // The ports outlive this part of the window while QWidget deletes its children.
+    ApdComPort1->disconnect(this);
+    ApdComPort2->disconnect(this);
     if (FormTaster5 == this) {
         FormTaster5 = nullptr;
         ::Heidenhain1 = nullptr;

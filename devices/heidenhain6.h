@@ -55,7 +55,8 @@ enum class ReadEnd {
     Cancelled,     // CancelJob was set (also set by a lost device)
     PassLimit,     // ReadComHelios / ReadComMUX ran out of passes (one pass = 1 ms)
     DeviceLost,    // the port hung up during the read; CancelJob is set as well
-    NotReady,      // HeidenhON off, Status -1 (ReadComputest) or the port not open
+    NotReady,      // HeidenhON off, Status -1 (ReadComputest), or the port not open (which
+                   // sets CancelJob, so the caller's loops end as on the port's error)
 };
 
 class THeidenhain6 : public QObject
