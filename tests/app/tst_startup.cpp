@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "inifile.h"
 #include "motor1.h"
+#include "passworddlg.h"
 #include "scripteddialogs.h"
 #include "singleinstance.h"
 #include "startupsequence.h"
@@ -21,7 +22,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -171,6 +175,31 @@ private slots:
         QTRY_VERIFY(!FormStart->isVisible());
         QVERIFY(globals::isSet(globals::AppClosing));
         QVERIFY(settingsFile().hasKey(QStringLiteral("Settings"), QStringLiteral("LogFile")));
+    }
+
+    void logOnChoosesTheTester()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"PRUEFER\" (\"Pruefer\", \"Level\") VALUES ('Anna', 0), ('Bernd', 1)")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"SetUpSt\" (\"ActiveUserCode\") VALUES (2)")));
+        }
+        start();
+        FormStart->setLogonDialog({});
+        QTimer::singleShot(0, PasswordDlg, [] {
+            QCOMPARE(PasswordDlg->DBCtrlGrid1->count(), 2);
+            QCOMPARE(PasswordDlg->DBCtrlGrid1->currentItem()->text(), QStringLiteral("Bernd"));
+            PasswordDlg->dxButton1->click();
+        });
+
+        FormStart->ChangeUser();
+
+        QCOMPARE(globals::LogonText, QStringLiteral("Bernd"));
+        QCOMPARE(DM->TabSetUp->asText(QStringLiteral("ActiveUserName")), QStringLiteral("Bernd"));
+        QCOMPARE(DM->TabSetUp->asInt(QStringLiteral("ActiveLevel")), 1);
+        QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("Operator1"))->text(), QStringLiteral("Bernd"));
     }
 
     void closePostsTheSampleAndWritesSettings()
