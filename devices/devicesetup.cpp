@@ -1,0 +1,165 @@
+// DeviceSetup: the unit map is a table; the amplifier of channel A gets frequency,
+// channel, norm, thresholds and unit in this order, channel B frequency, channel and
+// thresholds only.
+#include "devicesetup.h"
+
+#include "channelcommands.h"
+#include "formtaster5.h"
+#include "globals.h"
+#include "heidenhain6.h"
+#include "rotarydrive.h"
+#include "stoptime.h"
+#include "table.h"
+#include "userdialogs.h"
+#include "userformssettings.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int DictNoPort = 253;
+constexpr int DictCollision = 252;
+
+struct UnitRow {
+    int yScaleCode;
+    int unitCode;
+};
+constexpr UnitRow unitRows[] = {
+    {2, 18}, {3, 1}, {4, 2}, {5, 4}, {6, 9}, {7, 12}, {8, 17}, {9, 3},
+};
+constexpr int OtherUnit = 7;
+
+bool isAmplifier(int code)
+{
+    return code == 37 || code == 77;
+}
+
+bool isRotaryDrive(int code)
+{
+    return code == 21 || code == 6900;
+}
+
+QString dict(int slot)
+{
+    return globals::DictText[std::size_t(slot)];
+}
+
+} // namespace
+
+int DeviceSetup::unitCodeFor(int yScaleCode)
+{
+    for (const UnitRow &row : unitRows) {
+        if (row.yScaleCode == yScaleCode)
+            return row.unitCode;
+    }
+    return OtherUnit;
+}
+
+DeviceSetup::DeviceSetup(Parts parts) : m_parts(std::move(parts))
+{
+    if (!m_parts.wait)
+        m_parts.wait = &StopTime;
+}
+
+bool DeviceSetup::collides(int com) const
+{
+    return globals::isSet(globals::MotorConnected) && m_parts.motorCom && com == m_parts.motorCom();
+}
+
+void DeviceSetup::cancel()
+{
+    if (m_cancelComs)
+        m_cancelComs();
+}
+
+DeviceSetup::Result DeviceSetup::InitCom()
+{
+    Table &setUp = m_parts.setUp;
+    const int com = setUp.asInt(QStringLiteral("CodeCOM"));
+    if (collides(com)) {
+        showMessage(dict(DictCollision) + dict(DictCollision));
+        cancel();
+        return Result::Collision;
+    }
+    const int code = setUp.asInt(QStringLiteral("CodeGeraet"));
+    globals::DeviceCodeA = quint16(code);
+    globals::ComPortA = quint16(com);
+    const ChannelSetup opened = m_parts.channels.initcom(code, com, setUp.asText(QStringLiteral("LookBoud")).toInt());
+    globals::ComError = 0;
+    if (!opened.ok) {
+        if (!opened.shown)
+            showMessage(QStringLiteral("A: ") + dict(DictNoPort));
+        globals::ComError = -1;
+        return Result::Failed;
+    }
+    userforms::readDatabaseFile();
+
+    ChannelCommands &commands = m_parts.commands;
+    THeidenhain6 &reader = *m_parts.channels.Heidenhain1;
+    if (isRotaryDrive(code) && m_parts.drive) {
+        if (!reader.CancelJob()) {
+            double countsPerDegree = globals::CountsPerDegree;
+            if (m_parts.drive->MotorCApGetWinkel(countsPerDegree)) {
+                globals::CountsPerDegree = countsPerDegree;
+            } else if (!reader.CancelJob()) {
+                // The drive answered something that is no count: the channel is unusable.
+                showMessage(QStringLiteral("A: ") + dict(DictNoPort));
+                globals::ComError = -1;
+                return Result::Failed;
+            }
+        }
+        if (!reader.CancelJob())
+            commands.TasterZero(code, com);
+    } else if (isAmplifier(code)) {
+        const QString frequency = m_parts.plan.asText(QStringLiteral("LookFreq")).trimmed();
+        const double hz = frequency.isEmpty() ? DefaultFrequencyHz : frequency.toDouble();
+        const double calibration = setUp.asDouble(QStringLiteral("SensorKalibrierwert1"));
+        commands.SetFreq(com, hz);
+        commands.SetChannel(com, setUp.asInt(QStringLiteral("SensorKanal1")));
+        commands.SetNorm(com, calibration);
+        commands.SetThreshold(com, m_parts.plan.asDouble(QStringLiteral("MaxU")) / calibration,
+                              m_parts.plan.asDouble(QStringLiteral("MaxL")) / calibration);
+        SetUnit();
+    }
+    return Result::Opened;
+}
+
+DeviceSetup::Result DeviceSetup::InitCom2(bool useCom2)
+{
+    if (!useCom2)
+        return Result::Skipped;
+    Table &setUp = m_parts.setUp;
+    const int com = setUp.asInt(QStringLiteral("CodeCOM2"));
+    if (collides(com)) {
+        showMessage(dict(DictCollision) + dict(DictCollision));
+        cancel();
+        return Result::Collision;
+    }
+    const int code = setUp.asInt(QStringLiteral("CodeGeraet2"));
+    globals::DeviceCodeB = quint16(code);
+    globals::ComPortB = quint16(com);
+    const ChannelSetup opened = m_parts.channels.initcom2(code, com, setUp.asText(QStringLiteral("LookBaud2")).toInt());
+    globals::ComError = 0;
+    if (!opened.ok) {
+        m_parts.commands.TWOCancel5(code, com);
+        cancel();
+        globals::ComError = -1;
+        return Result::Failed;
+    }
+    if (isAmplifier(code)) {
+        ChannelCommands &commands = m_parts.commands;
+        const double calibration = setUp.asDouble(QStringLiteral("SensorKalibrierwert2"));
+        commands.SetFreq(com, DefaultFrequencyHz);
+        commands.SetChannel(com, setUp.asInt(QStringLiteral("SensorKanal2")));
+        commands.SetThreshold(com, m_parts.plan.asDouble(QStringLiteral("MidU")) / calibration,
+                              m_parts.plan.asDouble(QStringLiteral("MidL")) / calibration);
+    }
+    return Result::Opened;
+}
+
+void DeviceSetup::SetUnit()
+{
+    const int unit = unitCodeFor(m_parts.plan.asInt(QStringLiteral("YaxScaleCode")));
+    m_parts.wait(500);
+    m_parts.commands.SetUnit(globals::ComPortA, unit);
+}

@@ -1,0 +1,588 @@
+// TFormComDev: the window stays thin; opening the channels is DeviceSetup, the option
+// positions ReserveOptions, the speed measurement SpeedCheck and the sensor copy
+// SensorWriteBack. The value loop runs inside the test button's handler; the close
+// button, handled inside the loop's waits, sets valueLoopStop and stops the channels,
+// and the loop ends when control returns to it.
+#include "formcomdev.h"
+
+#include "channelcommands.h"
+#include "fieldbinding.h"
+#include "formmotor.h"
+#include "formreadings.h"
+#include "formtaster5.h"
+#include "globals.h"
+#include "heidenhain6.h"
+#include "lookupcombobox.h"
+#include "motor1.h"
+#include "motorini.h"
+#include "reserveoptions.h"
+#include "sensorwriteback.h"
+#include "serialline.h"
+#include "stoptime.h"
+#include "table.h"
+#include "tdm.h"
+#include "userdialogs.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+TFormComDev *FormComDev = nullptr;
+
+namespace {
+
+constexpr int DictMaxForceMissing = 250;
+constexpr int DictCancelled = 251;
+constexpr int DictSaveFailed = 254;
+// Reserve position of the correction-factor option of the options window.
+constexpr int CorrectionPosition = 12;
+constexpr int HighestComInList = 64;
+constexpr int ValueLoopPauseMs = 20;
+
+QString dict(int slot)
+{
+    return globals::DictText[std::size_t(slot)];
+}
+
+Table &setUp()
+{
+    return *DM->TabSetUp;
+}
+
+// Fixed-point, width 10.
+QString fixed(double value, int decimals)
+{
+    return QStringLiteral("%1").arg(value, 10, 'f', decimals);
+}
+
+bool isAmplifier(int code)
+{
+    return code == 37 || code == 77;
+}
+
+// Device codes whose second value is shown as it is.
+bool showsSecondValue(int code)
+{
+    for (int c : {35, 36, 38, 40, 55, 69, 74, 83}) {
+        if (c == code)
+            return true;
+    }
+    return false;
+}
+
+QLabel *namedLabel(const char *name, const QString &text = {})
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+TFormComDev::TFormComDev(Parts parts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      m_parts(parts),
+      m_speed(std::make_unique<::SpeedCheck>())
+{
+    setObjectName(QStringLiteral("FormComDev"));
+    setWindowTitle(QStringLiteral("Schnittstellentest und Programmeinstellungen"));
+    m_setup = std::make_unique<DeviceSetup>(DeviceSetup::Parts{
+        .channels = parts.channels, .commands = parts.commands, .drive = parts.drive,
+        .setUp = *DM->TabSetUp, .plan = *DM->TabMessArt,
+        .motorCom = [] { return MotorIni::read(MotorIni::path()).IniComPort; }, .wait = {}});
+    m_setup->setCancelComs([this] { CancelComs(); });
+    buildWindow();
+    FormComDev = this;
+}
+
+TFormComDev::~TFormComDev()
+{
+    if (FormComDev == this)
+        FormComDev = nullptr;
+}
+
+void TFormComDev::setSpeedClock(::SpeedCheck::Clock clock)
+{
+    m_speed = std::make_unique<::SpeedCheck>(std::move(clock));
+}
+
+void TFormComDev::buildWindow()
+{
+    Table &record = setUp();
+
+    // Channel A: device, COM number, baud rate, correction factor, sensor.
+    m_groupA = new QGroupBox;
+    m_groupA->setObjectName(QStringLiteral("GroupBoxA"));
+    auto *device = new LookupComboBox(record, QStringLiteral("LookGeraet"), DM->TGeraet);
+    device->setObjectName(QStringLiteral("DBLookupComboBox4"));
+    m_comEdit = new QLineEdit;
+    m_comEdit->setObjectName(QStringLiteral("Edit1"));
+    m_comEdit->setReadOnly(true);
+    m_comEdit->setMaximumWidth(50);
+    m_comUpDown = new QScrollBar(Qt::Vertical);
+    m_comUpDown->setObjectName(QStringLiteral("UpDown1"));
+    m_comUpDown->setRange(1, 99);
+    m_comUpDown->setInvertedControls(true);
+    m_comUpDown->setInvertedAppearance(true);
+    m_comUpDown->setFixedHeight(m_comEdit->sizeHint().height());
+    connect(m_comUpDown, &QScrollBar::valueChanged, this, &TFormComDev::comStepped);
+    auto *baud = new LookupComboBox(record, QStringLiteral("LookBoud"), DM->Tabbaud);
+    baud->setObjectName(QStringLiteral("DBLookupComboBox6"));
+    m_factor = new QLineEdit;
+    m_factor->setObjectName(QStringLiteral("DBEdit5"));
+    new FieldBinding(record, QStringLiteral("Korrekturfaktor"), m_factor);
+    auto *sensor = new LookupComboBox(record, QStringLiteral("LookSensorA"), DM->TabSensor);
+    sensor->setObjectName(QStringLiteral("DBLookupComboBox3"));
+    connect(sensor, &LookupComboBox::closeUp, this, &TFormComDev::sensorChosen);
+
+    auto *comRow = new QHBoxLayout;
+    comRow->addWidget(m_comEdit);
+    comRow->addWidget(m_comUpDown);
+    comRow->addStretch();
+    auto *form = new QFormLayout(m_groupA);
+    form->addRow(namedLabel("Label1"), device);
+    form->addRow(namedLabel("Label2", QStringLiteral("COM")), comRow);
+    form->addRow(namedLabel("Label3", QStringLiteral("Baud")), baud);
+    form->addRow(namedLabel("Label4", QStringLiteral("Faktor")), m_factor);
+    form->addRow(namedLabel("Label13"), sensor);
+
+    // Live values: channel A's main and second value; the rest belongs to hidden panels.
+    auto *values = new QGridLayout;
+    const char *valueNames[] = {"ValK1", "ValK2", "ValK3", "ValK4", "ValK5", "ValK6"};
+    const char *captionNames[] = {"Kanal1", "Kanal2", "Kanal3", "Kanal4"};
+    QFont big = font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    for (int i = 0; i < 6; ++i) {
+        m_valK[i] = namedLabel(valueNames[i], QStringLiteral(" "));
+        m_valK[i]->setFont(big);
+        m_valK[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_valK[i]->setMinimumWidth(220);
+        m_valK[i]->setFrameShape(QFrame::Panel);
+        m_valK[i]->setFrameShadow(QFrame::Sunken);
+        if (i < 4) {
+            values->addWidget(namedLabel(captionNames[i]), i, 0);
+            values->addWidget(m_valK[i], i, 1);
+        }
+        m_valK[i]->setVisible(i < 2);
+    }
+    for (int i = 2; i < 4; ++i)
+        findChild<QLabel *>(QString::fromLatin1(captionNames[i]))->hide();
+
+    // Options kept in Reserve: read by other windows, shown in none of this layout's panels.
+    auto *options = new QWidget;
+    options->setObjectName(QStringLiteral("PanelOptions"));
+    m_motorYN = new QCheckBox;
+    m_motorYN->setObjectName(QStringLiteral("MotorYN"));
+    m_useCom2 = new QCheckBox;
+    m_useCom2->setObjectName(QStringLiteral("UseCom2"));
+    m_useMotorPos = new QCheckBox;
+    m_useMotorPos->setObjectName(QStringLiteral("useMotorPos"));
+    auto *mmAngle = new QGroupBox;
+    mmAngle->setObjectName(QStringLiteral("LMDRadioGroup1"));
+    m_mmAngle = new QButtonGroup(this);
+    auto *mmLayout = new QHBoxLayout(mmAngle);
+    const QString items[] = {QStringLiteral("mm"), QStringLiteral("Winkel")};
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QRadioButton(items[i]);
+        b->setObjectName(QStringLiteral("LMDRadioGroup1%1").arg(i));
+        m_mmAngle->addButton(b, i);
+        mmLayout->addWidget(b);
+    }
+    for (QCheckBox *box : {m_motorYN, m_useCom2, m_useMotorPos})
+        connect(box, &QCheckBox::clicked, this, &TFormComDev::UseCom2Exit);
+    connect(m_mmAngle, &QButtonGroup::idClicked, this, &TFormComDev::LMDRadioGroup1Change);
+    auto *optionLayout = new QVBoxLayout(options);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_motorYN, m_useCom2, m_useMotorPos, mmAngle})
+        optionLayout->addWidget(w);
+    m_speedLabel = namedLabel("Label18");
+    m_rpmLabel = namedLabel("Label20");
+    optionLayout->addWidget(m_speedLabel);
+    optionLayout->addWidget(m_rpmLabel);
+    options->hide();
+
+    // Tool bar: connection test, port list, close.
+    auto *tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_testButton = new QToolButton;
+    m_testButton->setObjectName(QStringLiteral("ToolButton1"));
+    m_testButton->setText(QStringLiteral("Verbindung testen"));
+    connect(m_testButton, &QToolButton::clicked, this, &TFormComDev::Button1Click);
+    auto *portsButton = new QToolButton;
+    portsButton->setObjectName(QStringLiteral("ToolButton29"));
+    portsButton->setText(QStringLiteral("COM Ports Test"));
+    connect(portsButton, &QToolButton::clicked, this, &TFormComDev::ToolButton29Click);
+    auto *closeButton = new QToolButton;
+    closeButton->setObjectName(QStringLiteral("ToolButton4"));
+    connect(closeButton, &QToolButton::clicked, this, &TFormComDev::Button2Click);
+    auto *backButton = new QToolButton;
+    backButton->setObjectName(QStringLiteral("BtBack"));
+    connect(backButton, &QToolButton::clicked, this, &TFormComDev::Button2Click);
+    for (QToolButton *b : {m_testButton, portsButton, closeButton, backButton})
+        tools->addWidget(b);
+
+    m_ports = new QListWidget;
+    m_ports->setObjectName(QStringLiteral("ListBox1"));
+    m_ports->setMaximumWidth(120);
+    m_ports->hide();
+
+    auto *middle = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_groupA);
+    left->addLayout(values);
+    left->addStretch();
+    middle->addLayout(left);
+    middle->addWidget(m_ports);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tools);
+    layout->addLayout(middle);
+    layout->addWidget(options);
+}
+
+DeviceSetup::Result TFormComDev::InitCom()
+{
+    const DeviceSetup::Result result = m_setup->InitCom();
+    if (result == DeviceSetup::Result::Failed)
+        m_groupA->setEnabled(true);
+    return result;
+}
+
+DeviceSetup::Result TFormComDev::InitCom2()
+{
+    return m_setup->InitCom2(m_useCom2->isChecked());
+}
+
+void TFormComDev::SpeedCheck(double position, double distance)
+{
+    if (const auto shown = m_speed->step(position, distance)) {
+        m_speedLabel->setText(shown->speed);
+        m_rpmLabel->setText(shown->rpm);
+    }
+}
+
+void TFormComDev::Prepare()
+{
+    Table &record = setUp();
+    m_comEdit->setText(record.asText(QStringLiteral("CodeCOM")));
+    {
+        const QSignalBlocker block(m_comUpDown);
+        m_comUpDown->setValue(record.asInt(QStringLiteral("CodeCOM")));
+    }
+    const ReserveOptions::Options options = ReserveOptions::read(record.asText(QStringLiteral("Reserve")));
+    m_motorYN->setChecked(options.motor);
+    m_useCom2->setChecked(options.useCom2);
+    m_useMotorPos->setChecked(options.useMotorPos);
+    if (QAbstractButton *item = m_mmAngle->button(options.angleIndex))
+        item->setChecked(true);
+    ChangeMMWinkel();
+}
+
+void TFormComDev::WriteSensor(int channel)
+{
+    const auto *sensor = findChild<LookupComboBox *>(QStringLiteral("DBLookupComboBox3"));
+    SensorWriteBack(setUp(), *DM->TabSensor, m_parts.commands)
+        .WriteSensor(channel, sensor ? sensor->currentText() : QString(), m_useCom2->isChecked());
+}
+
+void TFormComDev::sensorChosen()
+{
+    // The chosen sensor becomes the current row of the sensor table, which is copied.
+    DM->TabSensor->locate(QStringLiteral("Code"), setUp().value(QStringLiteral("CodeSkala")));
+    WriteSensor(1);
+}
+
+void TFormComDev::comStepped(int value)
+{
+    Table &record = setUp();
+    record.edit();
+    record.setValue(QStringLiteral("CodeCOM"), value);
+    record.post();
+    m_comEdit->setText(QString::number(value));
+}
+
+bool TFormComDev::correctionShown() const
+{
+    return ReserveOptions::digitAt(setUp().asText(QStringLiteral("Reserve")), CorrectionPosition) != 0;
+}
+
+void TFormComDev::resetMotorPosition()
+{
+    if (m_parts.motor)
+        m_parts.motor->MotorTurns = 0;
+}
+
+void TFormComDev::Button1Click()
+{
+    m_testButton->setEnabled(false);
+    resetMotorPosition();
+    m_valueLoopStop = false;
+    if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty()) {
+        showMessage(dict(DictMaxForceMissing));
+        m_testButton->setEnabled(true);
+        return;
+    }
+    globals::ForceUnitText = setUp().asText(QStringLiteral("ScaleLookUp"));
+    if (globals::isSet(globals::MotorConnected) && m_parts.motorWindow && m_parts.motor) {
+        m_parts.motorWindow->FormCreate();
+        m_parts.motorWindow->ButtonInitClick();
+        if (isVisible() && DM->TMotlist)
+            MotorSettings.CurHandlingSpeed = quint16(DM->TMotlist->asInt(QStringLiteral("HandlingSpeed")));
+        if (globals::isSet(globals::ComError)) {
+            m_testButton->setEnabled(true);
+            return;
+        }
+        if (m_parts.motorWindow->MotorDlgConnected()) {
+            m_parts.motor->setFAbort(false);
+            m_parts.motor->setFOnline(true);
+        }
+    }
+    // A channel that did not open has nothing to show: no value loop on it.
+    if (InitCom() != DeviceSetup::Result::Opened || InitCom2() == DeviceSetup::Result::Collision) {
+        m_testButton->setEnabled(true);
+        return;
+    }
+    m_groupA->setEnabled(false);
+    ShowValues();
+}
+
+void TFormComDev::ShowValues()
+{
+    THeidenhain6 &reader1 = *m_parts.channels.Heidenhain1;
+    THeidenhain6 &reader2 = *m_parts.channels.Heidenhain2;
+    resetMotorPosition();
+    m_valK[3]->setVisible(globals::DeviceCodeB == 21);
+    m_loopRunning = true;
+    int passes = 0;
+    while (!reader1.CancelJob() && !m_valueLoopStop) {
+        StopTime(0);
+        if (reader1.CancelJob() || m_valueLoopStop)
+            break;
+        const int codeA = globals::DeviceCodeA;
+        double main = 0.0;
+        double second = 0.0;
+        const ReadResult read = m_parts.readings.TT1GetVal(codeA, globals::ComPortA, main, second, 0);
+        if (read.status == ReadStatus::Failed) {
+            showMessage(read.message);
+            reader1.setCancelJob(true);
+        } else if (m_overloadTest && m_overloadTest(main)) {
+            reader1.setCancelJob(true);
+        }
+        if (m_useCom2->isChecked() && !reader2.CancelJob()) {
+            double value2 = 0.0;
+            double second2 = 0.0;
+            m_parts.readings.TT2GetVal(globals::DeviceCodeB, globals::ComPortB, value2, second2, 0);
+            const double calibration2 = setUp().asDouble(QStringLiteral("SensorKalibrierwert2"));
+            if (globals::DeviceCodeB == 37)
+                m_valK[2]->setText(fixed(value2 * calibration2, 4));
+            else if (globals::DeviceCodeB == 77)
+                m_valK[2]->setText(fixed(value2 * calibration2, 2));
+            else
+                m_valK[2]->setText(fixed(value2, 4));
+        }
+        const double shownMain = isAmplifier(codeA) ? main * setUp().asDouble(QStringLiteral("SensorKalibrierwert1")) : main;
+        m_valK[0]->setText(fixed(shownMain, 4));
+        if (codeA == 21 || codeA == 6900)
+            m_valK[1]->setText(fixed(second / globals::CountsPerDegree, 4));
+        else if (showsSecondValue(codeA))
+            m_valK[1]->setText(fixed(second, 4));
+
+        const bool motorOn = globals::isSet(globals::MotorConnected) && m_parts.motor;
+        double motorPosition = 0.0;
+        if (motorOn && m_useMotorPos->isChecked()) {
+            bool changed = false;
+            m_parts.motor->TT3GetVal(setUp().asInt(QStringLiteral("MotorTyp")), motorPosition, changed);
+            m_valK[4]->setText(fixed(motorPosition, 4));
+        }
+        if (codeA == 21)
+            SpeedCheck(second, m_jogDistance);
+        else if (motorOn)
+            SpeedCheck(motorPosition, m_jogDistance);
+        m_valK[5]->setText(fixed(++passes, 0));
+        StopTime(ValueLoopPauseMs);
+    }
+    m_loopRunning = false;
+}
+
+void TFormComDev::Button2Click()
+{
+    m_valueLoopStop = true;
+    TFormTaster5 &channels = m_parts.channels;
+    channels.Port1.Listening = false;
+    channels.Port2.Listening = false;
+    m_testButton->setEnabled(true);
+    m_ports->hide();
+    saveSetUp();
+    // An amplifier holds its connection in the library, not on the channel's port.
+    if (channels.ApdComPort1->isOpen() || isAmplifier(globals::DeviceCodeA))
+        m_parts.commands.ONECancel5(globals::DeviceCodeA, globals::ComPortA);
+    if (!channels.Heidenhain2->CancelJob() && channels.ApdComPort2->isOpen())
+        m_parts.commands.TWOCancel5(globals::DeviceCodeB, globals::ComPortB);
+    if (globals::isSet(globals::MotorConnected) && m_parts.motor) {
+        m_parts.motor->setFAbort(true);
+        if (m_parts.motorWindow)
+            m_parts.motorWindow->BitBtnStopClick();
+        m_parts.motor->Motormodus(6);
+    }
+    close();
+}
+
+void TFormComDev::ToolButton29Click()
+{
+    m_ports->show();
+    m_ports->clear();
+    for (int com = 1; com <= HighestComInList; ++com) {
+        if (SerialLine::isPortAvailable(com))
+            m_ports->addItem(QStringLiteral("COM%1").arg(com));
+    }
+}
+
+void TFormComDev::UseCom2Exit()
+{
+    Table &record = setUp();
+    record.edit();
+    const ReserveOptions::Options checks{.motor = m_motorYN->isChecked(), .useCom2 = m_useCom2->isChecked(),
+                                         .useMotorPos = m_useMotorPos->isChecked()};
+    record.setValue(QStringLiteral("Reserve"),
+                    ReserveOptions::withChecks(record.asText(QStringLiteral("Reserve")), checks));
+    record.post();
+}
+
+void TFormComDev::LMDRadioGroup1Change()
+{
+    Table &record = setUp();
+    record.edit();
+    record.setValue(QStringLiteral("Reserve"),
+                    ReserveOptions::withDigit(record.asText(QStringLiteral("Reserve")), ReserveOptions::AnglePosition,
+                                              std::max(0, m_mmAngle->checkedId())));
+    ChangeMMWinkel();
+}
+
+void TFormComDev::ChangeMMWinkel()
+{
+    const bool angle = m_mmAngle->checkedId() == 1;
+    globals::AngleMode = globals::toFlag(angle);
+    m_jogDistance = angle ? 360.0 : 10.0;
+}
+
+void TFormComDev::CancelComs()
+{
+    m_groupA->setEnabled(true);
+    showMessage(dict(DictCancelled));
+    setUp().cancel();
+    Button2Click();
+}
+
+void TFormComDev::saveSetUp()
+{
+    Table &record = setUp();
+    record.edit();
+    if (!record.post())
+        showMessage(dict(DictSaveFailed));
+}
+
+void TFormComDev::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFormComDev::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormComDev::FormShow()
+{
+    const QVariant code = setUp().value(QStringLiteral("CodeGeraet"));
+    if (!DM->TGeraet || !DM->TGeraet->locate(QStringLiteral("Code"), code))
+        return;
+    m_speedLabel->clear();
+    m_rpmLabel->clear();
+    m_testButton->setEnabled(true);
+    m_factor->setVisible(correctionShown());
+    findChild<QLabel *>(QStringLiteral("Label4"))->setVisible(correctionShown());
+    const std::pair<const char *, QString> captions[] = {
+        {"Kanal1", "[1] " + dict(99)},   {"Kanal2", "[2] " + dict(630)},
+        {"Kanal3", "[3] " + dict(672)},  {"Kanal4", "[4] " + dict(672)},
+        {"Label1", dict(239)},           {"Label13", dict(284)},
+    };
+    for (const auto &[name, text] : captions)
+        findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
+    setWindowTitle(dict(336));
+    m_testButton->setText(dict(340));
+    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(dict(94));
+    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(dict(667));
+    m_motorYN->setText(dict(225));
+    m_useMotorPos->setText(dict(632));
+    m_useMotorPos->setToolTip(dict(633));
+    m_useCom2->setText(dict(580));
+    m_groupA->setTitle(dict(237) + QStringLiteral("A"));
+    if (globals::FormColor.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, globals::FormColor);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    ChangeMMWinkel();
+    // The channel-B panel is not offered: the second port is switched off.
+    m_useCom2->setChecked(false);
+    UseCom2Exit();
+}
+
+void TFormComDev::FormActivate()
+{
+    for (int i = 0; i < 5; ++i)
+        m_valK[i]->setText(QStringLiteral(" "));
+    Prepare();
+}
+
+bool TFormComDev::FormCloseQuery()
+{
+    if (!correctionShown())
+        return true;
+    Table &record = setUp();
+    const QVariant factor = record.value(QStringLiteral("Korrekturfaktor"));
+    if (factor.isNull() || !(factor.toDouble() > 0)) {
+        record.edit();
+        record.setValue(QStringLiteral("Korrekturfaktor"), 1.0);
+    }
+    if (record.asDouble(QStringLiteral("Korrekturfaktor")) == 0.0) {
+        showMessage(QStringLiteral("Faktor muss >0 sein"));
+        return false;
+    }
+    return true;
+}
+
+void TFormComDev::FormClose()
+{
+    if (globals::isSet(globals::MotorConnected) && m_parts.motor)
+        m_parts.motor->motorBreak();
+    if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty())
+        return;
+    m_groupA->setEnabled(true);
+    UseCom2Exit();
+    saveSetUp();
+}
+
+void TFormComDev::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}

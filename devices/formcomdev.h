@@ -1,0 +1,132 @@
+// The device set-up and interface test window TFormComDev: the instrument ports of the
+// settings record (device, COM number, baud rate, correction factor and sensor of channel
+// A), the connection test with live values, the list of serial ports present, the four
+// Reserve options it owns, and the routines that open the channels for a run (InitCom,
+// InitCom2), the speed measurement step (SpeedCheck) and its close sequence.
+#pragma once
+
+#include "devicesetup.h"
+#include "speedcheck.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ChannelCommands;
+class FormReadings;
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QScrollBar;
+class QToolButton;
+class RotaryDrive;
+class TFormMotor;
+class TFormTaster5;
+class TMotor1;
+
+class TFormComDev : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The drivers the window works on (none owned). `drive`, `motor` and `motorWindow`
+    // may be null: their commands are then skipped.
+    struct Parts {
+        TFormTaster5 &channels;
+        ChannelCommands &commands;
+        FormReadings &readings;
+        RotaryDrive *drive = nullptr;
+        TMotor1 *motor = nullptr;
+        TFormMotor *motorWindow = nullptr;
+    };
+
+    // The window over the data module's settings record (DM must be open). Sets FormComDev.
+    explicit TFormComDev(Parts parts, QWidget *parent = nullptr);
+    ~TFormComDev() override;
+
+    // --- called by other windows ------------------------------------------------------
+    // Opens channel A / channel B (only with UseCom2 checked) for a run; sets ComError.
+    DeviceSetup::Result InitCom();
+    DeviceSetup::Result InitCom2();
+    // One step of the speed measurement at `position` of a move over `distance`.
+    void SpeedCheck(double position, double distance);
+    // Loads the option boxes from the settings record's Reserve and applies mm/angle.
+    void Prepare();
+    // Copies the current sensor into the settings record and selects its amplifier
+    // channel (channel 1 or 2).
+    void WriteSensor(int channel);
+    // The overload test of the value loop (true = overload: channel 1 is cancelled).
+    void setOverloadTest(std::function<bool(double value)> test) { m_overloadTest = std::move(test); }
+    // Test seam: the clock of the speed measurement.
+    void setSpeedClock(::SpeedCheck::Clock clock);
+
+    // --- handlers ----------------------------------------------------------------------
+    // Connection test: checks MaxKraft, connects the motor when on, opens the channels and
+    // runs the value loop until channel 1 is cancelled or the window closes.
+    void Button1Click();
+    // The value loop (ShowValues); returns when it ends.
+    void ShowValues();
+    // Close button: ends the value loop, stops the channels and the motor, closes.
+    void Button2Click();
+    // Port list: "COM<n>" for every COM 1..64 the COM map resolves to a present device.
+    void ToolButton29Click();
+    // Writes the three check box positions of Reserve and posts.
+    void UseCom2Exit();
+    // Writes the mm/angle index into Reserve (not posted) and switches mm/angle.
+    void LMDRadioGroup1Change();
+    // Re-enables channel A, shows UI text 251, drops the record's edits and closes.
+    void CancelComs();
+
+    bool valueLoopRunning() const { return m_loopRunning; }
+    // valueLoopStop of the window.
+    bool valueLoopStop() const { return m_valueLoopStop; }
+    double jogDistance() const { return m_jogDistance; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void FormShow();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    void ChangeMMWinkel();
+    void comStepped(int value);
+    void sensorChosen();
+    bool correctionShown() const;
+    void saveSetUp();
+    void resetMotorPosition();
+
+    Parts m_parts;
+    std::unique_ptr<DeviceSetup> m_setup;
+    std::unique_ptr<::SpeedCheck> m_speed;
+    std::function<bool(double)> m_overloadTest;
+    bool m_valueLoopStop = false;
+    bool m_loopRunning = false;
+    double m_jogDistance = 10.0;
+
+    QGroupBox *m_groupA = nullptr;
+    QLineEdit *m_comEdit = nullptr;
+    QScrollBar *m_comUpDown = nullptr;
+    QLineEdit *m_factor = nullptr;
+    QToolButton *m_testButton = nullptr;
+    QListWidget *m_ports = nullptr;
+    QCheckBox *m_motorYN = nullptr;
+    QCheckBox *m_useCom2 = nullptr;
+    QCheckBox *m_useMotorPos = nullptr;
+    QButtonGroup *m_mmAngle = nullptr;
+    QLabel *m_valK[6] = {};
+    QLabel *m_speedLabel = nullptr;
+    QLabel *m_rpmLabel = nullptr;
+};
+
+// The one device set-up window of the program.
+extern TFormComDev *FormComDev;
