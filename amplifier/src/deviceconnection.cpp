@@ -11,6 +11,7 @@
 
 #include "checks.h"
 #include "commandtable.h"
+#include "conversions.h"
 #include "valuedecoder.h"
 
 #include <algorithm>
@@ -417,6 +418,34 @@ bool DeviceConnection::purgeReceiver()
         wake();
     }
     return true;
+}
+
+bool DeviceConnection::awaitNextValue(int code, bool requestValue, int timeoutMs)
+{
+    {
+        std::lock_guard lock(m_answerMutex);
+        m_reply.reset();
+        m_pendingCode = code;
+    }
+    if (requestValue)
+        sendRawCommand(59, nullptr, 0);
+    m_reply.waitFor(std::chrono::milliseconds(timeoutMs));
+    std::lock_guard lock(m_answerMutex);
+    const bool arrived = m_pendingCode == kNoCommand;
+    m_pendingCode = kNoCommand;
+    return arrived;
+}
+
+void DeviceConnection::storeNormExponent(int exponent)
+{
+    m_normExponent = exponent;
+    norm = normOf(m_normExponent, m_normMantissa);
+}
+
+void DeviceConnection::storeNormMantissa(uint32_t mantissa)
+{
+    m_normMantissa = mantissa;
+    norm = normOf(m_normExponent, m_normMantissa);
 }
 
 int DeviceConnection::readValues(double *values, uint8_t *statuses, int count, int *taken)

@@ -80,6 +80,10 @@ public:
     // Empties ring and input and waits for the thread's acknowledgement. The caller holds
     // the buffer lock; it is released once here and not taken back.
     bool purgeReceiver();
+    // Awaits the next value the device sends, as the confirmation of `code` (a command
+    // without answer bytes); with `requestValue` asks for one (command 59) first.
+    // True when a value came within `timeoutMs`.
+    bool awaitNextValue(int code, bool requestValue, int timeoutMs);
 
     // --- Values (buffer lock) ---
     // Takes up to `count` values oldest first: 1 with *taken set, 0 none, -1 none and a
@@ -112,8 +116,11 @@ public:
     std::atomic<double> norm{1.0};
     // Facts only used under the command lock.
     uint32_t options = 0;
-    uint32_t normMantissa = 0;
-    int normExponent = 0;
+    // Display norm parts as last read from the device; each store recomputes `norm`.
+    void storeNormExponent(int exponent);
+    void storeNormMantissa(uint32_t mantissa);
+    int normExponent() const { return m_normExponent; }
+    uint32_t normMantissa() const { return m_normMantissa; }
 
 private:
     DeviceConnection(std::shared_ptr<SlotLocks> locks, std::unique_ptr<ValueRing> ring, int wakeFd);
@@ -160,6 +167,9 @@ private:
     std::vector<uint8_t> m_writeBytes;
     size_t m_writeOffset = 0;
     PollableEvent m_writeEvent;
+
+    int m_normExponent = 1;
+    uint32_t m_normMantissa = 0;
 
     std::unique_ptr<PollableEvent> m_dataEventOwner;
     std::atomic<PollableEvent *> m_dataEvent{nullptr};

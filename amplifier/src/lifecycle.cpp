@@ -25,17 +25,6 @@ constexpr int kFlagBaud = 1;
 constexpr int kFlagWaitForDevice = 2;
 constexpr int kFlagHardwareHandshake = 4;
 
-// 10^exponent without libm (the library links only libc, libstdc++ and pthread).
-double powerOfTen(int exponent)
-{
-    double value = 1.0;
-    for (int i = 0; i < exponent; ++i)
-        value *= 10.0;
-    for (int i = 0; i > exponent; --i)
-        value /= 10.0;
-    return value;
-}
-
 // Reads the display norm (exponent 28, mantissa 26); false when either is missing.
 bool readNorm(DeviceConnection &connection)
 {
@@ -44,9 +33,8 @@ bool readNorm(DeviceConnection &connection)
                                                     : std::nullopt;
     if (!exponent || !mantissa || mantissa->value == 0)
         return false;
-    connection.normExponent = int(exponent->value);
-    connection.normMantissa = mantissa->value;
-    connection.norm = powerOfTen(connection.normExponent - 1) * connection.normMantissa / 5250020.0;
+    connection.storeNormExponent(int(exponent->value));
+    connection.storeNormMantissa(mantissa->value);
     return true;
 }
 

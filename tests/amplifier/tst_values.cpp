@@ -378,8 +378,7 @@ TEST_F(Values, CommandPatterns)
     EXPECT_EQ(CommandPatterns::registerWrite(port.port(), 19, 256), -1);
     EXPECT_EQ(CommandPatterns::registerWrite(port.port(), 5, 0x123456), 0);
     EXPECT_EQ(CommandPatterns::registerRead(port.port(), 1), 0x123456);
-    const qjhpx::ScaledRegister filter{.readCode = 145, .writeCode = 144, .factor = 2.0, .minimum = 0,
-                                       .maximum = 65535};
+    const qjhpx::ScaledRegister filter{.readCode = 145, .writeCode = 144, .factor = 2.0, .limit = 65535};
     EXPECT_EQ(CommandPatterns::scaledWrite(port.port(), filter, 100.25), 0);
     EXPECT_EQ(CommandPatterns::registerRead(port.port(), 145), 201);
     EXPECT_DOUBLE_EQ(CommandPatterns::scaledRead(port.port(), filter), 100.5);
