@@ -121,6 +121,68 @@ uint32_t AmplifierSimulator::reg(int readCode) const
     return m_registers.at(size_t(readCode));
 }
 
+void AmplifierSimulator::setCanSetting(int index, uint16_t value)
+{
+    std::lock_guard lock(m_mutex);
+    m_can.at(size_t(index)) = value;
+}
+
+uint16_t AmplifierSimulator::canSetting(int index) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_can.at(size_t(index));
+}
+
+void AmplifierSimulator::setMemory(int address, const std::vector<uint8_t> &bytes)
+{
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        m_memory.at(size_t(address) + i) = bytes[i];
+}
+
+std::vector<uint8_t> AmplifierSimulator::memory(int address, int count) const
+{
+    std::lock_guard lock(m_mutex);
+    return {m_memory.begin() + address, m_memory.begin() + address + count};
+}
+
+void AmplifierSimulator::queueMemoryAnswers(const std::vector<int> &statuses)
+{
+    std::lock_guard lock(m_mutex);
+    m_memoryAnswers.insert(m_memoryAnswers.end(), statuses.begin(), statuses.end());
+}
+
+void AmplifierSimulator::setSerialNumber(const std::array<uint8_t, 8> &serial)
+{
+    std::lock_guard lock(m_mutex);
+    m_serial = serial;
+}
+
+std::array<uint8_t, 8> AmplifierSimulator::serialNumber() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_serial;
+}
+
+std::array<uint8_t, 256> AmplifierSimulator::userText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_userText;
+}
+
+void AmplifierSimulator::setCalculatedNorm(uint32_t exponent, uint32_t mantissa)
+{
+    std::lock_guard lock(m_mutex);
+    m_calculatedExponent = exponent;
+    m_calculatedMantissa = mantissa;
+}
+
+void AmplifierSimulator::setSendsRequestedValues(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_sendsRequestedValues = on;
+}
+
 void AmplifierSimulator::setStream(FrameKind kind, double framesPerSecond)
 {
     {
@@ -387,6 +449,21 @@ void AmplifierSimulator::answer(std::vector<uint8_t> bytes)
     m_output.push_back({.due = now, .bytes = std::move(bytes)});
 }
 
+void AmplifierSimulator::answerMemory(std::vector<uint8_t> data, uint8_t status)
+{
+    int answerStatus = status;
+    if (!m_memoryAnswers.empty()) {
+        answerStatus = m_memoryAnswers.front();
+        m_memoryAnswers.pop_front();
+    }
+    if (answerStatus < 0)
+        return;
+    std::vector<uint8_t> out{';'};
+    out.insert(out.end(), data.begin(), data.end());
+    out.push_back(uint8_t(answerStatus));
+    answer(std::move(out));
+}
+
 void AmplifierSimulator::execute(int code, const std::vector<uint8_t> &params)
 {
     const int answerBytes = qjhpx::commandCounts(code).answerBytes;
@@ -418,19 +495,46 @@ void AmplifierSimulator::execute(int code, const std::vector<uint8_t> &params)
     case 14:
     case 59:
     case 60:
-        queueFrame(Clock::now());
+        if (m_sendsRequestedValues)
+            queueFrame(Clock::now());
+        return;
+    case 20: // bipolar: control bit 12 clear
+        m_registers[3] &= ~(1u << 12);
+        return;
+    case 21:
+        m_registers[3] |= 1u << 12;
+        return;
+    case 70:
+        m_registers[28] = m_calculatedExponent;
+        m_registers[26] = m_calculatedMantissa;
         return;
     case 56: {
-        std::vector<uint8_t> out{';'};
         const size_t at = (size_t(value) * 4) % m_memory.size();
-        out.insert(out.end(), m_memory.begin() + long(at), m_memory.begin() + long(at) + 4);
-        out.push_back(kMemoryOk);
+        answerMemory({m_memory.begin() + long(at), m_memory.begin() + long(at) + 4}, kMemoryOk);
+        return;
+    }
+    case 57: {
+        const size_t at = ((value >> 8) & 0x7FFF) % m_memory.size();
+        const bool check = value & 0x800000;
+        uint8_t status = kMemoryOk;
+        if (check)
+            status = m_memory[at] == uint8_t(value) ? kMemoryOk : uint8_t(kMemoryOk | 1);
+        else
+            m_memory[at] = uint8_t(value);
+        answerMemory({}, status);
+        return;
+    }
+    case 30:
+        std::copy(params.begin(), params.end(), m_serial.begin());
+        return;
+    case 31: {
+        std::vector<uint8_t> out{';'};
+        out.insert(out.end(), m_serial.begin(), m_serial.end());
         answer(std::move(out));
         return;
     }
-    case 57:
-        m_memory[(value >> 8) % m_memory.size()] = uint8_t(value);
-        answer({';', kMemoryOk});
+    case 152:
+        m_userText[params[0]] = params[1];
         return;
     case 140:
         m_can[(value >> 16) & 0xFF] = uint16_t(value);
@@ -447,10 +551,6 @@ void AmplifierSimulator::execute(int code, const std::vector<uint8_t> &params)
     if (answerBytes <= 0)
         return;
     std::vector<uint8_t> out{';'};
-    if (answerBytes > 4) {
-        out.insert(out.end(), size_t(answerBytes), 0);
-    } else {
-        appendBigEndian(out, m_registers[code], answerBytes);
-    }
+    appendBigEndian(out, m_registers[code], answerBytes);
     answer(std::move(out));
 }

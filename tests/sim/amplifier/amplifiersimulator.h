@@ -38,6 +38,23 @@ public:
     // Value of the register that command `readCode` answers (written by its write code).
     void setRegister(int readCode, uint32_t value);
     uint32_t reg(int readCode) const;
+    // CAN setting `index` (141 reads, 140 writes).
+    void setCanSetting(int index, uint16_t value);
+    uint16_t canSetting(int index) const;
+    // Device memory: 56 reads a word with status 0xA0, 57 writes a byte (or, with the check
+    // flag, only compares it: status 0xA0 equal, 0xA1 different).
+    void setMemory(int address, const std::vector<uint8_t> &bytes);
+    std::vector<uint8_t> memory(int address, int count) const;
+    // Answers of the next memory accesses: a status byte each, or -1 for no answer.
+    void queueMemoryAnswers(const std::vector<int> &statuses);
+    // Serial number (31 reads 8 bytes, 30 writes them) and user text (152 writes a character).
+    void setSerialNumber(const std::array<uint8_t, 8> &serial);
+    std::array<uint8_t, 8> serialNumber() const;
+    std::array<uint8_t, 256> userText() const;
+    // Norm parts the device computes on command 70.
+    void setCalculatedNorm(uint32_t exponent, uint32_t mantissa);
+    // False: the calibration commands (11-14) and value requests (59, 60) send no value.
+    void setSendsRequestedValues(bool on);
 
     // --- Stream ---
     // Frames of `kind` at `framesPerSecond` while transmitting (36 starts, 35 stops).
@@ -71,6 +88,7 @@ private:
     void handleByte(uint8_t byte);
     void execute(int code, const std::vector<uint8_t> &params);
     void answer(std::vector<uint8_t> bytes);
+    void answerMemory(std::vector<uint8_t> data, uint8_t status);
     void queueFrame(Clock::time_point due);
     std::vector<uint8_t> makeFrame();
     void pumpStream(Clock::time_point now);
@@ -91,6 +109,12 @@ private:
     std::array<uint32_t, 154> m_registers{};
     std::array<uint8_t, 1024> m_memory{};
     std::array<uint16_t, 256> m_can{};
+    std::deque<int> m_memoryAnswers;
+    std::array<uint8_t, 8> m_serial{};
+    std::array<uint8_t, 256> m_userText{};
+    uint32_t m_calculatedExponent = 1;
+    uint32_t m_calculatedMantissa = 5250020;
+    bool m_sendsRequestedValues = true;
     FrameKind m_kind = FrameKind::Comma24;
     double m_rate = 0;
     bool m_transmitting = false;
