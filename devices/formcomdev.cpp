@@ -171,13 +171,13 @@ void TFormComDev::buildWindow()
         m_valK[i]->setFrameShape(QFrame::Panel);
         m_valK[i]->setFrameShadow(QFrame::Sunken);
         if (i < 4) {
-            values->addWidget(namedLabel(captionNames[i]), i, 0);
-            values->addWidget(m_valK[i], i, 1);
+            QLabel *caption = namedLabel(captionNames[i]);
+            caption->setVisible(i < 2);
+            values->addWidget(caption, i, 0);
         }
+        values->addWidget(m_valK[i], i, 1);
         m_valK[i]->setVisible(i < 2);
     }
-    for (int i = 2; i < 4; ++i)
-        findChild<QLabel *>(QString::fromLatin1(captionNames[i]))->hide();
 
     // Options kept in Reserve: read by other windows, shown in none of this layout's panels.
     auto *options = new QWidget;

@@ -1,0 +1,306 @@
+// The device set-up window: the connection test showing live values of a simulated
+// instrument and its value loop ending on close or on an overload; the Reserve positions
+// it loads and writes; the MaxKraft check; the port list; the speed measurement.
+#include "channelcommands.h"
+#include "devsetupfixture.h"
+#include "fakeamplifier.h"
+#include "formcomdev.h"
+#include "formreadings.h"
+#include "formtaster5.h"
+#include "heidenhain6.h"
+#include "instrumentsimulator.h"
+#include "serialline.h"
+#include "speedcheck.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int ComA = 41;
+
+QVariantMap setUpWith(const QString &reserve, const QVariant &maxForce = 500.0)
+{
+    return {{"CodeGeraet", 24}, {"CodeCOM", ComA}, {"CodeBaud", 1}, {"MaxKraft", maxForce},
+            {"SensorKalibrierwert1", 250.0}, {"SensorKanal1", 3}, {"Reserve", reserve}, {"Korrekturfaktor", 0.0}};
+}
+
+const QVariantMap planFields = {{"Bezeichnung", "Plan"}, {"MaxU", 200.0}, {"MaxL", 100.0}, {"YaxScaleCode", 1}};
+
+} // namespace
+
+class TestFormComDev : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        globals::MotorConnected = globals::FlagFalse;
+        globals::AngleMode = globals::FlagFalse;
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_readings.reset();
+        m_commands.reset();
+        m_channels.reset();
+        m_fixture.reset();
+    }
+
+    void liveValuesUntilClose()
+    {
+        InstrumentSimulator sim;
+        sim.exportAsCom(ComA);
+        sim.startStreaming("12.345\r", 40);
+        build(setUpWith(QString(30, u'0')));
+        m_window->show();
+        QString shown;
+        QString passes;
+        bool runningBeforeClose = false;
+        QTimer::singleShot(800, m_window.get(), [&] {
+            shown = label("ValK1")->text();
+            passes = label("ValK6")->text();
+            runningBeforeClose = m_window->valueLoopRunning();
+            button("ToolButton4")->click();
+        });
+        button("ToolButton1")->click();
+        // The click returns once the close button has ended the loop.
+        QVERIFY(runningBeforeClose);
+        QCOMPARE(shown, QStringLiteral("   12.3450"));
+        QVERIFY(passes.trimmed().toInt() > 1);
+        QVERIFY(!m_window->valueLoopRunning());
+        QVERIFY(m_window->valueLoopStop());
+        QVERIFY(m_channels->Heidenhain1->CancelJob());
+        QVERIFY(!m_channels->ApdComPort1->isOpen());
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(button("ToolButton1")->isEnabled());
+        QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    }
+
+    void overloadEndsTheLoop()
+    {
+        InstrumentSimulator sim;
+        sim.exportAsCom(ComA);
+        sim.startStreaming("12.345\r", 40);
+        build(setUpWith(QString(30, u'0')));
+        m_window->setOverloadTest([](double value) { return value > 10; });
+        m_window->show();
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, m_window.get(), [this] { button("ToolButton4")->click(); });
+        guard.start(10000);
+        QElapsedTimer clock;
+        clock.start();
+        button("ToolButton1")->click();
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(m_channels->Heidenhain1->CancelJob());
+        QVERIFY(!m_window->valueLoopStop());
+    }
+
+    void emptyMaxForceBlocksTheTest()
+    {
+        build(setUpWith(QString(30, u'0'), QVariant()));
+        m_window->show();
+        button("ToolButton1")->click();
+        QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+        QCOMPARE(m_fixture->dialogs.shown.first().text, QStringLiteral("text 250"));
+        QVERIFY(!m_channels->ApdComPort1->isOpen());
+        QVERIFY(button("ToolButton1")->isEnabled());
+    }
+
+    void prepareLoadsTheOptions_data()
+    {
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<bool>("motor");
+        QTest::addColumn<bool>("useCom2");
+        QTest::addColumn<bool>("motorPos");
+        QTest::addColumn<bool>("angle");
+        QTest::newRow("all zero: unchecked, mm") << QString(30, u'0') << false << false << false << false;
+        QTest::newRow("all set, angle") << QStringLiteral("001000001110000000000000000000") << true << true << true << true;
+        QTest::newRow("non-zero digits count as set") << QStringLiteral("002000003050000000000000000000") << true << true << true << false;
+        QTest::newRow("short string reads missing positions as 0") << QStringLiteral("001") << true << false << false << false;
+        QTest::newRow("letters read as 0") << QStringLiteral("00x00000x1x0") << false << false << false << true;
+    }
+    void prepareLoadsTheOptions()
+    {
+        QFETCH(QString, reserve);
+        QFETCH(bool, motor);
+        QFETCH(bool, useCom2);
+        QFETCH(bool, motorPos);
+        QFETCH(bool, angle);
+        build(setUpWith(reserve));
+        m_window->Prepare();
+        QCOMPARE(box("MotorYN")->isChecked(), motor);
+        QCOMPARE(box("UseCom2")->isChecked(), useCom2);
+        QCOMPARE(box("useMotorPos")->isChecked(), motorPos);
+        QCOMPARE(m_window->findChild<QRadioButton *>("LMDRadioGroup11")->isChecked(), angle);
+        QCOMPARE(globals::isSet(globals::AngleMode), angle);
+        QCOMPARE(m_window->jogDistance(), angle ? 360.0 : 10.0);
+    }
+
+    void checkBoxesWriteTheirPositions_data()
+    {
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("motor on keeps 1, 2, 4..30")
+            << QStringLiteral("110100001010110000000000000009") << "MotorYN" << QStringLiteral("111100001010110000000000000009");
+        QTest::newRow("second port off")
+            << QStringLiteral("000000001000000000000000000000") << "UseCom2" << QStringLiteral("000000000000000000000000000000");
+        QTest::newRow("motor position on")
+            << QString(30, u'0') << "useMotorPos" << QStringLiteral("000000000010000000000000000000");
+        QTest::newRow("a short string is padded to 30")
+            << QStringLiteral("1") << "MotorYN" << QStringLiteral("101000000000000000000000000000");
+    }
+    void checkBoxesWriteTheirPositions()
+    {
+        QFETCH(QString, reserve);
+        QFETCH(QString, box);
+        QFETCH(QString, stored);
+        build(setUpWith(reserve));
+        m_window->Prepare();
+        this->box(box)->click();
+        QCOMPARE(m_fixture->stored("Reserve").toString(), stored);
+    }
+
+    void mmAngleWritesPosition10WithoutPosting()
+    {
+        build(setUpWith(QString(30, u'0')));
+        m_window->Prepare();
+        m_window->findChild<QRadioButton *>("LMDRadioGroup11")->click();
+        QVERIFY(globals::isSet(globals::AngleMode));
+        QCOMPARE(m_window->jogDistance(), 360.0);
+        QCOMPARE(m_fixture->dm->TabSetUp->asText("Reserve"), QStringLiteral("000000000100000000000000000000"));
+        QCOMPARE(m_fixture->stored("Reserve").toString(), QString(30, u'0'));
+    }
+
+    void showingSwitchesTheSecondPortOff_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("known device: position 9 cleared") << 24 << QString(30, u'0');
+        QTest::newRow("device not in the list: left alone") << 999 << QStringLiteral("000000001000000000000000000000");
+    }
+    void showingSwitchesTheSecondPortOff()
+    {
+        QFETCH(int, device);
+        QFETCH(QString, stored);
+        QVariantMap setUp = setUpWith(QStringLiteral("000000001000000000000000000000"));
+        setUp.insert("CodeGeraet", device);
+        build(setUp);
+        m_window->Prepare();
+        m_window->show();
+        QCOMPARE(m_fixture->stored("Reserve").toString(), stored);
+    }
+
+    void portListShowsMappedPorts()
+    {
+        qunsetenv("VG_COM_41");
+        InstrumentSimulator sim;
+        sim.exportAsCom(3);
+        build(setUpWith(QString(30, u'0')));
+        button("ToolButton29")->click();
+        auto *list = m_window->findChild<QListWidget *>("ListBox1");
+        QVERIFY(!list->isHidden());
+        QVERIFY(!list->findItems("COM3", Qt::MatchExactly).isEmpty());
+        QVERIFY(list->findItems("COM41", Qt::MatchExactly).isEmpty());
+        qunsetenv("VG_COM_3");
+    }
+
+    void correctionFactorRepairedOnClose()
+    {
+        QVariantMap setUp = setUpWith(QStringLiteral("000000000001000000000000000000"));
+        build(setUp);
+        m_window->show();
+        m_window->close();
+        QCOMPARE(m_fixture->stored("Korrekturfaktor").toDouble(), 1.0);
+    }
+
+    void speedMeasurement_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("angle");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<QList<double>>("positions");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("rpm");
+        // One position per second of the stopwatch.
+        QTest::newRow("motor 10 mm: 1.5 to 6.5 in 2 s")
+            << 24 << false << 10.0 << QList<double>{0.5, 1.5, 4.0, 6.5, 9.0} << "2.5" << "";
+        QTest::newRow("motor moving backwards counts the amount")
+            << 24 << false << 10.0 << QList<double>{-1.5, -4.0, -6.5} << "2.5" << "";
+        QTest::newRow("rotary drive to 90 % in angle mode, counts per degree 2")
+            << 21 << true << 360.0 << QList<double>{80.0, 360.0, 680.0} << "150.0" << "25.0";
+        QTest::newRow("no stop mark before 60 %")
+            << 24 << false << 10.0 << QList<double>{1.5, 3.0, 6.0} << "" << "";
+    }
+    void speedMeasurement()
+    {
+        QFETCH(int, device);
+        QFETCH(bool, angle);
+        QFETCH(double, distance);
+        QFETCH(QList<double>, positions);
+        QFETCH(QString, speed);
+        QFETCH(QString, rpm);
+        build(setUpWith(QString(30, u'0')));
+        double now = 0.0;
+        m_window->setSpeedClock([&now] { return now; });
+        globals::DeviceCodeA = quint16(device);
+        globals::CountsPerDegree = 2.0;
+        globals::AngleMode = globals::toFlag(angle);
+        armSpeed();
+        for (double p : positions) {
+            m_window->SpeedCheck(p, distance);
+            now += 1.0;
+        }
+        QCOMPARE(label("Label18")->text(), speed);
+        QCOMPARE(label("Label20")->text(), rpm);
+        if (!speed.isEmpty())
+            QCOMPARE(globals::MeasuredSpeed, speed.toDouble());
+    }
+
+    void speedMeasurementOnlyWhenArmed()
+    {
+        build(setUpWith(QString(30, u'0')));
+        globals::SpeedCheckOn = globals::FlagFalse;
+        globals::SpeedStartTaken = globals::FlagFalse;
+        globals::DeviceCodeA = 24;
+        m_window->SpeedCheck(1.5, 10);
+        m_window->SpeedCheck(6.5, 10);
+        QVERIFY(!globals::isSet(globals::SpeedStartTaken));
+        QCOMPARE(label("Label18")->text(), QString());
+    }
+
+private:
+    void armSpeed() { ::SpeedCheck().arm(); }
+
+    void build(const QVariantMap &setUp)
+    {
+        m_fixture = std::make_unique<DevSetupFixture>(setUp, planFields);
+        m_channels = std::make_unique<TFormTaster5>();
+        m_channels->setAmplifier(&m_amp);
+        m_commands = std::make_unique<ChannelCommands>(*m_channels, m_amp, m_amp.waiter());
+        m_readings = std::make_unique<FormReadings>(*m_channels, m_amp);
+        m_window = std::make_unique<TFormComDev>(TFormComDev::Parts{*m_channels, *m_commands, *m_readings});
+    }
+    QLabel *label(const char *name) { return m_window->findChild<QLabel *>(QString::fromLatin1(name)); }
+    QToolButton *button(const char *name) { return m_window->findChild<QToolButton *>(QString::fromLatin1(name)); }
+    QCheckBox *box(const QString &name) { return m_window->findChild<QCheckBox *>(name); }
+
+    FakeAmplifier m_amp;
+    std::unique_ptr<DevSetupFixture> m_fixture;
+    std::unique_ptr<TFormTaster5> m_channels;
+    std::unique_ptr<ChannelCommands> m_commands;
+    std::unique_ptr<FormReadings> m_readings;
+    std::unique_ptr<TFormComDev> m_window;
+};
+
+QTEST_MAIN(TestFormComDev)
+#include "tst_formcomdev.moc"
