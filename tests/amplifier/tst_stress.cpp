@@ -1,6 +1,7 @@
 // Concurrency of the library: racing activations, readers beside queries beside stream
-// commands, release while others wait, late answers, stale waiters after re-activation,
-// purges during bursts, and activate/release cycles that must not leak.
+// commands, long-running and nested calls (memory copies, norm changes, calibration),
+// release while others wait, late answers, stale waiters after re-activation, purges
+// during bursts, and activate/release cycles that must not leak.
 #include "commandpatterns.h"
 #include "simulatedport.h"
 
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <new>
+#include <numeric>
 
 namespace {
 
@@ -188,6 +190,98 @@ TEST(Stress, ReadersBesideQueriesBesideStreamCommands)
     EXPECT_EQ(badOrder.load(), 0);
     EXPECT_GT(read.load(), 100);
     EXPECT_EQ(badStream.load(), 0);
+}
+
+TEST(Stress, LongRunningCommandsBesideReadersAndQueries)
+{
+    SimulatedPort port(316);
+    std::vector<uint8_t> contents(1024);
+    std::iota(contents.begin(), contents.end(), uint8_t(0));
+    port.sim().setMemory(0, contents);
+    port.sim().setRegister(1, 0x00ABCD);
+    ASSERT_EQ(HPXactivate(port.port(), 1000), 0);
+    port.sim().setStream(Kind::A5, 2000);
+    port.sim().setTransmitting(true);
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+    std::atomic<int> badOrder{0};
+    std::atomic<int> copies{0};
+    std::atomic<int> norms{0};
+    std::atomic<int> calibrations{0};
+    std::atomic<int> read{0};
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
+        double last = -2;
+        double values[64];
+        int taken = 0;
+        while (!stop) {
+            if (HPXreadMultiple(port.port(), values, 64, &taken) == 1) {
+                for (int i = 0; i < taken; ++i) {
+                    badOrder += values[i] <= last;
+                    last = values[i];
+                }
+                read += taken;
+            } else {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+    });
+    threads.emplace_back([&] {
+        while (!stop)
+            failures += HPXgetScale(port.port()) != 0x00ABCD;
+    });
+    threads.emplace_back([&] {
+        // A block copy holds the command lock while every word read locks it again.
+        std::vector<uint8_t> buffer(30);
+        while (!stop) {
+            failures += HPXcopyMemory(port.port(), 30, 101, buffer.data()) != 30;
+            failures += !std::equal(buffer.begin(), buffer.end(), contents.begin() + 101);
+            ++copies;
+        }
+    });
+    threads.emplace_back([&] {
+        for (int i = 0; !stop; ++i) {
+            failures += HPXDispSetNorm(port.port(), i % 2 ? 2.0 : 1000.0) != 0;
+            ++norms;
+        }
+    });
+    threads.emplace_back([&] {
+        while (!stop) {
+            failures += HPXsetCal(port.port()) != 1;
+            ++calibrations;
+        }
+    });
+    std::this_thread::sleep_for(2500ms);
+    stop = true;
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(badOrder.load(), 0) << "values stay in order through every resynchronisation";
+    EXPECT_GT(read.load(), 100);
+    EXPECT_GT(copies.load(), 2);
+    EXPECT_GT(norms.load(), 2);
+    EXPECT_GT(calibrations.load(), 2);
+}
+
+TEST(Stress, ReleaseWaitsForABlockCopy)
+{
+    SimulatedPort port(317);
+    ASSERT_EQ(HPXactivate(port.port(), 100), 0);
+    port.sim().setRegister(58, 5); // 10 ms before every access
+    std::atomic<int> copied{0};
+    std::atomic<bool> started{false};
+    std::vector<uint8_t> buffer(64);
+    std::thread copier([&] {
+        started = true;
+        copied = HPXcopyMemory(port.port(), 64, 0, buffer.data());
+    });
+    while (!started)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(HPXrelease(port.port()), 0);
+    copier.join();
+    EXPECT_EQ(copied.load(), 64) << "the copy held the port until it was done";
+    EXPECT_EQ(HPXgetMode(port.port()), -1);
 }
 
 TEST(Stress, ReleaseWhileOthersWait)
