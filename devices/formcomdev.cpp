@@ -245,6 +245,7 @@ void TFormComDev::buildWindow()
     middle->addLayout(left);
     middle->addWidget(m_ports);
     auto *layout = new QVBoxLayout(this);
+    setMinimumWidth(560);
     layout->addWidget(tools);
     layout->addLayout(middle);
     layout->addWidget(options);
