@@ -2,7 +2,6 @@
 // connection run under the command lock around the pattern (the lock is recursive).
 #include "tableexports.h"
 
-#include "checks.h"
 #include "commandpatterns.h"
 #include "commandtable.h"
 #include "conversions.h"
