@@ -40,8 +40,8 @@ int main()
     for (int row = 0; row < qjhpx::kExportTableSize; ++row) {
         const qjhpx::ExportRow &r = qjhpx::kExportTable[row];
         const Signature s = signatureOf(r.pattern);
-        std::printf("%s %s(%s)\n{\n    return qjhpx::TableExports::%s(%d, %s);\n}\n\n", s.result,
-                    r.name, s.parameters, s.function, row, s.arguments);
+        std::printf("// Ordinal %d\n%s %s(%s)\n{\n    return qjhpx::TableExports::%s(%d, %s);\n}\n\n",
+                    r.ordinal, s.result, r.name, s.parameters, s.function, row, s.arguments);
     }
     std::printf("} // extern \"C\"\n");
     return 0;
