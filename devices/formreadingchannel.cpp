@@ -1,6 +1,7 @@
 // The channel window's side of a reading.
 #include "formreadingchannel.h"
 
+#include "channelcommands.h"
 #include "formtaster5.h"
 #include "heidenhain6.h"
 #include "serialline.h"
@@ -98,8 +99,15 @@ void FormReadingChannel::setWatchdog(bool on)
         m_form.Timer1->stop();
 }
 
-void FormReadingChannel::stopChannel(int, int)
+void FormReadingChannel::stopChannel(int code, int comPort)
 {
+    if (m_commands) {
+        if (m_number == 1)
+            m_commands->ONECancel5(code, comPort);
+        else
+            m_commands->TWOCancel5(code, comPort);
+        return;
+    }
     // The codes whose replies stop their channel have no stop command of their own.
     if (m_number == 1)
         m_form.Timer1->stop();

@@ -4,6 +4,7 @@
 
 #include "readingchannel.h"
 
+class ChannelCommands;
 class TFormTaster5;
 struct ChannelLine;
 
@@ -12,6 +13,8 @@ class FormReadingChannel final : public ReadingChannel
 public:
     // Channel `number` (1 or 2) of `form` (not owned).
     FormReadingChannel(TFormTaster5 &form, int number);
+    // The channel commands that stop a channel (not owned; null: stop without commands).
+    void setCommands(ChannelCommands *commands) { m_commands = commands; }
 
     bool cancelled() const override;
     void cancel() override;
@@ -25,7 +28,8 @@ public:
     void pauseLines() override;
     void resumeLines() override;
     void setWatchdog(bool on) override;
-    // Switches the watchdog off (channel 1), sets the cancel flag and closes the port.
+    // ONECancel5 / TWOCancel5 of the channel commands; without them: watchdog off
+    // (channel 1), cancel flag set, port closed.
     void stopChannel(int code, int comPort) override;
     void setMotorCapBusy(bool busy) override;
     void beep() override;
@@ -38,5 +42,6 @@ private:
 
     TFormTaster5 &m_form;
     int m_number;
+    ChannelCommands *m_commands = nullptr;
     bool m_listeningBeforePause = false;
 };

@@ -18,3 +18,9 @@ ReadResult FormReadings::TT2GetVal(int code, int comPort, double &main, double &
 {
     return m_reading.TT2GetVal(code, comPort, main, second, flag);
 }
+
+void FormReadings::setCommands(ChannelCommands &commands)
+{
+    m_channel1.setCommands(&commands);
+    m_channel2.setCommands(&commands);
+}

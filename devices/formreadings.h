@@ -6,6 +6,7 @@
 #include "instrumentreading.h"
 
 class AmplifierChannel;
+class ChannelCommands;
 class TFormTaster5;
 
 class FormReadings
@@ -13,6 +14,8 @@ class FormReadings
 public:
     // Reads through `form` and, for codes 37 and 77, `amplifier` (neither owned).
     FormReadings(TFormTaster5 &form, AmplifierChannel &amplifier);
+    // A reading that stops its channel runs ONECancel5 / TWOCancel5 of `commands` (not owned).
+    void setCommands(ChannelCommands &commands);
 
     // One reading of channel 1 / 2; see InstrumentReading.
     ReadResult TT1GetVal(int code, int comPort, double &main, double &second, int flag);

@@ -73,6 +73,7 @@ int main(int argc, char **argv)
     FakeAmplifier amplifier;
     ChannelCommands commands(channels, amplifier);
     FormReadings readings(channels, amplifier);
+    readings.setCommands(commands);
     TFormComDev window({channels, commands, readings});
     window.move(40, 40);
     window.show();

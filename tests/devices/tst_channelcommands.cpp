@@ -3,6 +3,7 @@
 // the right device code and silent on a cancelled channel; the channel stops.
 #include "channelcommands.h"
 #include "fakeamplifier.h"
+#include "formreadingchannel.h"
 #include "formtaster5.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
@@ -143,6 +144,28 @@ private slots:
         QVERIFY(m_form->Heidenhain1->CancelJob());
         QVERIFY(!m_form->ApdComPort1->isOpen());
         QVERIFY(m_amp->calls().isEmpty());
+    }
+
+    void readingStopsItsChannelWithTheCommands_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QByteArray>("onPort1");
+        QTest::newRow("channel 1: its stop command") << 1 << QByteArray("AOUT00\r");
+        QTest::newRow("channel 2 (code 8000): the channel-1 stop command") << 2 << QByteArray("AOUT00\r");
+    }
+    void readingStopsItsChannelWithTheCommands()
+    {
+        QFETCH(int, channel);
+        QFETCH(QByteArray, onPort1);
+        openChannels();
+        m_form->Port1.DeviceCode = 51;
+        FormReadingChannel reading(*m_form, channel);
+        reading.setCommands(m_commands.get());
+        reading.stopChannel(8000, channel == 1 ? ComA : ComB);
+        QTRY_COMPARE(m_simA->received(), onPort1);
+        THeidenhain6 &reader = *(channel == 1 ? m_form->Heidenhain1 : m_form->Heidenhain2);
+        QVERIFY(reader.CancelJob());
+        QVERIFY(!(channel == 1 ? m_form->ApdComPort1 : m_form->ApdComPort2)->isOpen());
     }
 
     void channel1Bytes_data()

@@ -288,6 +288,7 @@ private:
         m_channels->setAmplifier(&m_amp);
         m_commands = std::make_unique<ChannelCommands>(*m_channels, m_amp, m_amp.waiter());
         m_readings = std::make_unique<FormReadings>(*m_channels, m_amp);
+        m_readings->setCommands(*m_commands);
         m_window = std::make_unique<TFormComDev>(TFormComDev::Parts{*m_channels, *m_commands, *m_readings});
     }
     QLabel *label(const char *name) { return m_window->findChild<QLabel *>(QString::fromLatin1(name)); }
