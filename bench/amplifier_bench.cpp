@@ -1,5 +1,6 @@
 // Figures of the amplifier library from one run: frame parser throughput against the
-// fastest line, CPU used by an idle receive thread, and frames lost over a pty at line rate.
+// fastest line, CPU used by an idle receive thread, frames lost over a pty at line rate,
+// and the rate of the device memory block copy (one query per word or byte).
 #include "amplifiersimulator.h"
 #include "frameparser.h"
 #include "qjhpx.h"
@@ -122,6 +123,28 @@ void framesOverPty()
                 static_cast<unsigned long long>(sent - received));
 }
 
+void memoryCopy()
+{
+    AmplifierSimulator sim;
+    mapPort(903, sim);
+    if (HPXactivate(903, 100) != 0) {
+        std::printf("memory: activation failed\n");
+        return;
+    }
+    std::vector<uint8_t> buffer(1024);
+    const auto rate = [&buffer](int32_t count) {
+        const auto start = Clock::now();
+        const int32_t copied = HPXcopyMemory(903, count, 0, buffer.data());
+        return double(copied) / std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const double read = rate(1024);
+    const double written = rate(-1024);
+    HPXrelease(903);
+    // Words carry 4 bytes per query, writes 1: the ratio shows what the per-query cost is.
+    std::printf("memory over a pty, no memory wait: read %.0f bytes/s, write %.0f bytes/s; ratio %.1f (about 4)\n",
+                read, written, read / written);
+}
+
 } // namespace
 
 int main()
@@ -129,5 +152,6 @@ int main()
     parserThroughput();
     idleReceiveThread();
     framesOverPty();
+    memoryCopy();
     return 0;
 }
