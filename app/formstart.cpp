@@ -1,5 +1,5 @@
-// Main window. The work the original redid on every paint (maker texts, plan editor
-// options) runs on activation and when the current sample or plan changes; a paint event
+// Main window. The work the original redid on every paint (maker texts, plan editor and
+// device set-up options) runs on activation and when the current sample or plan changes; a paint event
 // never prepares anything. Windows still pending (see pendingwindows.h) are never shown.
 #include "formstart.h"
 
@@ -9,10 +9,12 @@
 #include "fdict.h"
 #include "finfo.h"
 #include "fmessart.h"
+#include "formcomdev.h"
 #include "formmotor.h"
 #include "globals.h"
 #include "motor1.h"
 #include "passworddlg.h"
+#include "plaintext.h"
 #include "pendingwindows.h"
 #include "reorgdb.h"
 #include "table.h"
@@ -122,13 +124,6 @@ const MenuRow FileRows[] = {
 QString dictText(int slot)
 {
     return globals::DictText[std::size_t(slot)];
-}
-
-// A database text as a menu caption: "&" is shown, not taken as a shortcut marker.
-QString plainMenuText(const QString &text)
-{
-    QString escaped = text;
-    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 bool isPending(const QWidget *window)
@@ -375,6 +370,8 @@ void TFormStart::prepareWindows()
     globals::SetMakerTexts();
     if (FMessArt)
         FMessArt->Prepare();
+    if (FormComDev)
+        FormComDev->Prepare();
     m_prepareScheduled = false;
 }
 
@@ -426,11 +423,11 @@ void TFormStart::GetAllHints()
 {
     if (QAction *op = menuItem("Operator1")) {
         const Table *setup = DM && DM->TabSetUp && DM->TabSetUp->isOpen() ? DM->TabSetUp : nullptr;
-        op->setText(plainMenuText(setup ? setup->asText(QStringLiteral("ActiveUserName")) : QString()));
+        op->setText(plaintext::caption(setup ? setup->asText(QStringLiteral("ActiveUserName")) : QString()));
     }
     for (const ToolRow &row : ToolRows)
         if (row.hintSlot != NoSlot)
-            toolButton(row.name)->setToolTip(dictText(row.hintSlot).trimmed());
+            toolButton(row.name)->setToolTip(plaintext::hint(dictText(row.hintSlot)));
     const Table *skalen = DM ? DM->Table1 : nullptr;
     const auto caption = [skalen](const MenuRow &row) {
         if (row.fixedText)
@@ -443,7 +440,7 @@ void TFormStart::GetAllHints()
         for (const MenuRow &row : rows)
             if (row.name && qstrcmp(row.name, "Operator1") != 0)
                 if (QAction *action = menuItem(row.name))
-                    action->setText(plainMenuText(caption(row)));
+                    action->setText(plaintext::caption(caption(row)));
     if (FormAuflistfenster)
         FormAuflistfenster->setWindowTitle(dictText(72));
 }

@@ -31,7 +31,7 @@ public:
     // nobody is logged on, rebuilds the caption. Does nothing while closing or without database.
     void FormActivate();
     // The work the main window redoes for the current sample and plan: maker texts and
-    // colours, plan editor options.
+    // colours, the options of the plan editor and the device set-up window.
     void prepareWindows();
     // Application title "VandorSoft  9.0L " and the caption with the database file.
     void ChangeCaption();

@@ -22,9 +22,6 @@ inline TFormMesswerte *FormMesswerte = nullptr;
 class TFormMain final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormMain *FormMain = nullptr;
 
-class TFormComDev final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormComDev *FormComDev = nullptr;
-
 class TFormTolList final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormTolList *FormTolList = nullptr;
 

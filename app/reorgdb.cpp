@@ -4,6 +4,7 @@
 #include "database.h"
 #include "databasemaintenance.h"
 #include "globals.h"
+#include "plaintext.h"
 #include "rights.h"
 #include "userdialogs.h"
 #include "workingdatabase.h"
@@ -79,9 +80,9 @@ void TReorgDB::showEvent(QShowEvent *event)
         setPalette(palette);
     }
     setWindowTitle(text(310));
-    Button1->setText(text(309));
-    Button1->setToolTip(text(311) + QLatin1Char('\n') + text(312) + QLatin1Char('\n') + text(313));
-    Button2->setText(text(178));
+    Button1->setText(plaintext::caption(text(309)));
+    Button1->setToolTip(plaintext::hint(text(311) + QLatin1Char('\n') + text(312) + QLatin1Char('\n') + text(313)));
+    Button2->setText(plaintext::caption(text(178)));
     QDialog::showEvent(event);
 }
 

@@ -1,27 +1,42 @@
 // Start-up rows: one per object, in the order the program has always created them.
 #include "startupsequence.h"
 
+#include "amplifierbinding.h"
+#include "channelcommands.h"
 #include "datamoduledatabase.h"
 #include "fdbprojekt.h"
 #include "fdict.h"
 #include "finfo.h"
 #include "fmartskal.h"
 #include "fmessart.h"
+#include "formcomdev.h"
 #include "formhtmlhelp.h"
 #include "formmotor.h"
+#include "formreadings.h"
 #include "formstart.h"
 #include "formtaster5.h"
 #include "motor1.h"
 #include "okrightdlg.h"
 #include "passworddlg.h"
 #include "pendingwindows.h"
+#include "rotarydrive.h"
 #include "table.h"
 #include "tdm.h"
 #include "userformssettings.h"
 
 #include <QAbstractButton>
+#include <QtGlobal>
 
 namespace {
+
+// The objects created ahead of the windows that need them.
+struct Prerequisites {
+    TFormTaster5 *channels = nullptr;
+    ChannelCommands *commands = nullptr;
+    FormReadings *readings = nullptr;
+    RotaryDrive *drive = nullptr;
+};
+Prerequisites prerequisites;
 
 struct StartupRow {
     const char *name;
@@ -48,7 +63,13 @@ std::vector<StartupRow> startupRows()
         windowRow<TFMessArt, FMessArt>("TFMessArt"),
         windowRow<TFormMesswerte, FormMesswerte>("TFormMesswerte"),
         windowRow<TFormMain, FormMain>("TFormMain"),
-        windowRow<TFormComDev, FormComDev>("TFormComDev"),
+        {.name = "TFormComDev",
+         .create = []() -> QObject * {
+             return new TFormComDev({.channels = *prerequisites.channels, .commands = *prerequisites.commands,
+                                     .readings = *prerequisites.readings, .drive = prerequisites.drive,
+                                     .motor = Motor1, .motorWindow = nullptr});
+         },
+         .clear = [] { FormComDev = nullptr; }},
         windowRow<TFMArtSkal, FMArtSkal>("TFMArtSkal"),
         windowRow<TFInfo, FInfo>("TFInfo"),
         windowRow<TFormTolList, FormTolList>("TFormTolList"),
@@ -96,7 +117,7 @@ std::vector<StartupRow> startupRows()
         windowRow<TFormSteps, FormSteps>("TFormSteps"),
         windowRow<TFDBProjekt, FDBProjekt>("TFDBProjekt"),
         windowRow<TFDict, FDict>("TFDict"),
-        windowRow<TFormTaster5, FormTaster5>("TFormTaster5"),
+        {.name = "TFormTaster5", .create = []() -> QObject * { return nullptr; }, .clear = nullptr},
         windowRow<TQRMultiStatFrict, QRMultiStatFrict>("TQRMultiStatFrict"),
         windowRow<TQRAllList, QRAllList>("TQRAllList"),
         windowRow<TQRArbeitProt, QRArbeitProt>("TQRArbeitProt"),
@@ -149,8 +170,15 @@ StartupSequence::~StartupSequence()
             m_clearGlobals[i]();
     }
     m_working.reset();
+    m_drive.reset();
+    m_readings.reset();
+    m_commands.reset();
+    m_channels.reset();
+    FormTaster5 = nullptr;
+    m_amplifier.reset();
     m_motor.reset();
     Motor1 = nullptr;
+    prerequisites = {};
     m_dataModule.reset();
 }
 
@@ -167,6 +195,17 @@ void StartupSequence::createAll()
     m_dataModule = std::make_unique<TDM>();
     m_motor = std::make_unique<TMotor1>();
     Motor1 = m_motor.get();
+    m_amplifier = std::make_unique<AmplifierBinding>();
+    if (!m_amplifier->load(AmplifierBinding::defaultLibraryName()))
+        qWarning("Amplifier library not loaded: %s", qPrintable(m_amplifier->errorString()));
+    m_channels = std::make_unique<TFormTaster5>();
+    FormTaster5 = m_channels.get();
+    m_channels->setAmplifier(m_amplifier.get());
+    m_commands = std::make_unique<ChannelCommands>(*m_channels, *m_amplifier);
+    m_readings = std::make_unique<FormReadings>(*m_channels, *m_amplifier);
+    m_drive = std::make_unique<RotaryDrive>(*m_channels);
+    prerequisites = {.channels = m_channels.get(), .commands = m_commands.get(), .readings = m_readings.get(),
+                     .drive = m_drive.get()};
     for (const StartupRow &row : startupRows()) {
         if (qstrcmp(row.name, "TDM") == 0)
             m_beforeDatabase = int(m_created.size());

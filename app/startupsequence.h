@@ -10,8 +10,13 @@
 #include <vector>
 
 class QObject;
+class AmplifierBinding;
+class ChannelCommands;
 class DataModuleDatabase;
+class FormReadings;
+class RotaryDrive;
 class TDM;
+class TFormTaster5;
 class TMotor1;
 
 class StartupSequence
@@ -35,11 +40,17 @@ public:
 private:
     void wire();
 
-    // The data module and the motor driver exist before the windows, which hold
-    // references to their tables and driver; the data module's creation (opening the
-    // database) runs at its place in the order.
+    // Objects that windows earlier in the order hold references to exist before the
+    // windows: the data module's tables, the motor driver, the channel window with the
+    // amplifier binding and the channel commands. Their creation handlers (opening the
+    // database, the driver's reset) run at their places in the order.
     std::unique_ptr<TDM> m_dataModule;
     std::unique_ptr<TMotor1> m_motor;
+    std::unique_ptr<AmplifierBinding> m_amplifier;
+    std::unique_ptr<TFormTaster5> m_channels;
+    std::unique_ptr<ChannelCommands> m_commands;
+    std::unique_ptr<FormReadings> m_readings;
+    std::unique_ptr<RotaryDrive> m_drive;
     std::unique_ptr<DataModuleDatabase> m_working;
     std::vector<std::unique_ptr<QObject>> m_objects;
     std::vector<void (*)()> m_clearGlobals;

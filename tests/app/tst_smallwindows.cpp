@@ -2,12 +2,14 @@
 #include "finfo.h"
 #include "formhtmlhelp.h"
 #include "okrightdlg.h"
+#include "plaintext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -33,6 +35,23 @@ class TestSmallWindows : public QObject
     Q_OBJECT
 
 private slots:
+    void databaseTextsStayPlain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << "<b>Kraft</b> & Weg";
+        QTest::newRow("line break") << "erste Zeile\nzweite Zeile";
+        QTest::newRow("entity") << "&lt;1&gt;";
+    }
+    void databaseTextsStayPlain()
+    {
+        QFETCH(QString, text);
+        QTextDocument hint;
+        hint.setHtml(plaintext::hint(text));
+        QCOMPARE(hint.toPlainText(), text);
+        QCOMPARE(plaintext::caption(QStringLiteral("A & B")), QStringLiteral("A && B"));
+        QVERIFY(plaintext::hint(QStringLiteral(" ")).isEmpty());
+    }
+
     void yesNoDialogResults_data()
     {
         QTest::addColumn<QString>("button");

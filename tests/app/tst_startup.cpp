@@ -10,6 +10,7 @@
 #include "inifile.h"
 #include "motor1.h"
 #include "passworddlg.h"
+#include "plaintext.h"
 #include "scripteddialogs.h"
 #include "singleinstance.h"
 #include "startupsequence.h"
@@ -269,17 +270,17 @@ private slots:
         start();
         showMainWindow();
         auto *openButton = FormStart->ToolBar1->findChild<QToolButton *>(QStringLiteral("ToolButton15"));
-        QCOMPARE(openButton->toolTip(), QStringLiteral("D655"));
+        QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("D655")));
         const auto german = globals::DictText;
 
         FormStart->English1Click();
-        QCOMPARE(openButton->toolTip(), QStringLiteral("E655"));
+        QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("E655")));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 2);
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 2);
 
         FormStart->Deutsch1Click();
         QCOMPARE(globals::DictText, german);
-        QCOMPARE(openButton->toolTip(), QStringLiteral("D655"));
+        QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("D655")));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
     }
 
