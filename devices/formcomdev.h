@@ -15,7 +15,6 @@
 
 class ChannelCommands;
 class FormReadings;
-class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
