@@ -67,8 +67,8 @@ const ToolRow ToolRows[] = {
     {.name = "ToolButton5", .picture = 5, .hintSlot = 11, .command = nullptr},
     {.name = "ToolButton2", .picture = 7, .hintSlot = 8, .command = nullptr},
     {.name = "ToolButton4", .picture = 3, .hintSlot = 9, .command = nullptr},
-    {.name = "ToolButton13", .picture = 11, .hintSlot = 16, .command = nullptr},
-    {.name = "ToolButton12", .picture = 14, .hintSlot = 184, .command = nullptr},
+    {.name = "ToolButton13", .picture = 11, .hintSlot = 16, .command = &TFormStart::ToolButton13Click},
+    {.name = "ToolButton12", .picture = 14, .hintSlot = 184, .command = &TFormStart::ToolButton12Click},
     {.name = "ToolButton16", .picture = 20, .hintSlot = NoSlot, .command = &TFormStart::Operator1Click},
     {.name = "ToolButton17", .picture = 18, .hintSlot = NoSlot, .command = &TFormStart::Info2Click},
     {.name = "ToolButton10", .picture = 45, .hintSlot = 548, .command = &TFormStart::Beenden1Click},
@@ -108,7 +108,7 @@ const MenuRow SettingsRows[] = {
 const MenuRow MainMenuRows[] = {
     {.name = "Datei1", .captionSlot = 399},
     {.name = "Einstellungen", .captionSlot = 30},
-    {.name = "Motorfunktionen", .captionSlot = 304},
+    {.name = "Motorfunktionen", .captionSlot = 304, .command = &TFormStart::MotorfunktionenClick},
     {.name = "DB1", .captionSlot = 687},
     {.name = "Info1", .fixedText = "VandorSoft"},
 };
@@ -246,13 +246,17 @@ void TFormStart::buildMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     for (const MenuRow &row : MainMenuRows) {
+        if (row.command) {
+            QAction *action = bar->addAction(QString());
+            action->setObjectName(QLatin1String(row.name));
+            connect(action, &QAction::triggered, this, row.command);
+            continue;
+        }
         QMenu *menu = bar->addMenu(row.fixedText ? QString::fromUtf8(row.fixedText) : QString());
         menu->setObjectName(QLatin1String(row.name) + QStringLiteral("Menu"));
         menu->menuAction()->setObjectName(QLatin1String(row.name));
         if (qstrcmp(row.name, "Datei1") == 0)
             addRows(menu, FileRows);
-        else if (qstrcmp(row.name, "Motorfunktionen") == 0)
-            menu->menuAction()->setEnabled(false);
     }
 }
 
@@ -517,6 +521,29 @@ void TFormStart::ReorgClick()
     ReorgDB = &window;
     window.exec();
     ReorgDB = nullptr;
+}
+
+void TFormStart::MotorfunktionenClick()
+{
+    if (FormMotor)
+        FormMotor->exec();
+}
+
+void TFormStart::ToolButton13Click()
+{
+    if (!FormMotor)
+        return;
+    if (!FormMotor->MotorDlgConnected()) {
+        FormMotor->FormCreate();
+        FormMotor->ButtonInitClick();
+    }
+    FormMotor->ToolBEndPosClick();
+}
+
+void TFormStart::ToolButton12Click()
+{
+    if (FormMotor)
+        FormMotor->BitBtnStopClick();
 }
 
 void TFormStart::Operator1Click()

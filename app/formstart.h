@@ -54,6 +54,9 @@ public:
     void Copy1Click();
     void ReorgClick();
     void Operator1Click();
+    void MotorfunktionenClick();  // the manual motor window, modal
+    void ToolButton13Click();     // motor to its reference point, connecting first when needed
+    void ToolButton12Click();     // motor stop
     void Info2Click();
 
     // The log-on dialog run by ChangeUser (tests replace it); returns after it closed.

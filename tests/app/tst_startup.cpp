@@ -4,6 +4,7 @@
 #include "database.h"
 #include "databasefile.h"
 #include "fdbprojekt.h"
+#include "formcomdev.h"
 #include "finfo.h"
 #include "formstart.h"
 #include "globals.h"
@@ -18,6 +19,7 @@
 #include "tdm.h"
 #include "userformssettings.h"
 
+#include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
@@ -239,21 +241,41 @@ private slots:
         QVERIFY(settingsFile().hasKey(QStringLiteral("Settings"), QStringLiteral("LogFile")));
     }
 
-    void motorOptionOffHidesTheMotorCommands()
+    void motorOption_data()
     {
+        QTest::addColumn<bool>("motorOn");
+        QTest::addColumn<int>("motorType");
+        QTest::addColumn<bool>("menuShown");
+        QTest::addColumn<int>("typeAfter");
+        QTest::newRow("off: no motor commands, type 99") << false << 1 << false << 99;
+        QTest::newRow("on: buttons and menu") << true << 1 << true << 1;
+        QTest::newRow("on with type 3: buttons without menu") << true << 3 << false << 3;
+    }
+    void motorOption()
+    {
+        QFETCH(bool, motorOn);
+        QFETCH(int, motorType);
+        QFETCH(bool, menuShown);
+        QFETCH(int, typeAfter);
         createDatabase(QStringLiteral("Data/standard.abs"));
         start();
         showMainWindow();
-        Motor1->FMotorTyp = 1;
+        auto *motorBox = FormComDev->findChild<QAbstractButton *>(QStringLiteral("MotorYN"));
+        QVERIFY(motorBox);
+        motorBox->setChecked(motorOn);
+        Motor1->FMotorTyp = motorType;
+
         FormStart->SwitchHints();
-        QCOMPARE(Motor1->FMotorTyp, 99);
+
         const auto shown = [](const char *button) {
             return FormStart->ToolBar1->findChild<QAction *>(QLatin1String(button) + QStringLiteral("Action"))->isVisible();
         };
-        QVERIFY(!shown("ToolButton12"));
-        QVERIFY(!shown("ToolButton13"));
+        QCOMPARE(globals::isSet(globals::MotorConnected), motorOn);
+        QCOMPARE(Motor1->FMotorTyp, typeAfter);
+        QCOMPARE(shown("ToolButton12"), motorOn);
+        QCOMPARE(shown("ToolButton13"), motorOn);
         QVERIFY(shown("ToolButton15"));
-        QVERIFY(!FormStart->findChild<QAction *>(QStringLiteral("Motorfunktionen"))->isVisible());
+        QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("Motorfunktionen"))->isVisible(), menuShown);
     }
 
     void languageSwitchRelabels()
