@@ -137,6 +137,15 @@ const QAbstractButton *optionBox(const QWidget *window, const char *name)
     return isPending(window) ? nullptr : window->findChild<QAbstractButton *>(QLatin1String(name));
 }
 
+// Closes and shows again a built window that is showing, so that it reads its data anew.
+void reopenIfShowing(QWidget *window)
+{
+    if (!isPending(window) && window->isVisible()) {
+        window->close();
+        window->show();
+    }
+}
+
 Table *openSkalen()
 {
     return DM && DM->Table1 && DM->Table1->isOpen() ? DM->Table1 : nullptr;
@@ -457,10 +466,7 @@ void TFormStart::ChangeLanguage()
     GetAllHints();
     for (QWidget *window : {static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FAuflistMessungen),
                             static_cast<QWidget *>(FormMain)})
-        if (!isPending(window) && window->isVisible()) {
-            window->close();
-            window->show();
-        }
+        reopenIfShowing(window);
 }
 
 void TFormStart::ChangeUser()
@@ -503,7 +509,9 @@ void TFormStart::Open1Click()
 {
     if (FDBProjekt)
         FDBProjekt->btnOpenDBClick();
+    reopenIfShowing(FormMain);
     ChangeCaption();
+    reopenIfShowing(FAuflistMessungen);
 }
 
 void TFormStart::Copy1Click()
@@ -516,6 +524,10 @@ void TFormStart::ReorgClick()
 {
     if (!m_working)
         return;
+    for (QWidget *window : {static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FormMain),
+                            static_cast<QWidget *>(FormTolList), static_cast<QWidget *>(FormTolGraph)})
+        if (!isPending(window))
+            window->close();
     TReorgDB window(*m_working, this);
     connect(&window, &TReorgDB::programMustEnd, this, &QWidget::close, Qt::QueuedConnection);
     ReorgDB = &window;
