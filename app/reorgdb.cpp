@@ -116,6 +116,7 @@ void TReorgDB::Button2Click()
     if (!db || !DatabaseMaintenance::deleteAllMeasuredData(*db, error)) {
         showError(text(244) + QStringLiteral("\n\n") + error);
         emit programMustEnd();
+        accept();
         return;
     }
     reorganise();
@@ -132,6 +133,7 @@ void TReorgDB::reorganise()
         showMessage(text(242));
     }
     emit programMustEnd();
+    accept();
 }
 
 bool TReorgDB::MakeIndex()

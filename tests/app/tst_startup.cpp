@@ -12,6 +12,7 @@
 #include "motor1.h"
 #include "passworddlg.h"
 #include "plaintext.h"
+#include "reorgdb.h"
 #include "scripteddialogs.h"
 #include "singleinstance.h"
 #include "startupsequence.h"
@@ -203,6 +204,23 @@ private slots:
         QCOMPARE(DM->TabSetUp->asText(QStringLiteral("ActiveUserName")), QStringLiteral("Bernd"));
         QCOMPARE(DM->TabSetUp->asInt(QStringLiteral("ActiveLevel")), 1);
         QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("Operator1"))->text(), QStringLiteral("Bernd"));
+    }
+
+    void reorganiseEndsTheProgram()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        showMainWindow();
+        // Later than the pending events the window processes while it shows.
+        QTimer::singleShot(200, FormStart, [] { ReorgDB->Button1->click(); });
+
+        FormStart->ReorgClick();
+
+        QTRY_VERIFY(!FormStart->isVisible());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.at(0).kind, UserDialogs::Kind::Information);
+        QVERIFY(!DM->Table1->isOpen());
+        QVERIFY(globals::isSet(globals::AppClosing));
     }
 
     void closePostsTheSampleAndWritesSettings()
