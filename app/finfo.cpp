@@ -51,7 +51,7 @@ TFInfo::TFInfo(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Image2);
     layout->addSpacing(8);
-    layout->addWidget(Label1);
+    layout->addWidget(Label1, 0, Qt::AlignHCenter);
     layout->addStretch();
     layout->addWidget(StaticText2);
     layout->addWidget(StaticText4);
@@ -67,6 +67,8 @@ void TFInfo::showEvent(QShowEvent *event)
                                                          : globals::CompanyText + QLatin1Char('\n') + globals::CompanyText2);
     StaticText5->setText(globals::AddressText);
     StaticText6->setText(globals::WebText);
+    for (QLabel *line : {StaticText5, StaticText6})
+        line->setVisible(!line->text().isEmpty());
     QDialog::showEvent(event);
 }
 

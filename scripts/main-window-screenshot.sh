@@ -1,6 +1,6 @@
 #!/bin/sh
-# Screenshots of the main window under Xvfb after start-up on the delivered database: one
-# with the log-on dialog open, one after the log-on.
+# Screenshots of the main window under Xvfb after start-up on the delivered database: with
+# the log-on dialog open, after the log-on, and with the info window.
 # Usage: scripts/main-window-screenshot.sh <build folder> [output folder]
 set -e
 build=${1:-build/frame}

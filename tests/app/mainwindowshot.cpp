@@ -1,7 +1,9 @@
 // Starts the program's frame on a copy of the delivered database and saves what the
-// screen shows: with the log-on dialog open, and after the log-on. Usage:
+// screen shows: with the log-on dialog open, after the log-on, and with the info window.
+// Usage:
 // main_window_shot <delivered database> <output folder> [dictionary rows]
 #include "database.h"
+#include "finfo.h"
 #include "formstart.h"
 #include "passworddlg.h"
 #include "scripteddialogs.h"
@@ -82,7 +84,12 @@ int main(int argc, char *argv[])
     QObject::connect(FormStart, &TFormStart::shown, FormStart, [&output] {
         QTimer::singleShot(4000, FormStart, [&output] {
             grabScreen(QDir(output).filePath(QStringLiteral("main-window.png")));
-            FormStart->close();
+            FInfo->show();
+            QTimer::singleShot(1000, FormStart, [&output] {
+                grabScreen(QDir(output).filePath(QStringLiteral("main-window-info.png")));
+                FInfo->close();
+                FormStart->close();
+            });
         });
     });
     FormStart->show();
