@@ -5,8 +5,6 @@
 set -e
 build=${1:-build/frame}
 out=${2:-$build/screenshots}
-here=$(dirname "$0")
 cmake --build "$build" --target main_window_shot standard_database
-xvfb-run -a -s "-screen 0 1400x900x24" "$build/tests/app/main_window_shot" \
-    "$build/Data/standard.abs" "$out" "$here/frame-dictionary.tsv"
+xvfb-run -a -s "-screen 0 1400x900x24" "$build/tests/app/main_window_shot" "$build/Data/standard.abs" "$out"
 ls "$out"/main-window*.png

@@ -1,14 +1,11 @@
 // Starts the program's frame on a copy of the delivered database and saves what the
 // screen shows: with the log-on dialog open, after the log-on, and with the info window.
 // Usage:
-// main_window_shot <delivered database> <output folder> [dictionary rows]
-#include "database.h"
+// main_window_shot <delivered database> <output folder>
 #include "finfo.h"
 #include "formstart.h"
 #include "passworddlg.h"
-#include "scripteddialogs.h"
 #include "startupsequence.h"
-#include "transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,34 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
-
-// Writes "code<TAB>D<TAB>E" rows into the dictionary of the database at `path`.
-bool loadTexts(const QString &path, const QString &rowsFile)
-{
-    QFile file(rowsFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    Database db;
-    if (!db.open(path))
-        return false;
-    Transaction transaction = db.transaction();
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QStringList cells = in.readLine().split(u'\t');
-        bool ok = false;
-        const int code = cells.value(0).toInt(&ok);
-        if (ok)
-            db.execute(QStringLiteral("UPDATE \"dictionary\" SET \"D\" = ?, \"E\" = ? WHERE \"code\" = ?"),
-                       {cells.value(1), cells.value(2), code});
-    }
-    return transaction.commit();
-}
 
 void grabScreen(const QString &file)
 {
@@ -58,7 +32,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fputs("usage: main_window_shot <delivered database> <output folder> [dictionary rows]\n", stderr);
+        std::fputs("usage: main_window_shot <delivered database> <output folder>\n", stderr);
         return 2;
     }
     const QString output = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
@@ -67,8 +41,6 @@ int main(int argc, char *argv[])
     QDir(work.path()).mkpath(QStringLiteral("Data"));
     const QString database = QDir(work.path()).filePath(QStringLiteral("Data/standard.abs"));
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), database))
-        return 1;
-    if (argc > 3 && !loadTexts(database, QString::fromLocal8Bit(argv[3])))
         return 1;
     QDir::setCurrent(work.path());
 
