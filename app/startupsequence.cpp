@@ -82,7 +82,12 @@ std::vector<StartupRow> startupRows()
         windowRow<TFormComTest, FormComTest>("TFormComTest"),
         windowRow<TFormPruef, FormPruef>("TFormPruef"),
         {.name = "TFormMotor",
-         .create = []() -> QObject * { return FormMotor = new TFormMotor(*Motor1); },
+         .create = []() -> QObject * {
+             FormMotor = new TFormMotor(*Motor1);
+             if (FormComDev)
+                 FormComDev->setMotorWindow(FormMotor);
+             return FormMotor;
+         },
          .clear = [] { FormMotor = nullptr; }},
         windowRow<TListeAll, ListeAll>("TListeAll"),
         windowRow<TFAuflistMessungen, FAuflistMessungen>("TFAuflistMessungen"),

@@ -47,6 +47,9 @@ public:
     // The window over the data module's settings record (DM must be open). Sets FormComDev.
     explicit TFormComDev(Parts parts, QWidget *parent = nullptr);
     ~TFormComDev() override;
+    // The manual motor window, created after this one at start-up (not owned).
+    void setMotorWindow(TFormMotor *window) { m_parts.motorWindow = window; }
+    TFormMotor *motorWindow() const { return m_parts.motorWindow; }
 
     // --- called by other windows ------------------------------------------------------
     // Opens channel A / channel B (only with UseCom2 checked) for a run; sets ComError.

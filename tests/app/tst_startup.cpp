@@ -5,6 +5,7 @@
 #include "databasefile.h"
 #include "fdbprojekt.h"
 #include "formcomdev.h"
+#include "formmotor.h"
 #include "finfo.h"
 #include "formstart.h"
 #include "globals.h"
@@ -95,6 +96,9 @@ private slots:
         QVERIFY(DM->Table1->isOpen());
         QVERIFY(!globals::isSet(globals::NoDatabase));
         QVERIFY(FormStart && FInfo && FDBProjekt && Motor1);
+        // The set-up window is made before the motor window and gets it afterwards, so
+        // its connect and stop commands reach the motor.
+        QCOMPARE(FormComDev->motorWindow(), FormMotor);
         QCOMPARE(QDir(globals::AppDir).canonicalPath(), QDir::current().canonicalPath());
         QVERIFY(m_dialogs->shown.isEmpty());
     }
