@@ -214,7 +214,7 @@ void applyFraming(SerialLine &port, Framing framing)
 
 } // namespace
 
-// What the window keeps per channel besides the spec's line state.
+// What the window keeps per channel besides the published line state.
 struct TFormTaster5::Channel {
     int number;
     SerialLine *port;
