@@ -15,11 +15,6 @@ namespace {
 
 const QString DatabaseFilter = QStringLiteral("Absolute Database (*.abs)");
 
-QString text(int slot)
-{
-    return globals::DictText[std::size_t(slot)];
-}
-
 } // namespace
 
 TFDBProjekt::TFDBProjekt(QObject *parent)
@@ -37,7 +32,7 @@ QString TFDBProjekt::noDatabaseChosenText(int langNo)
 
 bool TFDBProjekt::btnOpenDBClick()
 {
-    const QString chosen = UserDialogs::instance().chooseOpenFile(text(655), QFileInfo(globals::DatabaseFile).absolutePath(),
+    const QString chosen = UserDialogs::instance().chooseOpenFile(globals::dictText(655), QFileInfo(globals::DatabaseFile).absolutePath(),
                                                                   DatabaseFilter);
     if (chosen.isEmpty()) {
         if (globals::isSet(globals::NoDatabase)) {
@@ -60,7 +55,7 @@ bool TFDBProjekt::btnCreateDefaultDatabaseClick()
     if (!db)
         return false;
     const QString target = UserDialogs::instance().chooseSaveFile(
-        text(656) + text(657), QFileInfo(globals::DatabaseFile).absolutePath(), DatabaseFilter);
+        globals::dictText(656) + globals::dictText(657), QFileInfo(globals::DatabaseFile).absolutePath(), DatabaseFilter);
     if (target.isEmpty())
         return false;
     const QString working = db->path();

@@ -49,13 +49,11 @@ namespace {
 using Option = PlanOptions::Option;
 using Writer = PlanOptions::Writer;
 
-QString dict(int slot) { return globals::DictText[slot]; }
-
 QString joined(const QList<int> &slotList)
 {
     QStringList parts;
     for (int s : slotList)
-        parts.append(dict(s));
+        parts.append(globals::dictText(s));
     return parts.join(u'\n');
 }
 
@@ -975,25 +973,25 @@ void TFMessArt::FormShow()
         for (const char *name : {"DBEdit2", "Label54b", "Edit5", "UpDown5"})
             findChild<QWidget *>(QString::fromLatin1(name))->setVisible(!type0);
         if (type0) {
-            findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(dict(582));
-            findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + dict(586) + "]");
+            findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(globals::dictText(582));
+            findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + globals::dictText(586) + "]");
         }
     }
     for (auto *b : findChild<QWidget *>(QStringLiteral("DBNavigator"))->findChildren<QToolButton *>())
-        b->setToolTip(b->objectName() == QLatin1String("NavFirst") ? dict(403)
-                      : b->objectName() == QLatin1String("NavLast") ? dict(406) : dict(411));
+        b->setToolTip(b->objectName() == QLatin1String("NavFirst") ? globals::dictText(403)
+                      : b->objectName() == QLatin1String("NavLast") ? globals::dictText(406) : globals::dictText(411));
 }
 
 void TFMessArt::applyCaptions()
 {
-    setWindowTitle(dict(40));
-    m_plans.setLabel(QStringLiteral("LookAblauf"), dict(93));
+    setWindowTitle(globals::dictText(40));
+    m_plans.setLabel(QStringLiteral("LookAblauf"), globals::dictText(93));
     for (const Caption &c : kCaptions) {
         const QString name = QString::fromLatin1(c.control);
         QString text = QString::fromUtf8(c.before) + joined(c.caption) + QString::fromUtf8(c.after);
         QString hint = joined(c.hint);
         if (name == QLatin1String("Notest"))
-            hint += dict(433);
+            hint += globals::dictText(433);
         const auto actions = findChildren<QAction *>(name);
         for (auto *a : actions)
             a->setText(text);
@@ -1014,13 +1012,13 @@ void TFMessArt::applyCaptions()
             w->setToolTip(hint);
     }
     const auto pageText = [this](const char *page, int slot) {
-        m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), dict(slot));
+        m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), globals::dictText(slot));
     };
     pageText("TabSheet2", 288);
     pageText("TabSheet3", 684);
     if (auto *save = m_radioGroups.value(Option::SaveEachLast)) {
-        save->button(0)->setText(dict(192));
-        save->button(1)->setText(dict(193));
+        save->button(0)->setText(globals::dictText(192));
+        save->button(1)->setText(globals::dictText(193));
     }
 }
 
@@ -1417,7 +1415,7 @@ void TFMessArt::EmptyFieldLabel()
     m_plans.edit();
     for (const char *field : {"LabEinY", "LabAusY", "LabEinX", "LabAusX"}) {
         if (m_plans.asText(QString::fromLatin1(field)).isEmpty())
-            m_plans.setValue(QString::fromLatin1(field), dict(538));
+            m_plans.setValue(QString::fromLatin1(field), globals::dictText(538));
     }
     m_plans.post();
 }

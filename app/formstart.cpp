@@ -121,11 +121,6 @@ const MenuRow FileRows[] = {
     {.name = "Beenden1", .captionSlot = 114, .command = &TFormStart::Beenden1Click},
 };
 
-QString dictText(int slot)
-{
-    return globals::DictText[std::size_t(slot)];
-}
-
 bool isPending(const QWidget *window)
 {
     return !window || qobject_cast<const PendingWindow *>(window);
@@ -318,9 +313,9 @@ void TFormStart::FormShow()
     Image1->setPalette(palette);
 
     if (FAuflistMessungen)
-        FAuflistMessungen->setWindowTitle(dictText(73));
+        FAuflistMessungen->setWindowTitle(globals::dictText(73));
     if (FormMain)
-        FormMain->setWindowTitle(dictText(27));
+        FormMain->setWindowTitle(globals::dictText(27));
     userforms::readArchiveDir();
     userforms::readSettings();
     ChangeCaption();
@@ -406,7 +401,7 @@ void TFormStart::ChangeCaption()
     QString file = globals::DatabaseFile;
     file.chop(4);
     setWindowTitle(globals::CompanyText + QLatin1Char(' ') + ProductText + QLatin1Char(' ') + VersionText + VersionLetter
-                   + QStringLiteral(" * ") + dictText(687) + QStringLiteral(": ") + file);
+                   + QStringLiteral(" * ") + globals::dictText(687) + QStringLiteral(": ") + file);
 }
 
 void TFormStart::SwitchHints()
@@ -440,14 +435,14 @@ void TFormStart::GetAllHints()
     }
     for (const ToolRow &row : ToolRows)
         if (row.hintSlot != NoSlot)
-            toolButton(row.name)->setToolTip(plaintext::hint(dictText(row.hintSlot)));
+            toolButton(row.name)->setToolTip(plaintext::hint(globals::dictText(row.hintSlot)));
     const Table *skalen = DM ? DM->Table1 : nullptr;
     const auto caption = [skalen](const MenuRow &row) {
         if (row.fixedText)
             return QString::fromUtf8(row.fixedText);
         if (row.fieldLabel)
             return skalen ? skalen->label(QLatin1String(row.fieldLabel)) : QString();
-        return row.captionSlot == NoSlot ? QString() : dictText(row.captionSlot);
+        return row.captionSlot == NoSlot ? QString() : globals::dictText(row.captionSlot);
     };
     for (const std::span<const MenuRow> rows : {std::span<const MenuRow>(SettingsRows), std::span<const MenuRow>(FileRows), std::span<const MenuRow>(MainMenuRows)})
         for (const MenuRow &row : rows)
@@ -455,7 +450,7 @@ void TFormStart::GetAllHints()
                 if (QAction *action = menuItem(row.name))
                     action->setText(plaintext::caption(caption(row)));
     if (FormAuflistfenster)
-        FormAuflistfenster->setWindowTitle(dictText(72));
+        FormAuflistfenster->setWindowTitle(globals::dictText(72));
 }
 
 void TFormStart::ChangeLanguage()

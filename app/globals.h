@@ -47,6 +47,11 @@ inline qint32 LangNo = 0;               // 1 German, any other value English
 inline QString LangLetter;              // "d" or "e": the dictionary column of the language
 inline qint32 LastLangNo = 0;           // LastDir/LastLanguage, kept only
 inline std::array<QString, DictTextSlots> DictText;  // the UI text table, slots 0..999
+// The text of UI slot `slot`; empty for a slot outside 0..999.
+inline QString dictText(int slot)
+{
+    return slot >= 0 && slot < DictTextSlots ? DictText[std::size_t(slot)] : QString();
+}
 
 // --- Options of the station ----------------------------------------------------------
 inline qint32 MotorConnected = FlagFalse;  // a motor controller is connected and may move

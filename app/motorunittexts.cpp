@@ -15,14 +15,9 @@ namespace {
 using Change = MotorUnitTexts::Change;
 using What = Change::What;
 
-QString dict(int slot)
-{
-    return globals::DictText[std::size_t(slot)];
-}
-
 QString bracketed(int slot)
 {
-    return "[" + dict(slot) + "]";
+    return "[" + globals::dictText(slot) + "]";
 }
 
 Change text(const char *control, const QString &value) { return {QString::fromLatin1(control), What::Text, value}; }
@@ -36,7 +31,7 @@ std::vector<Change> MotorUnitTexts::changes(const Mode &mode)
     std::vector<Change> out;
     if (mode.angle) {
         if (mode.motorType == 0) {
-            out.push_back(text("Label31", dict(427)));
+            out.push_back(text("Label31", globals::dictText(427)));
             for (const char *control : {"Label31", "Edit4", "UpDown4"})
                 out.push_back(visible(control, true));
             for (const char *control : {"Label110", "Label133", "Label111"})
@@ -44,17 +39,17 @@ std::vector<Change> MotorUnitTexts::changes(const Mode &mode)
         }
         if (mode.motorType == 5)
             out.push_back(text("Label110", bracketed(576)));
-        out.push_back(text("Label1", dict(428)));
+        out.push_back(text("Label1", globals::dictText(428)));
         out.push_back(picture("Image6", "r.bmp"));
         out.push_back(picture("Image7", "l.bmp"));
-        out.push_back(text("RadioGroupMessRichtung0", dict(438)));
-        out.push_back(text("RadioGroupMessRichtung1", dict(439)));
-        out.push_back({QStringLiteral("RadioGroupMessRichtung"), What::Hint, dict(480)});
+        out.push_back(text("RadioGroupMessRichtung0", globals::dictText(438)));
+        out.push_back(text("RadioGroupMessRichtung1", globals::dictText(439)));
+        out.push_back({QStringLiteral("RadioGroupMessRichtung"), What::Hint, globals::dictText(480)});
         return out;
     }
     out.push_back(text("Label27", bracketed(619)));
-    out.push_back(text("RadioGroupMessRichtung0", dict(280)));
-    out.push_back(text("RadioGroupMessRichtung1", dict(281)));
+    out.push_back(text("RadioGroupMessRichtung0", globals::dictText(280)));
+    out.push_back(text("RadioGroupMessRichtung1", globals::dictText(281)));
     if (mode.motorType != 0) {
         for (const char *control : {"Label31", "Edit4", "UpDown4"})
             out.push_back(visible(control, false));
@@ -65,7 +60,7 @@ std::vector<Change> MotorUnitTexts::changes(const Mode &mode)
             out.push_back(text(control, range));
         out.push_back(visible("Label111", false));
     }
-    out.push_back(text("Label1", dict(278)));
+    out.push_back(text("Label1", globals::dictText(278)));
     out.push_back(picture("Image6", "u.bmp"));
     out.push_back(picture("Image7", "d.bmp"));
     return out;

@@ -12,12 +12,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-QString dict(int slot) { return globals::DictText[slot]; }
-
-} // namespace
-
 NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m_plans(plans)
 {
     setObjectName(QStringLiteral("FNeueMessart"));
@@ -43,11 +37,11 @@ NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m
 
 void NewPlanDialog::showEvent(QShowEvent *event)
 {
-    setWindowTitle(dict(91));
-    m_fresh->setText(dict(85));
-    m_copy->setText(dict(86));
-    m_copy->setToolTip(dict(360));
-    m_name->setToolTip(dict(168));
+    setWindowTitle(globals::dictText(91));
+    m_fresh->setText(globals::dictText(85));
+    m_copy->setText(globals::dictText(86));
+    m_copy->setToolTip(globals::dictText(360));
+    m_name->setToolTip(globals::dictText(168));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);
@@ -69,7 +63,7 @@ bool NewPlanDialog::IDTest()
     if (name.isEmpty())
         return false;
     if (PlanRecords::nameTaken(m_plans, name)) {
-        showMessage(dict(257));
+        showMessage(globals::dictText(257));
         return false;
     }
     return true;

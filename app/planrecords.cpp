@@ -10,8 +10,6 @@ namespace {
 const QString kKey = QStringLiteral("Code");
 const QString kName = QStringLiteral("Bezeichnung");
 
-QString dict(int slot) { return globals::DictText[slot]; }
-
 } // namespace
 
 bool PlanRecords::nameTaken(Table &plans, const QString &name)
@@ -55,10 +53,10 @@ bool PlanRecords::deleteCurrentPlan(Table &plans)
 {
     if (plans.isEmpty())
         return false;
-    const QString first = dict(450) + "\n\n" + dict(451) + dict(452) + dict(453);
+    const QString first = globals::dictText(450) + "\n\n" + globals::dictText(451) + globals::dictText(452) + globals::dictText(453);
     if (!askYesNo(first))
         return false;
-    if (!askYesNo(dict(450) + "\n" + dict(454)))
+    if (!askYesNo(globals::dictText(450) + "\n" + globals::dictText(454)))
         return false;
     return plans.remove();
 }

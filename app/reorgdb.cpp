@@ -23,11 +23,6 @@ namespace {
 // Right number of "delete samples" (PRUEFER.YNProbennummerDel).
 constexpr int RightDeleteSamples = 9;
 
-QString text(int slot)
-{
-    return globals::DictText[std::size_t(slot)];
-}
-
 } // namespace
 
 TReorgDB::TReorgDB(WorkingDatabase &working, QWidget *parent)
@@ -79,10 +74,10 @@ void TReorgDB::showEvent(QShowEvent *event)
         palette.setColor(QPalette::Window, globals::FormColor);
         setPalette(palette);
     }
-    setWindowTitle(text(310));
-    Button1->setText(plaintext::caption(text(309)));
-    Button1->setToolTip(plaintext::hint(text(311) + QLatin1Char('\n') + text(312) + QLatin1Char('\n') + text(313)));
-    Button2->setText(plaintext::caption(text(178)));
+    setWindowTitle(globals::dictText(310));
+    Button1->setText(plaintext::caption(globals::dictText(309)));
+    Button1->setToolTip(plaintext::hint(globals::dictText(311) + QLatin1Char('\n') + globals::dictText(312) + QLatin1Char('\n') + globals::dictText(313)));
+    Button2->setText(plaintext::caption(globals::dictText(178)));
     QDialog::showEvent(event);
 }
 
@@ -105,7 +100,7 @@ void TReorgDB::Button1Click()
 
 void TReorgDB::Button2Click()
 {
-    if (!askYesNo(text(179)) || !askYesNo(text(180)))
+    if (!askYesNo(globals::dictText(179)) || !askYesNo(globals::dictText(180)))
         return;
     if (!CheckRight(RightDeleteSamples))
         return;
@@ -114,7 +109,7 @@ void TReorgDB::Button2Click()
     QString error;
     Database *db = m_working.database();
     if (!db || !DatabaseMaintenance::deleteAllMeasuredData(*db, error)) {
-        showError(text(244) + QStringLiteral("\n\n") + error);
+        showError(globals::dictText(244) + QStringLiteral("\n\n") + error);
         emit programMustEnd();
         accept();
         return;
@@ -124,13 +119,13 @@ void TReorgDB::Button2Click()
 
 void TReorgDB::reorganise()
 {
-    StatusBar1->showMessage(text(243));
+    StatusBar1->showMessage(globals::dictText(243));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = MakeIndex();
     QApplication::restoreOverrideCursor();
     if (ok) {
-        StatusBar1->showMessage(text(245));
-        showMessage(text(242));
+        StatusBar1->showMessage(globals::dictText(245));
+        showMessage(globals::dictText(242));
     }
     emit programMustEnd();
     accept();
@@ -147,7 +142,7 @@ bool TReorgDB::MakeIndex()
     const bool ok = db && DatabaseMaintenance::reorganise(*db, error);
     ProgressBar1->setValue(3);
     if (!ok) {
-        showError(text(244) + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
+        showError(globals::dictText(244) + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
         return false;
     }
     return true;

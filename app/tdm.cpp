@@ -188,11 +188,6 @@ const std::vector<LabelRow> &labelRows()
     return rows;
 }
 
-QString dictText(int slot)
-{
-    return slot >= 0 && slot < globals::DictTextSlots ? globals::DictText[std::size_t(slot)] : QString();
-}
-
 } // namespace
 
 TDM::TDM(QObject *parent)
@@ -290,7 +285,7 @@ void TDM::DataModuleCreate()
     }
     // The language may not have been read yet when the file failed before the tables opened.
     userforms::readLanguage();
-    showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + dictText(413)
+    showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + globals::dictText(413)
                 + QStringLiteral("\n\n") + m_error);
     globals::NoDatabase = globals::FlagTrue;
 }
@@ -362,7 +357,7 @@ void TDM::GetLabels()
             text = TabTexte->asText(row.from);
             break;
         case LabelSource::Slot:
-            text = dictText(row.slot);
+            text = globals::dictText(row.slot);
             break;
         case LabelSource::SameAs:
             text = labelOf(row.from);

@@ -39,11 +39,6 @@ bool isRotaryDrive(int code)
     return code == 21 || code == 6900;
 }
 
-QString dict(int slot)
-{
-    return globals::DictText[std::size_t(slot)];
-}
-
 } // namespace
 
 int DeviceSetup::unitCodeFor(int yScaleCode)
@@ -77,7 +72,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
     Table &setUp = m_parts.setUp;
     const int com = setUp.asInt(QStringLiteral("CodeCOM"));
     if (collides(com)) {
-        showMessage(dict(DictCollision) + dict(DictCollision));
+        showMessage(globals::dictText(DictCollision) + globals::dictText(DictCollision));
         cancel();
         return Result::Collision;
     }
@@ -88,7 +83,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
     globals::ComError = 0;
     if (!opened.ok) {
         if (!opened.shown)
-            showMessage(QStringLiteral("A: ") + dict(DictNoPort));
+            showMessage(QStringLiteral("A: ") + globals::dictText(DictNoPort));
         globals::ComError = -1;
         return Result::Failed;
     }
@@ -103,7 +98,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
                 globals::CountsPerDegree = countsPerDegree;
             } else if (!reader.CancelJob()) {
                 // The drive answered something that is no count: the channel is unusable.
-                showMessage(QStringLiteral("A: ") + dict(DictNoPort));
+                showMessage(QStringLiteral("A: ") + globals::dictText(DictNoPort));
                 globals::ComError = -1;
                 return Result::Failed;
             }
@@ -131,7 +126,7 @@ DeviceSetup::Result DeviceSetup::InitCom2(bool useCom2)
     Table &setUp = m_parts.setUp;
     const int com = setUp.asInt(QStringLiteral("CodeCOM2"));
     if (collides(com)) {
-        showMessage(dict(DictCollision) + dict(DictCollision));
+        showMessage(globals::dictText(DictCollision) + globals::dictText(DictCollision));
         cancel();
         return Result::Collision;
     }

@@ -49,11 +49,6 @@ constexpr int CorrectionPosition = 12;
 constexpr int HighestComInList = 64;
 constexpr int ValueLoopPauseMs = 20;
 
-QString dict(int slot)
-{
-    return globals::DictText[std::size_t(slot)];
-}
-
 Table &setUp()
 {
     return *DM->TabSetUp;
@@ -329,7 +324,7 @@ void TFormComDev::Button1Click()
     resetMotorPosition();
     m_valueLoopStop = false;
     if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty()) {
-        showMessage(dict(DictMaxForceMissing));
+        showMessage(globals::dictText(DictMaxForceMissing));
         m_testButton->setEnabled(true);
         return;
     }
@@ -479,7 +474,7 @@ void TFormComDev::ChangeMMWinkel()
 void TFormComDev::CancelComs()
 {
     m_groupA->setEnabled(true);
-    showMessage(dict(DictCancelled));
+    showMessage(globals::dictText(DictCancelled));
     setUp().cancel();
     Button2Click();
 }
@@ -489,7 +484,7 @@ void TFormComDev::saveSetUp()
     Table &record = setUp();
     record.edit();
     if (!record.post())
-        showMessage(dict(DictSaveFailed));
+        showMessage(globals::dictText(DictSaveFailed));
 }
 
 void TFormComDev::showEvent(QShowEvent *event)
@@ -516,21 +511,21 @@ void TFormComDev::FormShow()
     m_factor->setVisible(correctionShown());
     findChild<QLabel *>(QStringLiteral("Label4"))->setVisible(correctionShown());
     const std::pair<const char *, QString> captions[] = {
-        {"Kanal1", "[1] " + dict(99)},   {"Kanal2", "[2] " + dict(630)},
-        {"Kanal3", "[3] " + dict(672)},  {"Kanal4", "[4] " + dict(672)},
-        {"Label1", dict(239)},           {"Label13", dict(284)},
+        {"Kanal1", "[1] " + globals::dictText(99)},   {"Kanal2", "[2] " + globals::dictText(630)},
+        {"Kanal3", "[3] " + globals::dictText(672)},  {"Kanal4", "[4] " + globals::dictText(672)},
+        {"Label1", globals::dictText(239)},           {"Label13", globals::dictText(284)},
     };
     for (const auto &[name, text] : captions)
         findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
-    setWindowTitle(dict(336));
-    m_testButton->setText(dict(340));
-    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(dict(94));
-    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(dict(667));
-    m_motorYN->setText(dict(225));
-    m_useMotorPos->setText(dict(632));
-    m_useMotorPos->setToolTip(dict(633));
-    m_useCom2->setText(dict(580));
-    m_groupA->setTitle(dict(237) + QStringLiteral("A"));
+    setWindowTitle(globals::dictText(336));
+    m_testButton->setText(globals::dictText(340));
+    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(globals::dictText(94));
+    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(globals::dictText(667));
+    m_motorYN->setText(globals::dictText(225));
+    m_useMotorPos->setText(globals::dictText(632));
+    m_useMotorPos->setToolTip(globals::dictText(633));
+    m_useCom2->setText(globals::dictText(580));
+    m_groupA->setTitle(globals::dictText(237) + QStringLiteral("A"));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);
