@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <dlfcn.h>
 #include <memory>
+#include <type_traits>
 
 static_assert(sizeof(ActivationOptions) == 16, "the library reads the record as four 32-bit integers");
 
@@ -39,12 +40,28 @@ namespace {
 
 using Functions = AmplifierBinding::Functions;
 
-template <typename F>
-void bind(void *handle, const char *name, F &target, QStringList &missing)
+// Visits every bound function once, with its exported name and its pointer.
+template <typename Visit>
+void forEachFunction(Functions &f, Visit visit)
 {
-    target = reinterpret_cast<F>(dlsym(handle, name));
-    if (!target)
-        missing.append(QString::fromLatin1(name));
+    visit("HPXactivateExtended", f.HPXactivateExtended);
+    visit("HPXactivate", f.HPXactivate);
+    visit("HPXrelease", f.HPXrelease);
+    visit("HPXread", f.HPXread);
+    visit("HPXsetModeMax", f.HPXsetModeMax);
+    visit("HPXsetModeWindow", f.HPXsetModeWindow);
+    visit("HPXsetCal", f.HPXsetCal);
+    visit("HPXsetZero", f.HPXsetZero);
+    visit("HPXDispSetUnit", f.HPXDispSetUnit);
+    visit("HPXDispSetNorm", f.HPXDispSetNorm);
+    visit("HPXDispSetDPoint", f.HPXDispSetDPoint);
+    visit("HPXsetFreq", f.HPXsetFreq);
+    visit("HPXswitch", f.HPXswitch);
+    visit("HPXsetThreshold", f.HPXsetThreshold);
+    visit("HPXsetChannel", f.HPXsetChannel);
+    visit("HPXclearBuffer", f.HPXclearBuffer);
+    visit("HPXclearMaxValue", f.HPXclearMaxValue);
+    visit("HPXDispSetDigits", f.HPXDispSetDigits);
 }
 
 constexpr int Failed = -1;
@@ -66,12 +83,10 @@ QString AmplifierBinding::defaultLibraryName()
 
 QStringList AmplifierBinding::functionNames()
 {
-    return {QStringLiteral("HPXactivateExtended"), QStringLiteral("HPXactivate"), QStringLiteral("HPXrelease"),
-            QStringLiteral("HPXread"), QStringLiteral("HPXsetModeMax"), QStringLiteral("HPXsetModeWindow"),
-            QStringLiteral("HPXsetCal"), QStringLiteral("HPXsetZero"), QStringLiteral("HPXDispSetUnit"),
-            QStringLiteral("HPXDispSetNorm"), QStringLiteral("HPXDispSetDPoint"), QStringLiteral("HPXsetFreq"),
-            QStringLiteral("HPXswitch"), QStringLiteral("HPXsetThreshold"), QStringLiteral("HPXsetChannel"),
-            QStringLiteral("HPXclearBuffer"), QStringLiteral("HPXclearMaxValue"), QStringLiteral("HPXDispSetDigits")};
+    QStringList names;
+    Functions unbound;
+    forEachFunction(unbound, [&names](const char *name, auto &) { names.append(QString::fromLatin1(name)); });
+    return names;
 }
 
 AmplifierBinding::AmplifierBinding() : m_functions(std::make_unique<Functions>()) {}
@@ -99,25 +114,11 @@ bool AmplifierBinding::load(const QString &library)
         return false;
     }
     m_error.clear();
-    Functions &f = *m_functions;
-    bind(m_handle, "HPXactivateExtended", f.HPXactivateExtended, m_missing);
-    bind(m_handle, "HPXactivate", f.HPXactivate, m_missing);
-    bind(m_handle, "HPXrelease", f.HPXrelease, m_missing);
-    bind(m_handle, "HPXread", f.HPXread, m_missing);
-    bind(m_handle, "HPXsetModeMax", f.HPXsetModeMax, m_missing);
-    bind(m_handle, "HPXsetModeWindow", f.HPXsetModeWindow, m_missing);
-    bind(m_handle, "HPXsetCal", f.HPXsetCal, m_missing);
-    bind(m_handle, "HPXsetZero", f.HPXsetZero, m_missing);
-    bind(m_handle, "HPXDispSetUnit", f.HPXDispSetUnit, m_missing);
-    bind(m_handle, "HPXDispSetNorm", f.HPXDispSetNorm, m_missing);
-    bind(m_handle, "HPXDispSetDPoint", f.HPXDispSetDPoint, m_missing);
-    bind(m_handle, "HPXsetFreq", f.HPXsetFreq, m_missing);
-    bind(m_handle, "HPXswitch", f.HPXswitch, m_missing);
-    bind(m_handle, "HPXsetThreshold", f.HPXsetThreshold, m_missing);
-    bind(m_handle, "HPXsetChannel", f.HPXsetChannel, m_missing);
-    bind(m_handle, "HPXclearBuffer", f.HPXclearBuffer, m_missing);
-    bind(m_handle, "HPXclearMaxValue", f.HPXclearMaxValue, m_missing);
-    bind(m_handle, "HPXDispSetDigits", f.HPXDispSetDigits, m_missing);
+    forEachFunction(*m_functions, [this](const char *name, auto &target) {
+        target = reinterpret_cast<std::remove_reference_t<decltype(target)>>(dlsym(m_handle, name));
+        if (!target)
+            m_missing.append(QString::fromLatin1(name));
+    });
     return true;
 }
 
