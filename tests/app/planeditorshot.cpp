@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextStream>
 
 namespace {

@@ -2,36 +2,18 @@
 // data module over it, UI texts "text <slot>" and scripted message boxes.
 #pragma once
 
-#include "databasefile.h"
-#include "globals.h"
-#include "scripteddialogs.h"
+#include "datamodulefixture.h"
 #include "table.h"
-#include "tdm.h"
 
-#include <QDir>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QVariantMap>
 
-#include <memory>
-
-class PlanFixture
+class PlanFixture : public DataModuleFixture
 {
 public:
     // `deviceCodeA`: the station's instrument A (decides WegNullen, ResetKraft, curves).
-    explicit PlanFixture(int deviceCodeA = 21)
+    explicit PlanFixture(int deviceCodeA = 21) : DataModuleFixture(QStringLiteral("plans.abs"))
     {
-        globals::AppDir = m_dir.path() + QStringLiteral("/");
-        const QString path = m_dir.filePath(QStringLiteral("plans.abs"));
-        if (const auto error = databasefile::create(path))
-            qFatal("create failed: %s", qPrintable(*error));
-        for (int slot = 0; slot < globals::DictTextSlots; ++slot)
-            globals::DictText[std::size_t(slot)] = QStringLiteral("text %1").arg(slot);
-        dm = std::make_unique<TDM>();
-        if (!dm->a5.open(path))
-            qFatal("open failed: %s", qPrintable(dm->a5.lastError()));
-        const QStringList rows = {
+        execute({
             "INSERT INTO Ablauf (Code, Ablaufmodus) VALUES (1, 'Einzel'), (2, 'Hin und zurück'), (3, 'Zurück'), (5, 'Frei'), (9, 'Schritte'), (10, 'Zähler')",
             "INSERT INTO ScaleX (Code, ScaleXTxt, Dezimalzahl) VALUES (1, 's', 2), (2, 'mm', 3), (4, 'Stk', 0)",
             "INSERT INTO ScaleY (Code, ScaleYTxt, Dezimalzahl, PKraft, ScaleType) VALUES (1, 'N', 2, 10, 1), (2, 'kN', 3, 20, 2)",
@@ -39,14 +21,9 @@ public:
             "INSERT INTO TypeY (Code, TypeYTxt) VALUES (1, 'Kraft'), (2, 'Drehmoment')",
             "INSERT INTO KanalX (Code, Kanal) VALUES (1, 'A1'), (2, 'A2'), (5, 'Zeit'), (6, 'Zähler')",
             "INSERT INTO KanalY (Code, Kanal) VALUES (1, 'A1'), (3, 'B1')",
-        };
-        for (const QString &sql : rows) {
-            if (!dm->a5.execute(sql))
-                qFatal("%s: %s", qPrintable(sql), qPrintable(dm->a5.lastError()));
-        }
+        });
         dm->a5.execute(QStringLiteral("INSERT INTO SetUpSt (CodeGeraet) VALUES (?)"), {deviceCodeA});
-        if (!dm->OpenAll())
-            qFatal("OpenAll failed: %s", qPrintable(dm->lastError()));
+        openAll();
     }
 
     // Fields of a plan that passes every close check.
@@ -78,11 +55,4 @@ public:
     {
         return dm->a5.queryValue(QStringLiteral("SELECT \"%1\" FROM MessArt WHERE Code = ?").arg(field), {key});
     }
-
-private:
-    QTemporaryDir m_dir;   // outlives the data module, which holds a lock file in it
-
-public:
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TDM> dm;
 };
