@@ -158,36 +158,38 @@ const std::vector<SetupRow> &channel2Rows()
     return rows;
 }
 
-// Start commands: channel 1 by Port1.DeviceCode, channel 2 by the code argument.
-const std::vector<StartRow> &channel1Starts()
+// Start commands of the device codes that start alike on both channels.
+std::vector<StartRow> withSharedStarts(std::vector<StartRow> own)
 {
-    static const std::vector<StartRow> rows = {
-        {{21}, {driveSend("\r"), wait(50), driveSend("?"), wait(50), flushIn}},
+    own.insert(own.end(), {
         {{36, 38, 55, 56, 84}, {send("c"), wait(10), flushIn}},
         {{40, 74}, {{K::ResetWrap}}},
         {{41}, {send("sv!\r"), wait(100)}},
         {{51, 78}, {send("AOUT1\r")}},
         {{61}, {send("m"), wait(100)}},
         {{5600}, {send("c"), wait(800), send(QByteArray(1, EOT)), wait(800), send("d"), wait(500)}},
+    });
+    return own;
+}
+
+// Start commands: channel 1 by Port1.DeviceCode, channel 2 by the code argument.
+const std::vector<StartRow> &channel1Starts()
+{
+    static const std::vector<StartRow> rows = withSharedStarts({
+        {{21}, {driveSend("\r"), wait(50), driveSend("?"), wait(50), flushIn}},
         {{6911}, {driveSend("r"), wait(10), flushIn}},
         {{65000}, {send("c"), wait(200), dropRead(Reader::Read10), wait(50), dropRead(Reader::Read10)}},
-    };
+    });
     return rows;
 }
 
 const std::vector<StartRow> &channel2Starts()
 {
-    static const std::vector<StartRow> rows = {
+    static const std::vector<StartRow> rows = withSharedStarts({
         {{21}, {driveSend("?"), wait(10), flushIn}},
-        {{36, 38, 55, 56, 84}, {send("c"), wait(10), flushIn}},
-        {{40, 74}, {{K::ResetWrap}}},
-        {{41}, {send("sv!\r"), wait(100)}},
-        {{51, 78}, {send("AOUT1\r")}},
-        {{61}, {send("m"), wait(100)}},
-        {{5600}, {send("c"), wait(800), send(QByteArray(1, EOT)), wait(800), send("d"), wait(500)}},
         {{6500}, {send("c"), wait(200), dropRead(Reader::Read10), wait(50), dropRead(Reader::Read10)}},
         {{69000}, {driveSend("r"), wait(10), flushIn}},
-    };
+    });
     return rows;
 }
 
