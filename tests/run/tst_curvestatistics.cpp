@@ -128,7 +128,7 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<double>("depth");
         const std::vector<DepthValue> profile = {{0.1, 700}, {0.3, 600}, {0.5, 500}};
-        QTest::newRow("crossing") << profile << 550.0 << true << 0.3;
+        QTest::newRow("crossing") << profile << 550.0 << true << 0.4;
         QTest::newRow("equal does not count") << std::vector<DepthValue>{{0.1, 700}, {0.3, 550}, {0.5, 500}} << 550.0 << true << 0.3;
         QTest::newRow("first row at limit") << std::vector<DepthValue>{{0.1, 550}, {0.3, 500}, {0.5, 400}} << 550.0 << false << 0.0;
         QTest::newRow("first step") << profile << 650.0 << true << 0.2;
