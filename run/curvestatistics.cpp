@@ -8,6 +8,46 @@ namespace {
 constexpr double MaxStart = -22220.0;
 constexpr double MinStart = 22222.0;
 
+// Sums and extremes of one pass over the points.
+struct Extremes {
+    double sum = 0.0;
+    double sum2 = 0.0;
+    double max = MaxStart;
+    double maxP = 0.0;
+    double min = MinStart;
+    double max2 = MaxStart;
+    double min2 = MinStart;
+};
+
+// The two passes stay out of line: inlined into the record building, the compiler kept
+// the running values in memory and the statistics took over twice as long.
+[[gnu::noinline]] Extremes extremes(std::span<const CurvePoint> points)
+{
+    double sum = 0.0, sum2 = 0.0, maxP = 0.0;
+    double max = MaxStart, min = MinStart, max2 = MaxStart, min2 = MinStart;
+    // Selects instead of branches: the extremes of a rising curve change at every point.
+    for (const CurvePoint &p : points) {
+        sum += p.y;
+        const bool newMax = p.y > max;
+        max = newMax ? p.y : max;
+        maxP = newMax ? p.x : maxP;  // a later equal maximum does not move it
+        min = p.y < min ? p.y : min;
+        sum2 += p.y2;
+        max2 = p.y2 > max2 ? p.y2 : max2;
+        min2 = p.y2 < min2 ? p.y2 : min2;
+    }
+    return {sum, sum2, max, maxP, min, max2, min2};
+}
+
+// SS: the sum of the squared deviations of the forward y from `mean`.
+[[gnu::noinline]] double squaredDeviations(std::span<const CurvePoint> points, double mean)
+{
+    double ss = 0.0;
+    for (const CurvePoint &p : points)
+        ss += (mean - p.y) * (mean - p.y);
+    return ss;
+}
+
 } // namespace
 
 std::optional<double> CurveStatistics::value(const QString &name) const
@@ -43,27 +83,11 @@ CurveStatistics MakeStat(std::span<const CurvePoint> points, int reihen, double 
         return stats;
     }
     const auto n = double(points.size());
-    double sum = 0.0, sum2 = 0.0, maxP = 0.0;
-    double max = MaxStart, min = MinStart, max2 = MaxStart, min2 = MinStart;
-    for (const CurvePoint &p : points) {
-        sum += p.y;
-        if (p.y > max) {
-            max = p.y;
-            maxP = p.x;
-        }
-        if (p.y < min)
-            min = p.y;
-        sum2 += p.y2;
-        if (p.y2 > max2)
-            max2 = p.y2;
-        if (p.y2 < min2)
-            min2 = p.y2;
-    }
-    const double mean = sum / n;
-    const double mid2 = sum2 > 0.0 ? sum2 / n : 0.0;
-    double ss = 0.0;
-    for (const CurvePoint &p : points)
-        ss += (mean - p.y) * (mean - p.y);
+    const Extremes e = extremes(points);
+    const double mean = e.sum / n;
+    const double mid2 = e.sum2 > 0.0 ? e.sum2 / n : 0.0;
+    const double ss = squaredDeviations(points, mean);
+    const double max = e.max, maxP = e.maxP, min = e.min, max2 = e.max2, min2 = e.min2;
 
     stats.fields = {{"Anzahl", n},      {"Max", max},   {"MaxP", maxP},          {"Min", min},
                     {"Max2", max2},     {"Min2", min2}, {"Range", max - min},    {"Mittelwert", mean},
