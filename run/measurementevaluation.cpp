@@ -2,6 +2,7 @@
 
 #include "curvestore.h"
 #include "globals.h"
+#include "suspendupdates.h"
 #include "table.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -56,6 +57,8 @@ StoredFigures storedFiguresOf(const Table &statMat)
 
 bool storeEvaluation(Table &statMat, const MeasurementEvaluation &evaluation)
 {
+    // Bound controls see the finished record once, not each field on its way.
+    SuspendUpdates quiet(statMat);
     for (const StatField &f : evaluation.statistics.fields)
         statMat.setValue(f.name, f.value);
     setVerdict(statMat, evaluation.verdict);

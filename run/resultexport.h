@@ -44,7 +44,8 @@ QString autoValuesPath(const QString &databasePath);
 // always inside `folder`.
 QString proposedExportPath(const QString &folder, const QString &skalaId);
 
-// The automatic export of the current measurement: creates "AutoValues.txt" with the header
+// The automatic export of the current measurement (the run calls it after each finished
+// measurement when `AutoExportOn` is set): creates "AutoValues.txt" with the header
 // line when it does not exist, otherwise appends the result line. A failure is shown and
 // leaves the file as it was. True on success.
 bool appendAutoValues(TDM &dm);
