@@ -39,7 +39,8 @@ const SampleColumn sampleColumns[] = {
     {"Lieferschein", "Lieferschein"}, {"Behandlung", "Behandlung"}, {"LookBezeichnung", "Bezeichnung"},
 };
 
-// The value lines of the export with values start with the sample's header, one per line.
+// The nine header lines of the export with values, one value each; nullptr stands for the
+// plan's `Text`.
 const char *const valuesHeaderFields[] = {"SkalaID", "LookMessArt", nullptr, "Lieferant", "Abteilung",
                                           "Datum", "LookupPruefer", "LookUrteil", "Bemerk"};
 

@@ -36,15 +36,19 @@ private slots:
     {
         QTest::addColumn<int>("points");
         QTest::addColumn<int>("urteil1");
+        QTest::addColumn<int>("urteil2");
         QTest::addColumn<int>("urteil");
-        QTest::newRow("maximum inside") << 8 << 1 << 1;
-        QTest::newRow("maximum above") << 9 << 2 << 2;
+        QTest::newRow("maximum inside") << 8 << 1 << 1 << 1;
+        QTest::newRow("maximum above") << 9 << 2 << 1 << 2;
+        // Every stored row counts, even beyond what the value buffer holds (mean above 100).
+        QTest::newRow("more rows than the buffer") << 10002 << 2 << 2 << 2;
     }
 
     void storesStatisticsAndVerdict()
     {
         QFETCH(int, points);
         QFETCH(int, urteil1);
+        QFETCH(int, urteil2);
         QFETCH(int, urteil);
         RunFixture f;
         f.addPoints(1, points);
@@ -60,7 +64,7 @@ private slots:
         QVERIFY(qAbs(row.value(0, "Max").toDouble() - 10.05 * points) < 1e-9);
         QVERIFY(qAbs(row.value(0, "MaxP").toDouble() - 0.001 * points) < 1e-12);
         QCOMPARE(row.value(0, "UrteilCode1").toInt(), urteil1);
-        QCOMPARE(row.value(0, "UrteilCode2").toInt(), 1);
+        QCOMPARE(row.value(0, "UrteilCode2").toInt(), urteil2);
         QCOMPARE(row.value(0, "UrteilCode3").toInt(), 1);
         QCOMPARE(row.value(0, "UrteilCode").toInt(), urteil);
         QCOMPARE(row.value(0, "Bruchwahrscheinlichkeit").toDouble(), urteil1 == 1 ? 1.0 : 0.0);
