@@ -10,6 +10,7 @@
 #include "safefilewriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -180,7 +181,7 @@ double IniFile::readFloat(const QString &section, const QString &key, double def
         value.replace(u',', u'.');
     bool ok = false;
     const double number = QLocale::c().toDouble(value, &ok);
-    return ok ? number : def;
+    return ok && std::isfinite(number) ? number : def;
 }
 
 bool IniFile::readBool(const QString &section, const QString &key, bool def) const

@@ -43,7 +43,7 @@ public:
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
-    // Readers: the default when the key is missing, or when the value is not a number.
+    // Readers: the default when the key is missing, or when the value is not a (finite) number.
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
     int readInt(const QString &section, const QString &key, int def) const;
     double readFloat(const QString &section, const QString &key, double def) const;
