@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int ClientWidth = 316;
 constexpr int NameColumnWidth = 228;
+constexpr int PasswordEditWidth = 140;
 constexpr int PasswordsDifferSlot = 551;
 constexpr int PasswordChangedSlot = 552;
 
@@ -36,6 +36,7 @@ QLineEdit *passwordEdit(const char *name, QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setEchoMode(QLineEdit::Password);
+    edit->setMinimumWidth(PasswordEditWidth);
     return edit;
 }
 
@@ -54,6 +55,7 @@ TFormPruef::TFormPruef(QWidget *parent)
     , BtBack(new QPushButton(this))
     , m_newLabel(new QLabel(this))
     , m_repeatLabel(new QLabel(this))
+    , m_levelLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("FormPruef"));
     EditPruefer->setObjectName(QStringLiteral("EditPruefer"));
@@ -70,6 +72,8 @@ TFormPruef::TFormPruef(QWidget *parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setMinimumWidth(NameColumnWidth + 2 * DBGrid1->frameWidth());
 
     auto *rightsPanel = new QGridLayout;
     for (std::size_t i = 0; i < DBCheckBox.size(); ++i) {
@@ -87,8 +91,10 @@ TFormPruef::TFormPruef(QWidget *parent)
     left->addWidget(EditPruefer);
     left->addWidget(DBNavigator);
     left->addWidget(DBGrid1, 1);
+    auto *level = new QFormLayout;
+    level->addRow(m_levelLabel, DBComboBox1);
     auto *right = new QVBoxLayout;
-    right->addWidget(DBComboBox1);
+    right->addLayout(level);
     right->addLayout(rightsPanel);
     right->addLayout(passwordPanel);
     right->addStretch();
@@ -144,6 +150,8 @@ void TFormPruef::applyTexts()
         DBCheckBox[i]->setText(globals::dictText(FirstRightSlot + int(i)));
     if (DM && DM->Table1)
         Label1->setText(DM->Table1->label(QStringLiteral("LookupPruefer")));
+    if (DM && DM->TPruef)
+        m_levelLabel->setText(DM->TPruef->label(QStringLiteral("Level")));
     QPalette form = palette();
     if (globals::FormColor.isValid())
         form.setColor(QPalette::Window, globals::FormColor);
@@ -162,7 +170,6 @@ void TFormPruef::showEvent(QShowEvent *event)
     applyTexts();
     NewPassword1->clear();
     NewPassword2->clear();
-    resize(std::max(width(), ClientWidth), height());
     QDialog::showEvent(event);
 }
 

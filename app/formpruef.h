@@ -58,6 +58,7 @@ private:
 
     QLabel *m_newLabel;
     QLabel *m_repeatLabel;
+    QLabel *m_levelLabel;
     bool m_bound = false;
 };
 

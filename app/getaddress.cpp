@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int NoSlot = -1;
+constexpr int EditWidth = 280;
 constexpr int ArchiveFolderMissingSlot = 666;
 const QString ReserveField = QStringLiteral("Reserve");
 const QString LogoFile = QStringLiteral("logo.bmp");
@@ -108,6 +109,7 @@ TGetAddress::TGetAddress(QWidget *parent)
     for (const HeaderEdit &row : HeaderEdits) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(row.name));
+        edit->setMinimumWidth(EditWidth);
         auto *label = new QLabel(this);
         label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
         header->addRow(label, edit);

@@ -121,7 +121,7 @@ void TPasswordDlg::showEvent(QShowEvent *event)
     Label1->setText(text(549, QStringLiteral("Bitte wählen Sie Ihren Namen.")));
     dxButton2->setText(text(548, QStringLiteral("Beenden")));
     PasswordLabel->setText(text(PasswordSlot, QStringLiteral("Passwort")));
-    Label6->setText(text(33, QStringLiteral("Prüfer")));
+    Label6->setText(text(485, QStringLiteral("Prüfer anmelden")));
     Label2->setText(globals::CopyrightText + QStringLiteral(" 9.0"));
     setLinkStyle(Label6, false);
     if (globals::FieldColor.isValid()) {

@@ -80,7 +80,7 @@ bool CheckRight(int rightNumber)
     return rights::holds(rightNumber) || rights::refuse();
 }
 
-bool CheckManageTesters()
+bool CheckManageTesters(int testerCode)
 {
-    return rights::mayManageTesters(rights::activeTester()) || rights::refuse();
+    return rights::mayManageTesters(testerCode) || rights::refuse();
 }

@@ -58,6 +58,6 @@ bool mayManageTesters(int code);
 // True when the logged-on tester holds right `rightNumber` (1..12); otherwise shows the
 // refusal message and returns false.
 bool CheckRight(int rightNumber);
-// The tester-window check: mayManageTesters for the logged-on tester, with the refusal
-// message when it fails.
-bool CheckManageTesters();
+// The tester-window check: mayManageTesters for tester `testerCode` (the logged-on one
+// unless given), with the refusal message when it fails.
+bool CheckManageTesters(int testerCode = rights::activeTester());
