@@ -324,6 +324,8 @@ void TFormStart::FormShow()
     ChangeCaption();
     if (QAction *db1 = menuItem("DB1"))
         db1->setVisible(false);
+    if (GetAddress)
+        GetAddress->Prepare();
     SwitchHints();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
                             static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -144,6 +145,41 @@ private slots:
         // No key but Enter logs on: Esc leaves the active tester as it was.
         QVERIFY(globals::LogonText.isEmpty());
         QCOMPARE(m_fixture->dm->TabSetUp->asInt(QStringLiteral("ActiveUserCode")), 0);
+    }
+
+    void linkToTheTesterWindow_data()
+    {
+        QTest::addColumn<int>("tester");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("messageSlot");  // -1: the window opens
+        QTest::newRow("manager without password") << Bernd << "" << -1;
+        QTest::newRow("right password, not a manager") << Anna << "geheim" << int(rights::RefusedSlot);
+        QTest::newRow("wrong password") << Anna << "falsch" << TPasswordDlg::WrongPasswordSlot;
+    }
+    void linkToTheTesterWindow()
+    {
+        QFETCH(int, tester);
+        QFETCH(QString, typed);
+        QFETCH(int, messageSlot);
+        TFormPruef window;
+        FormPruef = &window;
+        bool opened = false;
+        QTimer::singleShot(0, &window, [&window, &opened] {
+            opened = window.isVisible();
+            window.reject();
+        });
+        m_dialog->show();
+        choose(tester);
+        m_dialog->Password->setText(typed);
+        m_dialog->Label6Click();
+        FormPruef = nullptr;
+
+        QCOMPARE(opened, messageSlot < 0);
+        QCOMPARE(m_fixture->dialogs.shown.size(), messageSlot < 0 ? 0 : 1);
+        if (messageSlot >= 0)
+            QCOMPARE(m_fixture->dialogs.shown.first().text, QStringLiteral("text %1").arg(messageSlot));
+        QVERIFY(m_dialog->isVisible());  // the link logs nobody on
+        QVERIFY(globals::LogonText.isEmpty());
     }
 
     void quitEndsWithTheQuitText()
