@@ -1,5 +1,5 @@
-// Main window. The work the original redid on every paint (maker texts, plan editor and
-// device set-up options) runs on activation and when the current sample or plan changes; a paint event
+// Main window. Preparing the maker texts, plan editor and device set-up options is too
+// costly for a paint event: it runs on activation and when the current sample or plan changes; a paint event
 // never prepares anything. Windows still pending (see pendingwindows.h) are never shown.
 #include "formstart.h"
 
