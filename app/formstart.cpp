@@ -17,6 +17,7 @@
 #include "plaintext.h"
 #include "pendingwindows.h"
 #include "reorgdb.h"
+#include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
 #include "toolbaricons.h"
@@ -130,6 +131,13 @@ bool isPending(const QWidget *window)
 const QAbstractButton *optionBox(const QWidget *window, const char *name)
 {
     return isPending(window) ? nullptr : window->findChild<QAbstractButton *>(QLatin1String(name));
+}
+
+// The motor option as the settings record stores it (written by the device set-up window).
+bool motorOptionStored()
+{
+    Table *setUp = DM ? DM->TabSetUp : nullptr;
+    return setUp && setUp->isOpen() && ReserveOptions::read(setUp->asText(QStringLiteral("Reserve"))).motor;
 }
 
 // Closes and shows again a built window that is showing, so that it reads its data anew.
@@ -413,8 +421,7 @@ void TFormStart::SwitchHints()
         GetAllHints();
     const QAbstractButton *autoExport = optionBox(GetAddress, "AutoExportYN");
     globals::AutoExportOn = globals::toFlag(autoExport && autoExport->isChecked());
-    const QAbstractButton *motor = optionBox(FormComDev, "MotorYN");
-    globals::MotorConnected = globals::toFlag(motor && motor->isChecked());
+    globals::MotorConnected = globals::toFlag(motorOptionStored());
     const bool motorOn = globals::isSet(globals::MotorConnected);
     if (!motorOn && Motor1)
         Motor1->FMotorTyp = MotorTypNone;

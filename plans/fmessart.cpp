@@ -242,6 +242,17 @@ int deviceCodeA()
     return DM && DM->TabSetUp ? DM->TabSetUp->asInt(QStringLiteral("CodeGeraet")) : 0;
 }
 
+constexpr int MotorTypeNone = 99;
+
+// The motor controller type of the settings record; an empty field means no motor.
+int motorType()
+{
+    if (!DM || !DM->TabSetUp || !DM->TabSetUp->isOpen())
+        return MotorTypeNone;
+    const QVariant type = DM->TabSetUp->value(QStringLiteral("MotorTyp"));
+    return type.isNull() ? MotorTypeNone : type.toInt();
+}
+
 // Speed ranges of the motor types that have their own.
 struct SpeedRange {
     int type;
@@ -969,7 +980,7 @@ void TFMessArt::FormShow()
     if (globals::isSet(globals::MotorConnected)) {
         findChild<QWidget *>(QStringLiteral("GroupBoxMotor"))->show();
         findChild<QWidget *>(QStringLiteral("MotorMM"))->show();
-        const bool type0 = m_motorType && m_motorType() == 0;
+        const bool type0 = motorType() == 0;
         for (const char *name : {"DBEdit2", "Label54b", "Edit5", "UpDown5"})
             findChild<QWidget *>(QString::fromLatin1(name))->setVisible(!type0);
         if (type0) {
@@ -1113,7 +1124,7 @@ void TFMessArt::Prepare()
     unitLabels();
 
     if (globals::isSet(globals::MotorConnected)) {
-        const int type = m_motorType ? m_motorType() : 99;
+        const int type = motorType();
         for (const SpeedRange &r : kSpeedRanges) {
             if (r.type != type)
                 continue;
@@ -1406,6 +1417,14 @@ void TFMessArt::filterYUnits(bool clearUnit)
     }
     if (DM->TabScaleY && !m_plans.isNull(QStringLiteral("Sensor1Code")))
         DM->TabScaleY->setFilter(Predicate().equal(QStringLiteral("ScaleType"), m_plans.value(QStringLiteral("Sensor1Code"))));
+}
+
+QStringList TFMessArt::directionTexts() const
+{
+    QStringList texts;
+    for (const QAbstractButton *button : m_direction->buttons())
+        texts.append(button->text());
+    return texts;
 }
 
 void TFMessArt::EmptyFieldLabel()

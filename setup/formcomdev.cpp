@@ -15,6 +15,7 @@
 #include "lookupcombobox.h"
 #include "motor1.h"
 #include "motorini.h"
+#include "overloadcheck.h"
 #include "reserveoptions.h"
 #include "sensorwriteback.h"
 #include "serialline.h"
@@ -329,6 +330,7 @@ void TFormComDev::Button1Click()
         return;
     }
     globals::ForceUnitText = setUp().asText(QStringLiteral("ScaleLookUp"));
+    m_parts.overload.GetKraftMAx();
     if (globals::isSet(globals::MotorConnected) && m_parts.motorWindow && m_parts.motor) {
         m_parts.motorWindow->FormCreate();
         m_parts.motorWindow->ButtonInitClick();
@@ -371,7 +373,7 @@ void TFormComDev::ShowValues()
         if (read.status == ReadStatus::Failed) {
             showMessage(read.message);
             reader1.setCancelJob(true);
-        } else if (m_overloadTest && m_overloadTest(main)) {
+        } else if (m_parts.overload.TestOverLoad(main)) {
             reader1.setCancelJob(true);
         }
         if (m_useCom2->isChecked() && !reader2.CancelJob()) {
