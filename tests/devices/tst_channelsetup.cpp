@@ -38,7 +38,7 @@ public:
     int HPXactivateExtended(int comPort, const ActivationOptions &o) override
     {
         calls.append(QStringLiteral("HPXactivateExtended(%1,{%2,%3,%4,%5})")
-                         .arg(comPort).arg(o.size).arg(o.capacity).arg(o.flags).arg(o.baud));
+                         .arg(comPort).arg(o.size).arg(o.bufferValues).arg(o.flags).arg(o.baud));
         return next();
     }
 
