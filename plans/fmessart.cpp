@@ -6,6 +6,7 @@
 // Only a user's click on an option control runs its writer.
 #include "fmessart.h"
 
+#include "devicefacts.h"
 #include "fieldbinding.h"
 #include "globals.h"
 #include "lookupcombobox.h"
@@ -232,10 +233,6 @@ const PopupItem kPopups[] = {
     {"DBLookupComboBox8", "Sensoreinstellungen1"}, {"DBLookupComboBox13", "Sensoreinstellungen1"},
     {"DBLookupComboBox17", "SetZoom1"}, {"DBLookupComboBox18", "SchritteHV1"},
 };
-
-// Device codes of instrument A for which zeroing X, and taring, are offered.
-const QList<int> kZeroXDevices = {21, 22, 32, 36, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 54, 55, 56, 59};
-const QList<int> kTareDevices = {21, 22, 32, 37, 40, 41, 42, 43, 44, 45, 46, 47, 48, 54, 55, 56, 59, 78};
 
 int deviceCodeA()
 {
@@ -950,9 +947,10 @@ void TFMessArt::FormShow()
     applyCaptions();
 
     const int device = deviceCodeA();
-    findChild<QWidget *>(QStringLiteral("WegNullen"))->setVisible(kZeroXDevices.contains(device));
-    findChild<QWidget *>(QStringLiteral("ResetKraft"))->setVisible(kTareDevices.contains(device));
-    findChild<QWidget *>(QStringLiteral("ResetKraft2"))->setVisible(kTareDevices.contains(device));
+    const DeviceFacts &facts = DeviceFacts::of(device);
+    findChild<QWidget *>(QStringLiteral("WegNullen"))->setVisible(facts.offersZeroX);
+    findChild<QWidget *>(QStringLiteral("ResetKraft"))->setVisible(facts.offersTare);
+    findChild<QWidget *>(QStringLiteral("ResetKraft2"))->setVisible(facts.offersTare);
 
     if (DM->TabAlauf)
         DM->TabAlauf->setFilter(Predicate().in(QStringLiteral("Code"), {1, 3, 9}));
@@ -1175,7 +1173,7 @@ void TFMessArt::Prepare()
 
     const int device = deviceCodeA();
     auto *curveGroup = findChild<QWidget *>(QStringLiteral("RadioGroupKurven"));
-    if (device == 37 || device == 52) {
+    if (DeviceFacts::of(device).singleCurve) {
         curveGroup->hide();
         if (!m_plans.isEmpty() && m_plans.asInt(QStringLiteral("Reihen")) != 1) {
             m_plans.edit();

@@ -6,6 +6,7 @@
 #include "formcomdev.h"
 
 #include "channelcommands.h"
+#include "devicefacts.h"
 #include "fieldbinding.h"
 #include "formmotor.h"
 #include "formreadings.h"
@@ -59,21 +60,6 @@ Table &setUp()
 QString fixed(double value, int decimals)
 {
     return QStringLiteral("%1").arg(value, 10, 'f', decimals);
-}
-
-bool isAmplifier(int code)
-{
-    return code == 37 || code == 77;
-}
-
-// Device codes whose second value is shown as it is.
-bool showsSecondValue(int code)
-{
-    for (int c : {35, 36, 38, 40, 55, 69, 74, 83}) {
-        if (c == code)
-            return true;
-    }
-    return false;
 }
 
 QLabel *namedLabel(const char *name, const QString &text = {})
@@ -359,7 +345,7 @@ void TFormComDev::ShowValues()
     THeidenhain6 &reader1 = *m_parts.channels.Heidenhain1;
     THeidenhain6 &reader2 = *m_parts.channels.Heidenhain2;
     resetMotorPosition();
-    m_valK[3]->setVisible(globals::DeviceCodeB == 21);
+    m_valK[3]->setVisible(DeviceFacts::of(globals::DeviceCodeB).speedFromAngle);
     m_loopRunning = true;
     int passes = 0;
     while (!reader1.CancelJob() && !m_valueLoopStop) {
@@ -380,19 +366,16 @@ void TFormComDev::ShowValues()
             double value2 = 0.0;
             double second2 = 0.0;
             m_parts.readings.TT2GetVal(globals::DeviceCodeB, globals::ComPortB, value2, second2, 0);
-            const double calibration2 = setUp().asDouble(QStringLiteral("SensorKalibrierwert2"));
-            if (globals::DeviceCodeB == 37)
-                m_valK[2]->setText(fixed(value2 * calibration2, 4));
-            else if (globals::DeviceCodeB == 77)
-                m_valK[2]->setText(fixed(value2 * calibration2, 2));
-            else
-                m_valK[2]->setText(fixed(value2, 4));
+            const DeviceFacts &deviceB = DeviceFacts::of(globals::DeviceCodeB);
+            const double calibration2 = deviceB.calibrated ? setUp().asDouble(QStringLiteral("SensorKalibrierwert2")) : 1.0;
+            m_valK[2]->setText(fixed(value2 * calibration2, deviceB.channelBDecimals));
         }
-        const double shownMain = isAmplifier(codeA) ? main * setUp().asDouble(QStringLiteral("SensorKalibrierwert1")) : main;
+        const DeviceFacts &deviceA = DeviceFacts::of(codeA);
+        const double shownMain = deviceA.calibrated ? main * setUp().asDouble(QStringLiteral("SensorKalibrierwert1")) : main;
         m_valK[0]->setText(fixed(shownMain, 4));
-        if (codeA == 21 || codeA == 6900)
+        if (deviceA.second == SecondValue::Degrees)
             m_valK[1]->setText(fixed(second / globals::CountsPerDegree, 4));
-        else if (showsSecondValue(codeA))
+        else if (deviceA.second == SecondValue::Shown)
             m_valK[1]->setText(fixed(second, 4));
 
         const bool motorOn = globals::isSet(globals::MotorConnected) && m_parts.motor;
@@ -402,7 +385,7 @@ void TFormComDev::ShowValues()
             m_parts.motor->TT3GetVal(setUp().asInt(QStringLiteral("MotorTyp")), motorPosition, changed);
             m_valK[4]->setText(fixed(motorPosition, 4));
         }
-        if (codeA == 21)
+        if (deviceA.speedFromAngle)
             SpeedCheck(second, m_jogDistance);
         else if (motorOn)
             SpeedCheck(motorPosition, m_jogDistance);
@@ -422,7 +405,7 @@ void TFormComDev::Button2Click()
     m_ports->hide();
     saveSetUp();
     // An amplifier holds its connection in the library, not on the channel's port.
-    if (channels.ApdComPort1->isOpen() || isAmplifier(globals::DeviceCodeA))
+    if (channels.ApdComPort1->isOpen() || DeviceFacts::of(globals::DeviceCodeA).isAmplifier())
         m_parts.commands.ONECancel5(globals::DeviceCodeA, globals::ComPortA);
     if (!channels.Heidenhain2->CancelJob() && channels.ApdComPort2->isOpen())
         m_parts.commands.TWOCancel5(globals::DeviceCodeB, globals::ComPortB);
