@@ -1,6 +1,7 @@
 // Maintenance: reorganise, and delete all measured data (asked twice, plans kept).
 #include "databasemaintenance.h"
 #include "frametestdatabase.h"
+#include "globalsfixture.h"
 #include "reorgdb.h"
 #include "scripteddialogs.h"
 
@@ -8,12 +9,12 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 
-class TestMaintenance : public QObject
+class TestMaintenance : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         globals::AppClosing = globals::FlagFalse;
         globals::DictText.fill(QStringLiteral(" "));
@@ -23,8 +24,9 @@ private slots:
         QVERIFY(m_db->createAndOpen());
         fillMeasuredData();
     }
-    void cleanup() { m_db.reset(); }
+    void cleanupTest() override { m_db.reset(); }
 
+private slots:
     void deleteAll_data()
     {
         QTest::addColumn<QList<bool>>("answers");

@@ -11,6 +11,7 @@
 #include "fmessart.h"
 #include "formstart.h"
 #include "formtaster5.h"
+#include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "globals.h"
 #include "inifile.h"
@@ -62,12 +63,12 @@ IniFile settingsFile()
 
 } // namespace
 
-class TestStartup : public QObject
+class TestStartup : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_dir->path()));
@@ -79,7 +80,8 @@ private slots:
         globals::DictText.fill(QStringLiteral(" "));
         m_dialogs = std::make_unique<ScriptedDialogs>();
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_startup.reset();
         m_dialogs.reset();
@@ -87,6 +89,7 @@ private slots:
         m_dir.reset();
     }
 
+private slots:
     void createsTheObjectsInOrder()
     {
         createDatabase(QStringLiteral("Data/standard.abs"));

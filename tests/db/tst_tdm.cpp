@@ -3,6 +3,7 @@
 // (and their roll-back when a write fails), new-row defaults, lookups and GetLabels.
 #include "databasefile.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "scripteddialogs.h"
 #include "table.h"
 #include "tdm.h"
@@ -51,9 +52,27 @@ struct Count {
 
 } // namespace
 
-class TestTdm : public QObject
+class TestTdm : public GlobalsFixture
 {
     Q_OBJECT
+
+protected:
+    void initTest() override
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        globals::AppDir = m_dir->path();
+        globals::NoDatabase = globals::FlagFalse;
+        globals::LangNo = globals::LangGerman;
+        globals::DictText.fill(QStringLiteral(" "));
+        globals::DictText[413] = QStringLiteral("Fehler beim Öffnen.");
+        m_dbPath = QDir(m_dir->path()).filePath(QStringLiteral("Data/standard.abs"));
+    }
+
+    void cleanupTest() override
+    {
+        m_dir.reset();
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_dbPath;
@@ -100,22 +119,6 @@ class TestTdm : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        globals::AppDir = m_dir->path();
-        globals::NoDatabase = globals::FlagFalse;
-        globals::LangNo = globals::LangGerman;
-        globals::DictText.fill(QStringLiteral(" "));
-        globals::DictText[413] = QStringLiteral("Fehler beim Öffnen.");
-        m_dbPath = QDir(m_dir->path()).filePath(QStringLiteral("Data/standard.abs"));
-    }
-    void cleanup()
-    {
-        m_dir.reset();
-    }
-
     void openPaths_data()
     {
         QTest::addColumn<QString>("file");       // what lies at the database path

@@ -7,6 +7,7 @@
 #include "formcomdev.h"
 #include "formreadings.h"
 #include "formtaster5.h"
+#include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "overloadcheck.h"
@@ -36,17 +37,18 @@ const QVariantMap planFields = {{"Bezeichnung", "Plan"}, {"MaxU", 200.0}, {"MaxL
 
 } // namespace
 
-class TestFormComDev : public QObject
+class TestFormComDev : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         globals::MotorConnected = globals::FlagFalse;
         globals::AngleMode = globals::FlagFalse;
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_window.reset();
         m_readings.reset();
@@ -55,6 +57,7 @@ private slots:
         m_fixture.reset();
     }
 
+private slots:
     void liveValuesUntilClose()
     {
         InstrumentSimulator sim;

@@ -1,17 +1,19 @@
 // The overload limit: reached at |value| >= limit, reported once, re-armed by GetKraftMAx.
 #include "globals.h"
+#include "globalsfixture.h"
 #include "overloadcheck.h"
 #include "scripteddialogs.h"
 
 #include <QTest>
 
-class TestOverloadCheck : public QObject
+class TestOverloadCheck : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init() { globals::DictText[OverloadCheck::MessageSlot] = QStringLiteral("Overload"); }
+protected:
+    void initTest() override { globals::DictText[OverloadCheck::MessageSlot] = QStringLiteral("Overload"); }
 
+private slots:
     void reachesTheLimit_data()
     {
         QTest::addColumn<double>("value");
