@@ -43,9 +43,28 @@ TFormComDev *FormComDev = nullptr;
 
 namespace {
 
-constexpr int DictMaxForceMissing = 250;
-constexpr int DictCancelled = 251;
-constexpr int DictSaveFailed = 254;
+// UI text slots of the window.
+namespace texts {
+enum Slot : int {
+    CloseButton = 94,
+    Channel1 = 99,
+    MotorConnected = 225,
+    ChannelGroup = 237,        // followed by the channel letter
+    Label1 = 239,
+    MaxForceMissing = 250,
+    Cancelled = 251,
+    SaveFailed = 254,
+    Label13 = 284,
+    WindowTitle = 336,
+    TestButton = 340,
+    SecondPort = 580,
+    Channel2 = 630,
+    MotorPosition = 632,
+    MotorPositionHint = 633,
+    BackButton = 667,
+    Channels3And4 = 672,
+};
+} // namespace texts
 // Reserve position of the correction-factor option of the options window.
 constexpr int CorrectionPosition = 12;
 constexpr int HighestComInList = 64;
@@ -311,7 +330,7 @@ void TFormComDev::Button1Click()
     resetMotorPosition();
     m_valueLoopStop = false;
     if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty()) {
-        showMessage(globals::dictText(DictMaxForceMissing));
+        showMessage(globals::dictText(texts::MaxForceMissing));
         m_testButton->setEnabled(true);
         return;
     }
@@ -459,7 +478,7 @@ void TFormComDev::ChangeMMWinkel()
 void TFormComDev::CancelComs()
 {
     m_groupA->setEnabled(true);
-    showMessage(globals::dictText(DictCancelled));
+    showMessage(globals::dictText(texts::Cancelled));
     setUp().cancel();
     Button2Click();
 }
@@ -469,7 +488,7 @@ void TFormComDev::saveSetUp()
     Table &record = setUp();
     record.edit();
     if (!record.post())
-        showMessage(globals::dictText(DictSaveFailed));
+        showMessage(globals::dictText(texts::SaveFailed));
 }
 
 void TFormComDev::showEvent(QShowEvent *event)
@@ -496,21 +515,24 @@ void TFormComDev::FormShow()
     m_factor->setVisible(correctionShown());
     findChild<QLabel *>(QStringLiteral("Label4"))->setVisible(correctionShown());
     const std::pair<const char *, QString> captions[] = {
-        {"Kanal1", "[1] " + globals::dictText(99)},   {"Kanal2", "[2] " + globals::dictText(630)},
-        {"Kanal3", "[3] " + globals::dictText(672)},  {"Kanal4", "[4] " + globals::dictText(672)},
-        {"Label1", globals::dictText(239)},           {"Label13", globals::dictText(284)},
+        {"Kanal1", "[1] " + globals::dictText(texts::Channel1)},
+        {"Kanal2", "[2] " + globals::dictText(texts::Channel2)},
+        {"Kanal3", "[3] " + globals::dictText(texts::Channels3And4)},
+        {"Kanal4", "[4] " + globals::dictText(texts::Channels3And4)},
+        {"Label1", globals::dictText(texts::Label1)},
+        {"Label13", globals::dictText(texts::Label13)},
     };
     for (const auto &[name, text] : captions)
         findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
-    setWindowTitle(globals::dictText(336));
-    m_testButton->setText(globals::dictText(340));
-    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(globals::dictText(94));
-    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(globals::dictText(667));
-    m_motorYN->setText(globals::dictText(225));
-    m_useMotorPos->setText(globals::dictText(632));
-    m_useMotorPos->setToolTip(globals::dictText(633));
-    m_useCom2->setText(globals::dictText(580));
-    m_groupA->setTitle(globals::dictText(237) + QStringLiteral("A"));
+    setWindowTitle(globals::dictText(texts::WindowTitle));
+    m_testButton->setText(globals::dictText(texts::TestButton));
+    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(globals::dictText(texts::CloseButton));
+    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(globals::dictText(texts::BackButton));
+    m_motorYN->setText(globals::dictText(texts::MotorConnected));
+    m_useMotorPos->setText(globals::dictText(texts::MotorPosition));
+    m_useMotorPos->setToolTip(globals::dictText(texts::MotorPositionHint));
+    m_useCom2->setText(globals::dictText(texts::SecondPort));
+    m_groupA->setTitle(globals::dictText(texts::ChannelGroup) + QStringLiteral("A"));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);
