@@ -1,5 +1,5 @@
-// Main window. The work the original redid on every paint (maker texts, plan editor and
-// device set-up options) runs on activation and when the current sample or plan changes; a paint event
+// Main window. Preparing the maker texts, plan editor and device set-up options is too
+// costly for a paint event: it runs on activation and when the current sample or plan changes; a paint event
 // never prepares anything. Windows still pending (see pendingwindows.h) are never shown.
 #include "formstart.h"
 
@@ -20,6 +20,7 @@
 #include "pendingwindows.h"
 #include "reorgdb.h"
 #include "rights.h"
+#include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
 #include "toolbaricons.h"
@@ -133,6 +134,13 @@ bool isPending(const QWidget *window)
 const QAbstractButton *optionBox(const QWidget *window, const char *name)
 {
     return isPending(window) ? nullptr : window->findChild<QAbstractButton *>(QLatin1String(name));
+}
+
+// The motor option as the settings record stores it (written by the device set-up window).
+bool motorOptionStored()
+{
+    Table *setUp = DM ? DM->TabSetUp : nullptr;
+    return setUp && setUp->isOpen() && ReserveOptions::read(setUp->asText(QStringLiteral("Reserve"))).motor;
 }
 
 // Closes and shows again a built window that is showing, so that it reads its data anew.
@@ -420,8 +428,7 @@ void TFormStart::SwitchHints()
         GetAllHints();
     const QAbstractButton *autoExport = optionBox(GetAddress, "AutoExportYN");
     globals::AutoExportOn = globals::toFlag(autoExport && autoExport->isChecked());
-    const QAbstractButton *motor = optionBox(FormComDev, "MotorYN");
-    globals::MotorConnected = globals::toFlag(motor && motor->isChecked());
+    globals::MotorConnected = globals::toFlag(motorOptionStored());
     const bool motorOn = globals::isSet(globals::MotorConnected);
     if (!motorOn && Motor1)
         Motor1->FMotorTyp = MotorTypNone;

@@ -1,4 +1,4 @@
-// Yes/no dialog: buttons finish the dialog with the original's modal results.
+// Yes/no dialog: each button finishes the dialog with the modal result its callers test.
 #include "okrightdlg.h"
 
 #include "applicationtitle.h"

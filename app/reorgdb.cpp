@@ -23,6 +23,24 @@ namespace {
 // Right number of "delete samples" (PRUEFER.YNProbennummerDel).
 constexpr int RightDeleteSamples = 9;
 
+// UI text slots of the window.
+namespace texts {
+enum Slot : int {
+    DeleteButton = 178,
+    DeleteQuestion = 179,
+    DeleteConfirm = 180,
+    Finished = 242,
+    Working = 243,
+    Failed = 244,
+    Done = 245,
+    ReorganiseButton = 309,
+    WindowTitle = 310,
+    ReorganiseHint1 = 311,
+    ReorganiseHint2 = 312,
+    ReorganiseHint3 = 313,
+};
+} // namespace texts
+
 } // namespace
 
 TReorgDB::TReorgDB(WorkingDatabase &working, QWidget *parent)
@@ -74,10 +92,10 @@ void TReorgDB::showEvent(QShowEvent *event)
         palette.setColor(QPalette::Window, globals::FormColor);
         setPalette(palette);
     }
-    setWindowTitle(globals::dictText(310));
-    Button1->setText(plaintext::caption(globals::dictText(309)));
-    Button1->setToolTip(plaintext::hint(globals::dictText(311) + QLatin1Char('\n') + globals::dictText(312) + QLatin1Char('\n') + globals::dictText(313)));
-    Button2->setText(plaintext::caption(globals::dictText(178)));
+    setWindowTitle(globals::dictText(texts::WindowTitle));
+    Button1->setText(plaintext::caption(globals::dictText(texts::ReorganiseButton)));
+    Button1->setToolTip(plaintext::hint(globals::dictText(texts::ReorganiseHint1) + QLatin1Char('\n') + globals::dictText(texts::ReorganiseHint2) + QLatin1Char('\n') + globals::dictText(texts::ReorganiseHint3)));
+    Button2->setText(plaintext::caption(globals::dictText(texts::DeleteButton)));
     QDialog::showEvent(event);
 }
 
@@ -100,7 +118,7 @@ void TReorgDB::Button1Click()
 
 void TReorgDB::Button2Click()
 {
-    if (!askYesNo(globals::dictText(179)) || !askYesNo(globals::dictText(180)))
+    if (!askYesNo(globals::dictText(texts::DeleteQuestion)) || !askYesNo(globals::dictText(texts::DeleteConfirm)))
         return;
     if (!CheckRight(RightDeleteSamples))
         return;
@@ -109,7 +127,7 @@ void TReorgDB::Button2Click()
     QString error;
     Database *db = m_working.database();
     if (!db || !DatabaseMaintenance::deleteAllMeasuredData(*db, error)) {
-        showError(globals::dictText(244) + QStringLiteral("\n\n") + error);
+        showError(globals::dictText(texts::Failed) + QStringLiteral("\n\n") + error);
         emit programMustEnd();
         accept();
         return;
@@ -119,13 +137,13 @@ void TReorgDB::Button2Click()
 
 void TReorgDB::reorganise()
 {
-    StatusBar1->showMessage(globals::dictText(243));
+    StatusBar1->showMessage(globals::dictText(texts::Working));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = MakeIndex();
     QApplication::restoreOverrideCursor();
     if (ok) {
-        StatusBar1->showMessage(globals::dictText(245));
-        showMessage(globals::dictText(242));
+        StatusBar1->showMessage(globals::dictText(texts::Done));
+        showMessage(globals::dictText(texts::Finished));
     }
     emit programMustEnd();
     accept();
@@ -142,7 +160,7 @@ bool TReorgDB::MakeIndex()
     const bool ok = db && DatabaseMaintenance::reorganise(*db, error);
     ProgressBar1->setValue(3);
     if (!ok) {
-        showError(globals::dictText(244) + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
+        showError(globals::dictText(texts::Failed) + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include "formtaster5.h"
 #include "getaddress.h"
 #include "motor1.h"
+#include "overloadcheck.h"
 #include "okrightdlg.h"
 #include "passworddlg.h"
 #include "pendingwindows.h"
@@ -26,7 +27,6 @@
 #include "tdm.h"
 #include "userformssettings.h"
 
-#include <QAbstractButton>
 #include <QtGlobal>
 
 namespace {
@@ -37,6 +37,7 @@ struct Prerequisites {
     ChannelCommands *commands = nullptr;
     FormReadings *readings = nullptr;
     RotaryDrive *drive = nullptr;
+    OverloadCheck *overload = nullptr;
 };
 Prerequisites prerequisites;
 
@@ -57,6 +58,20 @@ StartupRow windowRow(const char *name)
     };
 }
 
+MotorConnection motorConnection()
+{
+    MotorConnection connection;
+    if (Table *setup = DM->TabSetUp; setup && setup->isOpen()) {
+        connection.com = setup->asInt(QStringLiteral("MotorCom"));
+        connection.motorTyp = setup->asInt(QStringLiteral("MotorTyp"));
+    }
+    if (Table *motors = DM->TMotlist; motors && motors->isOpen()) {
+        connection.stepsPerMM = motors->asDouble(QStringLiteral("StepPerMy"));
+        connection.handlingSpeed = quint16(motors->asInt(QStringLiteral("HandlingSpeed")));
+    }
+    return connection;
+}
+
 std::vector<StartupRow> startupRows()
 {
     return {
@@ -68,7 +83,8 @@ std::vector<StartupRow> startupRows()
         {.name = "TFormComDev",
          .create = []() -> QObject * {
              return new TFormComDev({.channels = *prerequisites.channels, .commands = *prerequisites.commands,
-                                     .readings = *prerequisites.readings, .drive = prerequisites.drive,
+                                     .readings = *prerequisites.readings, .overload = *prerequisites.overload,
+                                     .drive = prerequisites.drive,
                                      .motor = Motor1, .motorWindow = nullptr});
          },
          .clear = [] { FormComDev = nullptr; }},
@@ -86,6 +102,11 @@ std::vector<StartupRow> startupRows()
         {.name = "TFormMotor",
          .create = []() -> QObject * {
              FormMotor = new TFormMotor(*Motor1);
+             FormMotor->setHooks({
+                 .preparePlanEditor = [] { FMessArt->Prepare(); },
+                 .directionTexts = [] { return FMessArt->directionTexts(); },
+                 .connection = motorConnection,
+             });
              if (FormComDev)
                  FormComDev->setMotorWindow(FormMotor);
              return FormMotor;
@@ -141,30 +162,6 @@ std::vector<StartupRow> startupRows()
     };
 }
 
-MotorConnection motorConnection()
-{
-    MotorConnection connection;
-    if (Table *setup = DM->TabSetUp; setup && setup->isOpen()) {
-        connection.com = setup->asInt(QStringLiteral("MotorCom"));
-        connection.motorTyp = setup->asInt(QStringLiteral("MotorTyp"));
-    }
-    if (Table *motors = DM->TMotlist; motors && motors->isOpen()) {
-        connection.stepsPerMM = motors->asDouble(QStringLiteral("StepPerMy"));
-        connection.handlingSpeed = quint16(motors->asInt(QStringLiteral("HandlingSpeed")));
-    }
-    return connection;
-}
-
-QStringList planDirectionTexts()
-{
-    QStringList texts;
-    if (FMessArt)
-        for (const char *name : {"RadioGroupMessRichtung0", "RadioGroupMessRichtung1"})
-            if (const auto *button = FMessArt->findChild<QAbstractButton *>(QLatin1String(name)))
-                texts.append(button->text());
-    return texts;
-}
-
 } // namespace
 
 StartupSequence::StartupSequence() = default;
@@ -178,6 +175,7 @@ StartupSequence::~StartupSequence()
     }
     m_working.reset();
     m_drive.reset();
+    m_overload.reset();
     m_readings.reset();
     m_commands.reset();
     m_channels.reset();
@@ -211,8 +209,9 @@ void StartupSequence::createAll()
     m_commands = std::make_unique<ChannelCommands>(*m_channels, *m_amplifier);
     m_readings = std::make_unique<FormReadings>(*m_channels, *m_amplifier);
     m_drive = std::make_unique<RotaryDrive>(*m_channels);
+    m_overload = std::make_unique<OverloadCheck>();
     prerequisites = {.channels = m_channels.get(), .commands = m_commands.get(), .readings = m_readings.get(),
-                     .drive = m_drive.get()};
+                     .drive = m_drive.get(), .overload = m_overload.get()};
     for (const StartupRow &row : startupRows()) {
         if (qstrcmp(row.name, "TDM") == 0)
             m_beforeDatabase = int(m_created.size());
@@ -238,10 +237,5 @@ void StartupSequence::wire()
             plans->close();
             plans->open();
         }
-    });
-    FormMotor->setHooks({
-        .preparePlanEditor = [] { if (FMessArt) FMessArt->Prepare(); },
-        .directionTexts = planDirectionTexts,
-        .connection = motorConnection,
     });
 }

@@ -14,6 +14,7 @@ class AmplifierBinding;
 class ChannelCommands;
 class DataModuleDatabase;
 class FormReadings;
+class OverloadCheck;
 class RotaryDrive;
 class TDM;
 class TFormTaster5;
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<ChannelCommands> m_commands;
     std::unique_ptr<FormReadings> m_readings;
     std::unique_ptr<RotaryDrive> m_drive;
+    std::unique_ptr<OverloadCheck> m_overload;
     std::unique_ptr<DataModuleDatabase> m_working;
     std::vector<std::unique_ptr<QObject>> m_objects;
     std::vector<void (*)()> m_clearGlobals;

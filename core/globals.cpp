@@ -1,4 +1,5 @@
-// The colour scheme, the maker texts and the language-dependent "no database" text.
+// The colour scheme, the maker texts, the reset of all groups and the language-dependent
+// "no database" text.
 #include "globals.h"
 
 namespace globals {
@@ -39,6 +40,15 @@ void SetMakerTexts()
     WebText = QString();
     for (const ColorRow &row : colorScheme)
         *row.target = colorFromBgr(row.bbggrr);
+}
+
+void resetAll()
+{
+    paths.reset();
+    session.reset();
+    station.reset();
+    run.reset();
+    look.reset();
 }
 
 QString NoDatabaseText(qint32 langNo)

@@ -8,7 +8,8 @@
 // Milliseconds between two readings of the 32-bit tick counter, correct across its wrap.
 constexpr quint32 ticksBetween(quint32 start, quint32 now) { return now - start; }
 
-// The program's millisecond tick counter (wraps after 2^32 ms like the original's).
+// The program's millisecond tick counter; it wraps after 2^32 ms, so intervals go
+// through ticksBetween.
 quint32 tickCount();
 
 // Tests move the counter next to its wrap point; the offset is added to every reading.

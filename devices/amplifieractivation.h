@@ -2,18 +2,8 @@
 // amplifier device codes 37 and 77. The program binds them to the library; tests to a fake.
 #pragma once
 
-#include <QtGlobal>
-
-// The record passed to the extended activation: record size, value-buffer capacity,
-// flags, baud rate (four 32-bit integers).
-struct ActivationOptions {
-    qint32 size = 16;
-    qint32 capacity = 0;
-    qint32 flags = 0;
-    qint32 baud = 0;
-
-    friend bool operator==(const ActivationOptions &, const ActivationOptions &) = default;
-};
+// The record of the extended activation is the library's own (ActivationOptions).
+#include "qjhpx.h"
 
 class AmplifierActivation
 {

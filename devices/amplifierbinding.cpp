@@ -1,7 +1,9 @@
 // AmplifierBinding: dlopen the library and dlsym each function by its exported name. The
-// function pointer types follow the library's C interface: 32-bit integers, doubles and
-// the 16-byte activation record, C calling convention.
+// function pointer types are taken from the library's public header, so a signature that
+// changes there no longer compiles here.
 #include "amplifierbinding.h"
+
+#include "qjhpx.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,27 +15,25 @@
 #include <memory>
 #include <type_traits>
 
-static_assert(sizeof(ActivationOptions) == 16, "the library reads the record as four 32-bit integers");
-
 struct AmplifierBinding::Functions {
-    int32_t (*HPXactivateExtended)(int32_t, const ActivationOptions *) = nullptr;
-    int32_t (*HPXactivate)(int32_t, int32_t) = nullptr;
-    int32_t (*HPXrelease)(int32_t) = nullptr;
-    int32_t (*HPXread)(int32_t, double *) = nullptr;
-    int32_t (*HPXsetModeMax)(int32_t, int32_t) = nullptr;
-    int32_t (*HPXsetModeWindow)(int32_t, int32_t) = nullptr;
-    int32_t (*HPXsetCal)(int32_t) = nullptr;
-    int32_t (*HPXsetZero)(int32_t) = nullptr;
-    int32_t (*HPXDispSetUnit)(int32_t, int32_t) = nullptr;
-    int32_t (*HPXDispSetNorm)(int32_t, double) = nullptr;
-    int32_t (*HPXDispSetDPoint)(int32_t, int32_t) = nullptr;
-    int32_t (*HPXsetFreq)(int32_t, double) = nullptr;
-    int32_t (*HPXswitch)(int32_t, int32_t) = nullptr;
-    int32_t (*HPXsetThreshold)(int32_t, double, double) = nullptr;
-    int32_t (*HPXsetChannel)(int32_t, int32_t) = nullptr;
-    int32_t (*HPXclearBuffer)(int32_t) = nullptr;
-    int32_t (*HPXclearMaxValue)(int32_t) = nullptr;
-    int32_t (*HPXDispSetDigits)(int32_t, int32_t) = nullptr;
+    decltype(&::HPXactivateExtended) HPXactivateExtended = nullptr;
+    decltype(&::HPXactivate) HPXactivate = nullptr;
+    decltype(&::HPXrelease) HPXrelease = nullptr;
+    decltype(&::HPXread) HPXread = nullptr;
+    decltype(&::HPXsetModeMax) HPXsetModeMax = nullptr;
+    decltype(&::HPXsetModeWindow) HPXsetModeWindow = nullptr;
+    decltype(&::HPXsetCal) HPXsetCal = nullptr;
+    decltype(&::HPXsetZero) HPXsetZero = nullptr;
+    decltype(&::HPXDispSetUnit) HPXDispSetUnit = nullptr;
+    decltype(&::HPXDispSetNorm) HPXDispSetNorm = nullptr;
+    decltype(&::HPXDispSetDPoint) HPXDispSetDPoint = nullptr;
+    decltype(&::HPXsetFreq) HPXsetFreq = nullptr;
+    decltype(&::HPXswitch) HPXswitch = nullptr;
+    decltype(&::HPXsetThreshold) HPXsetThreshold = nullptr;
+    decltype(&::HPXsetChannel) HPXsetChannel = nullptr;
+    decltype(&::HPXclearBuffer) HPXclearBuffer = nullptr;
+    decltype(&::HPXclearMaxValue) HPXclearMaxValue = nullptr;
+    decltype(&::HPXDispSetDigits) HPXDispSetDigits = nullptr;
 };
 
 namespace {

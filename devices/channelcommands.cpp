@@ -4,6 +4,7 @@
 #include "channelcommands.h"
 
 #include "amplifier.h"
+#include "devicefacts.h"
 #include "formtaster5.h"
 #include "heidenhain6.h"
 #include "serialline.h"
@@ -93,11 +94,6 @@ const Row *rowFor(const std::vector<Row> &rows, int code)
         return std::find(row.codes.begin(), row.codes.end(), code) != row.codes.end();
     });
     return found == rows.end() ? nullptr : &*found;
-}
-
-bool isAmplifier(int code)
-{
-    return code == 37 || code == 77;
 }
 
 // Largest normalised threshold the amplifier accepts.
@@ -191,7 +187,7 @@ void ChannelCommands::StopC(int, int comPort)
 void ChannelCommands::ONECancel5(int code, int comPort)
 {
     m_form.Timer1->stop();
-    if (isAmplifier(m_form.Port1.DeviceCode))
+    if (DeviceFacts::of(m_form.Port1.DeviceCode).isAmplifier())
         m_amplifier.HPXrelease(comPort);
     StopC(code, comPort);
     m_form.Heidenhain1->setCancelJob(true);
@@ -200,7 +196,7 @@ void ChannelCommands::ONECancel5(int code, int comPort)
 
 void ChannelCommands::TWOCancel5(int code, int comPort)
 {
-    if (isAmplifier(code))
+    if (DeviceFacts::of(code).isAmplifier())
         m_amplifier.HPXrelease(comPort);
     else if (!m_form.Heidenhain2->CancelJob())
         StopC(code, comPort);

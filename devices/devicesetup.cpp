@@ -4,6 +4,7 @@
 #include "devicesetup.h"
 
 #include "channelcommands.h"
+#include "devicefacts.h"
 #include "formtaster5.h"
 #include "globals.h"
 #include "heidenhain6.h"
@@ -28,16 +29,6 @@ constexpr UnitRow unitRows[] = {
     {2, 18}, {3, 1}, {4, 2}, {5, 4}, {6, 9}, {7, 12}, {8, 17}, {9, 3},
 };
 constexpr int OtherUnit = 7;
-
-bool isAmplifier(int code)
-{
-    return code == 37 || code == 77;
-}
-
-bool isRotaryDrive(int code)
-{
-    return code == 21 || code == 6900;
-}
 
 // The channel letter ("A: " / "B: ") and why device `code` cannot be read on it.
 QString noLineSettingsText(const char *channel, int code)
@@ -106,7 +97,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
 
     ChannelCommands &commands = m_parts.commands;
     THeidenhain6 &reader = *m_parts.channels.Heidenhain1;
-    if (isRotaryDrive(code) && m_parts.drive) {
+    if (DeviceFacts::of(code).family == DeviceFamily::RotaryDrive && m_parts.drive) {
         if (!reader.CancelJob()) {
             double countsPerDegree = globals::CountsPerDegree;
             if (m_parts.drive->MotorCApGetWinkel(countsPerDegree)) {
@@ -120,7 +111,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
         }
         if (!reader.CancelJob())
             commands.TasterZero(code, com);
-    } else if (isAmplifier(code)) {
+    } else if (DeviceFacts::of(code).isAmplifier()) {
         const QString frequency = m_parts.plan.asText(QStringLiteral("LookFreq")).trimmed();
         const double hz = frequency.isEmpty() ? DefaultFrequencyHz : frequency.toDouble();
         const double calibration = setUp.asDouble(QStringLiteral("SensorKalibrierwert1"));
@@ -162,7 +153,7 @@ DeviceSetup::Result DeviceSetup::InitCom2(bool useCom2)
         globals::ComError = -1;
         return Result::Failed;
     }
-    if (isAmplifier(code)) {
+    if (DeviceFacts::of(code).isAmplifier()) {
         ChannelCommands &commands = m_parts.commands;
         const double calibration = setUp.asDouble(QStringLiteral("SensorKalibrierwert2"));
         commands.SetFreq(com, DefaultFrequencyHz);

@@ -437,7 +437,7 @@ ChannelSetup TFormTaster5::activateAmplifier(Channel &ch, bool extended, int com
             return false;
         if (!extended)
             return m_amplifier->HPXactivate(comPort, 1000) == 0;
-        activationOptions = ActivationOptions{16, 200, 1, 115200};
+        activationOptions = ActivationOptions{.size = 16, .bufferValues = 200, .flags = QJHPX_FLAG_BAUD, .baud = 115200};
         return m_amplifier->HPXactivateExtended(comPort, activationOptions) == 0;
     };
     bool ok = attempt();

@@ -65,7 +65,7 @@ public:
     quint16 MAVOverloadCount = 0;   // overload counter of code 42, reset by both set-ups
     bool MotorCapBusy = false;      // rotary drive busy; a '!' of code 21 clears it
     CounterWrap Wrap;               // WrapLastValue / WrapCount of codes 40 and 74
-    ActivationOptions activationOptions;  // filled before each extended amplifier activation
+    ActivationOptions activationOptions{};  // filled before each extended amplifier activation
 
     // The amplifier library's activation calls (not owned); codes 37/77 fail without one.
     void setAmplifier(AmplifierActivation *amplifier);

@@ -4,7 +4,8 @@
 // Input path: the port's readyRead (or any read/dispatch call) pulls bytes into `input`
 // and cuts the new bytes into segments, each ending at a trigger match (or at the end of
 // the new bytes). Dispatching a segment emits dataAvailable(bytes waiting up to its end),
-// then triggerMatched for each trigger that ended there, as the original component did.
+// then triggerMatched for each trigger that ended there, so a handler sees the bytes
+// before the trigger that ended them.
 // Hang-up: the first read or resource error closes the port, sets the lost state and
 // emits deviceLost once; the lost state stays until the next open().
 #include "serialline.h"

@@ -91,8 +91,8 @@ public:
     void flushInput();
     // Lets pending output drain to the device (nothing is discarded).
     void flushOutput();
-    // Pulls pending input and delivers its dataAvailable / triggerMatched events now, as
-    // the original component's dispatch call did from inside a loop. Not re-entrant: a
+    // Pulls pending input and delivers its dataAvailable / triggerMatched events now, for
+    // readers that poll from inside a loop. Not re-entrant: a
     // call from inside one of those events only pulls bytes.
     void dispatchEvents();
 

@@ -1,18 +1,19 @@
-// Test plan editor: layout, loading (Prepare), the option-string writers, field writers
-// and links, lookup filters, captions and the ordered close checks.
+// Test plan editor: loading (Prepare), the option-string writers, field writers and links,
+// lookup filters, captions and the ordered close checks. The layout is built in
+// fmessartblocks.cpp and fmessartpages.cpp from the controls of fmessartcontrols.cpp.
 //
 // Loading and editing are kept apart: Prepare sets the option model, whose changes reach
 // the controls with their signals blocked, so loading never writes the option string.
 // Only a user's click on an option control runs its writer.
 #include "fmessart.h"
 
+#include "devicefacts.h"
 #include "fieldbinding.h"
 #include "globals.h"
 #include "lookupcombobox.h"
 #include "newplandialog.h"
 #include "plancard.h"
 #include "planclosecheck.h"
-#include "planlistmodel.h"
 #include "planrecords.h"
 #include "rights.h"
 #include "stoptime.h"
@@ -25,20 +26,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -49,51 +44,31 @@ namespace {
 using Option = PlanOptions::Option;
 using Writer = PlanOptions::Writer;
 
+// UI text slots the editor reads besides its caption table.
+namespace texts {
+enum Slot : int {
+    WindowTitle = 40,
+    RunModeLabel = 93,         // display label of the run-mode lookup
+    SaveEachItem = 192,        // the two items of the SaveEachLast choice
+    SaveFirstLastItem = 193,
+    RemarkTab = 288,
+    TolerancesTab = 684,
+    NavFirstHint = 403,
+    NavLastHint = 406,
+    NavOtherHint = 411,
+    NotestHintEnd = 433,       // appended to the hint of Notest
+    EmptyResultCaption = 538,  // empty Ein/Aus result captions get this text
+    RotaryGroupTitle = 582,    // GroupBoxMotor with a type-0 (rotary) motor
+    RotarySpeedUnit = 586,     // Label27 with a type-0 motor
+};
+} // namespace texts
+
 QString joined(const QList<int> &slotList)
 {
     QStringList parts;
     for (int s : slotList)
         parts.append(globals::dictText(s));
     return parts.join(u'\n');
-}
-
-// Captions of the option controls where the window has no UI text for them.
-struct DesignCaption {
-    Option option;
-    const char *text;
-};
-const DesignCaption kDesignCaptions[] = {
-    {Option::WertumwandlungX, "Umwandlung X"}, {Option::WertumwandlungY, "Umwandlung Y"},
-    {Option::WertumwandlungY2, "Umwandlung Y2"}, {Option::StartS1, "Start S1"},
-    {Option::StartS2, "Start S2"}, {Option::StopS1, "Stopp S1"}, {Option::StopS2, "Stopp S2"},
-    {Option::ActiveField, "Hauptergebnis"}, {Option::SaveEachLast, "Zyklen"},
-    {Option::OnBlock, "auf Block"}, {Option::CheckMAX, "Max"}, {Option::CheckMid, "Mittelwert"},
-    {Option::CheckMin, "Min"}, {Option::CheckEinY, "Ein"}, {Option::CheckEinX, "Einx"},
-    {Option::CheckAusY, "Aus"}, {Option::CheckAusX, "Ausx"}, {Option::CheckF1, "Rahmen 1"},
-    {Option::CheckF2, "Rahmen 2"}, {Option::CheckF3, "Rahmen 3"}, {Option::CheckF4, "Rahmen 4"},
-    {Option::Showhistogram, "Histogramm"},
-};
-
-// Item texts of the radio groups.
-QStringList radioItems(Option option)
-{
-    switch (option) {
-    case Option::WertumwandlungX:
-    case Option::WertumwandlungY:
-    case Option::WertumwandlungY2:
-        return {"normal", "absolute", "invers"};
-    case Option::StartS1:
-    case Option::StartS2:
-    case Option::StopS1:
-    case Option::StopS2:
-        return {"offen", "zu"};
-    case Option::ActiveField:
-        return {"Max", "Mittelwert", "Min", "Ein", "Einx", "Aus", "Ausx"};
-    case Option::SaveEachLast:
-        return {"jede speichern", "erste und letzte"};
-    default:
-        return {};
-    }
 }
 
 // Captions and hints from the UI text table; "+" in a hint is a line break.
@@ -220,26 +195,20 @@ const std::vector<Caption> kCaptions = {
     {"BtBack", {667}, {}},
 };
 
-// Pop-up menus on lookup combos: menu items by combo.
-struct PopupItem {
-    const char *combo;
-    const char *item;
-};
-const PopupItem kPopups[] = {
-    {"DBLookupComboBox5", "Toleranzgrenzenbearbeiten1"}, {"DBLookupComboBox4", "Einheitenbearbeiten1"},
-    {"DBLookupComboBox2", "N661"}, {"DBLookupComboBox21", "N661"}, {"DBLookupComboBox9", "N662"},
-    {"DBLookupComboBox15", "FSchrauben1"}, {"DBLookupComboBox16", "FFestigkeit1"},
-    {"DBLookupComboBox8", "Sensoreinstellungen1"}, {"DBLookupComboBox13", "Sensoreinstellungen1"},
-    {"DBLookupComboBox17", "SetZoom1"}, {"DBLookupComboBox18", "SchritteHV1"},
-};
-
-// Device codes of instrument A for which zeroing X, and taring, are offered.
-const QList<int> kZeroXDevices = {21, 22, 32, 36, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 54, 55, 56, 59};
-const QList<int> kTareDevices = {21, 22, 32, 37, 40, 41, 42, 43, 44, 45, 46, 47, 48, 54, 55, 56, 59, 78};
-
 int deviceCodeA()
 {
     return DM && DM->TabSetUp ? DM->TabSetUp->asInt(QStringLiteral("CodeGeraet")) : 0;
+}
+
+constexpr int MotorTypeNone = 99;
+
+// The motor controller type of the settings record; an empty field means no motor.
+int motorType()
+{
+    if (!DM || !DM->TabSetUp || !DM->TabSetUp->isOpen())
+        return MotorTypeNone;
+    const QVariant type = DM->TabSetUp->value(QStringLiteral("MotorTyp"));
+    return type.isNull() ? MotorTypeNone : type.toInt();
 }
 
 // Speed ranges of the motor types that have their own.
@@ -254,40 +223,6 @@ constexpr SpeedRange kSpeedRanges[] = {
     {.type = 5, .minimum = 10, .maximum = 3600, .step = 10},
     {.type = 6, .minimum = 1, .maximum = 100, .step = 1},
 };
-
-QWidget *panel(const QString &name, QLayout *layout)
-{
-    auto *w = new QWidget;
-    w->setObjectName(name);
-    w->setLayout(layout);
-    layout->setContentsMargins(2, 2, 2, 2);
-    return w;
-}
-
-QGroupBox *group(const QString &name, QLayout *layout, const QString &title = {})
-{
-    auto *g = new QGroupBox(title);
-    g->setObjectName(name);
-    g->setLayout(layout);
-    return g;
-}
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *l = new QHBoxLayout;
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : widgets)
-        l->addWidget(w);
-    l->addStretch();
-    return l;
-}
-
-QWidget *rowWidget(std::initializer_list<QWidget *> widgets)
-{
-    auto *w = new QWidget;
-    w->setLayout(row(widgets));
-    return w;
-}
 
 } // namespace
 
@@ -318,606 +253,6 @@ TFMessArt::~TFMessArt()
         FMessArt = nullptr;
 }
 
-// --- Layout ---------------------------------------------------------------------------
-
-void TFMessArt::buildWindow()
-{
-    auto *left = new QHBoxLayout;
-    auto *column1 = new QVBoxLayout;
-    column1->addWidget(buildPlanBlock());
-    column1->addWidget(buildXBlock());
-    column1->addStretch();
-    auto *column2 = new QVBoxLayout;
-    column2->addWidget(buildY1Block());
-    column2->addWidget(buildY2Block());
-    column2->addWidget(buildSensorBlock());
-    column2->addWidget(buildTimeBlock());
-    column2->addStretch();
-    left->addLayout(column1);
-    left->addLayout(column2);
-    left->addWidget(buildPages(), 1);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(panel(QStringLiteral("Panel2"), left), 1);
-    top->addWidget(buildRightPanel());
-
-    auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 4);
-    main->addLayout(top);
-    main->addWidget(buildGridPanel(), 1);
-}
-
-QWidget *TFMessArt::buildPlanBlock()
-{
-    m_planName = label(QStringLiteral("DBText1"));
-    QFont bold = m_planName->font();
-    bold.setBold(true);
-    m_planName->setFont(bold);
-    auto *key = fieldEdit(QStringLiteral("DBEdit1"), QStringLiteral("Code"));
-    key->hide();
-    auto *reversal = fieldEdit(QStringLiteral("EditProzent"), QStringLiteral("Prozent"));
-    auto *reversalLabel = label(QStringLiteral("Label12"));
-    reversal->hide();
-    reversalLabel->hide();
-
-    auto *curves = new QHBoxLayout;
-    m_curves = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(QString::number(i + 1));
-        b->setObjectName(QStringLiteral("RadioGroupKurven%1").arg(i));
-        m_curves->addButton(b, i);
-        curves->addWidget(b);
-    }
-    auto *curveGroup = group(QStringLiteral("RadioGroupKurven"), curves);
-    connect(m_curves, &QButtonGroup::idClicked, this, [this] {
-        RadioGroupKurvenClick();
-        RadioGroupKurvenExit();
-    });
-
-    auto *form = new QFormLayout;
-    form->addRow(m_planName);
-    form->addRow(label(QStringLiteral("Label2")), lookupCombo(QStringLiteral("DBLookupComboBox7"), QStringLiteral("LookAblauf")));
-    form->addRow(key);
-    form->addRow(reversalLabel, reversal);
-    form->addRow(curveGroup);
-    return panel(QStringLiteral("Panel19"), form);
-}
-
-QWidget *TFMessArt::buildXBlock()
-{
-    auto *form = new QFormLayout;
-    form->addRow(label(QStringLiteral("Label14"), QStringLiteral("Größe X")),
-                 lookupCombo(QStringLiteral("DBLookupComboBox3"), QStringLiteral("LookXType")));
-    form->addRow(label(QStringLiteral("LabelXUnit"), QStringLiteral("Einheit X")),
-                 lookupCombo(QStringLiteral("DBLookupComboBox4"), QStringLiteral("LookXScale")));
-    form->addRow(label(QStringLiteral("LabelXCaption"), QStringLiteral("Beschriftung X")),
-                 fieldEdit(QStringLiteral("EditTextGraphX"), QStringLiteral("TextGraphX")));
-    form->addRow(label(QStringLiteral("LabelXSource"), QStringLiteral("Quelle X")),
-                 lookupCombo(QStringLiteral("DBLookupComboBox12"), QStringLiteral("LookKanalX1")));
-    form->addRow(optionControl(Option::WegNullen));
-    auto *decimals = fieldEdit(QStringLiteral("DBEdit3"), QStringLiteral("LookScalXDec"));
-    decimals->hide();
-    form->addRow(decimals);
-
-    m_xStartEdit = fieldEdit(QStringLiteral("EditStartWeg"), QStringLiteral("StartWeg"));
-    m_xStopEdit = fieldEdit(QStringLiteral("EditStopWeg"), QStringLiteral("StopWeg"));
-    m_xStart = m_xStartEdit->findChild<FieldBinding *>();
-    m_xStop = m_xStopEdit->findChild<FieldBinding *>();
-    auto *limits = new QFormLayout;
-    limits->addRow(QStringLiteral("Start"), rowWidget({m_xStartEdit, label(QStringLiteral("Label11"))}));
-    limits->addRow(QStringLiteral("Stopp"), rowWidget({m_xStopEdit, label(QStringLiteral("Label108"))}));
-    limits->addRow(link(QStringLiteral("scLinkLabel1"), [this] {
-        m_plans.edit();
-        m_plans.setValue(m_xStart->fieldName(), 0);
-        m_plans.setValue(m_xStop->fieldName(), 10000);
-    }));
-    limits->addRow(optionControl(Option::WertumwandlungX));
-    form->addRow(panel(QStringLiteral("Panel21"), limits));
-    form->addRow(optionControl(Option::ShowMaxX));
-    return group(QStringLiteral("Panel16"), form, QStringLiteral("X"));
-}
-
-QWidget *TFMessArt::buildY1Block()
-{
-    auto *form = new QFormLayout;
-    form->addRow(label(QStringLiteral("Label15"), QStringLiteral("Größe Y")),
-                 lookupCombo(QStringLiteral("DBLookupComboBox1"), QStringLiteral("LookYType")));
-    form->addRow(label(QStringLiteral("LabelYUnit"), QStringLiteral("Einheit Y")),
-                 lookupCombo(QStringLiteral("DBLookupComboBox2"), QStringLiteral("LookYScale")));
-    form->addRow(label(QStringLiteral("LabelYCaption"), QStringLiteral("Beschriftung Y")),
-                 fieldEdit(QStringLiteral("EditTextGraphY"), QStringLiteral("TextGraphY")));
-    form->addRow(label(QStringLiteral("LabelYSource"), QStringLiteral("Quelle Y")),
-                 lookupCombo(QStringLiteral("DBLookupComboBox11"), QStringLiteral("LookKanalY1")));
-    form->addRow(optionControl(Option::ResetKraft));
-    const Spin percent1 = spin(7, 1, 100);
-    auto *percentRow = rowWidget({optionControl(Option::ProzentMax1YN), percent1.edit, percent1.upDown});
-    percentRow->hide();
-    form->addRow(percentRow);
-    auto *decimals = fieldEdit(QStringLiteral("DBEdit5"), QStringLiteral("LookScalY1Dec"));
-    decimals->hide();
-    form->addRow(decimals);
-    form->addRow(optionControl(Option::KraftFor2));
-
-    auto *limits = new QFormLayout;
-    limits->addRow(QStringLiteral("Start"), rowWidget({fieldEdit(QStringLiteral("EditStartKraft"), QStringLiteral("StartKraft")),
-                                                       label(QStringLiteral("Label25"))}));
-    limits->addRow(QStringLiteral("Stopp"), rowWidget({fieldEdit(QStringLiteral("EditStopKraft"), QStringLiteral("StopKraft")),
-                                                       label(QStringLiteral("Label109"))}));
-    limits->addRow(link(QStringLiteral("scLinkLabel2"), [this] { setPair(QStringLiteral("StartKraft"), QStringLiteral("StopKraft")); }));
-    limits->addRow(optionControl(Option::WertumwandlungY));
-    form->addRow(panel(QStringLiteral("Panel22"), limits));
-    return group(QStringLiteral("Panel15"), form, QStringLiteral("Y"));
-}
-
-QWidget *TFMessArt::buildY2Block()
-{
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Größe Y2"), lookupCombo(QStringLiteral("DBLookupComboBox6"), QStringLiteral("LookY2Type")));
-    form->addRow(QStringLiteral("Einheit Y2"), lookupCombo(QStringLiteral("DBLookupComboBox9"), QStringLiteral("LookY2Scale")));
-    form->addRow(optionControl(Option::ResetKraft2));
-    form->addRow(QStringLiteral("Quelle Y2"), lookupCombo(QStringLiteral("DBLookupComboBox10"), QStringLiteral("LookKanalY2")));
-    form->addRow(QStringLiteral("Start"), rowWidget({fieldEdit(QStringLiteral("EditY2Start"), QStringLiteral("Y2Start")),
-                                                     label(QStringLiteral("Label107"))}));
-    form->addRow(QStringLiteral("Stopp"), rowWidget({fieldEdit(QStringLiteral("EditY2Stop"), QStringLiteral("Y2Stop")),
-                                                     label(QStringLiteral("Label13"))}));
-    const Spin percent2 = spin(8, 1, 100);
-    form->addRow(rowWidget({optionControl(Option::ProzentMax2YN), percent2.edit, percent2.upDown}));
-    form->addRow(QStringLiteral("Beschriftung Y2"), fieldEdit(QStringLiteral("EditTextGraphY2"), QStringLiteral("TextGraphY2")));
-    auto *decimals = fieldEdit(QStringLiteral("DBEdit6"), QStringLiteral("LookScalY2Dec"));
-    decimals->hide();
-    form->addRow(decimals);
-    form->addRow(optionControl(Option::WertumwandlungY2));
-    form->addRow(link(QStringLiteral("scLinkLabel3"), [this] { setPair(QStringLiteral("Y2Start"), QStringLiteral("Y2Stop")); }));
-    auto *block = group(QStringLiteral("Panel17"), form, QStringLiteral("Y2"));
-    block->hide();
-    return block;
-}
-
-QWidget *TFMessArt::buildSensorBlock()
-{
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Sensor"), lookupCombo(QStringLiteral("DBLookupComboBox8"), QStringLiteral("Sensor")));
-    form->addRow(QStringLiteral("Hz"), lookupCombo(QStringLiteral("DBLookupComboBox141"), QStringLiteral("LookFreq")));
-    form->addRow(optionControl(Option::MaxOnOff));
-    auto *second = new QFormLayout;
-    second->addRow(QStringLiteral("Sensor 2"), lookupCombo(QStringLiteral("DBLookupComboBox13"), QStringLiteral("Sensor2")));
-    second->addRow(QStringLiteral("Hz"), lookupCombo(QStringLiteral("DBLookupComboBox14"), QStringLiteral("Lookfreq2")));
-    second->addRow(optionControl(Option::Max2OnOff));
-    auto *panel27 = panel(QStringLiteral("Panel27"), second);
-    panel27->hide();
-    form->addRow(panel27);
-    auto *block = panel(QStringLiteral("Panel3"), form);
-    block->hide();
-    return block;
-}
-
-QWidget *TFMessArt::buildTimeBlock()
-{
-    const Spin curves = spin(2, 1, 40);
-    auto *form = new QFormLayout;
-    form->addRow(optionControl(Option::GraphSave));
-    form->addRow(label(QStringLiteral("Label32")), rowWidget({curves.edit, curves.upDown}));
-    auto *limits = new QFormLayout;
-    limits->addRow(QStringLiteral("Start"), rowWidget({fieldEdit(QStringLiteral("EditStartZeit"), QStringLiteral("StartZeit")),
-                                                       label(QStringLiteral("Label10"))}));
-    limits->addRow(QStringLiteral("Stopp"), rowWidget({fieldEdit(QStringLiteral("EditStopZeit"), QStringLiteral("StopZeit")),
-                                                       label(QStringLiteral("Label29"))}));
-    limits->addRow(link(QStringLiteral("scLinkLabel5"), [this] { setPair(QStringLiteral("StartZeit"), QStringLiteral("StopZeit")); }));
-    form->addRow(group(QStringLiteral("Grenzwerte"), limits));
-    return panel(QStringLiteral("Panel29"), form);
-}
-
-QWidget *TFMessArt::buildPages()
-{
-    m_pages = new QTabWidget;
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_remark = new QPlainTextEdit;
-    m_remark->setObjectName(QStringLiteral("DBMemo1"));
-    m_remark->installEventFilter(this);
-    auto *remark = new QVBoxLayout;
-    remark->addWidget(m_remark);
-    auto *remarkPage = panel(QStringLiteral("TabSheet2"), remark);
-    m_pages->addTab(remarkPage, QStringLiteral("Bemerkung"));
-    m_pages->addTab(buildTolerancePage(), QStringLiteral("Toleranzen"));
-    m_pages->addTab(buildFrictionPage(), QStringLiteral("Reibzahl"));
-    m_pages->addTab(buildSwitchPage(), QStringLiteral("Schalter"));
-    m_pages->addTab(buildParameterPage(), QStringLiteral("Parameter"));
-    return m_pages;
-}
-
-QWidget *TFMessArt::buildTolerancePage()
-{
-    // Frames 1..4 with their corners x1, x2, y1, y2.
-    auto *frames = new QGridLayout;
-    const char *const corners[] = {"x1", "x2", "y1", "y2"};
-    const char *const edits[4][4] = {{"EditFx", "EditFx2", "EditFy", "EditFy2"},
-                                     {"EditFx3", "EditFx4", "EditFy3", "EditFy4"},
-                                     {"EditFx5", "EditFx6", "EditFy5", "EditFy6"},
-                                     {"EditFx7", "EditFx8", "EditFy7", "EditFy8"}};
-    for (int f = 0; f < 4; ++f) {
-        frames->addWidget(optionControl(Option(int(Option::CheckF1) + f)), f, 0);
-        for (int c = 0; c < 4; ++c)
-            frames->addWidget(fieldEdit(edits[f][c], QStringLiteral("F%1%2").arg(f + 1).arg(corners[c])), f, c + 1);
-    }
-    frames->addWidget(optionControl(Option::UseLimitFrame), 4, 0, 1, 5);
-    auto *panel13 = panel(QStringLiteral("Panel13"), frames);
-
-    auto *windows = new QGridLayout;
-    windows->addWidget(label(QStringLiteral("Label45")), 0, 1);
-    windows->addWidget(label(QStringLiteral("Label48")), 0, 2, 1, 2);
-    const auto windowRow = [this](QGridLayout *grid, int r, Option check, const QString &name) {
-        grid->addWidget(optionControl(check), r, 0);
-        grid->addWidget(fieldEdit("EditLab" + name, "Lab" + name), r, 1);
-        grid->addWidget(fieldEdit("Edit" + name + "L", name + "L"), r, 2);
-        grid->addWidget(fieldEdit("Edit" + name + "U", name + "U"), r, 3);
-    };
-    windowRow(windows, 1, Option::CheckMAX, QStringLiteral("Max"));
-    windows->itemAtPosition(1, 1)->widget()->installEventFilter(this);
-    auto *more = new QGridLayout;
-    more->addWidget(label(QStringLiteral("Label63")), 0, 2, 1, 2);
-    windowRow(more, 1, Option::CheckMid, QStringLiteral("Mid"));
-    windowRow(more, 2, Option::CheckMin, QStringLiteral("Min"));
-    auto *einAus = new QGridLayout;
-    windowRow(einAus, 0, Option::CheckEinY, QStringLiteral("EinY"));
-    windowRow(einAus, 1, Option::CheckEinX, QStringLiteral("EinX"));
-    windowRow(einAus, 2, Option::CheckAusY, QStringLiteral("AusY"));
-    windowRow(einAus, 3, Option::CheckAusX, QStringLiteral("AusX"));
-    more->addWidget(panel(QStringLiteral("Panel30"), einAus), 3, 0, 1, 4);
-    auto *panel28 = panel(QStringLiteral("Panel28"), more);
-
-    auto *block = new QFormLayout;
-    block->addRow(label(QStringLiteral("Label54")), fieldEdit(QStringLiteral("DBEdit17"), QStringLiteral("Step")));
-    block->addRow(label(QStringLiteral("Label64")), rowWidget({fieldEdit(QStringLiteral("DBEdit4"), QStringLiteral("Num2")),
-                                                              optionControl(Option::OnBlock)}));
-    auto *panel14 = panel(QStringLiteral("Panel14"), block);
-
-    const Spin keep = spin(1, 1, 1000);
-    auto *cycles = new QFormLayout;
-    auto *cycleMax = fieldEdit(QStringLiteral("DBEditZyklusMax"), QStringLiteral("Num3"));
-    cycleMax->installEventFilter(this);
-    cycles->addRow(label(QStringLiteral("Label4")), cycleMax);
-    cycles->addRow(label(QStringLiteral("Label8")), fieldEdit(QStringLiteral("DBEdit8"), QStringLiteral("Int3")));
-    cycles->addRow(label(QStringLiteral("Label1"), QStringLiteral("Messung im Zyklus")), rowWidget({keep.edit, keep.upDown}));
-    cycles->addRow(optionControl(Option::StopZyklus));
-    cycles->addRow(optionControl(Option::SaveEachLast));
-    auto *panel20 = panel(QStringLiteral("Panel20"), cycles);
-
-    auto *curve = new QFormLayout;
-    curve->addRow(label(QStringLiteral("Label30")), lookupCombo(QStringLiteral("DBLookupComboBox5"), QStringLiteral("LookKurve")));
-    curve->addRow(link(QStringLiteral("scLinkLabel4"), [this] {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("KurveCode"), QVariant());
-        m_plans.post();
-    }));
-    auto *panel6Layout = new QVBoxLayout;
-    panel6Layout->addLayout(curve);
-    panel6Layout->addLayout(windows);
-    panel6Layout->addWidget(optionControl(Option::ActiveField));
-    panel6Layout->addWidget(label(QStringLiteral("Label53")));
-    panel6Layout->addWidget(panel14);
-    panel6Layout->addWidget(panel20);
-    panel6Layout->addWidget(panel28);
-    auto *panel6 = panel(QStringLiteral("Panel6"), panel6Layout);
-
-    auto *steps = new QFormLayout;
-    steps->addRow(QStringLiteral("Schrittliste"), lookupCombo(QStringLiteral("DBLookupComboBox18"), QStringLiteral("LookStepsHV")));
-    steps->addRow(QStringLiteral("Sollwert"), fieldEdit(QStringLiteral("DBEdit28"), QStringLiteral("Sollwert")));
-    steps->addRow(QStringLiteral("EHT"), lookupCombo(QStringLiteral("DBLookupComboBox22"), QStringLiteral("LookEHT")));
-    auto *panel25 = panel(QStringLiteral("Panel25"), steps);
-
-    auto *page = new QVBoxLayout;
-    page->addWidget(panel13);
-    page->addWidget(panel6);
-    page->addWidget(panel25);
-    page->addStretch();
-    return panel(QStringLiteral("TabSheet3"), page);
-}
-
-QWidget *TFMessArt::buildFrictionPage()
-{
-    auto *choice = new QFormLayout;
-    choice->addRow(label(QStringLiteral("Label112")), lookupCombo(QStringLiteral("DBLookupComboBox15"), QStringLiteral("LookReibzahl")));
-    choice->addRow(label(QStringLiteral("Label113")), lookupCombo(QStringLiteral("DBLookupComboBox16"), QStringLiteral("LookFestigkeit")));
-    choice->addRow(optionControl(Option::ReibzahlYN));
-    auto *geometry = new QFormLayout;
-    for (const char *name : {"Label79", "Label80", "Label81", "Label82", "Label83", "Label86", "Label87"})
-        geometry->addRow(label(QString::fromLatin1(name)));
-    auto *bearing = new QFormLayout;
-    for (const char *name : {"Label88", "Label89", "Label90", "Label91", "Label84", "Label85", "Label114", "Label118"})
-        bearing->addRow(label(QString::fromLatin1(name)));
-    auto *page = new QVBoxLayout;
-    page->addLayout(choice);
-    page->addWidget(group(QStringLiteral("GroupBox1"), geometry));
-    page->addWidget(group(QStringLiteral("GroupBox2"), bearing));
-    page->addStretch();
-    return panel(QStringLiteral("TabSheet4"), page);
-}
-
-QWidget *TFMessArt::buildSwitchPage()
-{
-    auto *grid = new QGridLayout;
-    grid->addWidget(optionControl(Option::StartS1), 0, 0);
-    grid->addWidget(optionControl(Option::StartS2), 0, 1);
-    grid->addWidget(optionControl(Option::StopS1), 1, 0);
-    grid->addWidget(optionControl(Option::StopS2), 1, 1);
-    grid->addWidget(optionControl(Option::SchalterTesten), 2, 0, 1, 2);
-    grid->setRowStretch(3, 1);
-    return panel(QStringLiteral("TabSheet5"), grid);
-}
-
-QWidget *TFMessArt::buildParameterPage()
-{
-    auto *params = new QFormLayout;
-    params->addRow(QStringLiteral("Zoom"), lookupCombo(QStringLiteral("DBLookupComboBox17"), QStringLiteral("LookZoom")));
-    auto *runMode = lookupCombo(QStringLiteral("DBLookupComboBox19"), QStringLiteral("LookAblauf"));
-    connect(runMode, &LookupComboBox::dropDown, this, [this] { filterYUnits(true); });
-    params->addRow(QStringLiteral("Ablauf"), runMode);
-    auto *yUnit = lookupCombo(QStringLiteral("DBLookupComboBox21"), QStringLiteral("LookYScale"));
-    connect(yUnit, &LookupComboBox::dropDown, this, [this] { filterYUnits(false); });
-    params->addRow(QStringLiteral("Einheit Y"), rowWidget({yUnit, label(QStringLiteral("Label115"))}));
-    m_testForce = label(QStringLiteral("DBText2"));
-    params->addRow(QStringLiteral("Prüfkraft"), m_testForce);
-    auto *panel23 = panel(QStringLiteral("Panel23"), params);
-
-    auto *max = new QFormLayout;
-    auto *maxCaption = fieldEdit(QStringLiteral("DBEdit13"), QStringLiteral("LabMax"));
-    maxCaption->installEventFilter(this);
-    max->addRow(label(QStringLiteral("Label78")), maxCaption);
-    max->addRow(QStringLiteral("unten"), rowWidget({fieldEdit(QStringLiteral("DBEdit15"), QStringLiteral("MaxL")), label(QStringLiteral("Label106"))}));
-    max->addRow(QStringLiteral("oben"), fieldEdit(QStringLiteral("DBEdit16"), QStringLiteral("MaxU")));
-    auto *panel32 = panel(QStringLiteral("Panel32"), max);
-    auto *panel24Layout = new QVBoxLayout;
-    panel24Layout->addWidget(panel32);
-
-    auto *conversion = new QFormLayout;
-    conversion->addRow(QStringLiteral("Umwertung"), lookupCombo(QStringLiteral("DBLookupComboBox20"), QStringLiteral("LookY3Type")));
-    conversion->addRow(link(QStringLiteral("scLinkLabel6"), [this] {
-        m_plans.edit();
-        for (const char *f : {"YaxTypeCode", "MidL", "MidU"})
-            m_plans.setValue(QString::fromLatin1(f), QVariant());
-        m_plans.post();
-    }));
-    conversion->addRow(QStringLiteral("oben"), fieldEdit(QStringLiteral("DBEdit11"), QStringLiteral("MidU")));
-    conversion->addRow(QStringLiteral("unten"), fieldEdit(QStringLiteral("DBEdit12"), QStringLiteral("MidL")));
-
-    auto *page = new QVBoxLayout;
-    page->addWidget(panel23);
-    page->addWidget(panel(QStringLiteral("Panel24"), panel24Layout));
-    page->addWidget(panel(QStringLiteral("Panel33"), conversion));
-    page->addStretch();
-    return panel(QStringLiteral("TabSheet1"), page);
-}
-
-QWidget *TFMessArt::buildRightPanel()
-{
-    const Spin handling = spin(3, 1, 5);
-    const Spin speed = spin(5, 1, 100);
-    const Spin program = spin(6, 1, 2);
-    const Spin acceleration = spin(4, 1, 5);
-
-    auto *panel9 = panel(QStringLiteral("Panel9"), row({optionControl(Option::AutoZeroBack), handling.edit, handling.upDown}));
-    m_motorStepEdit = fieldEdit(QStringLiteral("DBEdit2"), QStringLiteral("Step"));
-    m_motorStep = m_motorStepEdit->findChild<FieldBinding *>();
-    auto *direction = new QHBoxLayout;
-    m_direction = new QButtonGroup(this);
-    const int values[] = {1, -1};
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(QString::number(values[i]));
-        b->setObjectName(QStringLiteral("RadioGroupMessRichtung%1").arg(i));
-        m_direction->addButton(b, values[i]);
-        direction->addWidget(b);
-    }
-    connect(m_direction, &QButtonGroup::idClicked, this, [this](int value) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("MessRichtung"), value);
-    });
-    connect(&m_plans, &Table::rowChanged, this, [this] {
-        const QVariant v = m_plans.value(QStringLiteral("MessRichtung"));
-        QSignalBlocker block(m_direction);
-        if (auto *b = m_direction->button(v.isNull() ? 0 : v.toInt()))
-            b->setChecked(true);
-    });
-    auto *motorForm = new QFormLayout;
-    motorForm->addRow(label(QStringLiteral("Label27")), rowWidget({speed.edit, speed.upDown}));
-    motorForm->addRow(label(QStringLiteral("Label54b"), QStringLiteral("Schritt")), m_motorStepEdit);
-    motorForm->addRow(QStringLiteral("Wartezeit"), fieldEdit(QStringLiteral("DBEdit10"), QStringLiteral("Int4")));
-    motorForm->addRow(group(QStringLiteral("RadioGroupMessRichtung"), direction));
-    auto *motorMM = panel(QStringLiteral("MotorMM"), motorForm);
-    auto *berger = panel(QStringLiteral("Panel3Berger"), row({label(QStringLiteral("LabelProgram"), QStringLiteral("Programm")),
-                                                               program.edit, program.upDown}));
-    auto *motor = new QVBoxLayout;
-    motor->addWidget(panel(QStringLiteral("Panel8"), row({optionControl(Option::SetLimitsInDevice)})));
-    motor->addWidget(panel9);
-    motor->addWidget(motorMM);
-    motor->addWidget(berger);
-    motor->addWidget(label(QStringLiteral("Label92")));
-    auto *motorGroup = group(QStringLiteral("GroupBoxMotor"), motor);
-    motorGroup->hide();
-    auto *panel3Motor = panel(QStringLiteral("Panel3Motor"), new QVBoxLayout);
-    panel3Motor->layout()->addWidget(motorGroup);
-
-    auto *right = new QVBoxLayout;
-    right->addWidget(label(QStringLiteral("StaticText1")));
-    right->addWidget(panel3Motor);
-    right->addWidget(optionControl(Option::Show3s));
-    right->addWidget(optionControl(Option::Showhistogram));
-    right->addWidget(optionControl(Option::Notest));
-    right->addWidget(panel(QStringLiteral("Panel34"), row({optionControl(Option::Schaltkontakt)})));
-    right->addWidget(panel(QStringLiteral("Panel35"), row({label(QStringLiteral("Label67")), acceleration.edit, acceleration.upDown})));
-    auto *help = new QHBoxLayout;
-    for (const char *image : {"Image3", "Image5", "Image4"}) {
-        auto *button = new QToolButton;
-        button->setObjectName(QString::fromLatin1(image));
-        button->setText(QStringLiteral("?"));
-        const int page = image == QByteArray("Image3") ? 1 : image == QByteArray("Image5") ? 2 : 3;
-        connect(button, &QToolButton::clicked, this, [this, page] { emit helpRequested(page); });
-        help->addWidget(button);
-    }
-    help->addStretch();
-    right->addLayout(help);
-    right->addStretch();
-    return panel(QStringLiteral("Panel1"), right);
-}
-
-QWidget *TFMessArt::buildGridPanel()
-{
-    m_grid = new QTableView;
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(new PlanListModel(m_plans, m_grid));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setColumnWidth(PlanListModel::Name, 260);
-    m_grid->setColumnWidth(PlanListModel::RunMode, 200);
-    m_grid->setMinimumHeight(120);
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) { gridRowChosen(index.row()); });
-
-    const auto tool = [this](const QString &name, const QString &text, const std::function<void()> &action) {
-        auto *b = new QToolButton;
-        b->setObjectName(name);
-        b->setText(text);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(b, &QToolButton::clicked, this, action);
-        return b;
-    };
-    auto *buttons = new QHBoxLayout;
-    auto *navigator = panel(QStringLiteral("DBNavigator"), buttons);
-    for (QWidget *b : {
-        tool(QStringLiteral("NavFirst"), QStringLiteral("|<"), [this] { if (FormCloseQuery()) m_plans.first(); }),
-        tool(QStringLiteral("NavLast"), QStringLiteral(">|"), [this] { if (FormCloseQuery()) m_plans.last(); }),
-        tool(QStringLiteral("NavCancel"), QStringLiteral("X"), [this] { m_plans.cancel(); })})
-        buttons->addWidget(b);
-    auto *bar = row({tool(QStringLiteral("BitBtn1"), QStringLiteral("neu"), [this] { BitBtn1Click(); }), navigator,
-                     tool(QStringLiteral("ToolButton3"), QStringLiteral("löschen"), [this] { ToolButton3Click(); }),
-                     tool(QStringLiteral("ToolButton2"), QStringLiteral("drucken"), [this] { ToolButton2Click(); }),
-                     tool(QStringLiteral("BtBack"), QStringLiteral("zurück"), [this] { ToolButton1Click(); })});
-    auto *layout = new QVBoxLayout;
-    layout->addLayout(bar);
-    layout->addWidget(m_grid);
-    return panel(QStringLiteral("Panel4"), layout);
-}
-
-QWidget *TFMessArt::optionControl(Option option)
-{
-    const PlanOptions::Position &p = PlanOptions::position(option);
-    QWidget *control = nullptr;
-    if (p.kind == PlanOptions::Kind::Check) {
-        auto *box = new QCheckBox;
-        connect(box, &QCheckBox::clicked, this, [this, option](bool on) { optionClicked(option, on ? 1 : 0); });
-        control = box;
-    } else {
-        auto *buttons = new QButtonGroup(this);
-        auto *layout = new QVBoxLayout;
-        const QStringList items = radioItems(option);
-        for (int i = 0; i < items.size(); ++i) {
-            auto *b = new QRadioButton(items[i]);
-            b->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(p.name)).arg(i));
-            buttons->addButton(b, i);
-            layout->addWidget(b);
-        }
-        connect(buttons, &QButtonGroup::idClicked, this, [this, option](int id) { optionClicked(option, id); });
-        m_radioGroups.insert(option, buttons);
-        control = group(QString(), layout);
-    }
-    control->setObjectName(QString::fromLatin1(p.name));
-    for (const DesignCaption &c : kDesignCaptions) {
-        if (c.option != option)
-            continue;
-        if (auto *box = qobject_cast<QCheckBox *>(control))
-            box->setText(QString::fromUtf8(c.text));
-        else if (auto *g = qobject_cast<QGroupBox *>(control))
-            g->setTitle(QString::fromUtf8(c.text));
-    }
-    m_optionControls.insert(option, control);
-    return control;
-}
-
-QLineEdit *TFMessArt::fieldEdit(const QString &name, const QString &field)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setMaximumWidth(field.startsWith(QStringLiteral("TextGraph")) ? 160 : 90);
-    new FieldBinding(m_plans, field, edit);
-    return edit;
-}
-
-LookupComboBox *TFMessArt::lookupCombo(const QString &name, const QString &lookup)
-{
-    QString listTable;
-    for (const LookupDef &def : m_plans.definition().lookups) {
-        if (def.name == lookup)
-            listTable = def.listTable;
-    }
-    auto *combo = new LookupComboBox(m_plans, lookup, DM->table(listTable));
-    combo->setObjectName(name);
-    for (const PopupItem &p : kPopups) {
-        if (name != QLatin1String(p.combo))
-            continue;
-        combo->setContextMenuPolicy(Qt::ActionsContextMenu);
-        auto *action = new QAction(combo);
-        action->setObjectName(QString::fromLatin1(p.item));
-        connect(action, &QAction::triggered, this, [this, item = action->objectName()] { emit editorRequested(item); });
-        combo->addAction(action);
-    }
-    if (name == QLatin1String("DBLookupComboBox7"))
-        connect(combo, &LookupComboBox::closeUp, this, &TFMessArt::DBLookupComboBox7CloseUp);
-    else if (name == QLatin1String("DBLookupComboBox12"))
-        connect(combo, &LookupComboBox::closeUp, this, &TFMessArt::DBLookupComboBox12CloseUp);
-    else if (lookup.contains(QStringLiteral("Scale")))
-        connect(combo, &LookupComboBox::closeUp, this, &TFMessArt::unitLabels);
-    return combo;
-}
-
-TFMessArt::Spin TFMessArt::spin(int number, int minimum, int maximum)
-{
-    Spin s;
-    s.edit = new QLineEdit;
-    s.edit->setObjectName(QStringLiteral("Edit%1").arg(number));
-    s.edit->setMaximumWidth(60);
-    s.upDown = new QScrollBar(Qt::Vertical);
-    s.upDown->setObjectName(QStringLiteral("UpDown%1").arg(number));
-    s.upDown->setRange(minimum, maximum);
-    s.upDown->setInvertedAppearance(true);
-    s.upDown->setInvertedControls(false);
-    s.upDown->setFixedSize(16, s.edit->sizeHint().height());
-    connect(s.upDown, &QScrollBar::valueChanged, this, [this, number](int v) { spinMoved(number, v); });
-    connect(s.edit, &QLineEdit::editingFinished, this, [this, number] {
-        const Spin &own = m_spins[number];
-        bool ok = false;
-        const int v = own.edit->text().toInt(&ok);
-        if (ok) {
-            QSignalBlocker block(own.upDown);
-            own.upDown->setValue(v);
-        }
-    });
-    m_spins.insert(number, s);
-    return s;
-}
-
-QLabel *TFMessArt::label(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
-QLabel *TFMessArt::link(const QString &name, const std::function<void()> &action)
-{
-    auto *l = label(name, QStringLiteral("keine"));
-    l->setCursor(Qt::PointingHandCursor);
-    QFont underlined = l->font();
-    underlined.setUnderline(true);
-    l->setFont(underlined);
-    QPalette linkColour = l->palette();
-    linkColour.setColor(QPalette::WindowText, palette().color(QPalette::Link));
-    l->setPalette(linkColour);
-    l->installEventFilter(this);
-    m_links.insert(l, action);
-    return l;
-}
-
 // --- Showing and captions ---------------------------------------------------------------
 
 void TFMessArt::FormShow()
@@ -939,9 +274,10 @@ void TFMessArt::FormShow()
     applyCaptions();
 
     const int device = deviceCodeA();
-    findChild<QWidget *>(QStringLiteral("WegNullen"))->setVisible(kZeroXDevices.contains(device));
-    findChild<QWidget *>(QStringLiteral("ResetKraft"))->setVisible(kTareDevices.contains(device));
-    findChild<QWidget *>(QStringLiteral("ResetKraft2"))->setVisible(kTareDevices.contains(device));
+    const DeviceFacts &facts = DeviceFacts::of(device);
+    findChild<QWidget *>(QStringLiteral("WegNullen"))->setVisible(facts.offersZeroX);
+    findChild<QWidget *>(QStringLiteral("ResetKraft"))->setVisible(facts.offersTare);
+    findChild<QWidget *>(QStringLiteral("ResetKraft2"))->setVisible(facts.offersTare);
 
     if (DM->TabAlauf)
         DM->TabAlauf->setFilter(Predicate().in(QStringLiteral("Code"), {1, 3, 9}));
@@ -969,29 +305,29 @@ void TFMessArt::FormShow()
     if (globals::isSet(globals::MotorConnected)) {
         findChild<QWidget *>(QStringLiteral("GroupBoxMotor"))->show();
         findChild<QWidget *>(QStringLiteral("MotorMM"))->show();
-        const bool type0 = m_motorType && m_motorType() == 0;
+        const bool type0 = motorType() == 0;
         for (const char *name : {"DBEdit2", "Label54b", "Edit5", "UpDown5"})
             findChild<QWidget *>(QString::fromLatin1(name))->setVisible(!type0);
         if (type0) {
-            findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(globals::dictText(582));
-            findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + globals::dictText(586) + "]");
+            findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(globals::dictText(texts::RotaryGroupTitle));
+            findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + globals::dictText(texts::RotarySpeedUnit) + "]");
         }
     }
     for (auto *b : findChild<QWidget *>(QStringLiteral("DBNavigator"))->findChildren<QToolButton *>())
-        b->setToolTip(b->objectName() == QLatin1String("NavFirst") ? globals::dictText(403)
-                      : b->objectName() == QLatin1String("NavLast") ? globals::dictText(406) : globals::dictText(411));
+        b->setToolTip(b->objectName() == QLatin1String("NavFirst") ? globals::dictText(texts::NavFirstHint)
+                      : b->objectName() == QLatin1String("NavLast") ? globals::dictText(texts::NavLastHint) : globals::dictText(texts::NavOtherHint));
 }
 
 void TFMessArt::applyCaptions()
 {
-    setWindowTitle(globals::dictText(40));
-    m_plans.setLabel(QStringLiteral("LookAblauf"), globals::dictText(93));
+    setWindowTitle(globals::dictText(texts::WindowTitle));
+    m_plans.setLabel(QStringLiteral("LookAblauf"), globals::dictText(texts::RunModeLabel));
     for (const Caption &c : kCaptions) {
         const QString name = QString::fromLatin1(c.control);
         QString text = QString::fromUtf8(c.before) + joined(c.caption) + QString::fromUtf8(c.after);
         QString hint = joined(c.hint);
         if (name == QLatin1String("Notest"))
-            hint += globals::dictText(433);
+            hint += globals::dictText(texts::NotestHintEnd);
         const auto actions = findChildren<QAction *>(name);
         for (auto *a : actions)
             a->setText(text);
@@ -1014,11 +350,11 @@ void TFMessArt::applyCaptions()
     const auto pageText = [this](const char *page, int slot) {
         m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), globals::dictText(slot));
     };
-    pageText("TabSheet2", 288);
-    pageText("TabSheet3", 684);
+    pageText("TabSheet2", texts::RemarkTab);
+    pageText("TabSheet3", texts::TolerancesTab);
     if (auto *save = m_radioGroups.value(Option::SaveEachLast)) {
-        save->button(0)->setText(globals::dictText(192));
-        save->button(1)->setText(globals::dictText(193));
+        save->button(0)->setText(globals::dictText(texts::SaveEachItem));
+        save->button(1)->setText(globals::dictText(texts::SaveFirstLastItem));
     }
 }
 
@@ -1113,7 +449,7 @@ void TFMessArt::Prepare()
     unitLabels();
 
     if (globals::isSet(globals::MotorConnected)) {
-        const int type = m_motorType ? m_motorType() : 99;
+        const int type = motorType();
         for (const SpeedRange &r : kSpeedRanges) {
             if (r.type != type)
                 continue;
@@ -1164,7 +500,7 @@ void TFMessArt::Prepare()
 
     const int device = deviceCodeA();
     auto *curveGroup = findChild<QWidget *>(QStringLiteral("RadioGroupKurven"));
-    if (device == 37 || device == 52) {
+    if (DeviceFacts::of(device).singleCurve) {
         curveGroup->hide();
         if (!m_plans.isEmpty() && m_plans.asInt(QStringLiteral("Reihen")) != 1) {
             m_plans.edit();
@@ -1408,6 +744,14 @@ void TFMessArt::filterYUnits(bool clearUnit)
         DM->TabScaleY->setFilter(Predicate().equal(QStringLiteral("ScaleType"), m_plans.value(QStringLiteral("Sensor1Code"))));
 }
 
+QStringList TFMessArt::directionTexts() const
+{
+    QStringList texts;
+    for (const QAbstractButton *button : m_direction->buttons())
+        texts.append(button->text());
+    return texts;
+}
+
 void TFMessArt::EmptyFieldLabel()
 {
     if (m_plans.isEmpty())
@@ -1415,7 +759,7 @@ void TFMessArt::EmptyFieldLabel()
     m_plans.edit();
     for (const char *field : {"LabEinY", "LabAusY", "LabEinX", "LabAusX"}) {
         if (m_plans.asText(QString::fromLatin1(field)).isEmpty())
-            m_plans.setValue(QString::fromLatin1(field), globals::dictText(538));
+            m_plans.setValue(QString::fromLatin1(field), globals::dictText(texts::EmptyResultCaption));
     }
     m_plans.post();
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -50,9 +51,8 @@ public:
     // Fills empty Ein/Aus result captions with UI text 538 and posts.
     void EmptyFieldLabel();
 
-    // The motor controller type (0..7, 99 = none) used for the speed ranges when a motor
-    // is connected; the program sets the reader of the motor settings file.
-    void setMotorTypeReader(std::function<int()> reader) { m_motorType = std::move(reader); }
+    // The captions of the measuring direction choice (forward, backward).
+    QStringList directionTexts() const;
 
 signals:
     // Image3, Image5, Image4: help pages 1, 2, 3.
@@ -124,7 +124,6 @@ private:
 
     Table &m_plans;
     PlanOptions m_options;
-    std::function<int()> m_motorType;
     QHash<PlanOptions::Option, QWidget *> m_optionControls;
     QHash<PlanOptions::Option, QButtonGroup *> m_radioGroups;
     QHash<int, Spin> m_spins;

@@ -12,6 +12,22 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+
+// UI text slots of the dialog.
+namespace texts {
+enum Slot : int {
+    FreshButton = 85,
+    CopyButton = 86,
+    WindowTitle = 91,
+    NameHint = 168,
+    NameMissing = 257,
+    CopyHint = 360,
+};
+} // namespace texts
+
+} // namespace
+
 NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m_plans(plans)
 {
     setObjectName(QStringLiteral("FNeueMessart"));
@@ -37,11 +53,11 @@ NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m
 
 void NewPlanDialog::showEvent(QShowEvent *event)
 {
-    setWindowTitle(globals::dictText(91));
-    m_fresh->setText(globals::dictText(85));
-    m_copy->setText(globals::dictText(86));
-    m_copy->setToolTip(globals::dictText(360));
-    m_name->setToolTip(globals::dictText(168));
+    setWindowTitle(globals::dictText(texts::WindowTitle));
+    m_fresh->setText(globals::dictText(texts::FreshButton));
+    m_copy->setText(globals::dictText(texts::CopyButton));
+    m_copy->setToolTip(globals::dictText(texts::CopyHint));
+    m_name->setToolTip(globals::dictText(texts::NameHint));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);
@@ -63,7 +79,7 @@ bool NewPlanDialog::IDTest()
     if (name.isEmpty())
         return false;
     if (PlanRecords::nameTaken(m_plans, name)) {
-        showMessage(globals::dictText(257));
+        showMessage(globals::dictText(texts::NameMissing));
         return false;
     }
     return true;

@@ -10,6 +10,17 @@ namespace {
 const QString kKey = QStringLiteral("Code");
 const QString kName = QStringLiteral("Bezeichnung");
 
+// UI text slots of the delete questions.
+namespace texts {
+enum Slot : int {
+    DeleteTitle = 450,
+    DeleteWarning1 = 451,
+    DeleteWarning2 = 452,
+    DeleteWarning3 = 453,
+    DeleteConfirm = 454,
+};
+} // namespace texts
+
 } // namespace
 
 bool PlanRecords::nameTaken(Table &plans, const QString &name)
@@ -53,10 +64,10 @@ bool PlanRecords::deleteCurrentPlan(Table &plans)
 {
     if (plans.isEmpty())
         return false;
-    const QString first = globals::dictText(450) + "\n\n" + globals::dictText(451) + globals::dictText(452) + globals::dictText(453);
+    const QString first = globals::dictText(texts::DeleteTitle) + "\n\n" + globals::dictText(texts::DeleteWarning1) + globals::dictText(texts::DeleteWarning2) + globals::dictText(texts::DeleteWarning3);
     if (!askYesNo(first))
         return false;
-    if (!askYesNo(globals::dictText(450) + "\n" + globals::dictText(454)))
+    if (!askYesNo(globals::dictText(texts::DeleteTitle) + "\n" + globals::dictText(texts::DeleteConfirm)))
         return false;
     return plans.remove();
 }

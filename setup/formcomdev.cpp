@@ -6,6 +6,7 @@
 #include "formcomdev.h"
 
 #include "channelcommands.h"
+#include "devicefacts.h"
 #include "fieldbinding.h"
 #include "formmotor.h"
 #include "formreadings.h"
@@ -15,6 +16,7 @@
 #include "lookupcombobox.h"
 #include "motor1.h"
 #include "motorini.h"
+#include "overloadcheck.h"
 #include "reserveoptions.h"
 #include "sensorwriteback.h"
 #include "serialline.h"
@@ -41,9 +43,28 @@ TFormComDev *FormComDev = nullptr;
 
 namespace {
 
-constexpr int DictMaxForceMissing = 250;
-constexpr int DictCancelled = 251;
-constexpr int DictSaveFailed = 254;
+// UI text slots of the window.
+namespace texts {
+enum Slot : int {
+    CloseButton = 94,
+    Channel1 = 99,
+    MotorConnected = 225,
+    ChannelGroup = 237,        // followed by the channel letter
+    Label1 = 239,
+    MaxForceMissing = 250,
+    Cancelled = 251,
+    SaveFailed = 254,
+    Label13 = 284,
+    WindowTitle = 336,
+    TestButton = 340,
+    SecondPort = 580,
+    Channel2 = 630,
+    MotorPosition = 632,
+    MotorPositionHint = 633,
+    BackButton = 667,
+    Channels3And4 = 672,
+};
+} // namespace texts
 // Reserve position of the correction-factor option of the options window.
 constexpr int CorrectionPosition = 12;
 constexpr int HighestComInList = 64;
@@ -58,21 +79,6 @@ Table &setUp()
 QString fixed(double value, int decimals)
 {
     return QStringLiteral("%1").arg(value, 10, 'f', decimals);
-}
-
-bool isAmplifier(int code)
-{
-    return code == 37 || code == 77;
-}
-
-// Device codes whose second value is shown as it is.
-bool showsSecondValue(int code)
-{
-    for (int c : {35, 36, 38, 40, 55, 69, 74, 83}) {
-        if (c == code)
-            return true;
-    }
-    return false;
 }
 
 QLabel *namedLabel(const char *name, const QString &text = {})
@@ -324,11 +330,12 @@ void TFormComDev::Button1Click()
     resetMotorPosition();
     m_valueLoopStop = false;
     if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty()) {
-        showMessage(globals::dictText(DictMaxForceMissing));
+        showMessage(globals::dictText(texts::MaxForceMissing));
         m_testButton->setEnabled(true);
         return;
     }
     globals::ForceUnitText = setUp().asText(QStringLiteral("ScaleLookUp"));
+    m_parts.overload.GetKraftMAx();
     if (globals::isSet(globals::MotorConnected) && m_parts.motorWindow && m_parts.motor) {
         m_parts.motorWindow->FormCreate();
         m_parts.motorWindow->ButtonInitClick();
@@ -357,7 +364,7 @@ void TFormComDev::ShowValues()
     THeidenhain6 &reader1 = *m_parts.channels.Heidenhain1;
     THeidenhain6 &reader2 = *m_parts.channels.Heidenhain2;
     resetMotorPosition();
-    m_valK[3]->setVisible(globals::DeviceCodeB == 21);
+    m_valK[3]->setVisible(DeviceFacts::of(globals::DeviceCodeB).speedFromAngle);
     m_loopRunning = true;
     int passes = 0;
     while (!reader1.CancelJob() && !m_valueLoopStop) {
@@ -371,26 +378,23 @@ void TFormComDev::ShowValues()
         if (read.status == ReadStatus::Failed) {
             showMessage(read.message);
             reader1.setCancelJob(true);
-        } else if (m_overloadTest && m_overloadTest(main)) {
+        } else if (m_parts.overload.TestOverLoad(main)) {
             reader1.setCancelJob(true);
         }
         if (m_useCom2->isChecked() && !reader2.CancelJob()) {
             double value2 = 0.0;
             double second2 = 0.0;
             m_parts.readings.TT2GetVal(globals::DeviceCodeB, globals::ComPortB, value2, second2, 0);
-            const double calibration2 = setUp().asDouble(QStringLiteral("SensorKalibrierwert2"));
-            if (globals::DeviceCodeB == 37)
-                m_valK[2]->setText(fixed(value2 * calibration2, 4));
-            else if (globals::DeviceCodeB == 77)
-                m_valK[2]->setText(fixed(value2 * calibration2, 2));
-            else
-                m_valK[2]->setText(fixed(value2, 4));
+            const DeviceFacts &deviceB = DeviceFacts::of(globals::DeviceCodeB);
+            const double calibration2 = deviceB.calibrated ? setUp().asDouble(QStringLiteral("SensorKalibrierwert2")) : 1.0;
+            m_valK[2]->setText(fixed(value2 * calibration2, deviceB.channelBDecimals));
         }
-        const double shownMain = isAmplifier(codeA) ? main * setUp().asDouble(QStringLiteral("SensorKalibrierwert1")) : main;
+        const DeviceFacts &deviceA = DeviceFacts::of(codeA);
+        const double shownMain = deviceA.calibrated ? main * setUp().asDouble(QStringLiteral("SensorKalibrierwert1")) : main;
         m_valK[0]->setText(fixed(shownMain, 4));
-        if (codeA == 21 || codeA == 6900)
+        if (deviceA.second == SecondValue::Degrees)
             m_valK[1]->setText(fixed(second / globals::CountsPerDegree, 4));
-        else if (showsSecondValue(codeA))
+        else if (deviceA.second == SecondValue::Shown)
             m_valK[1]->setText(fixed(second, 4));
 
         const bool motorOn = globals::isSet(globals::MotorConnected) && m_parts.motor;
@@ -400,7 +404,7 @@ void TFormComDev::ShowValues()
             m_parts.motor->TT3GetVal(setUp().asInt(QStringLiteral("MotorTyp")), motorPosition, changed);
             m_valK[4]->setText(fixed(motorPosition, 4));
         }
-        if (codeA == 21)
+        if (deviceA.speedFromAngle)
             SpeedCheck(second, m_jogDistance);
         else if (motorOn)
             SpeedCheck(motorPosition, m_jogDistance);
@@ -420,7 +424,7 @@ void TFormComDev::Button2Click()
     m_ports->hide();
     saveSetUp();
     // An amplifier holds its connection in the library, not on the channel's port.
-    if (channels.ApdComPort1->isOpen() || isAmplifier(globals::DeviceCodeA))
+    if (channels.ApdComPort1->isOpen() || DeviceFacts::of(globals::DeviceCodeA).isAmplifier())
         m_parts.commands.ONECancel5(globals::DeviceCodeA, globals::ComPortA);
     if (!channels.Heidenhain2->CancelJob() && channels.ApdComPort2->isOpen())
         m_parts.commands.TWOCancel5(globals::DeviceCodeB, globals::ComPortB);
@@ -474,7 +478,7 @@ void TFormComDev::ChangeMMWinkel()
 void TFormComDev::CancelComs()
 {
     m_groupA->setEnabled(true);
-    showMessage(globals::dictText(DictCancelled));
+    showMessage(globals::dictText(texts::Cancelled));
     setUp().cancel();
     Button2Click();
 }
@@ -484,7 +488,7 @@ void TFormComDev::saveSetUp()
     Table &record = setUp();
     record.edit();
     if (!record.post())
-        showMessage(globals::dictText(DictSaveFailed));
+        showMessage(globals::dictText(texts::SaveFailed));
 }
 
 void TFormComDev::showEvent(QShowEvent *event)
@@ -511,21 +515,24 @@ void TFormComDev::FormShow()
     m_factor->setVisible(correctionShown());
     findChild<QLabel *>(QStringLiteral("Label4"))->setVisible(correctionShown());
     const std::pair<const char *, QString> captions[] = {
-        {"Kanal1", "[1] " + globals::dictText(99)},   {"Kanal2", "[2] " + globals::dictText(630)},
-        {"Kanal3", "[3] " + globals::dictText(672)},  {"Kanal4", "[4] " + globals::dictText(672)},
-        {"Label1", globals::dictText(239)},           {"Label13", globals::dictText(284)},
+        {"Kanal1", "[1] " + globals::dictText(texts::Channel1)},
+        {"Kanal2", "[2] " + globals::dictText(texts::Channel2)},
+        {"Kanal3", "[3] " + globals::dictText(texts::Channels3And4)},
+        {"Kanal4", "[4] " + globals::dictText(texts::Channels3And4)},
+        {"Label1", globals::dictText(texts::Label1)},
+        {"Label13", globals::dictText(texts::Label13)},
     };
     for (const auto &[name, text] : captions)
         findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
-    setWindowTitle(globals::dictText(336));
-    m_testButton->setText(globals::dictText(340));
-    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(globals::dictText(94));
-    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(globals::dictText(667));
-    m_motorYN->setText(globals::dictText(225));
-    m_useMotorPos->setText(globals::dictText(632));
-    m_useMotorPos->setToolTip(globals::dictText(633));
-    m_useCom2->setText(globals::dictText(580));
-    m_groupA->setTitle(globals::dictText(237) + QStringLiteral("A"));
+    setWindowTitle(globals::dictText(texts::WindowTitle));
+    m_testButton->setText(globals::dictText(texts::TestButton));
+    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(globals::dictText(texts::CloseButton));
+    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(globals::dictText(texts::BackButton));
+    m_motorYN->setText(globals::dictText(texts::MotorConnected));
+    m_useMotorPos->setText(globals::dictText(texts::MotorPosition));
+    m_useMotorPos->setToolTip(globals::dictText(texts::MotorPositionHint));
+    m_useCom2->setText(globals::dictText(texts::SecondPort));
+    m_groupA->setTitle(globals::dictText(texts::ChannelGroup) + QStringLiteral("A"));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);

@@ -10,11 +10,11 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class ChannelCommands;
 class FormReadings;
+class OverloadCheck;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -34,11 +34,12 @@ class TFormComDev : public QWidget
 
 public:
     // The drivers the window works on (none owned). `drive`, `motor` and `motorWindow`
-    // may be null: their commands are then skipped.
+    // may be null: their commands are then skipped. `overload` ends the value loop.
     struct Parts {
         TFormTaster5 &channels;
         ChannelCommands &commands;
         FormReadings &readings;
+        OverloadCheck &overload;
         RotaryDrive *drive = nullptr;
         TMotor1 *motor = nullptr;
         TFormMotor *motorWindow = nullptr;
@@ -62,8 +63,6 @@ public:
     // Copies the current sensor into the settings record and selects its amplifier
     // channel (channel 1 or 2).
     void WriteSensor(int channel);
-    // The overload test of the value loop (true = overload: channel 1 is cancelled).
-    void setOverloadTest(std::function<bool(double value)> test) { m_overloadTest = std::move(test); }
     // Test seam: the clock of the speed measurement.
     void setSpeedClock(::SpeedCheck::Clock clock);
 
@@ -110,7 +109,6 @@ private:
     Parts m_parts;
     std::unique_ptr<DeviceSetup> m_setup;
     std::unique_ptr<::SpeedCheck> m_speed;
-    std::function<bool(double)> m_overloadTest;
     bool m_valueLoopStop = false;
     bool m_loopRunning = false;
     double m_jogDistance = 10.0;

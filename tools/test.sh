@@ -2,10 +2,22 @@
 # Builds and runs every test: the whole project under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the amplifier library and its stress tests under
 # ThreadSanitizer. GUI tests run on the offscreen platform.
+# --quick: one Debug build without sanitizers in build/quick, for the edit-test loop.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+
+if [[ "${1:-}" == "--quick" ]]; then
+    quick="$top/build/quick"
+    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF
+    cmake --build "$quick" -j "$jobs"
+    exec ctest --test-dir "$quick" --output-on-failure -j "$jobs" --timeout 300
+elif [[ $# -gt 0 ]]; then
+    echo "usage: $0 [--quick]" >&2
+    exit 2
+fi
+
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1

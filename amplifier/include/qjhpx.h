@@ -28,7 +28,7 @@ typedef struct ActivationOptions {
  * connection: it is closed by HPXrelease and must not be used afterwards. */
 #define QJHPX_NO_EVENT (-1)
 
-/* Exports by ordinal (the numbering of the original library, kept for reference):
+/* Exports by ordinal (callers that bind by number rely on these staying fixed):
  *   1 HPXversion                            2 HPXmodel
  *   3 QJreservedExec                        4 QJrequestEvent
  *   5 HPXrevision                           7 HPXabortActivate

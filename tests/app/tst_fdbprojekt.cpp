@@ -1,18 +1,19 @@
 // Picking the working database file and copying the database.
 #include "fdbprojekt.h"
 #include "frametestdatabase.h"
+#include "globalsfixture.h"
 #include "inifile.h"
 #include "scripteddialogs.h"
 #include "userformssettings.h"
 
 #include <QSignalSpy>
 
-class TestFDBProjekt : public QObject
+class TestFDBProjekt : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         globals::AppClosing = globals::FlagFalse;
         globals::NoDatabase = globals::FlagFalse;
@@ -25,12 +26,14 @@ private slots:
         m_project = std::make_unique<TFDBProjekt>();
         m_project->setWorkingDatabase(m_db.get());
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_project.reset();
         m_db.reset();
     }
 
+private slots:
     void copyGivesEqualContentAndKeepsTheOldFile()
     {
         ScriptedDialogs dialogs;

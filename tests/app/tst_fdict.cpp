@@ -1,17 +1,18 @@
 // The UI text table and the language of the lookup lists.
 #include "fdict.h"
 #include "frametestdatabase.h"
+#include "globalsfixture.h"
 #include "inifile.h"
 #include "userformssettings.h"
 
 #include <QSignalSpy>
 
-class TestFDict : public QObject
+class TestFDict : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         m_db = std::make_unique<FrameTestDatabase>();
         QVERIFY(m_db->createAndOpen());
@@ -19,12 +20,14 @@ private slots:
         m_dict = std::make_unique<TFDict>();
         m_dict->setDatabase(&m_db->db());
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_dict.reset();
         m_db.reset();
     }
 
+private slots:
     void readText_data()
     {
         QTest::addColumn<int>("records");

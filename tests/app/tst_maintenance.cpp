@@ -1,6 +1,7 @@
 // Maintenance: reorganise, and delete all measured data (asked twice, plans kept).
 #include "databasemaintenance.h"
 #include "frametestdatabase.h"
+#include "globalsfixture.h"
 #include "loggedontester.h"
 #include "reorgdb.h"
 #include "scripteddialogs.h"
@@ -9,12 +10,12 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 
-class TestMaintenance : public QObject
+class TestMaintenance : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         globals::AppClosing = globals::FlagFalse;
         globals::DictText.fill(QStringLiteral(" "));
@@ -25,12 +26,13 @@ private slots:
         fillMeasuredData();
         m_tester = std::make_unique<LoggedOnTester>();
     }
-    void cleanup()
+    void cleanupTest() override
     {
         m_tester.reset();
         m_db.reset();
     }
 
+private slots:
     void deleteAll_data()
     {
         QTest::addColumn<QList<bool>>("answers");

@@ -1,5 +1,6 @@
 // Start-up order, start without a database, caption and title, minimum size, log-on
-// quit, the close sequence, the language switch and the second-instance exit.
+// quit, the close sequence, the collaborators the start-up hands in (motor option, motor
+// type, direction captions, overload test), the language switch and the second-instance exit.
 #include "applicationtitle.h"
 #include "database.h"
 #include "databasefile.h"
@@ -7,13 +8,19 @@
 #include "formcomdev.h"
 #include "formmotor.h"
 #include "finfo.h"
+#include "fmessart.h"
 #include "formstart.h"
+#include "formtaster5.h"
+#include "globalsfixture.h"
+#include "heidenhain6.h"
 #include "globals.h"
 #include "inifile.h"
+#include "instrumentsimulator.h"
 #include "motor1.h"
 #include "passworddlg.h"
 #include "plaintext.h"
 #include "reorgdb.h"
+#include "reserveoptions.h"
 #include "scripteddialogs.h"
 #include "singleinstance.h"
 #include "terminationsignals.h"
@@ -25,6 +32,8 @@
 #include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QProcess>
 
 #include <csignal>
@@ -33,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -57,12 +67,12 @@ IniFile settingsFile()
 
 } // namespace
 
-class TestStartup : public QObject
+class TestStartup : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_dir->path()));
@@ -74,7 +84,8 @@ private slots:
         globals::DictText.fill(QStringLiteral(" "));
         m_dialogs = std::make_unique<ScriptedDialogs>();
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_startup.reset();
         m_dialogs.reset();
@@ -82,6 +93,7 @@ private slots:
         m_dir.reset();
     }
 
+private slots:
     void createsTheObjectsInOrder()
     {
         createDatabase(QStringLiteral("Data/standard.abs"));
@@ -283,12 +295,10 @@ private slots:
         QFETCH(int, motorType);
         QFETCH(bool, menuShown);
         QFETCH(int, typeAfter);
-        createDatabase(QStringLiteral("Data/standard.abs"));
+        seed(createDatabase(QStringLiteral("Data/standard.abs")),
+             {{"INSERT INTO \"SetUpSt\" (\"Reserve\") VALUES (?)", {reserveWithMotor(motorOn)}}});
         start();
         showMainWindow();
-        auto *motorBox = FormComDev->findChild<QAbstractButton *>(QStringLiteral("MotorYN"));
-        QVERIFY(motorBox);
-        motorBox->setChecked(motorOn);
         Motor1->FMotorTyp = motorType;
 
         FormStart->SwitchHints();
@@ -302,6 +312,98 @@ private slots:
         QCOMPARE(shown("ToolButton13"), motorOn);
         QVERIFY(shown("ToolButton15"));
         QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("Motorfunktionen"))->isVisible(), menuShown);
+    }
+
+    // The plan editor reads the motor type of the settings record itself.
+    void planEditorFollowsTheMotorType_data()
+    {
+        QTest::addColumn<int>("motorType");
+        QTest::addColumn<bool>("speedShown");
+        QTest::addColumn<int>("speedMinimum");
+        QTest::addColumn<int>("speedMaximum");
+        QTest::addColumn<int>("speedStep");
+        QTest::newRow("type 0: rotary captions, no speed") << 0 << false << 1 << 100 << 1;
+        QTest::newRow("type 5: speed 10..3600 by 10") << 5 << true << 10 << 3600 << 10;
+        QTest::newRow("type 1: speed 1..400") << 1 << true << 1 << 400 << 1;
+    }
+    void planEditorFollowsTheMotorType()
+    {
+        QFETCH(int, motorType);
+        QFETCH(bool, speedShown);
+        QFETCH(int, speedMinimum);
+        QFETCH(int, speedMaximum);
+        QFETCH(int, speedStep);
+        seed(createDatabase(QStringLiteral("Data/standard.abs")),
+             {{"INSERT INTO \"SetUpSt\" (\"Reserve\", \"MotorTyp\") VALUES (?, ?)", {reserveWithMotor(true), motorType}},
+              {"INSERT INTO \"MessArt\" (\"Bezeichnung\") VALUES (?)", {QStringLiteral("Plan")}}});
+        start();
+        showMainWindow();
+        FormStart->FormActivate();
+        // The texts of the database are loaded by now.
+        globals::DictText[582] = QStringLiteral("Drehantrieb");
+        globals::DictText[586] = QStringLiteral("Grad/s");
+        QVERIFY(globals::isSet(globals::MotorConnected));
+
+        FMessArt->show();
+
+        const auto *group = FMessArt->findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"));
+        QVERIFY(group->isVisible());
+        QCOMPARE(group->title() == QStringLiteral("Drehantrieb"), motorType == 0);
+        QCOMPARE(FMessArt->findChild<QLabel *>(QStringLiteral("Label27"))->text() == QStringLiteral("[Grad/s]"),
+                 motorType == 0);
+        const auto *speed = FMessArt->findChild<QScrollBar *>(QStringLiteral("UpDown5"));
+        QCOMPARE(speed->isVisible(), speedShown);
+        QCOMPARE(speed->minimum(), speedMinimum);
+        QCOMPARE(speed->maximum(), speedMaximum);
+        QCOMPARE(speed->singleStep(), speedStep);
+        FMessArt->hide();
+    }
+
+    // The motor window's jog buttons carry the plan editor's direction captions.
+    void motorWindowShowsThePlanDirections()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        const QStringList directions = FMessArt->directionTexts();
+        QCOMPARE(directions.size(), 2);
+        FormMotor->FormShow();
+        QCOMPARE(FormMotor->findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->text(), directions.at(0));
+        QCOMPARE(FormMotor->findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->text(), directions.at(1));
+    }
+
+    // The program's device set-up window ends its value loop on an overload.
+    void deviceSetUpLoopEndsOnOverload()
+    {
+        constexpr int Com = 43;
+        InstrumentSimulator sim;
+        sim.exportAsCom(Com);
+        sim.startStreaming("123456.0\r", 40);
+        seed(createDatabase(QStringLiteral("Data/standard.abs")),
+             {{"INSERT INTO \"GERLIST\" (\"Code\", \"Geraettext\", \"Type\") VALUES (24, 'Messuhr', 'K')", {}},
+              {"INSERT INTO \"BaudTxt\" (\"Code\", \"Baud\") VALUES (1, '9600')", {}},
+              {"INSERT INTO \"MessArt\" (\"Bezeichnung\") VALUES (?)", {QStringLiteral("Plan")}},
+              {"INSERT INTO \"SetUpSt\" (\"CodeGeraet\", \"CodeCOM\", \"CodeBaud\", \"MaxKraft\", \"Reserve\") "
+               "VALUES (24, ?, 1, 500, ?)", {Com, reserveWithMotor(false)}}});
+        start();
+        showMainWindow();
+        FormStart->FormActivate();
+        globals::DictText[46] = QStringLiteral("Overload");
+        FormComDev->show();
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, FormComDev, [] {
+            FormComDev->findChild<QToolButton *>(QStringLiteral("ToolButton4"))->click();
+        });
+        guard.start(10000);
+
+        FormComDev->findChild<QToolButton *>(QStringLiteral("ToolButton1"))->click();
+
+        QVERIFY(guard.isActive());
+        QVERIFY(FormTaster5->Heidenhain1->CancelJob());
+        QVERIFY(!FormComDev->valueLoopStop());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.first().text, QStringLiteral("Overload"));
+        FormComDev->close();
     }
 
     void languageSwitchRelabels()
@@ -430,6 +532,20 @@ private:
         if (error)
             qWarning("%s", qPrintable(*error));
         return path;
+    }
+
+    // Runs each statement with its bound values on the database at `path`.
+    static void seed(const QString &path, const QList<std::pair<const char *, QVariantList>> &statements)
+    {
+        Database db;
+        QVERIFY(db.open(path));
+        for (const auto &[sql, values] : statements)
+            QVERIFY2(db.execute(QString::fromUtf8(sql), values), sql);
+    }
+
+    static QString reserveWithMotor(bool on)
+    {
+        return ReserveOptions::withDigit(QString(ReserveOptions::Length, u'0'), ReserveOptions::MotorPosition, on ? 1 : 0);
     }
 
     void start()

@@ -1,7 +1,8 @@
-// The program-wide state: flags, the colour scheme set with the maker texts, the
-// language-dependent "no database" text and the cursor helpers.
+// The program-wide state: flags, the reset of every group, the colour scheme set with the
+// maker texts, the language-dependent "no database" text and the cursor helpers.
 #include "cursorhelpers.h"
 #include "globals.h"
+#include "globalsfixture.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -9,7 +10,7 @@
 
 Q_DECLARE_METATYPE(QColor *)
 
-class TestGlobals : public QObject
+class TestGlobals : public GlobalsFixture
 {
     Q_OBJECT
 private slots:
@@ -20,6 +21,35 @@ private slots:
         QVERIFY(globals::isSet(-1));
         QVERIFY(globals::isSet(1));
         QVERIFY(!globals::isSet(0));
+    }
+
+    // Every group goes back to its start values; the names callers use follow their group.
+    void resetAllRestoresTheStartValues()
+    {
+        globals::AppDir = QStringLiteral("/somewhere");
+        globals::AppClosing = globals::FlagTrue;
+        globals::DictText[5] = QStringLiteral("text");
+        globals::MotorConnected = globals::FlagTrue;
+        globals::DeviceCodeA = 37;
+        globals::MeasuredSpeed = 2.5;
+        globals::LastMotorPlanCode = globals::NoMotorPlan;
+        globals::XAxisSource = 3;
+        globals::SetMakerTexts();
+        QCOMPARE(globals::paths.AppDir, QStringLiteral("/somewhere"));
+        QCOMPARE(globals::station.DeviceCodeA, quint16(37));
+
+        globals::resetAll();
+
+        QVERIFY(globals::AppDir.isEmpty());
+        QVERIFY(!globals::isSet(globals::AppClosing));
+        QVERIFY(globals::dictText(5).isEmpty());
+        QVERIFY(!globals::isSet(globals::MotorConnected));
+        QCOMPARE(globals::DeviceCodeA, quint16(0));
+        QCOMPARE(globals::MeasuredSpeed, 0.0);
+        QCOMPARE(globals::LastMotorPlanCode, quint16(0));
+        QCOMPARE(globals::XAxisSource, 0);
+        QVERIFY(globals::CompanyText.isEmpty());
+        QVERIFY(!globals::FormColor.isValid());
     }
 
     void colorFromBgr()

@@ -3,6 +3,7 @@
 // one group keeps the rest of the file.
 #include "filesizelimit.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "scripteddialogs.h"
 #include "inifile.h"
 #include "userformssettings.h"
@@ -36,19 +37,20 @@ IniFile readIni()
 
 } // namespace
 
-class TestUserFormsSettings : public QObject
+class TestUserFormsSettings : public GlobalsFixture
 {
     Q_OBJECT
-private:
-    QTemporaryDir m_dir;
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         QFile::remove(m_dir.filePath("userforms.ini"));
         globals::AppDir = m_dir.path() + "/";
     }
+private:
+    QTemporaryDir m_dir;
 
+private slots:
     void iniPathFollowsAppDir()
     {
         QCOMPARE(userforms::iniPath(), m_dir.filePath("userforms.ini"));

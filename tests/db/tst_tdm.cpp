@@ -4,6 +4,7 @@
 #include "databasefile.h"
 #include "datamoduledatabase.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "scripteddialogs.h"
 #include "table.h"
 #include "tdm.h"
@@ -89,9 +90,27 @@ struct Count {
 
 } // namespace
 
-class TestTdm : public QObject
+class TestTdm : public GlobalsFixture
 {
     Q_OBJECT
+
+protected:
+    void initTest() override
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        globals::AppDir = m_dir->path();
+        globals::NoDatabase = globals::FlagFalse;
+        globals::LangNo = globals::LangGerman;
+        globals::DictText.fill(QStringLiteral(" "));
+        globals::DictText[413] = QStringLiteral("Fehler beim Öffnen.");
+        m_dbPath = QDir(m_dir->path()).filePath(QStringLiteral("Data/standard.abs"));
+    }
+
+    void cleanupTest() override
+    {
+        m_dir.reset();
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_dbPath;
@@ -138,22 +157,6 @@ class TestTdm : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        globals::AppDir = m_dir->path();
-        globals::NoDatabase = globals::FlagFalse;
-        globals::LangNo = globals::LangGerman;
-        globals::DictText.fill(QStringLiteral(" "));
-        globals::DictText[413] = QStringLiteral("Fehler beim Öffnen.");
-        m_dbPath = QDir(m_dir->path()).filePath(QStringLiteral("Data/standard.abs"));
-    }
-    void cleanup()
-    {
-        m_dir.reset();
-    }
-
     void openPaths_data()
     {
         QTest::addColumn<QString>("file");       // what lies at the database path

@@ -4,6 +4,7 @@
 // and the trace files that follow the settings file's switch.
 #include "formtaster5.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "scripteddialogs.h"
@@ -38,7 +39,7 @@ public:
     int HPXactivateExtended(int comPort, const ActivationOptions &o) override
     {
         calls.append(QStringLiteral("HPXactivateExtended(%1,{%2,%3,%4,%5})")
-                         .arg(comPort).arg(o.size).arg(o.capacity).arg(o.flags).arg(o.baud));
+                         .arg(comPort).arg(o.size).arg(o.bufferValues).arg(o.flags).arg(o.baud));
         return next();
     }
 
@@ -48,16 +49,12 @@ private:
 
 } // namespace
 
-class TestChannelSetup : public QObject
+class TestChannelSetup : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-    }
-    void init()
+protected:
+    void initTest() override
     {
         m_sim = std::make_unique<InstrumentSimulator>();
         m_sim->exportAsCom(Com);
@@ -67,12 +64,19 @@ private slots:
         connect(m_form->ApdComPort2, &SerialLine::dtrRequested, m_sim.get(), &InstrumentSimulator::setDtr);
         m_amplifier = FakeAmplifier{};
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_form.reset();
         m_dialogs.reset();
         m_sim.reset();
         globals::PortTraceOn = globals::FlagFalse;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
     }
 
     void setupRows_data()

@@ -10,6 +10,7 @@
 #include "fakeamplifier.h"
 #include "formtaster5.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "motorini.h"
@@ -59,12 +60,12 @@ bool containsInOrder(const std::vector<uint8_t> &bytes, const std::vector<std::v
 
 } // namespace
 
-class TestDeviceSetup : public QObject
+class TestDeviceSetup : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         qunsetenv("VG_COM_PATTERN");
         m_cancelled = 0;
@@ -73,7 +74,8 @@ private slots:
         globals::MotorConnected = globals::FlagFalse;
         globals::ComError = 0;
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_setup.reset();
         m_commands.reset();
@@ -82,6 +84,7 @@ private slots:
         globals::MotorConnected = globals::FlagFalse;
     }
 
+private slots:
     void unitMap_data()
     {
         QTest::addColumn<int>("yScale");

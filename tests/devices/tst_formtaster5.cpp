@@ -5,6 +5,7 @@
 #include "assembledchar.h"
 #include "formtaster5.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "scripteddialogs.h"
@@ -32,18 +33,15 @@ QString assembled(int channel, int code, const QByteArray &received)
 
 } // namespace
 
-class TestFormTaster5 : public QObject
+class TestFormTaster5 : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+protected:
+    void initTest() override
     {
         QLocale::setDefault(QLocale::c());
         globals::DictText[720] = QStringLiteral("watchdog slot 720");
-    }
-    void init()
-    {
         m_simA = std::make_unique<InstrumentSimulator>();
         m_simB = std::make_unique<InstrumentSimulator>();
         m_simA->exportAsCom(ComA);
@@ -53,7 +51,8 @@ private slots:
         connect(m_form->ApdComPort1, &SerialLine::dtrRequested, m_simA.get(), &InstrumentSimulator::setDtr);
         connect(m_form->ApdComPort2, &SerialLine::dtrRequested, m_simB.get(), &InstrumentSimulator::setDtr);
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_form.reset();
         m_dialogs.reset();
@@ -63,6 +62,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
 
+private slots:
     void assemblyMapping_data()
     {
         QTest::addColumn<int>("channel");

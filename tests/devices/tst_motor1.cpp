@@ -2,6 +2,7 @@
 // waits, position reads and re-reads, the brake watchdog, switch inputs, the type-3
 // programs, the port files, an open failure and a hang-up mid-move.
 #include "globals.h"
+#include "globalsfixture.h"
 #include "motorbench.h"
 #include "motorini.h"
 #include "scripteddialogs.h"
@@ -13,25 +14,22 @@
 #include <QTest>
 #include <QTimer>
 
-class TestMotor1 : public QObject
+class TestMotor1 : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+protected:
+    void initTest() override
     {
         QVERIFY(m_appDir.isValid());
         globals::AppDir = m_appDir.path();
-    }
-
-    void init()
-    {
         MotorSettings = MotorIniValues();
         globals::MotorConnected = globals::FlagFalse;
         globals::ComError = globals::FlagFalse;
         globals::DictText[263] = QStringLiteral("Motor port cannot be opened");
     }
 
+private slots:
     void zeroStepsBecomeTwenty()
     {
         MotorBench b(1, 0.0);

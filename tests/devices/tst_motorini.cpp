@@ -3,6 +3,7 @@
 // write-only, and the driver's motor type travelling through ReadMotorIni/WriteMotorIni.
 #include "filesizelimit.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "motor1.h"
 #include "motorini.h"
 #include "scripteddialogs.h"
@@ -29,17 +30,19 @@ void writeText(const QString &path, const QString &text)
 
 } // namespace
 
-class TestMotorIni : public QObject
+class TestMotorIni : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         QVERIFY(m_dir.isValid());
         QFile::remove(iniPath());
         QLocale::setDefault(QLocale::c());
     }
+
+private slots:
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void missingFileReadsDefaults()

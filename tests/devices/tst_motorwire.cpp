@@ -1,6 +1,7 @@
 // The exact bytes of every motor controller type and operation on the wire, against the
 // motor simulator, and the line rate each type opens its port with.
 #include "globals.h"
+#include "globalsfixture.h"
 #include "motorbench.h"
 #include "motorini.h"
 #include "scripteddialogs.h"
@@ -33,25 +34,22 @@ void apply(TMotor1 &m, MotorOp op, double v)
 
 } // namespace
 
-class TestMotorWire : public QObject
+class TestMotorWire : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+protected:
+    void initTest() override
     {
         QVERIFY(m_appDir.isValid());
         globals::AppDir = m_appDir.path();
-    }
-
-    void init()
-    {
         MotorSettings = MotorIniValues();
         globals::MotorConnected = globals::FlagFalse;
         globals::ComError = globals::FlagFalse;
         globals::DictText[263] = QStringLiteral("Motor port cannot be opened");
     }
 
+private slots:
     void wireBytes_data()
     {
         QTest::addColumn<int>("type");

@@ -3,6 +3,7 @@
 // cancel and the clamped limit.
 #include "formtaster5.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "rotarydrive.h"
 #include "rotarydrivesimulator.h"
@@ -48,18 +49,19 @@ struct Bench {
 
 } // namespace
 
-class TestRotaryDrive : public QObject
+class TestRotaryDrive : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+protected:
+    void initTest() override
     {
         QVERIFY(m_traceDir.isValid());
         globals::DictText[47] = QStringLiteral("Rotary drive reply cannot be read");
+        globals::MotorCapType = 0;
     }
-    void init() { globals::MotorCapType = 0; }
 
+private slots:
     void turnCommands_data()
     {
         QTest::addColumn<double>("angle");

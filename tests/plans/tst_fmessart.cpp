@@ -1,6 +1,7 @@
 // The plan editor offscreen: Prepare on different plans, the close checks with message,
 // flashing and focus, the option writers, field writers and links.
 #include "fmessart.h"
+#include "globalsfixture.h"
 #include "lookupcombobox.h"
 #include "planfixture.h"
 
@@ -45,14 +46,15 @@ void clickLink(QLabel *link)
 
 } // namespace
 
-class TestFMessArt : public QObject
+class TestFMessArt : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+protected:
+    void initTest() override;
+    void cleanupTest() override;
 
+private slots:
     void prepareLoadsOptions_data();
     void prepareLoadsOptions();
     void prepareSwitchingPlansKeepsStrings();
@@ -84,13 +86,13 @@ private:
     std::unique_ptr<TFMessArt> m_editor;
 };
 
-void TestFMessArt::init()
+void TestFMessArt::initTest()
 {
     QLocale::setDefault(QLocale::c());
     m_fixture = std::make_unique<PlanFixture>();
 }
 
-void TestFMessArt::cleanup()
+void TestFMessArt::cleanupTest()
 {
     m_editor.reset();
     m_fixture.reset();
@@ -200,7 +202,7 @@ void TestFMessArt::prepareRepairsPlanWithoutCycles()
 
 void TestFMessArt::prepareForcesOneCurveForDevice37()
 {
-    cleanup();
+    cleanupTest();
     m_fixture = std::make_unique<PlanFixture>(37);
     QVariantMap fields = PlanFixture::goodPlan("Verstärker");
     fields["KraftModus"] = 2;

@@ -1,6 +1,7 @@
 // SetWinklelMM: the plan editor's motor captions, unit texts, pictures and direction
 // choices for angle and millimetre mode per motor type.
 #include "globals.h"
+#include "globalsfixture.h"
 #include "motorunittexts.h"
 
 #include <QLabel>
@@ -29,17 +30,18 @@ QStringList described(const std::vector<Change> &changes)
 
 } // namespace
 
-class TestMotorUnitTexts : public QObject
+class TestMotorUnitTexts : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+protected:
+    void initTest() override
     {
         for (int slot = 0; slot < globals::DictTextSlots; ++slot)
             globals::DictText[std::size_t(slot)] = QString::number(slot);
     }
 
+private slots:
     void changes_data()
     {
         QTest::addColumn<bool>("angle");

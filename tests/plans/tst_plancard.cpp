@@ -1,5 +1,6 @@
 // The plan card rendered to PDF and read back with pdftotext.
 #include "globals.h"
+#include "globalsfixture.h"
 #include "plancard.h"
 #include "planoptions.h"
 
@@ -8,12 +9,14 @@
 #include <QTest>
 #include <QVariantMap>
 
-class TestPlanCard : public QObject
+class TestPlanCard : public GlobalsFixture
 {
     Q_OBJECT
 
+protected:
+    void initTest() override;
+
 private slots:
-    void initTestCase();
     void pdfShowsThePlan();
     void direction_data();
     void direction();
@@ -22,7 +25,7 @@ private:
     static QString pdfText(const PlanCard::Data &data);
 };
 
-void TestPlanCard::initTestCase()
+void TestPlanCard::initTest()
 {
     QLocale::setDefault(QLocale::c());
     globals::DictText[0] = "Grafik ausblenden";

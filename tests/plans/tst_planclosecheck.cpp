@@ -1,5 +1,6 @@
 // Close checks of the plan editor: each check with its message slot and control, in order.
 #include "globals.h"
+#include "globalsfixture.h"
 #include "planclosecheck.h"
 #include "planoptions.h"
 
@@ -26,18 +27,20 @@ QVariantMap goodPlan()
 
 } // namespace
 
-class TestPlanCloseCheck : public QObject
+class TestPlanCloseCheck : public GlobalsFixture
 {
     Q_OBJECT
 
+protected:
+    void initTest() override;
+
 private slots:
-    void initTestCase();
     void eachCheck_data();
     void eachCheck();
     void emptyCyclesBecomeOne();
 };
 
-void TestPlanCloseCheck::initTestCase()
+void TestPlanCloseCheck::initTest()
 {
     for (int slot : {198, 246, 247, 249, 420, 447, 572, 585})
         globals::DictText[slot] = QString("text %1").arg(slot);

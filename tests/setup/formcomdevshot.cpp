@@ -9,6 +9,7 @@
 #include "formreadings.h"
 #include "formtaster5.h"
 #include "instrumentsimulator.h"
+#include "overloadcheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,7 +75,8 @@ int main(int argc, char **argv)
     ChannelCommands commands(channels, amplifier);
     FormReadings readings(channels, amplifier);
     readings.setCommands(commands);
-    TFormComDev window({channels, commands, readings});
+    OverloadCheck overload;
+    TFormComDev window({channels, commands, readings, overload});
     window.move(40, 40);
     window.show();
     window.activateWindow();

@@ -7,8 +7,10 @@
 #include "formcomdev.h"
 #include "formreadings.h"
 #include "formtaster5.h"
+#include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
+#include "overloadcheck.h"
 #include "serialline.h"
 #include "speedcheck.h"
 
@@ -35,17 +37,18 @@ const QVariantMap planFields = {{"Bezeichnung", "Plan"}, {"MaxU", 200.0}, {"MaxL
 
 } // namespace
 
-class TestFormComDev : public QObject
+class TestFormComDev : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void init()
+protected:
+    void initTest() override
     {
         globals::MotorConnected = globals::FlagFalse;
         globals::AngleMode = globals::FlagFalse;
     }
-    void cleanup()
+
+    void cleanupTest() override
     {
         m_window.reset();
         m_readings.reset();
@@ -54,6 +57,7 @@ private slots:
         m_fixture.reset();
     }
 
+private slots:
     void liveValuesUntilClose()
     {
         InstrumentSimulator sim;
@@ -84,13 +88,19 @@ private slots:
         QVERIFY(m_fixture->dialogs.shown.isEmpty());
     }
 
+    void overloadEndsTheLoop_data()
+    {
+        QTest::addColumn<QByteArray>("reading");
+        QTest::newRow("positive force at the limit") << QByteArray("99999.000\r");
+        QTest::newRow("negative force beyond the limit") << QByteArray("-123456.7\r");
+    }
     void overloadEndsTheLoop()
     {
+        QFETCH(QByteArray, reading);
         InstrumentSimulator sim;
         sim.exportAsCom(ComA);
-        sim.startStreaming("12.345\r", 40);
+        sim.startStreaming(reading, 40);
         build(setUpWith(QString(30, u'0')));
-        m_window->setOverloadTest([](double value) { return value > 10; });
         m_window->show();
         QTimer guard;
         guard.setSingleShot(true);
@@ -102,6 +112,10 @@ private slots:
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(m_channels->Heidenhain1->CancelJob());
         QVERIFY(!m_window->valueLoopStop());
+        QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+        QCOMPARE(m_fixture->dialogs.shown.first().text, QStringLiteral("text 46"));
+        QVERIFY(m_overload.hit());
+        QCOMPARE(m_overload.limit(), OverloadCheck::DefaultLimit * OverloadCheck::RaiseFactor);
     }
 
     void emptyMaxForceBlocksTheTest()
@@ -304,13 +318,14 @@ private:
         m_commands = std::make_unique<ChannelCommands>(*m_channels, m_amp, m_amp.waiter());
         m_readings = std::make_unique<FormReadings>(*m_channels, m_amp);
         m_readings->setCommands(*m_commands);
-        m_window = std::make_unique<TFormComDev>(TFormComDev::Parts{*m_channels, *m_commands, *m_readings});
+        m_window = std::make_unique<TFormComDev>(TFormComDev::Parts{*m_channels, *m_commands, *m_readings, m_overload});
     }
     QLabel *label(const char *name) { return m_window->findChild<QLabel *>(QString::fromLatin1(name)); }
     QToolButton *button(const char *name) { return m_window->findChild<QToolButton *>(QString::fromLatin1(name)); }
     QCheckBox *box(const QString &name) { return m_window->findChild<QCheckBox *>(name); }
 
     FakeAmplifier m_amp;
+    OverloadCheck m_overload;
     std::unique_ptr<DevSetupFixture> m_fixture;
     std::unique_ptr<TFormTaster5> m_channels;
     std::unique_ptr<ChannelCommands> m_commands;

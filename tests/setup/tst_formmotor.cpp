@@ -3,6 +3,7 @@
 // port, reference run, controller initialisation, external switches and close.
 #include "formmotor.h"
 #include "globals.h"
+#include "globalsfixture.h"
 #include "motor1.h"
 #include "motorini.h"
 #include "motorsimulator.h"
@@ -53,24 +54,22 @@ struct Bench {
 
 } // namespace
 
-class TestFormMotor : public QObject
+class TestFormMotor : public GlobalsFixture
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+protected:
+    void initTest() override
     {
         QVERIFY(m_appDir.isValid());
         globals::AppDir = m_appDir.path();
         globals::DictText[263] = QStringLiteral("Motor port cannot be opened");
-    }
-    void init()
-    {
         QFile::remove(m_appDir.filePath("Motor.ini"));
         MotorSettings = MotorIniValues();
         globals::ComError = globals::FlagFalse;
     }
 
+private slots:
     void showResetsToNotConnected()
     {
         Bench b(1);

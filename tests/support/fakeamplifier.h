@@ -22,7 +22,7 @@ public:
     int HPXactivate(int com, int size) override { return note(activateResult, "HPXactivate", com, size); }
     int HPXactivateExtended(int com, const ActivationOptions &o) override
     {
-        return note(activateResult, "HPXactivateExtended", com, o.size, o.capacity, o.flags, o.baud);
+        return note(activateResult, "HPXactivateExtended", com, o.size, o.bufferValues, o.flags, o.baud);
     }
     int HPXrelease(int com) override { return note(0, "HPXrelease", com); }
     int HPXread(int, double *value) override

@@ -1,0 +1,17 @@
+// The overload test shared by the device set-up window's value loop and the run.
+#include "overloadcheck.h"
+
+#include "globals.h"
+#include "userdialogs.h"
+
+#include <cmath>
+
+bool OverloadCheck::TestOverLoad(double value)
+{
+    m_hit = std::abs(value) >= m_limit;
+    if (m_hit) {
+        showMessage(globals::dictText(MessageSlot));
+        m_limit *= RaiseFactor;
+    }
+    return m_hit;
+}
