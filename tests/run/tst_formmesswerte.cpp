@@ -1,0 +1,241 @@
+// The editor window offscreen: what it offers for the measurement's state, the edits
+// through its buttons and fields, its keys, the exports and the measurement bookmarks.
+#include "fakereevaluation.h"
+#include "datamodulefixture.h"
+#include "formmesswerte.h"
+#include "measurementbookmarks.h"
+#include "table.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Two measurements of ten points (X = n, Y = 10 n) of one sample; the plan has one curve
+// with X from source 2, the settings switch the correction on with factor 0.5.
+class EditorWindowFixture : public DataModuleFixture
+{
+public:
+    EditorWindowFixture() : DataModuleFixture(QStringLiteral("window.abs"))
+    {
+        insert(QStringLiteral("MessArt"), {{QStringLiteral("Bezeichnung"), QStringLiteral("Plan")},
+                                           {QStringLiteral("Reihen"), 1}, {QStringLiteral("X1kanalCode"), 2}});
+        insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), QStringLiteral("000000000001")},
+                                           {QStringLiteral("Korrekturfaktor"), 0.5}});
+        insert(QStringLiteral("skalen"), {{QStringLiteral("SkalaID"), QStringLiteral("Probe/7")}});
+        const qint64 sample = dm->a5.lastInsertId();
+        for (int measurement = 1; measurement <= 2; ++measurement) {
+            insert(QStringLiteral("StatMat"), {{QStringLiteral("MainID"), sample},
+                                               {QStringLiteral("MessungNr"), measurement}});
+            lnr[measurement - 1] = dm->a5.lastInsertId();
+            for (int n = 1; n <= 10; ++n)
+                insert(QStringLiteral("werte"), {{QStringLiteral("MainID"), sample},
+                                                 {QStringLiteral("LnrStatMat"), lnr[measurement - 1]},
+                                                 {QStringLiteral("LaufendeNr"), n}, {QStringLiteral("Tiefe"), n},
+                                                 {QStringLiteral("Haerte"), 10.0 * n}});
+            QString error;
+            reevaluation.reevaluate(dm->a5, lnr[measurement - 1], error);
+        }
+        openAll();
+        form = std::make_unique<TFormMesswerte>(*dm, reevaluation, [this] { ++textExports; });
+    }
+
+    template <typename T> T *child(const QString &name) { return form->findChild<T *>(name); }
+    void click(const QString &button) { child<QAbstractButton>(button)->click(); }
+    bool offered(const QString &button) { return child<QWidget>(button)->isVisibleTo(form.get()); }
+    std::vector<int> numbers(qint64 measurement)
+    {
+        std::vector<int> result;
+        for (const QVariantList &row : dm->a5.query(QStringLiteral("SELECT \"LaufendeNr\" FROM \"werte\" WHERE "
+                                                                   "\"LnrStatMat\" = ? ORDER BY 1"), {measurement}).rows)
+            result.push_back(row.at(0).toInt());
+        return result;
+    }
+
+    FakeReevaluation reevaluation;
+    qint64 lnr[2] = {0, 0};
+    int textExports = 0;
+    std::unique_ptr<TFormMesswerte> form;
+};
+
+} // namespace
+
+class TestFormMesswerte : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnTheMeasurement();
+    void zeroAndUndoThroughTheButtons();
+    void undoOfferedAfterRevisit();
+    void enterMakesGridEditableAndEscCloses();
+    void rangeDeleteThroughTheFields();
+    void rangeDeleteRefusesText();
+    void deleteCurrentPoint();
+    void workbookExport();
+    void textExport();
+    void bookmarks();
+};
+
+void TestFormMesswerte::opensOnTheMeasurement()
+{
+    EditorWindowFixture f;
+    QVERIFY(!f.form->openOn(f.lnr[1] + 10));
+    QVERIFY(f.form->openOn(f.lnr[1]));
+    QCOMPARE(f.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong(), f.lnr[1]);
+    QCOMPARE(f.child<QTableView>(QStringLiteral("DBGrid1"))->model()->rowCount(), 10);
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("10"));
+    QVERIFY(f.offered(QStringLiteral("ToolButton1")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton2")));
+    QVERIFY(f.offered(QStringLiteral("ToolButton4")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton3")));
+    QVERIFY(f.offered(QStringLiteral("ToolButton7")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton5")));
+    QVERIFY(f.form->minimumSize() == QSize(400, 580));
+}
+
+void TestFormMesswerte::zeroAndUndoThroughTheButtons()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    QSignalSpy changed(f.form.get(), &TFormMesswerte::pointsChanged);
+    f.click(QStringLiteral("ToolButton1"));
+    QCOMPARE(f.dm->a5.queryValue(QStringLiteral("SELECT min(\"Haerte\") FROM \"werte\" WHERE \"LnrStatMat\" = ?"),
+                                 {f.lnr[0]}).toDouble(), 0.0);
+    QVERIFY(f.offered(QStringLiteral("ToolButton2")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton1")));
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatMin"))->text(), QLocale().toString(0.0, 'f', 2));
+    f.click(QStringLiteral("ToolButton2"));
+    QVERIFY(f.offered(QStringLiteral("ToolButton1")));
+    QCOMPARE(f.dm->TStatMat->asDouble(QStringLiteral("Min")), 10.0);
+    f.click(QStringLiteral("ToolButton7"));
+    QVERIFY(f.offered(QStringLiteral("ToolButton5")));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.at(0).at(0).toLongLong(), f.lnr[0]);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestFormMesswerte::undoOfferedAfterRevisit()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.click(QStringLiteral("ToolButton4"));
+    QVERIFY(f.form->openOn(f.lnr[1]));
+    QVERIFY(f.offered(QStringLiteral("ToolButton4")));
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    QVERIFY(f.offered(QStringLiteral("ToolButton3")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton4")));
+}
+
+void TestFormMesswerte::enterMakesGridEditableAndEscCloses()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QTest::keyClick(f.form.get(), Qt::Key_Return);
+    QVERIFY(grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+    QVERIFY(f.form->isVisible());
+    QTest::keyClick(f.form.get(), Qt::Key_Escape);
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestFormMesswerte::rangeDeleteThroughTheFields()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("3"));
+    f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("5"));
+    f.dialogs.answers.enqueue(false);
+    f.click(QStringLiteral("Panel4"));
+    QCOMPARE(f.numbers(f.lnr[0]).size(), std::size_t(10));
+    f.dialogs.answers.enqueue(true);
+    f.click(QStringLiteral("Panel4"));
+    QCOMPARE(f.dialogs.questions.last(), QStringLiteral("text 268\r3 - 5"));
+    QCOMPARE(f.numbers(f.lnr[0]), (std::vector<int>{1, 2, 6, 7, 8, 9, 10}));
+    QCOMPARE(f.numbers(f.lnr[1]).size(), std::size_t(10));
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("7"));
+    // A range of one point is not deleted and not asked about.
+    f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("6"));
+    f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("6"));
+    f.click(QStringLiteral("Panel4"));
+    QCOMPARE(f.dialogs.questions.size(), 2);
+}
+
+void TestFormMesswerte::rangeDeleteRefusesText()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("1) or (1=1"));
+    f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("5"));
+    f.dialogs.answers.enqueue(true);
+    f.click(QStringLiteral("Panel4"));
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY(f.dialogs.shown.at(0).text.contains(QStringLiteral("1) or (1=1")));
+    QCOMPARE(f.numbers(f.lnr[0]).size(), std::size_t(10));
+}
+
+void TestFormMesswerte::deleteCurrentPoint()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    grid->setCurrentIndex(grid->model()->index(4, 0));
+    f.dialogs.answers.enqueue(true);
+    f.click(QStringLiteral("ToolButton19"));
+    QCOMPARE(f.dialogs.questions.value(0), QStringLiteral("text 2405"));
+    QCOMPARE(f.numbers(f.lnr[0]), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("9"));
+}
+
+void TestFormMesswerte::workbookExport()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[1]));
+    QTemporaryDir folder;
+    f.dialogs.fileChoices.enqueue(folder.filePath(QStringLiteral("kurve")));
+    f.click(QStringLiteral("ToolButton20"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("kurve.xlsx"))).size() > 0);
+    QCOMPARE(globals::ExportDir, QFileInfo(folder.path()).absoluteFilePath());
+    // Cancelled: nothing written, the folder stays.
+    f.click(QStringLiteral("ToolButton20"));
+    QCOMPARE(globals::ExportDir, QFileInfo(folder.path()).absoluteFilePath());
+}
+
+void TestFormMesswerte::textExport()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.click(QStringLiteral("ToolButton21"));
+    QCOMPARE(f.textExports, 1);
+    QVERIFY(f.child<QWidget>(QStringLiteral("FrameMesswerte"))->isVisibleTo(f.form.get()));
+}
+
+void TestFormMesswerte::bookmarks()
+{
+    EditorWindowFixture f;
+    Table &statMat = *f.dm->TStatMat;
+    QVERIFY(statMat.locate(QStringLiteral("Lnr"), f.lnr[1]));
+    MeasurementBookmarks::StoreMyMessNrTStatMat(statMat);
+    QVERIFY(statMat.first());
+    QVERIFY(MeasurementBookmarks::ReadMyMessNrTStatMat(statMat));
+    QCOMPARE(statMat.value(QStringLiteral("Lnr")).toLongLong(), f.lnr[1]);
+    // The date-stamp bookmark holds 0, which no measurement has: the cursor stays.
+    QVERIFY(!MeasurementBookmarks::ReadMyMessNrTStatMat3(statMat));
+    QCOMPARE(statMat.value(QStringLiteral("Lnr")).toLongLong(), f.lnr[1]);
+}
+
+QTEST_MAIN(TestFormMesswerte)
+#include "tst_formmesswerte.moc"
