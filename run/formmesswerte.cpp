@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -140,7 +139,7 @@ void TFormMesswerte::buildControls()
 {
     m_frame = new TFrameMesswerte(*m_dm.Table2, this);
 
-    auto *tools = new QToolBar(this);
+    auto *tools = new QHBoxLayout;
     m_zeroY = addToolButton(QStringLiteral("ToolButton1"), {}, {});
     m_undoZeroY = addToolButton(QStringLiteral("ToolButton2"), {}, {});
     m_zeroX = addToolButton(QStringLiteral("ToolButton4"), {}, {});
@@ -153,6 +152,7 @@ void TFormMesswerte::buildControls()
     for (QToolButton *button : {m_zeroY, m_undoZeroY, m_zeroX, m_undoZeroX, m_correct, m_undoCorrect,
                                 m_deletePoint, m_exportWorkbook, m_exportText})
         tools->addWidget(button);
+    tools->addStretch();
 
     connect(m_zeroY, &QToolButton::clicked, this, [this] {
         edit([this](MeasuredValuesEditor &e, qint64 lnr) { return e.zeroY(lnr, reihen()); });
@@ -235,7 +235,10 @@ void TFormMesswerte::buildControls()
     m_back->setAutoDefault(false);
     connect(m_back, &QPushButton::clicked, this, &TFormMesswerte::back);
 
-    auto *side = new QVBoxLayout;
+    auto *sidePanel = new QWidget(this);
+    sidePanel->setMaximumWidth(240);
+    auto *side = new QVBoxLayout(sidePanel);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(m_heading);
     side->addLayout(statistics);
     side->addLayout(navigator);
@@ -244,9 +247,9 @@ void TFormMesswerte::buildControls()
     side->addWidget(m_back);
     auto *body = new QHBoxLayout;
     body->addWidget(m_frame, 1);
-    body->addLayout(side);
+    body->addWidget(sidePanel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
+    layout->addLayout(tools);
     layout->addLayout(body, 1);
 }
 

@@ -54,6 +54,7 @@ TFrameMesswerte::TFrameMesswerte(Table &points, QWidget *parent) : QWidget(paren
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -86,7 +87,8 @@ void TFrameMesswerte::setEditable(bool editable)
 {
     m_grid->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
-    m_grid->horizontalHeader()->setSectionResizeMode(editable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setSectionResizeMode(editable ? QHeaderView::Interactive
+                                                              : QHeaderView::ResizeToContents);
 }
 
 bool TFrameMesswerte::isEditable() const
