@@ -49,7 +49,14 @@ public:
 
     template <typename T> T *child(const QString &name) { return form->findChild<T *>(name); }
     void click(const QString &button) { child<QAbstractButton>(button)->click(); }
-    bool offered(const QString &button) { return child<QWidget>(button)->isVisibleTo(form.get()); }
+    // Judged on the shown window: a container that lays out its own children could show a
+    // button the window hid.
+    bool offered(const QString &button)
+    {
+        form->show();
+        QCoreApplication::processEvents();
+        return child<QWidget>(button)->isVisible();
+    }
     std::vector<int> numbers(qint64 measurement)
     {
         std::vector<int> result;
