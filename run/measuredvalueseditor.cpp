@@ -51,11 +51,19 @@ QString correctionSql()
              correctedSql(QStringLiteral("Tiefe2"), QStringLiteral("Haerte2")));
 }
 
+// Only points whose number changes are written.
 constexpr auto RenumberSql =
     "UPDATE \"werte\" SET \"LaufendeNr\" = r.n FROM "
     "(SELECT \"Nummer\", row_number() OVER (ORDER BY \"LaufendeNr\", \"Nummer\") AS n "
     "FROM \"werte\" WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2) AS r "
-    "WHERE \"werte\".\"Nummer\" = r.\"Nummer\"";
+    "WHERE \"werte\".\"Nummer\" = r.\"Nummer\" AND \"werte\".\"LaufendeNr\" IS NOT r.n";
+
+// True when the points are numbered 1..n without gaps or repeats; renumbering them would
+// change nothing.
+constexpr auto NumberedSql =
+    "SELECT count(*) = coalesce(sum(c), 0) AND (count(*) = 0 OR (min(n) = 1 AND max(n) = count(*))) FROM "
+    "(SELECT \"LaufendeNr\" AS n, count(*) AS c FROM \"werte\" WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2 "
+    "GROUP BY \"LaufendeNr\")";
 
 QString tr(const char *text)
 {
@@ -206,7 +214,8 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
         if (!m_db.execute(sql, change.params + keys + change.conditionParams))
             return fail(m_db.lastError());
     }
-    if (change.renumber && !m_db.execute(QLatin1String(RenumberSql), keys))
+    if (change.renumber && m_db.queryValue(QLatin1String(NumberedSql), keys).toInt() != 1
+        && !m_db.execute(QLatin1String(RenumberSql), keys))
         return fail(m_db.lastError());
     if (!change.stateField.isEmpty()
         && !m_db.execute(QStringLiteral("UPDATE \"StatMat\" SET \"%1\" = ? WHERE \"Lnr\" = ?").arg(change.stateField),

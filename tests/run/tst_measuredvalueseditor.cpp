@@ -138,6 +138,12 @@ void TestMeasuredValuesEditor::editAndUndo_data()
         << std::vector<TestPoint>{{.nr = 1, .tiefe = 0.1, .haerte = 0.3}, {.nr = 2, .tiefe = 0.2, .haerte = 0.1}}
         << std::vector<TestPoint>{{.tiefe = 0.1, .haerte = 0.3 - 0.1}, {.tiefe = 0.2, .haerte = 0.0}}
         << std::vector<int>{1, 2} << 0.1;
+    QTest::newRow("Y zero, repeated number")
+        << Edit::ZeroY << 1
+        << std::vector<TestPoint>{{.nr = 1, .tiefe = 1, .haerte = 4}, {.nr = 1, .tiefe = 2, .haerte = 6},
+                                  {.nr = 2, .tiefe = 3, .haerte = 5}}
+        << std::vector<TestPoint>{{.tiefe = 1, .haerte = 0}, {.tiefe = 2, .haerte = 2}, {.tiefe = 3, .haerte = 1}}
+        << std::vector<int>{1, 2, 3} << 4.0;
     QTest::newRow("X zero, first X is the offset")
         << Edit::ZeroX << 1 << curves
         << std::vector<TestPoint>{{.tiefe = 0, .haerte = 5, .tiefe2 = 7, .haerte2 = 9},

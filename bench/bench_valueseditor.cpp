@@ -1,0 +1,141 @@
+// Measured-values editor against raw SQLite, measured in one run and printed as ratios:
+// Y zeroing and its undo of one 10001-point measurement through MeasuredValuesEditor (each
+// edit one transaction: points, renumbering, record field, re-evaluation) vs the raw
+// UPDATE of the same rows, each step in one transaction. The re-evaluation reads every
+// point back and stores count, minimum and maximum, as any evaluation of the curve must;
+// the editor is also measured with an evaluation that does nothing, to show its own share.
+// Usage: bench_valueseditor [folder for the temporary files]
+#include "database.h"
+#include "databasefile.h"
+#include "measuredvalueseditor.h"
+#include "measurementreevaluation.h"
+#include "transaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int Points = 10001;
+constexpr int Runs = 41;
+
+// Median wall times of `runs` rounds, each round calling every piece of `work` once in
+// turn, so that a busy machine slows all of them alike.
+std::vector<double> medianMs(int runs, const std::vector<std::function<void()>> &work)
+{
+    std::vector<std::vector<double>> times(work.size());
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            work[i]();
+            times[i].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double> &series : times) {
+        std::sort(series.begin(), series.end());
+        medians.push_back(series[series.size() / 2]);
+    }
+    return medians;
+}
+
+class ReadingReevaluation final : public MeasurementReevaluation
+{
+public:
+    bool reevaluate(Database &db, qint64 statMatLnr, QString &) override
+    {
+        sqlite3_stmt *points = db.prepared(QStringLiteral(
+            "SELECT \"Haerte\" FROM \"werte\" WHERE \"MainID\" = 1 AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\""));
+        if (points == nullptr || !Database::bindAll(points, {statMatLnr}))
+            return false;
+        qlonglong count = 0;
+        double min = std::numeric_limits<double>::max();
+        double max = -min;
+        while (sqlite3_step(points) == SQLITE_ROW) {
+            const double y = sqlite3_column_double(points, 0);
+            min = std::min(min, y);
+            max = std::max(max, y);
+            ++count;
+        }
+        sqlite3_reset(points);
+        return db.execute(QStringLiteral("UPDATE \"StatMat\" SET \"Anzahl\" = ?, \"Min\" = ?, \"Max\" = ? WHERE \"Lnr\" = ?"),
+                          {count, min, max, statMatLnr});
+    }
+};
+
+class NoReevaluation final : public MeasurementReevaluation
+{
+public:
+    bool reevaluate(Database &, qint64, QString &) override { return true; }
+};
+
+bool fill(Database &db)
+{
+    Transaction transaction = db.transaction();
+    if (!db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"MainID\", \"SkalaID\") VALUES (1, 'B')"))
+        || !db.execute(QStringLiteral("INSERT INTO \"StatMat\" (\"Lnr\", \"MainID\", \"Min\") VALUES (1, 1, 5)")))
+        return false;
+    for (int n = 1; n <= Points; ++n) {
+        if (!db.execute(QStringLiteral("INSERT INTO \"werte\" (\"MainID\", \"LnrStatMat\", \"LaufendeNr\", \"Tiefe\", "
+                                       "\"Haerte\") VALUES (1, 1, ?, ?, ?)"),
+                        {n, n * 0.01, 5.0 + n * 0.5}))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool rawShift(Database &db, double by)
+{
+    Transaction transaction = db.transaction();
+    return db.execute(QStringLiteral("UPDATE \"werte\" SET \"Haerte\" = \"Haerte\" + ? "
+                                     "WHERE \"MainID\" = 1 AND \"LnrStatMat\" = 1"),
+                      {by})
+        && transaction.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/editor-XXXXXX")
+                                   : QString());
+    const QString path = scratch.filePath(QStringLiteral("bench.abs"));
+    Database db;
+    if (databasefile::create(path) || !db.open(path) || !fill(db)) {
+        std::fprintf(stderr, "cannot prepare %s: %s\n", qPrintable(path), qPrintable(db.lastError()));
+        return 1;
+    }
+    ReadingReevaluation reading;
+    NoReevaluation none;
+    MeasuredValuesEditor evaluated(db, reading);
+    MeasuredValuesEditor bare(db, none);
+    bool ok = true;
+    const auto zeroAndUndo = [&ok](MeasuredValuesEditor &editor) {
+        return [&ok, &editor] { ok = editor.zeroY(1, 1) && editor.undoZeroY(1, 1) && ok; };
+    };
+    const std::vector<double> ms = medianMs(
+        Runs, {[&] { ok = rawShift(db, -5.0) && rawShift(db, 5.0) && ok; }, zeroAndUndo(evaluated), zeroAndUndo(bare)});
+    const double raw = ms[0];
+    const double withEvaluation = ms[1];
+    const double withoutEvaluation = ms[2];
+    if (!ok) {
+        std::fprintf(stderr, "an edit failed: %s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    std::printf("Y zero + undo of %d points, median of %d runs\n", Points, Runs);
+    std::printf("  raw UPDATE, one transaction per step:        %8.2f ms (1.00x)\n", raw);
+    std::printf("  editor, re-evaluation reading every point:   %8.2f ms (%.2fx)\n", withEvaluation, withEvaluation / raw);
+    std::printf("  editor, no re-evaluation:                    %8.2f ms (%.2fx)\n", withoutEvaluation, withoutEvaluation / raw);
+    return 0;
+}
