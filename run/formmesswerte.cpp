@@ -17,6 +17,7 @@
 #include "userdialogs.h"
 #include "userformssettings.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -175,6 +176,11 @@ void TFormMesswerte::buildControls()
         });
     });
     connect(m_deletePoint, &QToolButton::clicked, this, &TFormMesswerte::deleteCurrentPoint);
+    m_deletePointAction = new QAction(this);
+    m_deletePointAction->setObjectName(QStringLiteral("MesswertDelete1"));
+    m_frame->grid()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_frame->grid()->addAction(m_deletePointAction);
+    connect(m_deletePointAction, &QAction::triggered, this, &TFormMesswerte::deleteCurrentPoint);
     connect(m_exportWorkbook, &QToolButton::clicked, this, &TFormMesswerte::exportWorkbook);
     connect(m_exportText, &QToolButton::clicked, this, &TFormMesswerte::exportValuesText);
 
@@ -280,6 +286,7 @@ void TFormMesswerte::setTexts()
     }
     m_deletePoint->setText(dictText(156));
     m_deletePoint->setToolTip(dictText(156));
+    m_deletePointAction->setText(dictText(156));
     m_exportWorkbook->setToolTip(dictText(396));
     m_exportText->setToolTip(dictText(115));
     m_back->setText(dictText(667));

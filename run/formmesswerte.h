@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -94,6 +95,7 @@ private:
     QToolButton *m_correct = nullptr;
     QToolButton *m_undoCorrect = nullptr;
     QToolButton *m_deletePoint = nullptr;
+    QAction *m_deletePointAction = nullptr;   // the grid menu's MesswertDelete1
     QToolButton *m_exportWorkbook = nullptr;
     QToolButton *m_exportText = nullptr;
     QPushButton *m_back = nullptr;

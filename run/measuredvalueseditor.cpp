@@ -9,6 +9,8 @@
 #include "transaction.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QTime>
 
 #include <algorithm>
 
@@ -18,8 +20,9 @@ struct MeasuredValuesEditor::Change {
     QString condition;        // narrows the points further, after the key condition
     QVariantList conditionParams;
     bool renumber = false;
-    QString stateField;    // field of the measurement record to set; empty = none
+    QString stateField;       // field of the measurement record to set; empty = none
     QVariant stateValue;
+    bool stamp = false;       // date, time and tester of the measurement become now and the active tester
 };
 
 namespace {
@@ -57,6 +60,12 @@ constexpr auto RenumberSql =
     "(SELECT \"Nummer\", row_number() OVER (ORDER BY \"LaufendeNr\", \"Nummer\") AS n "
     "FROM \"werte\" WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2) AS r "
     "WHERE \"werte\".\"Nummer\" = r.\"Nummer\" AND \"werte\".\"LaufendeNr\" IS NOT r.n";
+
+// The measurement is stamped with the active tester of the settings record; without one
+// it keeps its tester.
+constexpr auto StampSql =
+    "UPDATE \"StatMat\" SET \"Datum\" = ?1, \"Zeit\" = ?2, \"PrueferCode\" = coalesce("
+    "(SELECT \"ActiveUserCode\" FROM \"SetUpSt\" ORDER BY rowid LIMIT 1), \"PrueferCode\") WHERE \"Lnr\" = ?3";
 
 // True when the points are numbered 1..n without gaps or repeats; renumbering them would
 // change nothing.
@@ -163,7 +172,8 @@ bool MeasuredValuesEditor::deletePoint(qint64 statMatLnr, qint64 pointKey)
     return run(statMatLnr, [pointKey](const State &) {
         return Change{.pointsSql = QStringLiteral("DELETE FROM \"werte\""),
                       .condition = QStringLiteral(" AND \"Nummer\" = ?"),
-                      .conditionParams = {pointKey}};
+                      .conditionParams = {pointKey},
+                      .stamp = true};
     });
 }
 
@@ -174,7 +184,8 @@ bool MeasuredValuesEditor::deleteRange(qint64 statMatLnr, const PointRange &rang
     return run(statMatLnr, [range](const State &) {
         return Change{.pointsSql = QStringLiteral("DELETE FROM \"werte\""),
                       .condition = QStringLiteral(" AND \"LaufendeNr\" BETWEEN ? AND ?"),
-                      .conditionParams = {range.from, range.to}};
+                      .conditionParams = {range.from, range.to},
+                      .stamp = true};
     });
 }
 
@@ -220,6 +231,8 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
     if (!change.stateField.isEmpty()
         && !m_db.execute(QStringLiteral("UPDATE \"StatMat\" SET \"%1\" = ? WHERE \"Lnr\" = ?").arg(change.stateField),
                          {change.stateValue, statMatLnr}))
+        return fail(m_db.lastError());
+    if (change.stamp && !m_db.execute(QLatin1String(StampSql), {QDate::currentDate(), QTime::currentTime(), statMatLnr}))
         return fail(m_db.lastError());
     QString error;
     if (!m_reevaluation.reevaluate(m_db, statMatLnr, error))

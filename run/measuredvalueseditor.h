@@ -55,7 +55,8 @@ public:
     // The reverse moves (positive X up, then negative X down); Reserve := 0.
     bool undoKorrigieren(qint64 statMatLnr, int reihen, double factor);
     // Deletes the point with key `pointKey` (werte.Nummer) of this measurement; the other
-    // points keep their numbers.
+    // points keep their numbers. Both deletes stamp the measurement with today's date, the
+    // time and the active tester.
     bool deletePoint(qint64 statMatLnr, qint64 pointKey);
     // Deletes this measurement's points numbered range.from..range.to; a range that is not
     // deletable changes nothing and succeeds.

@@ -5,12 +5,15 @@
 #include "formmesswerte.h"
 #include "measurementbookmarks.h"
 #include "table.h"
+#include "userformssettings.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,7 +88,9 @@ private slots:
     void enterMakesGridEditableAndEscCloses();
     void rangeDeleteThroughTheFields();
     void rangeDeleteRefusesText();
+    void deleteCurrentPoint_data();
     void deleteCurrentPoint();
+    void spinnersStepTheRangeFields();
     void workbookExport();
     void textExport();
     void bookmarks();
@@ -152,9 +157,13 @@ void TestFormMesswerte::enterMakesGridEditableAndEscCloses()
     QTest::keyClick(f.form.get(), Qt::Key_Return);
     QVERIFY(grid->editTriggers() != QAbstractItemView::NoEditTriggers);
     QVERIFY(f.form->isVisible());
+    f.form->resize(455, 610);
     QTest::keyClick(f.form.get(), Qt::Key_Escape);
     QVERIFY(!f.form->isVisible());
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const userforms::Geometry stored = userforms::readGeometry(userforms::Window::Mes);
+    QCOMPARE(stored.width, std::optional<int>(455));
+    QCOMPARE(stored.height, std::optional<int>(610));
 }
 
 void TestFormMesswerte::rangeDeleteThroughTheFields()
@@ -193,17 +202,40 @@ void TestFormMesswerte::rangeDeleteRefusesText()
     QCOMPARE(f.numbers(f.lnr[0]).size(), std::size_t(10));
 }
 
+void TestFormMesswerte::deleteCurrentPoint_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("tool button") << false;
+    QTest::newRow("grid menu") << true;
+}
+
 void TestFormMesswerte::deleteCurrentPoint()
 {
+    QFETCH(bool, fromMenu);
     EditorWindowFixture f;
     QVERIFY(f.form->openOn(f.lnr[0]));
     auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
     grid->setCurrentIndex(grid->model()->index(4, 0));
     f.dialogs.answers.enqueue(true);
-    f.click(QStringLiteral("ToolButton19"));
+    if (fromMenu)
+        f.form->findChild<QAction *>(QStringLiteral("MesswertDelete1"))->trigger();
+    else
+        f.click(QStringLiteral("ToolButton19"));
     QCOMPARE(f.dialogs.questions.value(0), QStringLiteral("text 2405"));
     QCOMPARE(f.numbers(f.lnr[0]), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
     QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("9"));
+}
+
+void TestFormMesswerte::spinnersStepTheRangeFields()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    auto *spin = f.child<QSpinBox>(QStringLiteral("UpDown2"));
+    QCOMPARE(spin->maximum(), 10);
+    spin->setValue(7);
+    QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("7"));
+    spin->setValue(12);
+    QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("10"));
 }
 
 void TestFormMesswerte::workbookExport()

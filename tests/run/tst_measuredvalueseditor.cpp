@@ -4,6 +4,7 @@
 #include "editorfixture.h"
 #include "pointrange.h"
 
+#include <QDate>
 #include <QTest>
 
 #include <cmath>
@@ -266,9 +267,17 @@ void TestMeasuredValuesEditor::deletePointKeepsNumbers()
     const qint64 otherFifth = fixture.db().queryValue(
         QStringLiteral("SELECT \"Nummer\" FROM \"werte\" WHERE \"LnrStatMat\" = ? AND \"LaufendeNr\" = 5"), {other}).toLongLong();
 
+    fixture.data.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("ActiveUserCode"), 7}});
+    const QDate before = QDate::currentDate();
+
     QVERIFY(fixture.editor.deletePoint(lnr, fifth));
     QCOMPARE(fixture.numbers(lnr), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
     verifyEvaluated(fixture, lnr);
+    const QDate stamped = QDate::fromString(fixture.field(lnr, QStringLiteral("Datum")).toString(), Qt::ISODate);
+    QVERIFY(stamped >= before && stamped <= QDate::currentDate());
+    QVERIFY(!fixture.field(lnr, QStringLiteral("Zeit")).isNull());
+    QCOMPARE(fixture.field(lnr, QStringLiteral("PrueferCode")).toInt(), 7);
+    QVERIFY(fixture.field(other, QStringLiteral("Datum")).isNull());
     // A key of another measurement's point is not this measurement's point.
     QVERIFY(fixture.editor.deletePoint(lnr, otherFifth));
     QCOMPARE(fixture.numbers(other).size(), std::size_t(10));
