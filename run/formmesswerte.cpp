@@ -300,7 +300,7 @@ void TFormMesswerte::setTexts()
 void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change)
 {
     const qint64 lnr = currentLnr();
-    if (lnr == 0)
+    if (lnr == 0 || !postTypedPoints())
         return;
     MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->hide();
@@ -312,6 +312,14 @@ void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint6
         return;
     }
     emit pointsChanged(lnr);
+}
+
+bool TFormMesswerte::postTypedPoints()
+{
+    if (m_dm.Table2->post())
+        return true;
+    showError(m_dm.a5.lastError());
+    return false;
 }
 
 void TFormMesswerte::refreshAfterChange()
@@ -400,6 +408,8 @@ void TFormMesswerte::exportWorkbook()
     QStringList titles;
     for (const QString &field : PointsWorkbook::fields())
         titles.append(m_dm.Table2->label(field));
+    if (!postTypedPoints())
+        return;
     const QString error = PointsWorkbook::write(m_dm.a5, currentLnr(), titles, path);
     if (!error.isEmpty())
         showError(error);

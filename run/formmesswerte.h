@@ -62,6 +62,9 @@ private:
     // Runs one edit of the current measurement and refreshes the window after it.
     void edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change);
     void refreshAfterChange();
+    // Writes a value typed into the grid before an edit or export reads the points, so the
+    // edit works on it and cannot overwrite it later; false (reported) when it fails.
+    bool postTypedPoints();
     void showStatistics();
     int reihen() const;
     double korrekturFaktor() const;

@@ -84,6 +84,7 @@ class TestFormMesswerte : public QObject
 private slots:
     void opensOnTheMeasurement();
     void zeroAndUndoThroughTheButtons();
+    void typedValueTakesPartInTheEdit();
     void undoOfferedAfterRevisit();
     void enterMakesGridEditableAndEscCloses();
     void rangeDeleteThroughTheFields();
@@ -132,6 +133,22 @@ void TestFormMesswerte::zeroAndUndoThroughTheButtons()
     QCOMPARE(changed.count(), 3);
     QCOMPARE(changed.at(0).at(0).toLongLong(), f.lnr[0]);
     QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestFormMesswerte::typedValueTakesPartInTheEdit()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    QTest::keyClick(f.form.get(), Qt::Key_Return);
+    int haerte = 0;
+    while (grid->model()->headerData(haerte, Qt::Horizontal).toString() != f.dm->Table2->label(QStringLiteral("Haerte")))
+        ++haerte;
+    QVERIFY(grid->model()->setData(grid->model()->index(0, haerte), 55.0));
+    f.click(QStringLiteral("ToolButton1"));
+    // The typed 55 less the minimum 10 of the last evaluation.
+    QCOMPARE(f.dm->a5.queryValue(QStringLiteral("SELECT \"Haerte\" FROM \"werte\" WHERE \"LnrStatMat\" = ? "
+                                                "AND \"LaufendeNr\" = 1"), {f.lnr[0]}).toDouble(), 45.0);
 }
 
 void TestFormMesswerte::undoOfferedAfterRevisit()
