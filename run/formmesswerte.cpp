@@ -181,6 +181,16 @@ void TFormMesswerte::buildControls()
     m_frame->grid()->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_frame->grid()->addAction(m_deletePointAction);
     connect(m_deletePointAction, &QAction::triggered, this, &TFormMesswerte::deleteCurrentPoint);
+    // The plan editor's unit commands for X and Y; the program opens the unit editor and
+    // re-applies the plan's display formats.
+    const std::pair<const char *, const char *> unitCommands[] = {{"X 0.000 Format", "Einheitenbearbeiten1"},
+                                                                  {"Y 0.000 Format", "N661"}};
+    for (const auto &[caption, command] : unitCommands) {
+        auto *action = new QAction(QString::fromUtf8(caption), this);
+        m_frame->grid()->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, command = QString::fromLatin1(command)] { emit unitEditorRequested(command); });
+    }
     connect(m_exportWorkbook, &QToolButton::clicked, this, &TFormMesswerte::exportWorkbook);
     connect(m_exportText, &QToolButton::clicked, this, &TFormMesswerte::exportValuesText);
 

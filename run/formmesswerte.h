@@ -49,6 +49,9 @@ signals:
     // The points of the measurement changed: the graph redraws, the measurement list
     // re-enables its series grid.
     void pointsChanged(qint64 statMatLnr);
+    // The grid menu asks for the plan editor's unit command `menuItem` ("Einheitenbearbeiten1"
+    // for X, "N661" for Y), after which the plan's display formats are applied again.
+    void unitEditorRequested(const QString &menuItem);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -92,6 +92,7 @@ private slots:
     void deleteCurrentPoint_data();
     void deleteCurrentPoint();
     void spinnersStepTheRangeFields();
+    void unitCommandsFromTheGridMenu();
     void workbookExport();
     void textExport();
     void bookmarks();
@@ -253,6 +254,19 @@ void TestFormMesswerte::spinnersStepTheRangeFields()
     QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("7"));
     spin->setValue(12);
     QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("10"));
+}
+
+void TestFormMesswerte::unitCommandsFromTheGridMenu()
+{
+    EditorWindowFixture f;
+    QSignalSpy requested(f.form.get(), &TFormMesswerte::unitEditorRequested);
+    for (QAction *action : f.child<QTableView>(QStringLiteral("DBGrid1"))->actions()) {
+        if (action->text().endsWith(QStringLiteral("0.000 Format")))
+            action->trigger();
+    }
+    QCOMPARE(requested.count(), 2);
+    QCOMPARE(requested.at(0).at(0).toString(), QStringLiteral("Einheitenbearbeiten1"));
+    QCOMPARE(requested.at(1).at(0).toString(), QStringLiteral("N661"));
 }
 
 void TestFormMesswerte::workbookExport()
