@@ -271,15 +271,7 @@ void TDM::DataModuleCreate()
         globals::NoDatabase = globals::FlagTrue;
         return;
     }
-    const auto ours = [](Database &db) {
-        const databasefile::CheckResult checked = databasefile::check(db.handle());
-        return checked.ok() ? QString() : checked.message;
-    };
-    if (!a5.open(path, ours)) {
-        m_error = a5.lastError();
-    } else if (OpenAll()) {
-        TGeraet->setFilter(Predicate().in(QStringLiteral("Type"), {QStringLiteral("K"), QStringLiteral("k"),
-                                                                   QStringLiteral("X")}));
+    if (openFile(path)) {
         globals::NoDatabase = globals::FlagFalse;
         return;
     }
@@ -288,6 +280,32 @@ void TDM::DataModuleCreate()
     showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + globals::dictText(413)
                 + QStringLiteral("\n\n") + m_error);
     globals::NoDatabase = globals::FlagTrue;
+}
+
+bool TDM::openFile(const QString &path)
+{
+    m_error.clear();
+    // The header decides before any connection may write: opening another program's file
+    // would replay (and delete) a journal lying beside it.
+    if (const databasefile::CheckResult owner = databasefile::checkOwner(path); !owner.ok()) {
+        m_error = owner.message;
+        return false;
+    }
+    const auto ours = [](Database &db) {
+        const databasefile::CheckResult checked = databasefile::check(db.handle());
+        return checked.ok() ? QString() : checked.message;
+    };
+    if (!a5.open(path, ours)) {
+        m_error = a5.lastError();
+        return false;
+    }
+    if (OpenAll())
+        return true;
+    const QString error = m_error;
+    CloseAll();
+    a5.close();
+    m_error = error;
+    return false;
 }
 
 bool TDM::OpenAll()
@@ -310,6 +328,9 @@ bool TDM::OpenAll()
             userforms::readLanguage();
         table(tableName)->open();
     }
+    // The device list offers only instruments, wherever the tables are opened.
+    TGeraet->setFilter(Predicate().in(QStringLiteral("Type"), {QStringLiteral("K"), QStringLiteral("k"),
+                                                               QStringLiteral("X")}));
     return true;
 }
 
