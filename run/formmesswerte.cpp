@@ -4,6 +4,7 @@
 // measurement and its points, go back to the measurement, re-evaluate the buttons.
 #include "formmesswerte.h"
 
+#include "curvestatistics.h"
 #include "exportfilename.h"
 #include "framemesswerte.h"
 #include "globals.h"
@@ -11,7 +12,9 @@
 #include "pointrange.h"
 #include "pointsworkbook.h"
 #include "reserveoptions.h"
+#include "resultexport.h"
 #include "rights.h"
+#include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -48,12 +51,8 @@ constexpr StatisticField statisticFields[] = {
 
 } // namespace
 
-TFormMesswerte::TFormMesswerte(TDM &dm, MeasurementReevaluation &reevaluation,
-                               std::function<void()> valuesTextExport, QWidget *parent)
-    : QDialog(parent),
-      m_dm(dm),
-      m_editor(dm.a5, reevaluation),
-      m_valuesTextExport(std::move(valuesTextExport))
+TFormMesswerte::TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_evaluation(evaluation), m_editor(dm.a5, evaluation)
 {
     setObjectName(QStringLiteral("FormMesswerte"));
     setMinimumSize(400, 580);
@@ -318,8 +317,15 @@ void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint6
     refreshAfterChange();
     m_frame->show();
     if (!done) {
+        m_evaluation.takeMessageSlots();
         showError(m_editor.lastError());
         return;
+    }
+    for (int slot : m_evaluation.takeMessageSlots()) {
+        if (slot == SlotStatisticsFailed)
+            showWarning(globals::dictText(slot));
+        else
+            showMessage(globals::dictText(slot));
     }
     emit pointsChanged(lnr);
 }
@@ -427,10 +433,13 @@ void TFormMesswerte::exportWorkbook()
 
 void TFormMesswerte::exportValuesText()
 {
-    if (!CheckRight(11))
+    if (!CheckRight(11) || !postTypedPoints())
         return;
+    MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->hide();
-    m_valuesTextExport();
+    resultexport::DatenExportAllClick(m_dm);
+    // The export walks every measurement of the sample.
+    MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->show();
 }
 

@@ -23,16 +23,15 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TDM;
+class StoredEvaluation;
 class TFrameMesswerte;
 
 class TFormMesswerte : public QDialog
 {
     Q_OBJECT
 public:
-    // `dm` and `reevaluation` must outlive the window. `valuesTextExport` runs the export
-    // of all measurements with their values.
-    TFormMesswerte(TDM &dm, MeasurementReevaluation &reevaluation, std::function<void()> valuesTextExport,
-                   QWidget *parent = nullptr);
+    // `dm` and `evaluation` must outlive the window.
+    TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *parent = nullptr);
 
     // The entry of the graph window's and measurement list's values command: when right 8
     // is granted and the measurement exists, makes it current and shows the editor modally.
@@ -81,8 +80,8 @@ private:
     void back();
 
     TDM &m_dm;
+    StoredEvaluation &m_evaluation;
     MeasuredValuesEditor m_editor;
-    std::function<void()> m_valuesTextExport;
 
     TFrameMesswerte *m_frame = nullptr;
     QLabel *m_heading = nullptr;

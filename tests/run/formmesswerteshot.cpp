@@ -2,8 +2,8 @@
 // 6 mm and released) and saves what the screen shows, then once more after the Y zeroing.
 // Usage: form_messwerte_shot <output folder> [dictionary rows]
 #include "datamodulefixture.h"
-#include "fakereevaluation.h"
 #include "formmesswerte.h"
+#include "storedevaluation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,12 +73,12 @@ int main(int argc, char **argv)
                      {QStringLiteral("Haerte"), force}, {QStringLiteral("Tiefe2"), travel + 0.02},
                      {QStringLiteral("Haerte2"), force * 0.92}});
     }
-    FakeReevaluation reevaluation;
-    QString error;
-    reevaluation.reevaluate(data.dm->a5, lnr, error);
     data.openAll();
+    StoredEvaluation evaluation(&currentPlanSnapshot);
+    QString error;
+    evaluation.reevaluate(data.dm->a5, lnr, error);
 
-    TFormMesswerte form(*data.dm, reevaluation, [] {});
+    TFormMesswerte form(*data.dm, evaluation);
     if (!form.openOn(lnr))
         return 1;
     form.show();

@@ -1,7 +1,9 @@
 // The editor window offscreen: what it offers for the measurement's state, the edits
 // through its buttons and fields, its keys, the exports and the measurement bookmarks.
-#include "fakereevaluation.h"
 #include "datamodulefixture.h"
+#include "goldenfile.h"
+#include "runfixture.h"
+#include "storedevaluation.h"
 #include "formmesswerte.h"
 #include "measurementbookmarks.h"
 #include "table.h"
@@ -44,10 +46,10 @@ public:
                                                  {QStringLiteral("LaufendeNr"), n}, {QStringLiteral("Tiefe"), n},
                                                  {QStringLiteral("Haerte"), 10.0 * n}});
             QString error;
-            reevaluation.reevaluate(dm->a5, lnr[measurement - 1], error);
+            evaluation.reevaluate(dm->a5, lnr[measurement - 1], error);
         }
         openAll();
-        form = std::make_unique<TFormMesswerte>(*dm, reevaluation, [this] { ++textExports; });
+        form = std::make_unique<TFormMesswerte>(*dm, evaluation);
     }
 
     template <typename T> T *child(const QString &name) { return form->findChild<T *>(name); }
@@ -69,9 +71,8 @@ public:
         return result;
     }
 
-    FakeReevaluation reevaluation;
+    StoredEvaluation evaluation{[] { return PlanSnapshot{}; }};
     qint64 lnr[2] = {0, 0};
-    int textExports = 0;
     std::unique_ptr<TFormMesswerte> form;
 };
 
@@ -94,7 +95,8 @@ private slots:
     void spinnersStepTheRangeFields();
     void unitCommandsFromTheGridMenu();
     void workbookExport();
-    void textExport();
+    void valuesExportAfterAnEdit_data();
+    void valuesExportAfterAnEdit();
     void bookmarks();
 };
 
@@ -284,13 +286,34 @@ void TestFormMesswerte::workbookExport()
     QCOMPARE(globals::ExportDir, QFileInfo(folder.path()).absoluteFilePath());
 }
 
-void TestFormMesswerte::textExport()
+void TestFormMesswerte::valuesExportAfterAnEdit_data()
 {
-    EditorWindowFixture f;
-    QVERIFY(f.form->openOn(f.lnr[0]));
-    f.click(QStringLiteral("ToolButton21"));
-    QCOMPARE(f.textExports, 1);
-    QVERIFY(f.child<QWidget>(QStringLiteral("FrameMesswerte"))->isVisibleTo(f.form.get()));
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << QStringLiteral("C");
+    QTest::newRow("de_DE") << QStringLiteral("de_DE");
+}
+
+void TestFormMesswerte::valuesExportAfterAnEdit()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    RunFixture f;
+    f.addPoints(1, 3);
+    f.addPoints(2, 4);
+    StoredEvaluation evaluation(&currentPlanSnapshot);
+    QString error;
+    QVERIFY(evaluation.reevaluate(f.dm->a5, 2, error));
+    TFormMesswerte form(*f.dm, evaluation);
+    QVERIFY(form.openOn(2));
+    form.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("values.txt"));
+    f.dialogs.fileChoices.enqueue(path);
+    form.findChild<QAbstractButton *>(QStringLiteral("ToolButton21"))->click();
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(matchesGolden(locale + QStringLiteral("/editor-values.txt"), readAll(path)));
+    QCOMPARE(f.dm->TStatMat->value(QStringLiteral("Lnr")).toInt(), 2);
 }
 
 void TestFormMesswerte::bookmarks()

@@ -2,6 +2,7 @@
 // files, the automatic export's header only on creation, failed writes that keep the old
 // file, the remembered export folder and the proposed file names.
 #include "exportfile.h"
+#include "goldenfile.h"
 #include "globals.h"
 #include "resultexport.h"
 #include "runfixture.h"
@@ -16,27 +17,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Compares `actual` with golden file `name`; VG_UPDATE_GOLDEN=1 rewrites the golden file.
-bool matchesGolden(const QString &name, const QByteArray &actual)
-{
-    const QString path = QStringLiteral(VG_GOLDEN_DIR "/") + name;
-    if (qEnvironmentVariableIntValue("VG_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(actual) == actual.size();
-    }
-    const QByteArray expected = readAll(path);
-    if (expected != actual)
-        qWarning("%s differs:\n%s", qPrintable(name), actual.constData());
-    return expected == actual;
-}
 
 // Limits the size of every file this process writes, so a write beyond it fails even for
 // a user whom permissions do not stop.
