@@ -1,26 +1,24 @@
 // Measured-values editor against raw SQLite, measured in one run and printed as ratios:
 // Y zeroing and its undo of one 10001-point measurement through MeasuredValuesEditor (each
 // edit one transaction: points, renumbering, record field, re-evaluation) vs the raw
-// UPDATE of the same rows, each step in one transaction. The re-evaluation reads every
-// point back and stores count, minimum and maximum, as any evaluation of the curve must;
-// the editor is also measured with an evaluation that does nothing, to show its own share.
+// UPDATE of the same rows, each step in one transaction. The editor is measured with the
+// program's evaluation (curve statistics and verdicts stored in the record) and with an
+// evaluation that does nothing, to show its own share.
 // Usage: bench_valueseditor [folder for the temporary files]
 #include "database.h"
 #include "databasefile.h"
 #include "measuredvalueseditor.h"
 #include "measurementreevaluation.h"
+#include "storedevaluation.h"
 #include "transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -48,30 +46,6 @@ std::vector<double> medianMs(int runs, const std::vector<std::function<void()>> 
     }
     return medians;
 }
-
-class ReadingReevaluation final : public MeasurementReevaluation
-{
-public:
-    bool reevaluate(Database &db, qint64 statMatLnr, QString &) override
-    {
-        sqlite3_stmt *points = db.prepared(QStringLiteral(
-            "SELECT \"Haerte\" FROM \"werte\" WHERE \"MainID\" = 1 AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\""));
-        if (points == nullptr || !Database::bindAll(points, {statMatLnr}))
-            return false;
-        qlonglong count = 0;
-        double min = std::numeric_limits<double>::max();
-        double max = -min;
-        while (sqlite3_step(points) == SQLITE_ROW) {
-            const double y = sqlite3_column_double(points, 0);
-            min = std::min(min, y);
-            max = std::max(max, y);
-            ++count;
-        }
-        sqlite3_reset(points);
-        return db.execute(QStringLiteral("UPDATE \"StatMat\" SET \"Anzahl\" = ?, \"Min\" = ?, \"Max\" = ? WHERE \"Lnr\" = ?"),
-                          {count, min, max, statMatLnr});
-    }
-};
 
 class NoReevaluation final : public MeasurementReevaluation
 {
@@ -116,7 +90,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot prepare %s: %s\n", qPrintable(path), qPrintable(db.lastError()));
         return 1;
     }
-    ReadingReevaluation reading;
+    StoredEvaluation reading([] { return PlanSnapshot{}; });
     NoReevaluation none;
     MeasuredValuesEditor evaluated(db, reading);
     MeasuredValuesEditor bare(db, none);
@@ -135,7 +109,7 @@ int main(int argc, char **argv)
     }
     std::printf("Y zero + undo of %d points, median of %d runs\n", Points, Runs);
     std::printf("  raw UPDATE, one transaction per step:        %8.2f ms (1.00x)\n", raw);
-    std::printf("  editor, re-evaluation reading every point:   %8.2f ms (%.2fx)\n", withEvaluation, withEvaluation / raw);
+    std::printf("  editor with the evaluation:                   %8.2f ms (%.2fx)\n", withEvaluation, withEvaluation / raw);
     std::printf("  editor, no re-evaluation:                    %8.2f ms (%.2fx)\n", withoutEvaluation, withoutEvaluation / raw);
     return 0;
 }
