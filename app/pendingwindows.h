@@ -13,9 +13,6 @@ public:
     explicit PendingWindow(QWidget *parent = nullptr) : QWidget(parent) {}
 };
 
-class TGetAddress final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TGetAddress *GetAddress = nullptr;
-
 class TFormMesswerte final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormMesswerte *FormMesswerte = nullptr;
 
@@ -42,9 +39,6 @@ inline TQRMulti *QRMulti = nullptr;
 
 class TFormComTest final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormComTest *FormComTest = nullptr;
-
-class TFormPruef final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormPruef *FormPruef = nullptr;
 
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;

@@ -6,6 +6,7 @@
 #include "databasefile.h"
 #include "globals.h"
 #include "table.h"
+#include "testerrecords.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -322,6 +323,11 @@ bool TDM::OpenAll()
     }
     if (!createMissingTables(checked.tablesToCreate))
         return false;
+    // Passwords of older files were kept as plain text; none stays so past the first open.
+    if (!TesterRecords::convertPlainPasswords(a5)) {
+        m_error = a5.lastError();
+        return false;
+    }
     for (const char *name : openingOrder) {
         const QString tableName = QString::fromLatin1(name);
         if (tableName == QLatin1String("skalen"))

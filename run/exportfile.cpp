@@ -1,7 +1,8 @@
 #include "exportfile.h"
 
+#include "safefilewriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -11,7 +12,7 @@ namespace {
 
 QString failure(const QString &path, const QString &why)
 {
-    return QStringLiteral("%1: %2").arg(path, why);
+    return SafeFileWriter::failureMessage(path, why);
 }
 
 // Writes `bytes` straight to the file (the device is unbuffered, so a short write is seen
@@ -30,16 +31,8 @@ QString writeAll(QFileDevice &file, const QByteArray &bytes)
 
 QString replace(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(path, file.errorString());
-    if (const QString why = writeAll(file, bytes); !why.isEmpty()) {
-        file.cancelWriting();
-        return failure(path, why);
-    }
-    if (!file.commit())
-        return failure(path, file.errorString());
-    return {};
+    SafeFileWriter writer(path);
+    return SafeFileWriter::writeFile(writer, bytes) ? QString() : writer.failureMessage();
 }
 
 QString append(const QString &path, const QByteArray &bytes)

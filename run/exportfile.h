@@ -1,6 +1,6 @@
 // Writing export files so that a failure never damages what was there: every write and the
 // flush are checked, and on failure the old file stays as it was. Each call returns the
-// reason of a failure ("file: why"), or an empty text on success.
+// user's message of a failure (which file, why, what to do), or an empty text on success.
 #pragma once
 
 #include <QByteArray>

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "datamodulefixture.h"
+#include "loggedontester.h"
 #include "table.h"
 
 #include <QString>
+
+#include <optional>
 
 class RunFixture : public DataModuleFixture
 {
@@ -56,6 +59,9 @@ public:
         }
         dm->Table2->refresh();
     }
+
+    // A tester holding every right; tests of a refusal replace it.
+    std::optional<LoggedOnTester> tester{std::in_place};
 
     int pointRows(int lnr)
     {

@@ -2,6 +2,7 @@
 // through its buttons and fields, its keys, the exports and the measurement bookmarks.
 #include "datamodulefixture.h"
 #include "goldenfile.h"
+#include "loggedontester.h"
 #include "runfixture.h"
 #include "storedevaluation.h"
 #include "formmesswerte.h"
@@ -10,6 +11,7 @@
 #include "userformssettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,7 @@ public:
         return result;
     }
 
+    LoggedOnTester tester;
     StoredEvaluation evaluation{[] { return PlanSnapshot{}; }};
     qint64 lnr[2] = {0, 0};
     std::unique_ptr<TFormMesswerte> form;
@@ -97,6 +100,7 @@ private slots:
     void workbookExport();
     void valuesExportAfterAnEdit_data();
     void valuesExportAfterAnEdit();
+    void refusedWithoutRights();
     void bookmarks();
 };
 
@@ -298,6 +302,7 @@ void TestFormMesswerte::valuesExportAfterAnEdit()
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
     RunFixture f;
+    LoggedOnTester tester;
     f.addPoints(1, 3);
     f.addPoints(2, 4);
     StoredEvaluation evaluation(&currentPlanSnapshot);
@@ -314,6 +319,27 @@ void TestFormMesswerte::valuesExportAfterAnEdit()
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(matchesGolden(locale + QStringLiteral("/editor-values.txt"), readAll(path)));
     QCOMPARE(f.dm->TStatMat->value(QStringLiteral("Lnr")).toInt(), 2);
+}
+
+void TestFormMesswerte::refusedWithoutRights()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    {
+        LoggedOnTester noExports(LoggedOnTester::allRightsBut(rights::Export));
+        QTemporaryDir folder;
+        f.dialogs.fileChoices.enqueue(folder.filePath(QStringLiteral("kurve.xlsx")));
+        f.dialogs.fileChoices.enqueue(folder.filePath(QStringLiteral("werte.txt")));
+        f.click(QStringLiteral("ToolButton20"));
+        f.click(QStringLiteral("ToolButton21"));
+        QCOMPARE(f.dialogs.fileChoices.size(), 2);
+        QVERIFY(QDir(folder.path()).isEmpty());
+        QCOMPARE(f.dialogs.shown.size(), 2);
+    }
+    LoggedOnTester noEditor(LoggedOnTester::allRightsBut(rights::EditValues));
+    QVERIFY(!f.form->ShowFor(f.lnr[1]));
+    QCOMPARE(f.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong(), f.lnr[0]);
+    QVERIFY(!f.form->isVisible());
 }
 
 void TestFormMesswerte::bookmarks()

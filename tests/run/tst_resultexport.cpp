@@ -2,6 +2,7 @@
 // files, the automatic export's header only on creation, failed writes that keep the old
 // file, the remembered export folder and the proposed file names.
 #include "exportfile.h"
+#include "filesizelimit.h"
 #include "goldenfile.h"
 #include "globals.h"
 #include "resultexport.h"
@@ -13,29 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-
-// Limits the size of every file this process writes, so a write beyond it fails even for
-// a user whom permissions do not stop.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 // The sample columns of the golden files: Abteilung shown, the other optional ones hidden.
 void showOnlyAbteilung(TDM &dm)
@@ -137,7 +116,7 @@ private slots:
         QCOMPARE(readAll(path), before);
         QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(f.dialogs.shown[0].kind, UserDialogs::Kind::Error);
-        QVERIFY(f.dialogs.shown[0].text.startsWith(path));
+        QVERIFY(f.dialogs.shown[0].text.contains(path));
     }
 
     void failedReplaceKeepsOldFile()
@@ -174,6 +153,21 @@ private slots:
         f.dialogs.fileChoices.enqueue(out.filePath(QStringLiteral("werte")));
         QVERIFY(resultexport::DatenExportAllClick(*f.dm));
         QVERIFY(QFile::exists(out.filePath(QStringLiteral("werte.TXT"))));
+    }
+
+    // Without the export right neither export asks for a file nor writes one.
+    void exportsNeedTheExportRight()
+    {
+        RunFixture f;
+        f.tester.reset();
+        f.tester.emplace(LoggedOnTester::allRightsBut(11));
+        QTemporaryDir out;
+        f.dialogs.fileChoices.enqueue(out.filePath(QStringLiteral("list.txt")));
+        QVERIFY(!resultexport::DatenExportListeStatMat(*f.dm));
+        QVERIFY(!resultexport::DatenExportAllClick(*f.dm));
+        QCOMPARE(f.dialogs.fileChoices.size(), 1);
+        QVERIFY(QDir(out.path()).isEmpty());
+        QCOMPARE(f.dialogs.shown.size(), 2);
     }
 
     void proposedPathStaysInFolder_data()
