@@ -1,13 +1,20 @@
 // The editor's point edits against a real database: each edit and its undo, the
 // correction's sign rules, point and range deletes scoped to one measurement, and
 // rollback of everything when a statement or the re-evaluation fails.
+#include "curvestore.h"
 #include "editorfixture.h"
+#include "measurementevaluation.h"
 #include "pointrange.h"
+#include "predicate.h"
+#include "schema.h"
+#include "storedevaluation.h"
+#include "table.h"
 
 #include <QDate>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 Q_DECLARE_METATYPE(std::vector<TestPoint>)
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -99,6 +106,8 @@ class TestMeasuredValuesEditor : public QObject
 private slots:
     void editAndUndo_data();
     void editAndUndo();
+    void storesTheEvaluationOfTheEditedPoints_data();
+    void storesTheEvaluationOfTheEditedPoints();
     void correctionSigns_data();
     void correctionSigns();
     void zeroXWithoutPointsChangesNothing();
@@ -211,6 +220,58 @@ void TestMeasuredValuesEditor::editAndUndo()
     QCOMPARE(fixture.reevaluation.calls, (QList<qint64>{lnr, lnr}));
     QVERIFY(fixture.reevaluation.alwaysInTransaction);
     compareValues(fixture.points(other), points);
+}
+
+void TestMeasuredValuesEditor::storesTheEvaluationOfTheEditedPoints_data()
+{
+    QTest::addColumn<int>("step");       // edits of the sequence below applied before checking
+    QTest::addColumn<int>("urteilCode");
+
+    // Points X = n, Y = 10 n, n = 1..10; the maximum window passes 95..1000.
+    QTest::newRow("Y zero: maximum 90 fails") << 1 << VerdictFailed;
+    QTest::newRow("undo Y zero: maximum 100 passes") << 2 << VerdictPassed;
+    QTest::newRow("X zero") << 3 << VerdictPassed;
+    QTest::newRow("undo X zero") << 4 << VerdictPassed;
+    QTest::newRow("correction") << 5 << VerdictPassed;
+    QTest::newRow("undo correction") << 6 << VerdictPassed;
+    QTest::newRow("delete point 10: maximum 90 fails") << 7 << VerdictFailed;
+    QTest::newRow("delete range 1 - 8: too few points") << 8 << VerdictFailed;
+}
+
+void TestMeasuredValuesEditor::storesTheEvaluationOfTheEditedPoints()
+{
+    QFETCH(int, step);
+    QFETCH(int, urteilCode);
+
+    EditorFixture fixture;
+    const qint64 sample = fixture.addSample();
+    const qint64 lnr = fixture.addMeasurement(sample, EditorFixture::ramp(10));
+    PlanSnapshot plan;
+    plan.windows[std::size_t(ToleranceWindow::Max)] = {.on = true, .lower = 95.0, .upper = 1000.0};
+    StoredEvaluation evaluation([plan] { return plan; });
+    MeasuredValuesEditor editor(fixture.db(), evaluation);
+    const qint64 last = fixture.db().queryValue(
+        QStringLiteral("SELECT \"Nummer\" FROM \"werte\" WHERE \"LnrStatMat\" = ? AND \"LaufendeNr\" = 10"), {lnr}).toLongLong();
+    const std::function<bool()> edits[] = {
+        [&] { return editor.zeroY(lnr, 1); },         [&] { return editor.undoZeroY(lnr, 1); },
+        [&] { return editor.zeroX(lnr, 1); },         [&] { return editor.undoZeroX(lnr, 1); },
+        [&] { return editor.Korrigieren(lnr, 1, Factor); }, [&] { return editor.undoKorrigieren(lnr, 1, Factor); },
+        [&] { return editor.deletePoint(lnr, last); }, [&] { return editor.deleteRange(lnr, {.from = 1, .to = 8}); },
+    };
+    for (int i = 0; i < step; ++i)
+        QVERIFY2(edits[i](), qPrintable(editor.lastError()));
+
+    Table statMat(fixture.db(), *schema::table(QStringLiteral("StatMat")));
+    statMat.open();
+    QVERIFY(statMat.setFilter(Predicate().equal(QStringLiteral("Lnr"), lnr)));
+    const MeasurementEvaluation expected = evaluate(curvestore::readPoints(fixture.db(), {double(sample), lnr}), plan,
+                                                    storedFiguresOf(statMat));
+    QVERIFY(!expected.statistics.fields.empty());
+    for (const StatField &field : expected.statistics.fields)
+        QVERIFY2(same(statMat.asDouble(field.name), field.value), qPrintable(field.name));
+    QCOMPARE(statMat.asInt(QStringLiteral("UrteilCode")), expected.verdict.UrteilCode);
+    QCOMPARE(statMat.asInt(QStringLiteral("UrteilCode1")), expected.verdict.UrteilCode1);
+    QCOMPARE(statMat.asInt(QStringLiteral("UrteilCode")), urteilCode);
 }
 
 void TestMeasuredValuesEditor::correctionSigns_data()
