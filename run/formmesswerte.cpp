@@ -61,7 +61,7 @@ TFormMesswerte::TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *p
 
 bool TFormMesswerte::ShowFor(qint64 statMatLnr)
 {
-    if (!CheckRight(8) || !openOn(statMatLnr))
+    if (!CheckRight(rights::EditValues) || !openOn(statMatLnr))
         return false;
     exec();
     return true;
@@ -78,8 +78,6 @@ bool TFormMesswerte::openOn(qint64 statMatLnr)
     m_dm.Table2->refresh();
     MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
     ShowHideButt();
-    for (QSpinBox *spin : {m_fromSpin, m_toSpin})
-        spin->setRange(1, std::max(state->anzahl, 1));
     showStatistics();
     m_frame->move(TFrameMesswerte::Move::First);
     return true;
@@ -350,6 +348,9 @@ void TFormMesswerte::refreshAfterChange()
 
 void TFormMesswerte::showStatistics()
 {
+    const int anzahl = m_dm.TStatMat->asInt(QStringLiteral("Anzahl"));
+    for (QSpinBox *spin : {m_fromSpin, m_toSpin})
+        spin->setRange(1, std::max(anzahl, 1));
     const QLocale locale;
     for (const StatisticField &field : statisticFields) {
         const QVariant value = m_dm.TStatMat->value(QLatin1String(field.field));
@@ -410,7 +411,7 @@ void TFormMesswerte::deleteRange()
 
 void TFormMesswerte::exportWorkbook()
 {
-    if (!CheckRight(11))
+    if (!CheckRight(rights::Export))
         return;
     userforms::readExportDir();
     const QString proposal = ExportFileName::proposal(globals::ExportDir, m_dm.Table1->asText(QStringLiteral("SkalaID")),
@@ -433,7 +434,7 @@ void TFormMesswerte::exportWorkbook()
 
 void TFormMesswerte::exportValuesText()
 {
-    if (!CheckRight(11) || !postTypedPoints())
+    if (!CheckRight(rights::Export) || !postTypedPoints())
         return;
     MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->hide();

@@ -67,6 +67,7 @@ private:
     // Writes a value typed into the grid before an edit or export reads the points, so the
     // edit works on it and cannot overwrite it later; false (reported) when it fails.
     bool postTypedPoints();
+    // The statistics panel and the range spinners' upper bound (the number of points).
     void showStatistics();
     int reihen() const;
     double korrekturFaktor() const;

@@ -205,6 +205,7 @@ void TestFormMesswerte::rangeDeleteThroughTheFields()
     QCOMPARE(f.numbers(f.lnr[0]), (std::vector<int>{1, 2, 6, 7, 8, 9, 10}));
     QCOMPARE(f.numbers(f.lnr[1]).size(), std::size_t(10));
     QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("7"));
+    QCOMPARE(f.child<QSpinBox>(QStringLiteral("UpDown1"))->maximum(), 7);
     // A range of one point is not deleted and not asked about.
     f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("6"));
     f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("6"));
