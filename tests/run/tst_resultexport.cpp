@@ -3,6 +3,7 @@
 // file, the remembered export folder and the proposed file names.
 #include "exportfile.h"
 #include "filesizelimit.h"
+#include "goldenfile.h"
 #include "globals.h"
 #include "resultexport.h"
 #include "runfixture.h"
@@ -13,29 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Compares `actual` with golden file `name`; VG_UPDATE_GOLDEN=1 rewrites the golden file.
-bool matchesGolden(const QString &name, const QByteArray &actual)
-{
-    const QString path = QStringLiteral(VG_GOLDEN_DIR "/") + name;
-    if (qEnvironmentVariableIntValue("VG_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(actual) == actual.size();
-    }
-    const QByteArray expected = readAll(path);
-    if (expected != actual)
-        qWarning("%s differs:\n%s", qPrintable(name), actual.constData());
-    return expected == actual;
-}
 
 // The sample columns of the golden files: Abteilung shown, the other optional ones hidden.
 void showOnlyAbteilung(TDM &dm)

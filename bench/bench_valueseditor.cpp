@@ -1,0 +1,115 @@
+// Measured-values editor against raw SQLite, measured in one run and printed as ratios:
+// Y zeroing and its undo of one 10001-point measurement through MeasuredValuesEditor (each
+// edit one transaction: points, renumbering, record field, re-evaluation) vs the raw
+// UPDATE of the same rows, each step in one transaction. The editor is measured with the
+// program's evaluation (curve statistics and verdicts stored in the record) and with an
+// evaluation that does nothing, to show its own share.
+// Usage: bench_valueseditor [folder for the temporary files]
+#include "database.h"
+#include "databasefile.h"
+#include "measuredvalueseditor.h"
+#include "measurementreevaluation.h"
+#include "storedevaluation.h"
+#include "transaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Points = 10001;
+constexpr int Runs = 41;
+
+// Median wall times of `runs` rounds, each round calling every piece of `work` once in
+// turn, so that a busy machine slows all of them alike.
+std::vector<double> medianMs(int runs, const std::vector<std::function<void()>> &work)
+{
+    std::vector<std::vector<double>> times(work.size());
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            work[i]();
+            times[i].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double> &series : times) {
+        std::sort(series.begin(), series.end());
+        medians.push_back(series[series.size() / 2]);
+    }
+    return medians;
+}
+
+class NoReevaluation final : public MeasurementReevaluation
+{
+public:
+    bool reevaluate(Database &, qint64, QString &) override { return true; }
+};
+
+bool fill(Database &db)
+{
+    Transaction transaction = db.transaction();
+    if (!db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"MainID\", \"SkalaID\") VALUES (1, 'B')"))
+        || !db.execute(QStringLiteral("INSERT INTO \"StatMat\" (\"Lnr\", \"MainID\", \"Min\") VALUES (1, 1, 5)")))
+        return false;
+    for (int n = 1; n <= Points; ++n) {
+        if (!db.execute(QStringLiteral("INSERT INTO \"werte\" (\"MainID\", \"LnrStatMat\", \"LaufendeNr\", \"Tiefe\", "
+                                       "\"Haerte\") VALUES (1, 1, ?, ?, ?)"),
+                        {n, n * 0.01, 5.0 + n * 0.5}))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool rawShift(Database &db, double by)
+{
+    Transaction transaction = db.transaction();
+    return db.execute(QStringLiteral("UPDATE \"werte\" SET \"Haerte\" = \"Haerte\" + ? "
+                                     "WHERE \"MainID\" = 1 AND \"LnrStatMat\" = 1"),
+                      {by})
+        && transaction.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/editor-XXXXXX")
+                                   : QString());
+    const QString path = scratch.filePath(QStringLiteral("bench.abs"));
+    Database db;
+    if (databasefile::create(path) || !db.open(path) || !fill(db)) {
+        std::fprintf(stderr, "cannot prepare %s: %s\n", qPrintable(path), qPrintable(db.lastError()));
+        return 1;
+    }
+    StoredEvaluation reading([] { return PlanSnapshot{}; });
+    NoReevaluation none;
+    MeasuredValuesEditor evaluated(db, reading);
+    MeasuredValuesEditor bare(db, none);
+    bool ok = true;
+    const auto zeroAndUndo = [&ok](MeasuredValuesEditor &editor) {
+        return [&ok, &editor] { ok = editor.zeroY(1, 1) && editor.undoZeroY(1, 1) && ok; };
+    };
+    const std::vector<double> ms = medianMs(
+        Runs, {[&] { ok = rawShift(db, -5.0) && rawShift(db, 5.0) && ok; }, zeroAndUndo(evaluated), zeroAndUndo(bare)});
+    const double raw = ms[0];
+    const double withEvaluation = ms[1];
+    const double withoutEvaluation = ms[2];
+    if (!ok) {
+        std::fprintf(stderr, "an edit failed: %s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    std::printf("Y zero + undo of %d points, median of %d runs\n", Points, Runs);
+    std::printf("  raw UPDATE, one transaction per step:        %8.2f ms (1.00x)\n", raw);
+    std::printf("  editor with the evaluation:                   %8.2f ms (%.2fx)\n", withEvaluation, withEvaluation / raw);
+    std::printf("  editor, no re-evaluation:                    %8.2f ms (%.2fx)\n", withoutEvaluation, withoutEvaluation / raw);
+    return 0;
+}

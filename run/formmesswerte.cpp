@@ -1,0 +1,451 @@
+// Layout: the point grid on the left; on the right the statistics, the navigator and the
+// range fields; the edit and export buttons in a tool bar on top. Every edit follows the
+// same protocol: remember the measurement, hide the grid, run the edit, re-read the
+// measurement and its points, go back to the measurement, re-evaluate the buttons.
+#include "formmesswerte.h"
+
+#include "curvestatistics.h"
+#include "exportfilename.h"
+#include "framemesswerte.h"
+#include "globals.h"
+#include "measurementbookmarks.h"
+#include "pointrange.h"
+#include "pointsworkbook.h"
+#include "reserveoptions.h"
+#include "resultexport.h"
+#include "rights.h"
+#include "storedevaluation.h"
+#include "table.h"
+#include "tdm.h"
+#include "userdialogs.h"
+#include "userformssettings.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Option string position of KorrekturYN in the settings record.
+constexpr int KorrekturYNPosition = 12;
+
+struct StatisticField {
+    const char *field;
+    int slot;
+    int decimals;
+};
+
+constexpr StatisticField statisticFields[] = {
+    {"Anzahl", 76, 0}, {"Min", 105, 2}, {"Max", 80, 2}, {"Mittelwert", 107, 2}, {"Range", 315, 2}, {"MaxP", 314, 2},
+};
+
+} // namespace
+
+TFormMesswerte::TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_evaluation(evaluation), m_editor(dm.a5, evaluation)
+{
+    setObjectName(QStringLiteral("FormMesswerte"));
+    setMinimumSize(400, 580);
+    buildControls();
+}
+
+bool TFormMesswerte::ShowFor(qint64 statMatLnr)
+{
+    if (!CheckRight(rights::EditValues) || !openOn(statMatLnr))
+        return false;
+    exec();
+    return true;
+}
+
+bool TFormMesswerte::openOn(qint64 statMatLnr)
+{
+    const auto state = m_editor.state(statMatLnr);
+    if (!state)
+        return false;
+    m_dm.Table1->locate(QStringLiteral("MainID"), state->mainId);
+    if (!m_dm.TStatMat->locate(QStringLiteral("Lnr"), statMatLnr))
+        return false;
+    m_dm.Table2->refresh();
+    MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
+    ShowHideButt();
+    showStatistics();
+    m_frame->move(TFrameMesswerte::Move::First);
+    return true;
+}
+
+void TFormMesswerte::ShowHideButt()
+{
+    const auto state = m_editor.state(currentLnr());
+    const EditorButtons shown = EditorButtons::of(state.value_or(MeasuredValuesEditor::State{}), correctionOffered());
+    m_zeroY->setVisible(shown.zeroY);
+    m_undoZeroY->setVisible(shown.undoZeroY);
+    m_zeroX->setVisible(shown.zeroX);
+    m_undoZeroX->setVisible(shown.undoZeroX);
+    m_correct->setVisible(shown.correct);
+    m_undoCorrect->setVisible(shown.undoCorrect);
+}
+
+void TFormMesswerte::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_frame->setEditable(true);
+        m_frame->grid()->setFocus();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TFormMesswerte::showEvent(QShowEvent *event)
+{
+    setTexts();
+    m_frame->setUpFrame();
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, globals::FormColor);
+    setPalette(colours);
+    const userforms::Geometry geometry = userforms::readGeometry(userforms::Window::Mes);
+    move(geometry.left, geometry.top);
+    resize(std::max(geometry.width.value_or(width()), minimumWidth()),
+           std::max(geometry.height.value_or(height()), minimumHeight()));
+    QDialog::showEvent(event);
+}
+
+void TFormMesswerte::done(int result)
+{
+    userforms::writeGeometry(userforms::Window::Mes,
+                             {.height = height(), .top = y(), .width = width(), .left = x()}, isMaximized());
+    m_frame->setEditable(false);
+    QDialog::done(result);
+}
+
+void TFormMesswerte::buildControls()
+{
+    m_frame = new TFrameMesswerte(*m_dm.Table2, this);
+
+    auto *tools = new QHBoxLayout;
+    m_zeroY = addToolButton(QStringLiteral("ToolButton1"), {}, {});
+    m_undoZeroY = addToolButton(QStringLiteral("ToolButton2"), {}, {});
+    m_zeroX = addToolButton(QStringLiteral("ToolButton4"), {}, {});
+    m_undoZeroX = addToolButton(QStringLiteral("ToolButton3"), {}, {});
+    m_correct = addToolButton(QStringLiteral("ToolButton7"), QStringLiteral("Korrektur"), {});
+    m_undoCorrect = addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("Korrektur rückgänging"), {});
+    m_deletePoint = addToolButton(QStringLiteral("ToolButton19"), {}, {});
+    m_exportWorkbook = addToolButton(QStringLiteral("ToolButton20"), QStringLiteral("xlsx"), {});
+    m_exportText = addToolButton(QStringLiteral("ToolButton21"), QStringLiteral("txt"), {});
+    for (QToolButton *button : {m_zeroY, m_undoZeroY, m_zeroX, m_undoZeroX, m_correct, m_undoCorrect,
+                                m_deletePoint, m_exportWorkbook, m_exportText})
+        tools->addWidget(button);
+    tools->addStretch();
+
+    connect(m_zeroY, &QToolButton::clicked, this, [this] {
+        edit([this](MeasuredValuesEditor &e, qint64 lnr) { return e.zeroY(lnr, reihen()); });
+    });
+    connect(m_undoZeroY, &QToolButton::clicked, this, [this] {
+        edit([this](MeasuredValuesEditor &e, qint64 lnr) { return e.undoZeroY(lnr, reihen()); });
+    });
+    connect(m_zeroX, &QToolButton::clicked, this, [this] {
+        edit([this](MeasuredValuesEditor &e, qint64 lnr) { return e.zeroX(lnr, reihen()); });
+    });
+    connect(m_undoZeroX, &QToolButton::clicked, this, [this] {
+        edit([this](MeasuredValuesEditor &e, qint64 lnr) { return e.undoZeroX(lnr, reihen()); });
+    });
+    connect(m_correct, &QToolButton::clicked, this, [this] {
+        edit([this](MeasuredValuesEditor &e, qint64 lnr) { return e.Korrigieren(lnr, reihen(), korrekturFaktor()); });
+    });
+    connect(m_undoCorrect, &QToolButton::clicked, this, [this] {
+        edit([this](MeasuredValuesEditor &e, qint64 lnr) {
+            return e.undoKorrigieren(lnr, reihen(), korrekturFaktor());
+        });
+    });
+    connect(m_deletePoint, &QToolButton::clicked, this, &TFormMesswerte::deleteCurrentPoint);
+    m_deletePointAction = new QAction(this);
+    m_deletePointAction->setObjectName(QStringLiteral("MesswertDelete1"));
+    m_frame->grid()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_frame->grid()->addAction(m_deletePointAction);
+    connect(m_deletePointAction, &QAction::triggered, this, &TFormMesswerte::deleteCurrentPoint);
+    // The plan editor's unit commands for X and Y; the program opens the unit editor and
+    // re-applies the plan's display formats.
+    const std::pair<const char *, const char *> unitCommands[] = {{"X 0.000 Format", "Einheitenbearbeiten1"},
+                                                                  {"Y 0.000 Format", "N661"}};
+    for (const auto &[caption, command] : unitCommands) {
+        auto *action = new QAction(QString::fromUtf8(caption), this);
+        m_frame->grid()->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, command = QString::fromLatin1(command)] { emit unitEditorRequested(command); });
+    }
+    connect(m_exportWorkbook, &QToolButton::clicked, this, &TFormMesswerte::exportWorkbook);
+    connect(m_exportText, &QToolButton::clicked, this, &TFormMesswerte::exportValuesText);
+
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("StaticText1"));
+    m_heading->setAutoFillBackground(true);
+    auto *statistics = new QFormLayout;
+    for (const StatisticField &field : statisticFields) {
+        auto *value = new QLabel(this);
+        value->setObjectName(QStringLiteral("Stat") + QLatin1String(field.field));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *caption = new QLabel(this);
+        m_captions.emplace_back(caption, field.slot);
+        statistics->addRow(caption, value);
+        m_statistics[QLatin1String(field.field)] = value;
+    }
+
+    auto *navigator = new QHBoxLayout;
+    const std::pair<const char *, TFrameMesswerte::Move> moves[] = {
+        {"|<", TFrameMesswerte::Move::First}, {"<", TFrameMesswerte::Move::Prior},
+        {">", TFrameMesswerte::Move::Next},   {">|", TFrameMesswerte::Move::Last}};
+    for (const auto &[caption, move] : moves) {
+        auto *button = new QToolButton(this);
+        button->setText(QLatin1String(caption));
+        connect(button, &QToolButton::clicked, this, [this, move = move] { m_frame->move(move); });
+        navigator->addWidget(button);
+    }
+
+    m_range = new QGroupBox(this);
+    m_range->setObjectName(QStringLiteral("GroupBox1"));
+    auto *rangeLayout = new QFormLayout(m_range);
+    const std::pair<QLineEdit **, QSpinBox **> rangeFields[] = {{&m_from, &m_fromSpin}, {&m_to, &m_toSpin}};
+    int number = 1;
+    for (const auto &[edit, spin] : rangeFields) {
+        *edit = new QLineEdit(m_range);
+        (*edit)->setObjectName(QStringLiteral("Edit%1").arg(number));
+        // A spinner without its own text: its arrows step the number in the edit beside it.
+        *spin = new QSpinBox(m_range);
+        (*spin)->setObjectName(QStringLiteral("UpDown%1").arg(number));
+        (*spin)->setFixedWidth((*spin)->sizeHint().height());
+        QLineEdit *target = *edit;
+        connect(*spin, &QSpinBox::valueChanged, target, [target](int value) { target->setText(QString::number(value)); });
+        auto *row = new QHBoxLayout;
+        row->addWidget(*edit);
+        row->addWidget(*spin);
+        auto *caption = new QLabel(m_range);
+        m_captions.emplace_back(caption, 316 + number);
+        rangeLayout->addRow(caption, row);
+        ++number;
+    }
+    m_deleteRange = new QPushButton(m_range);
+    m_deleteRange->setObjectName(QStringLiteral("Panel4"));
+    rangeLayout->addRow(m_deleteRange);
+    connect(m_deleteRange, &QPushButton::clicked, this, &TFormMesswerte::deleteRange);
+
+    m_back = new QPushButton(this);
+    m_back->setObjectName(QStringLiteral("BtBack"));
+    m_back->setAutoDefault(false);
+    connect(m_back, &QPushButton::clicked, this, &TFormMesswerte::back);
+
+    auto *sidePanel = new QWidget(this);
+    sidePanel->setMaximumWidth(240);
+    auto *side = new QVBoxLayout(sidePanel);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(m_heading);
+    side->addLayout(statistics);
+    side->addLayout(navigator);
+    side->addWidget(m_range);
+    side->addStretch();
+    side->addWidget(m_back);
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_frame, 1);
+    body->addWidget(sidePanel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addLayout(body, 1);
+}
+
+QToolButton *TFormMesswerte::addToolButton(const QString &name, const QString &caption, const QString &hint)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    return button;
+}
+
+void TFormMesswerte::setTexts()
+{
+    using globals::dictText;
+    setWindowTitle(dictText(24));
+    m_heading->setText(dictText(113));
+    for (const auto &[label, slot] : m_captions)
+        label->setText(dictText(slot));
+    m_range->setTitle(dictText(316));
+    m_deleteRange->setText(dictText(150));
+    m_deleteRange->setToolTip(dictText(158));
+    const std::pair<QToolButton *, std::pair<int, int>> captioned[] = {
+        {m_zeroY, {152, 146}}, {m_undoZeroY, {153, 147}}, {m_undoZeroX, {154, 148}}, {m_zeroX, {155, 149}}};
+    for (const auto &[button, texts] : captioned) {
+        button->setText(dictText(texts.first));
+        button->setToolTip(dictText(texts.second));
+    }
+    m_deletePoint->setText(dictText(156));
+    m_deletePoint->setToolTip(dictText(156));
+    m_deletePointAction->setText(dictText(156));
+    m_exportWorkbook->setToolTip(dictText(396));
+    m_exportText->setToolTip(dictText(115));
+    m_back->setText(dictText(667));
+    for (QLineEdit *edit : {m_from, m_to}) {
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base, globals::FieldColor);
+        edit->setPalette(colours);
+    }
+}
+
+void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change)
+{
+    const qint64 lnr = currentLnr();
+    if (lnr == 0 || !postTypedPoints())
+        return;
+    MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
+    m_frame->hide();
+    const bool done = change(m_editor, lnr);
+    refreshAfterChange();
+    m_frame->show();
+    if (!done) {
+        m_evaluation.takeMessageSlots();
+        showError(m_editor.lastError());
+        return;
+    }
+    for (int slot : m_evaluation.takeMessageSlots()) {
+        if (slot == SlotStatisticsFailed)
+            showWarning(globals::dictText(slot));
+        else
+            showMessage(globals::dictText(slot));
+    }
+    emit pointsChanged(lnr);
+}
+
+bool TFormMesswerte::postTypedPoints()
+{
+    if (m_dm.Table2->post())
+        return true;
+    showError(m_dm.a5.lastError());
+    return false;
+}
+
+void TFormMesswerte::refreshAfterChange()
+{
+    m_dm.TStatMat->refresh();
+    MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
+    m_dm.Table2->refresh();
+    ShowHideButt();
+    showStatistics();
+    m_frame->move(TFrameMesswerte::Move::First);
+}
+
+void TFormMesswerte::showStatistics()
+{
+    const int anzahl = m_dm.TStatMat->asInt(QStringLiteral("Anzahl"));
+    for (QSpinBox *spin : {m_fromSpin, m_toSpin})
+        spin->setRange(1, std::max(anzahl, 1));
+    const QLocale locale;
+    for (const StatisticField &field : statisticFields) {
+        const QVariant value = m_dm.TStatMat->value(QLatin1String(field.field));
+        m_statistics[QLatin1String(field.field)]->setText(
+            value.isNull() ? QString() : locale.toString(value.toDouble(), 'f', field.decimals));
+    }
+}
+
+int TFormMesswerte::reihen() const
+{
+    return m_dm.TabMessArt->asInt(QStringLiteral("Reihen"));
+}
+
+double TFormMesswerte::korrekturFaktor() const
+{
+    return m_dm.TabSetUp->asDouble(QStringLiteral("Korrekturfaktor"));
+}
+
+bool TFormMesswerte::correctionOffered() const
+{
+    const bool korrekturYN =
+        ReserveOptions::digitAt(m_dm.TabSetUp->asText(QStringLiteral("Reserve")), KorrekturYNPosition) != 0;
+    return EditorButtons::correctionOffered(korrekturYN, m_dm.TabMessArt->asInt(QStringLiteral("X1kanalCode")));
+}
+
+qint64 TFormMesswerte::currentLnr() const
+{
+    return m_dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong();
+}
+
+void TFormMesswerte::deleteCurrentPoint()
+{
+    const qint64 key = m_frame->currentPointKey();
+    if (key == 0)
+        return;
+    if (!askYesNo(globals::dictText(240) + QString::number(m_frame->currentPointNumber())))
+        return;
+    edit([key](MeasuredValuesEditor &e, qint64 lnr) { return e.deletePoint(lnr, key); });
+}
+
+void TFormMesswerte::deleteRange()
+{
+    QString error;
+    const auto range = PointRange::parse(m_from->text(), m_to->text(), error);
+    if (!range) {
+        showError(error);
+        return;
+    }
+    if (!range->isDeletable())
+        return;
+    if (!askYesNo(globals::dictText(268) + QLatin1Char('\r') + QString::number(range->from) + QStringLiteral(" - ")
+                  + QString::number(range->to)))
+        return;
+    m_deleteRange->hide();
+    edit([range = *range](MeasuredValuesEditor &e, qint64 lnr) { return e.deleteRange(lnr, range); });
+    m_deleteRange->show();
+}
+
+void TFormMesswerte::exportWorkbook()
+{
+    if (!CheckRight(rights::Export))
+        return;
+    userforms::readExportDir();
+    const QString proposal = ExportFileName::proposal(globals::ExportDir, m_dm.Table1->asText(QStringLiteral("SkalaID")),
+                                                      m_dm.TStatMat->asText(QStringLiteral("MessungNr")));
+    const QString chosen = UserDialogs::instance().chooseSaveFile(globals::dictText(692), proposal, QStringLiteral("*.xlsx"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = ExportFileName::withExtension(chosen);
+    globals::ExportDir = ExportFileName::folderOf(path);
+    userforms::writeExportDir();
+    QStringList titles;
+    for (const QString &field : PointsWorkbook::fields())
+        titles.append(m_dm.Table2->label(field));
+    if (!postTypedPoints())
+        return;
+    const QString error = PointsWorkbook::write(m_dm.a5, currentLnr(), titles, path);
+    if (!error.isEmpty())
+        showError(error);
+}
+
+void TFormMesswerte::exportValuesText()
+{
+    if (!CheckRight(rights::Export) || !postTypedPoints())
+        return;
+    MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
+    m_frame->hide();
+    resultexport::DatenExportAllClick(m_dm);
+    // The export walks every measurement of the sample.
+    MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
+    m_frame->show();
+}
+
+void TFormMesswerte::back()
+{
+    MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
+    accept();
+}

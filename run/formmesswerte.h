@@ -1,0 +1,108 @@
+// The measured-values editor: the current measurement's points in a grid beside its
+// statistics, with the point edits of MeasuredValuesEditor (zeroing, correction, their
+// undo, deleting points), the spreadsheet export and the result text export. The window
+// only collects input and shows results; every edit is one call of the editor.
+#pragma once
+
+#include "editorbuttons.h"
+#include "measuredvalueseditor.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class TDM;
+class StoredEvaluation;
+class TFrameMesswerte;
+
+class TFormMesswerte : public QDialog
+{
+    Q_OBJECT
+public:
+    // `dm` and `evaluation` must outlive the window.
+    TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *parent = nullptr);
+
+    // The entry of the graph window's and measurement list's values command: when right 8
+    // is granted and the measurement exists, makes it current and shows the editor modally.
+    // False when refused or not found.
+    bool ShowFor(qint64 statMatLnr);
+    // Makes measurement `statMatLnr` current and prepares the window (FormActivate);
+    // false when there is no such measurement.
+    bool openOn(qint64 statMatLnr);
+
+    // Evaluates which edit buttons are offered.
+    void ShowHideButt();
+
+signals:
+    // The points of the measurement changed: the graph redraws, the measurement list
+    // re-enables its series grid.
+    void pointsChanged(qint64 statMatLnr);
+    // The grid menu asks for the plan editor's unit command `menuItem` ("Einheitenbearbeiten1"
+    // for X, "N661" for Y), after which the plan's display formats are applied again.
+    void unitEditorRequested(const QString &menuItem);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void setTexts();
+    QToolButton *addToolButton(const QString &name, const QString &caption, const QString &hint);
+    // Runs one edit of the current measurement and refreshes the window after it.
+    void edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change);
+    void refreshAfterChange();
+    // Writes a value typed into the grid before an edit or export reads the points, so the
+    // edit works on it and cannot overwrite it later; false (reported) when it fails.
+    bool postTypedPoints();
+    // The statistics panel and the range spinners' upper bound (the number of points).
+    void showStatistics();
+    int reihen() const;
+    double korrekturFaktor() const;
+    bool correctionOffered() const;
+    qint64 currentLnr() const;
+
+    void deleteCurrentPoint();
+    void deleteRange();
+    void exportWorkbook();
+    void exportValuesText();
+    void back();
+
+    TDM &m_dm;
+    StoredEvaluation &m_evaluation;
+    MeasuredValuesEditor m_editor;
+
+    TFrameMesswerte *m_frame = nullptr;
+    QLabel *m_heading = nullptr;
+    std::map<QString, QLabel *> m_statistics;            // field -> value label
+    std::vector<std::pair<QLabel *, int>> m_captions;   // label -> UI text slot
+    QGroupBox *m_range = nullptr;
+    QLineEdit *m_from = nullptr;
+    QLineEdit *m_to = nullptr;
+    QSpinBox *m_fromSpin = nullptr;
+    QSpinBox *m_toSpin = nullptr;
+    QPushButton *m_deleteRange = nullptr;
+    QToolButton *m_zeroY = nullptr;
+    QToolButton *m_undoZeroY = nullptr;
+    QToolButton *m_zeroX = nullptr;
+    QToolButton *m_undoZeroX = nullptr;
+    QToolButton *m_correct = nullptr;
+    QToolButton *m_undoCorrect = nullptr;
+    QToolButton *m_deletePoint = nullptr;
+    QAction *m_deletePointAction = nullptr;   // the grid menu's MesswertDelete1
+    QToolButton *m_exportWorkbook = nullptr;
+    QToolButton *m_exportText = nullptr;
+    QPushButton *m_back = nullptr;
+};

@@ -1,0 +1,43 @@
+// The point grid of the measured-values editor over the data module's point table (the
+// current measurement's points): LaufendeNr, Tiefe, Haerte (bold), Tiefe2, Haerte2.
+// Read-only until setEditable(true).
+#pragma once
+
+#include <QWidget>
+
+class QTableView;
+class Table;
+class TableModel;
+
+class TFrameMesswerte : public QWidget
+{
+    Q_OBJECT
+public:
+    // `points` (werte, detail of the current measurement) must outlive the frame.
+    explicit TFrameMesswerte(Table &points, QWidget *parent = nullptr);
+
+    // Colours and column titles of the colour scheme; called on every show of the editor.
+    void setUpFrame();
+    // Lifts or sets the read-only state of the grid.
+    void setEditable(bool editable);
+    bool isEditable() const;
+    // Re-reads the points.
+    void reload();
+
+    // The current point's key (werte.Nummer) and number; 0 when there is no current point.
+    qint64 currentPointKey() const;
+    int currentPointNumber() const;
+    // Moves the current point: first, prior, next, last.
+    enum class Move { First, Prior, Next, Last };
+    void move(Move move);
+
+    QTableView *grid() const { return m_grid; }
+
+private:
+    QVariant currentValue(const QString &field) const;
+    int columnOf(const QString &field) const;
+
+    Table &m_points;
+    TableModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+};

@@ -1,0 +1,19 @@
+// The step every change of a measurement's points ends with: judge the measurement again
+// from its stored points and store its statistics and verdict. The editor calls it inside
+// its own transaction, so points, statistics and verdict are stored together or not at all.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class Database;
+
+class MeasurementReevaluation
+{
+public:
+    virtual ~MeasurementReevaluation() = default;
+    // Recomputes and stores the statistics and verdict of measurement `statMatLnr` from its
+    // points as stored now. Runs inside the caller's open transaction and opens none of its
+    // own; false (with `error` set) makes the caller roll back.
+    virtual bool reevaluate(Database &db, qint64 statMatLnr, QString &error) = 0;
+};

@@ -1,0 +1,80 @@
+// libxlsxwriter reports file errors only when the workbook is closed; the close is
+// therefore the commit point, and the finished file is renamed over the target.
+#include "pointsworkbook.h"
+
+#include "database.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PointsWorkbook", text);
+}
+
+void writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &value)
+{
+    if (value.isNull())
+        return;
+    bool number = false;
+    const double asNumber = value.toDouble(&number);
+    if (number)
+        worksheet_write_number(sheet, row, col, asNumber, nullptr);
+    else
+        worksheet_write_string(sheet, row, col, value.toString().toUtf8().constData(), nullptr);
+}
+
+} // namespace
+
+QStringList PointsWorkbook::fields()
+{
+    return {QStringLiteral("MainID"), QStringLiteral("LnrStatMat"), QStringLiteral("LaufendeNr"),
+            QStringLiteral("Tiefe"),  QStringLiteral("Haerte"),     QStringLiteral("Tiefe2"),
+            QStringLiteral("Haerte2")};
+}
+
+QString PointsWorkbook::write(Database &db, qint64 statMatLnr, const QStringList &titles, const QString &path)
+{
+    const QStringList columns = fields();
+    QStringList quoted;
+    for (const QString &field : columns)
+        quoted.append(QLatin1Char('"') + field + QLatin1Char('"'));
+    const QueryResult points = db.query(
+        QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"")
+            .arg(quoted.join(QLatin1Char(','))),
+        {statMatLnr});
+    if (!points.ok)
+        return db.lastError();
+
+    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.XXXXXX.xlsx"));
+    if (!part.open())
+        return tr("%1: %2").arg(path, part.errorString());
+    part.close();
+    lxw_workbook *book = workbook_new(QFile::encodeName(part.fileName()).constData());
+    if (book == nullptr)
+        return tr("%1: the workbook cannot be created.").arg(path);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "KraftWeg");
+    for (int col = 0; col < columns.size(); ++col) {
+        const QString title = titles.value(col);
+        writeCell(sheet, 0, lxw_col_t(col), title.isEmpty() ? columns.at(col) : title);
+    }
+    for (std::size_t row = 0; row < points.rows.size(); ++row) {
+        for (int col = 0; col < columns.size(); ++col)
+            writeCell(sheet, lxw_row_t(row + 1), lxw_col_t(col), points.rows[row].value(col));
+    }
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR)
+        return tr("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(closed)));
+    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return tr("%1: the file cannot be replaced.").arg(path);
+    part.setAutoRemove(false);
+    return {};
+}

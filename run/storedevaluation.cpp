@@ -1,0 +1,39 @@
+// A table of its own over the one measurement record reads the record as the editor's
+// transaction left it, and writes only the figures and verdict fields the evaluation set.
+#include "storedevaluation.h"
+
+#include "curvestore.h"
+#include "database.h"
+#include "measurementevaluation.h"
+#include "predicate.h"
+#include "schema.h"
+#include "table.h"
+
+StoredEvaluation::StoredEvaluation(std::function<PlanSnapshot()> plan) : m_plan(std::move(plan))
+{
+}
+
+bool StoredEvaluation::reevaluate(Database &db, qint64 statMatLnr, QString &error)
+{
+    Table statMat(db, *schema::table(QStringLiteral("StatMat")));
+    statMat.open();
+    if (!statMat.setFilter(Predicate().equal(QStringLiteral("Lnr"), statMatLnr)) || statMat.isEmpty()) {
+        error = db.lastError();
+        return false;
+    }
+    const std::vector<CurvePoint> points =
+        curvestore::readPoints(db, {statMat.asDouble(QStringLiteral("MainID")), statMatLnr});
+    const MeasurementEvaluation evaluation = evaluate(points, m_plan(), storedFiguresOf(statMat));
+    if (!storeEvaluation(statMat, evaluation)) {
+        error = db.lastError();
+        return false;
+    }
+    FrameCheckOK = evaluation.verdict.FrameCheckOK;
+    m_messageSlots = evaluation.statistics.messageSlots;
+    return true;
+}
+
+QList<int> StoredEvaluation::takeMessageSlots()
+{
+    return std::exchange(m_messageSlots, {});
+}

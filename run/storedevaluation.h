@@ -1,0 +1,27 @@
+// The editor's re-evaluation in the program: the one evaluation of a measurement
+// (evaluate() of measurementevaluation.h) on the points as stored now, against a plan
+// snapshot, stored into the measurement record through storeEvaluation().
+#pragma once
+
+#include "measurementreevaluation.h"
+#include "plansnapshot.h"
+
+#include <QList>
+
+#include <functional>
+
+class StoredEvaluation final : public MeasurementReevaluation
+{
+public:
+    // `plan` gives the plan to judge by at each call (the program passes the current plan).
+    explicit StoredEvaluation(std::function<PlanSnapshot()> plan);
+
+    bool reevaluate(Database &db, qint64 statMatLnr, QString &error) override;
+    // The statistics messages (UI text slots, 52 a warning) of the last evaluation, to be
+    // shown once its transaction has ended; cleared by the call.
+    QList<int> takeMessageSlots();
+
+private:
+    std::function<PlanSnapshot()> m_plan;
+    QList<int> m_messageSlots;
+};

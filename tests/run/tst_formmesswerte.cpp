@@ -1,0 +1,361 @@
+// The editor window offscreen: what it offers for the measurement's state, the edits
+// through its buttons and fields, its keys, the exports and the measurement bookmarks.
+#include "datamodulefixture.h"
+#include "goldenfile.h"
+#include "loggedontester.h"
+#include "runfixture.h"
+#include "storedevaluation.h"
+#include "formmesswerte.h"
+#include "measurementbookmarks.h"
+#include "table.h"
+#include "userformssettings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Two measurements of ten points (X = n, Y = 10 n) of one sample; the plan has one curve
+// with X from source 2, the settings switch the correction on with factor 0.5.
+class EditorWindowFixture : public DataModuleFixture
+{
+public:
+    EditorWindowFixture() : DataModuleFixture(QStringLiteral("window.abs"))
+    {
+        insert(QStringLiteral("MessArt"), {{QStringLiteral("Bezeichnung"), QStringLiteral("Plan")},
+                                           {QStringLiteral("Reihen"), 1}, {QStringLiteral("X1kanalCode"), 2}});
+        insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), QStringLiteral("000000000001")},
+                                           {QStringLiteral("Korrekturfaktor"), 0.5}});
+        insert(QStringLiteral("skalen"), {{QStringLiteral("SkalaID"), QStringLiteral("Probe/7")}});
+        const qint64 sample = dm->a5.lastInsertId();
+        for (int measurement = 1; measurement <= 2; ++measurement) {
+            insert(QStringLiteral("StatMat"), {{QStringLiteral("MainID"), sample},
+                                               {QStringLiteral("MessungNr"), measurement}});
+            lnr[measurement - 1] = dm->a5.lastInsertId();
+            for (int n = 1; n <= 10; ++n)
+                insert(QStringLiteral("werte"), {{QStringLiteral("MainID"), sample},
+                                                 {QStringLiteral("LnrStatMat"), lnr[measurement - 1]},
+                                                 {QStringLiteral("LaufendeNr"), n}, {QStringLiteral("Tiefe"), n},
+                                                 {QStringLiteral("Haerte"), 10.0 * n}});
+            QString error;
+            evaluation.reevaluate(dm->a5, lnr[measurement - 1], error);
+        }
+        openAll();
+        form = std::make_unique<TFormMesswerte>(*dm, evaluation);
+    }
+
+    template <typename T> T *child(const QString &name) { return form->findChild<T *>(name); }
+    void click(const QString &button) { child<QAbstractButton>(button)->click(); }
+    // Judged on the shown window: a container that lays out its own children could show a
+    // button the window hid.
+    bool offered(const QString &button)
+    {
+        form->show();
+        QCoreApplication::processEvents();
+        return child<QWidget>(button)->isVisible();
+    }
+    std::vector<int> numbers(qint64 measurement)
+    {
+        std::vector<int> result;
+        for (const QVariantList &row : dm->a5.query(QStringLiteral("SELECT \"LaufendeNr\" FROM \"werte\" WHERE "
+                                                                   "\"LnrStatMat\" = ? ORDER BY 1"), {measurement}).rows)
+            result.push_back(row.at(0).toInt());
+        return result;
+    }
+
+    LoggedOnTester tester;
+    StoredEvaluation evaluation{[] { return PlanSnapshot{}; }};
+    qint64 lnr[2] = {0, 0};
+    std::unique_ptr<TFormMesswerte> form;
+};
+
+} // namespace
+
+class TestFormMesswerte : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnTheMeasurement();
+    void zeroAndUndoThroughTheButtons();
+    void typedValueTakesPartInTheEdit();
+    void undoOfferedAfterRevisit();
+    void enterMakesGridEditableAndEscCloses();
+    void rangeDeleteThroughTheFields();
+    void rangeDeleteRefusesText();
+    void deleteCurrentPoint_data();
+    void deleteCurrentPoint();
+    void spinnersStepTheRangeFields();
+    void unitCommandsFromTheGridMenu();
+    void workbookExport();
+    void valuesExportAfterAnEdit_data();
+    void valuesExportAfterAnEdit();
+    void refusedWithoutRights();
+    void bookmarks();
+};
+
+void TestFormMesswerte::opensOnTheMeasurement()
+{
+    EditorWindowFixture f;
+    QVERIFY(!f.form->openOn(f.lnr[1] + 10));
+    QVERIFY(f.form->openOn(f.lnr[1]));
+    QCOMPARE(f.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong(), f.lnr[1]);
+    QCOMPARE(f.child<QTableView>(QStringLiteral("DBGrid1"))->model()->rowCount(), 10);
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("10"));
+    QVERIFY(f.offered(QStringLiteral("ToolButton1")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton2")));
+    QVERIFY(f.offered(QStringLiteral("ToolButton4")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton3")));
+    QVERIFY(f.offered(QStringLiteral("ToolButton7")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton5")));
+    QVERIFY(f.form->minimumSize() == QSize(400, 580));
+}
+
+void TestFormMesswerte::zeroAndUndoThroughTheButtons()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    QSignalSpy changed(f.form.get(), &TFormMesswerte::pointsChanged);
+    f.click(QStringLiteral("ToolButton1"));
+    QCOMPARE(f.dm->a5.queryValue(QStringLiteral("SELECT min(\"Haerte\") FROM \"werte\" WHERE \"LnrStatMat\" = ?"),
+                                 {f.lnr[0]}).toDouble(), 0.0);
+    QVERIFY(f.offered(QStringLiteral("ToolButton2")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton1")));
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatMin"))->text(), QLocale().toString(0.0, 'f', 2));
+    f.click(QStringLiteral("ToolButton2"));
+    QVERIFY(f.offered(QStringLiteral("ToolButton1")));
+    QCOMPARE(f.dm->TStatMat->asDouble(QStringLiteral("Min")), 10.0);
+    f.click(QStringLiteral("ToolButton7"));
+    QVERIFY(f.offered(QStringLiteral("ToolButton5")));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.at(0).at(0).toLongLong(), f.lnr[0]);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestFormMesswerte::typedValueTakesPartInTheEdit()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    QTest::keyClick(f.form.get(), Qt::Key_Return);
+    int haerte = 0;
+    while (grid->model()->headerData(haerte, Qt::Horizontal).toString() != f.dm->Table2->label(QStringLiteral("Haerte")))
+        ++haerte;
+    QVERIFY(grid->model()->setData(grid->model()->index(0, haerte), 55.0));
+    f.click(QStringLiteral("ToolButton1"));
+    // The typed 55 less the minimum 10 of the last evaluation.
+    QCOMPARE(f.dm->a5.queryValue(QStringLiteral("SELECT \"Haerte\" FROM \"werte\" WHERE \"LnrStatMat\" = ? "
+                                                "AND \"LaufendeNr\" = 1"), {f.lnr[0]}).toDouble(), 45.0);
+}
+
+void TestFormMesswerte::undoOfferedAfterRevisit()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.click(QStringLiteral("ToolButton4"));
+    QVERIFY(f.form->openOn(f.lnr[1]));
+    QVERIFY(f.offered(QStringLiteral("ToolButton4")));
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    QVERIFY(f.offered(QStringLiteral("ToolButton3")));
+    QVERIFY(!f.offered(QStringLiteral("ToolButton4")));
+}
+
+void TestFormMesswerte::enterMakesGridEditableAndEscCloses()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QTest::keyClick(f.form.get(), Qt::Key_Return);
+    QVERIFY(grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+    QVERIFY(f.form->isVisible());
+    f.form->resize(455, 610);
+    QTest::keyClick(f.form.get(), Qt::Key_Escape);
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const userforms::Geometry stored = userforms::readGeometry(userforms::Window::Mes);
+    QCOMPARE(stored.width, std::optional<int>(455));
+    QCOMPARE(stored.height, std::optional<int>(610));
+}
+
+void TestFormMesswerte::rangeDeleteThroughTheFields()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("3"));
+    f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("5"));
+    f.dialogs.answers.enqueue(false);
+    f.click(QStringLiteral("Panel4"));
+    QCOMPARE(f.numbers(f.lnr[0]).size(), std::size_t(10));
+    f.dialogs.answers.enqueue(true);
+    f.click(QStringLiteral("Panel4"));
+    QCOMPARE(f.dialogs.questions.last(), QStringLiteral("text 268\r3 - 5"));
+    QCOMPARE(f.numbers(f.lnr[0]), (std::vector<int>{1, 2, 6, 7, 8, 9, 10}));
+    QCOMPARE(f.numbers(f.lnr[1]).size(), std::size_t(10));
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("7"));
+    QCOMPARE(f.child<QSpinBox>(QStringLiteral("UpDown1"))->maximum(), 7);
+    // A range of one point is not deleted and not asked about.
+    f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("6"));
+    f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("6"));
+    f.click(QStringLiteral("Panel4"));
+    QCOMPARE(f.dialogs.questions.size(), 2);
+}
+
+void TestFormMesswerte::rangeDeleteRefusesText()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("1) or (1=1"));
+    f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("5"));
+    f.dialogs.answers.enqueue(true);
+    f.click(QStringLiteral("Panel4"));
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY(f.dialogs.shown.at(0).text.contains(QStringLiteral("1) or (1=1")));
+    QCOMPARE(f.numbers(f.lnr[0]).size(), std::size_t(10));
+}
+
+void TestFormMesswerte::deleteCurrentPoint_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("tool button") << false;
+    QTest::newRow("grid menu") << true;
+}
+
+void TestFormMesswerte::deleteCurrentPoint()
+{
+    QFETCH(bool, fromMenu);
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    grid->setCurrentIndex(grid->model()->index(4, 0));
+    f.dialogs.answers.enqueue(true);
+    if (fromMenu)
+        f.form->findChild<QAction *>(QStringLiteral("MesswertDelete1"))->trigger();
+    else
+        f.click(QStringLiteral("ToolButton19"));
+    QCOMPARE(f.dialogs.questions.value(0), QStringLiteral("text 2405"));
+    QCOMPARE(f.numbers(f.lnr[0]), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
+    QCOMPARE(f.child<QLabel>(QStringLiteral("StatAnzahl"))->text(), QStringLiteral("9"));
+}
+
+void TestFormMesswerte::spinnersStepTheRangeFields()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    auto *spin = f.child<QSpinBox>(QStringLiteral("UpDown2"));
+    QCOMPARE(spin->maximum(), 10);
+    spin->setValue(7);
+    QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("7"));
+    spin->setValue(12);
+    QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("10"));
+}
+
+void TestFormMesswerte::unitCommandsFromTheGridMenu()
+{
+    EditorWindowFixture f;
+    QSignalSpy requested(f.form.get(), &TFormMesswerte::unitEditorRequested);
+    for (QAction *action : f.child<QTableView>(QStringLiteral("DBGrid1"))->actions()) {
+        if (action->text().endsWith(QStringLiteral("0.000 Format")))
+            action->trigger();
+    }
+    QCOMPARE(requested.count(), 2);
+    QCOMPARE(requested.at(0).at(0).toString(), QStringLiteral("Einheitenbearbeiten1"));
+    QCOMPARE(requested.at(1).at(0).toString(), QStringLiteral("N661"));
+}
+
+void TestFormMesswerte::workbookExport()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[1]));
+    QTemporaryDir folder;
+    f.dialogs.fileChoices.enqueue(folder.filePath(QStringLiteral("kurve")));
+    f.click(QStringLiteral("ToolButton20"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("kurve.xlsx"))).size() > 0);
+    QCOMPARE(globals::ExportDir, QFileInfo(folder.path()).absoluteFilePath());
+    // Cancelled: nothing written, the folder stays.
+    f.click(QStringLiteral("ToolButton20"));
+    QCOMPARE(globals::ExportDir, QFileInfo(folder.path()).absoluteFilePath());
+}
+
+void TestFormMesswerte::valuesExportAfterAnEdit_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << QStringLiteral("C");
+    QTest::newRow("de_DE") << QStringLiteral("de_DE");
+}
+
+void TestFormMesswerte::valuesExportAfterAnEdit()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    RunFixture f;
+    LoggedOnTester tester;
+    f.addPoints(1, 3);
+    f.addPoints(2, 4);
+    StoredEvaluation evaluation(&currentPlanSnapshot);
+    QString error;
+    QVERIFY(evaluation.reevaluate(f.dm->a5, 2, error));
+    TFormMesswerte form(*f.dm, evaluation);
+    QVERIFY(form.openOn(2));
+    form.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("values.txt"));
+    f.dialogs.fileChoices.enqueue(path);
+    form.findChild<QAbstractButton *>(QStringLiteral("ToolButton21"))->click();
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(matchesGolden(locale + QStringLiteral("/editor-values.txt"), readAll(path)));
+    QCOMPARE(f.dm->TStatMat->value(QStringLiteral("Lnr")).toInt(), 2);
+}
+
+void TestFormMesswerte::refusedWithoutRights()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    {
+        LoggedOnTester noExports(LoggedOnTester::allRightsBut(rights::Export));
+        QTemporaryDir folder;
+        f.dialogs.fileChoices.enqueue(folder.filePath(QStringLiteral("kurve.xlsx")));
+        f.dialogs.fileChoices.enqueue(folder.filePath(QStringLiteral("werte.txt")));
+        f.click(QStringLiteral("ToolButton20"));
+        f.click(QStringLiteral("ToolButton21"));
+        QCOMPARE(f.dialogs.fileChoices.size(), 2);
+        QVERIFY(QDir(folder.path()).isEmpty());
+        QCOMPARE(f.dialogs.shown.size(), 2);
+    }
+    LoggedOnTester noEditor(LoggedOnTester::allRightsBut(rights::EditValues));
+    QVERIFY(!f.form->ShowFor(f.lnr[1]));
+    QCOMPARE(f.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong(), f.lnr[0]);
+    QVERIFY(!f.form->isVisible());
+}
+
+void TestFormMesswerte::bookmarks()
+{
+    EditorWindowFixture f;
+    Table &statMat = *f.dm->TStatMat;
+    QVERIFY(statMat.locate(QStringLiteral("Lnr"), f.lnr[1]));
+    MeasurementBookmarks::StoreMyMessNrTStatMat(statMat);
+    QVERIFY(statMat.first());
+    QVERIFY(MeasurementBookmarks::ReadMyMessNrTStatMat(statMat));
+    QCOMPARE(statMat.value(QStringLiteral("Lnr")).toLongLong(), f.lnr[1]);
+    // The date-stamp bookmark holds 0, which no measurement has: the cursor stays.
+    QVERIFY(!MeasurementBookmarks::ReadMyMessNrTStatMat3(statMat));
+    QCOMPARE(statMat.value(QStringLiteral("Lnr")).toLongLong(), f.lnr[1]);
+}
+
+QTEST_MAIN(TestFormMesswerte)
+#include "tst_formmesswerte.moc"
