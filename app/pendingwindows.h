@@ -40,9 +40,6 @@ inline TFormAuswahl *FormAuswahl = nullptr;
 class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMulti *QRMulti = nullptr;
 
-class TFormComTest final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormComTest *FormComTest = nullptr;
-
 class TFormPruef final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormPruef *FormPruef = nullptr;
 

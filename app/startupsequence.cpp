@@ -19,6 +19,7 @@
 #include "okrightdlg.h"
 #include "passworddlg.h"
 #include "pendingwindows.h"
+#include "runstation.h"
 #include "rotarydrive.h"
 #include "table.h"
 #include "tdm.h"
@@ -79,13 +80,28 @@ std::vector<StartupRow> startupRows()
         windowRow<TFormAuswahl, FormAuswahl>("TFormAuswahl"),
         windowRow<TQRMulti, QRMulti>("TQRMulti"),
         {.name = "TDM", .create = []() -> QObject * { DM->DataModuleCreate(); return nullptr; }, .clear = nullptr},
-        windowRow<TFormComTest, FormComTest>("TFormComTest"),
+        {.name = "TFormComTest",
+         .create = []() -> QObject * {
+             // The run works on the channels through the device set-up window created above.
+             FormComTestStation = new RunStation({
+                 .dm = *DM,
+                 .instruments = {.setup = *FormComDev, .readings = *prerequisites.readings,
+                                 .commands = *prerequisites.commands, .channels = *prerequisites.channels,
+                                 .plan = *DM->TabMessArt, .sensors = *DM->TabSensor},
+                 .drive = *prerequisites.drive,
+                 .motor = *Motor1,
+             });
+             return FormComTestStation;
+         },
+         .clear = [] { FormComTestStation = nullptr; }},
         windowRow<TFormPruef, FormPruef>("TFormPruef"),
         {.name = "TFormMotor",
          .create = []() -> QObject * {
              FormMotor = new TFormMotor(*Motor1);
              if (FormComDev)
                  FormComDev->setMotorWindow(FormMotor);
+             if (FormComTestStation)
+                 FormComTestStation->setMotorWindow(FormMotor);
              return FormMotor;
          },
          .clear = [] { FormMotor = nullptr; }},

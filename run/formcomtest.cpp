@@ -172,6 +172,12 @@ void TFormComTest::Button1Click(const RunSettings &settings, const Captions &cap
         m_passTimer.start();
 }
 
+void TFormComTest::setView(RunView *view)
+{
+    Q_ASSERT(!m_running);
+    m_engine.setView(view);
+}
+
 void TFormComTest::pass()
 {
     m_engine.step();

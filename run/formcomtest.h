@@ -36,6 +36,8 @@ public:
     void Button1Click(const RunSettings &settings, const Captions &captions);
     bool running() const { return m_running; }
     const RunEngine &engine() const { return m_engine; }
+    // The live chart of the next runs (may be null); not while a run goes on.
+    void setView(RunView *view);
 
     // Stop button and Esc; the time-unit label's hard stop.
     void EndBreakClickClick();

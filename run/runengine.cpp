@@ -102,9 +102,7 @@ void RunEngine::start(const RunSettings &settings)
     setStatus(Slot::Connecting, RunColour::Neutral);
     m_overloadLimit = OverloadStart;
     if (m_set.MotorConnected) {
-        const QString error = m_dev.motor.connect();
-        if (!error.isEmpty()) {
-            m_dev.panel.message(-1, error);
+        if (!m_dev.motor.connect()) {
             m_userStopped = true;
             close();
             return;
@@ -176,9 +174,10 @@ bool RunEngine::initMesssystem()
     for (int channel : {ChannelA, ChannelB}) {
         if (channel == ChannelB && !m_set.UseCom2)
             break;
-        const QString error = m_dev.instruments.open(channel);
-        if (!error.isEmpty()) {
-            m_dev.panel.message(-1, error);
+        const RunInstruments::Opened opened = m_dev.instruments.open(channel);
+        if (!opened.ok) {
+            if (!opened.error.isEmpty())
+                m_dev.panel.message(-1, opened.error);
             m_finishPending = false;
             m_userStopped = true;    // nothing moved; nothing but stops may follow
             setCancel1(true);
@@ -331,8 +330,6 @@ bool RunEngine::prepareDevice()
     default:
         break;
     }
-    if (motorFree())
-        m_dev.motor.setListening();
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // The hard stop: motor stop, nothing of the current curve set is stored.
     void hardStop();
 
+    // The live chart of the next runs (may be null).
+    void setView(RunView *view) { m_dev.view = view; }
+
     // Results for the caller.
     bool finishPending() const { return m_finishPending; }
     int lastMotorPlanCode() const { return m_lastMotorPlanCode; }

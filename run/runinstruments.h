@@ -17,8 +17,10 @@ class RunInstruments
 public:
     virtual ~RunInstruments() = default;
 
-    // Opens the channel; returns an empty text on success, else what failed (device and port).
-    virtual QString open(int channel) = 0;
+    // Opens the channel. On failure `error` says what failed (device and port), or is empty
+    // when the driver has already told the user.
+    struct Opened { bool ok = true; QString error; };
+    virtual Opened open(int channel) = 0;
     virtual RunReading read(int channel) = 0;
     virtual void setCancelled(int channel, bool on) = 0;   // the driver's cancel flag
     virtual void cancelDevice(int channel) = 0;             // stop command to the device

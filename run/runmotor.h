@@ -9,7 +9,7 @@ class RunMotor
 public:
     virtual ~RunMotor() = default;
 
-    virtual QString connect() = 0;                 // empty on success, else the error
+    virtual bool connect() = 0;                    // false: the driver has told the user why
     virtual bool aborted() const = 0;
     virtual void setAborted(bool on) = 0;
     virtual void setSpeed(int speed) = 0;
@@ -23,7 +23,6 @@ public:
     virtual void goZero() = 0;
     virtual void referenceRun() = 0;
     virtual void startCom() = 0;
-    virtual void setListening() = 0;
     virtual QString readInputs() = 0;              // switch-input digit "0".."7"
     // Position in mm; false when no position arrived. changed: differs from the last one.
     virtual bool position(double &mm, bool &changed) = 0;

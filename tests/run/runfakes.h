@@ -32,12 +32,16 @@ public:
         return RunReading{.ok = true, .main = 10.0 * double(k), .second = double(k), .error = {}};
     };
     std::function<void(int channel, long long k)> onRead;   // runs inside the read
-    QString openError[3];
+    QString openError[3];      // a failure with this text
     long long reads[3] = {0, 0, 0};
     bool cancelled[3] = {false, false, false};
     QStringList trace;
 
-    QString open(int channel) override { trace << QStringLiteral("open %1").arg(channel); return openError[channel]; }
+    Opened open(int channel) override
+    {
+        trace << QStringLiteral("open %1").arg(channel);
+        return {openError[channel].isEmpty(), openError[channel]};
+    }
     RunReading read(int channel) override
     {
         const long long k = ++reads[channel];
@@ -64,7 +68,7 @@ public:
     std::function<QString()> inputs = [] { return QStringLiteral("7"); };
     double pos = 0.0;
 
-    QString connect() override { return {}; }
+    bool connect() override { return true; }
     bool aborted() const override { return isAborted; }
     void setAborted(bool on) override { isAborted = on; }
     void setSpeed(int speed) override { add(QStringLiteral("setSpeed %1").arg(speed)); }
@@ -78,7 +82,6 @@ public:
     void goZero() override { add(QStringLiteral("goZero")); }
     void referenceRun() override { add(QStringLiteral("referenceRun")); }
     void startCom() override { add(QStringLiteral("startCom")); }
-    void setListening() override {}
     QString readInputs() override { add(QStringLiteral("readInputs")); return inputs(); }
     bool position(double &mm, bool &changed) override { mm = pos; changed = true; return true; }
 
