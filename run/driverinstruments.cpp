@@ -48,6 +48,9 @@ RunReading DriverInstruments::read(int channel)
     } else if (result.status == ReadStatus::Cancelled && !m_cancelled[channel]) {
         out.ok = false;
         out.error = failure(channel);
+        // The channel window reports a hang-up itself.
+        const SerialLine *port = channel == ChannelA ? m_parts.channels.ApdComPort1 : m_parts.channels.ApdComPort2;
+        out.errorShown = port->isDeviceLost();
     }
     return out;
 }

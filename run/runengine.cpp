@@ -90,6 +90,7 @@ void RunEngine::start(const RunSettings &settings)
     m_finishPending = false;
     m_stopClicks = 0;
     m_marks = {};
+    m_lostDetail.clear();
     m_cancel1 = m_cancel2 = false;
     m_measurementsAtStart = m_dev.store.measurementCount();
     m_lastMotorPlanCode = settings.LastMotorPlanCode;
@@ -473,7 +474,7 @@ bool RunEngine::readChannel(int channel, RunReading &reading)
     reading = m_dev.instruments.read(channel);
     if (reading.ok)
         return true;
-    deviceLost(channel, reading.error);
+    deviceLost(channel, reading);
     return false;
 }
 
@@ -956,9 +957,12 @@ void RunEngine::afterWait(Then then)
     }
 }
 
-void RunEngine::deviceLost(int channel, const QString &error)
+void RunEngine::deviceLost(int channel, const RunReading &reading)
 {
-    m_dev.panel.message(-1, QStringLiteral("%1: %2").arg(m_dev.instruments.describe(channel), error));
+    // The status line always names the device and port; a box only when the driver showed none.
+    m_lostDetail = QStringLiteral("%1: %2").arg(m_dev.instruments.describe(channel), reading.error);
+    if (!reading.errorShown)
+        m_dev.panel.message(-1, m_lostDetail);
     if (m_inStep)
         m_pendingStop = StopKind::User;
     else
@@ -1017,7 +1021,7 @@ void RunEngine::handleStop(StopKind kind)
     }
     if (first)
         m_dev.instruments.cancelDevice(ChannelA);
-    setStatus(Slot::Stopped, RunColour::Red);
+    setStatus(Slot::Stopped, RunColour::Red, m_lostDetail.isEmpty() ? QString() : QStringLiteral("  ") + m_lostDetail);
     runEnd();
 }
 

@@ -107,7 +107,7 @@ private:
     void waitAfterTest(int seconds, Then then);
     void waitFor(std::uint32_t ms, Then then);
     void afterWait(Then then);
-    void deviceLost(int channel, const QString &error);
+    void deviceLost(int channel, const RunReading &reading);
     void handleStop(StopKind kind);
 
     void setStatus(int slot, RunColour colour, const QString &suffix = {});
@@ -180,6 +180,7 @@ private:
     int m_lastMotorPlanCode = -1;
     int m_statusSlot = -1;
     RunStopMarks m_marks;
+    QString m_lostDetail;        // which device on which port failed, for the status line
     std::int64_t m_lastStopElapsedMs = 0;
     long long m_lastStopPointNo = 0;
 };

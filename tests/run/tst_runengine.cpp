@@ -485,21 +485,24 @@ void TestRunEngine::startSwitchWaitEnds()
 void TestRunEngine::deviceLostKeepsPoints_data()
 {
     QTest::addColumn<int>("channel");
-    QTest::newRow("channel A hang-up") << 1;
-    QTest::newRow("channel B read error") << 2;
+    QTest::addColumn<bool>("driverShown");
+    QTest::newRow("channel A hang-up the driver reported") << 1 << true;
+    QTest::newRow("channel A read error") << 1 << false;
+    QTest::newRow("channel B read error") << 2 << false;
 }
 
 void TestRunEngine::deviceLostKeepsPoints()
 {
     QFETCH(int, channel);
+    QFETCH(bool, driverShown);
     RunBench b;
     RunSettings plan = openPlan();
     plan.KraftModus = 1;
     plan.UseCom2 = true;
     plan.MotorConnected = true;
-    b.instruments.source = [channel](int ch, long long k) {
+    b.instruments.source = [channel, driverShown](int ch, long long k) {
         if (ch == channel && k == 8)
-            return RunReading{.ok = false, .main = 0, .second = 0, .error = "device lost"};
+            return RunReading{.ok = false, .main = 0, .second = 0, .error = "device lost", .errorShown = driverShown};
         return value(double(k), 0);
     };
     b.engine.start(plan);
@@ -508,7 +511,9 @@ void TestRunEngine::deviceLostKeepsPoints()
     QCOMPARE(b.store.current().points.size(), size_t(7));
     QCOMPARE(b.store.current().finished, 1);
     QCOMPARE(b.motor.trace.mid(3), QStringList{"brk"});
-    QCOMPARE(b.panel.messages, QStringList{QStringLiteral("device %1 on COM%2: device lost").arg(channel).arg(channel + 2)});
+    const QString detail = QStringLiteral("device %1 on COM%2: device lost").arg(channel).arg(channel + 2);
+    QCOMPARE(b.panel.messages, driverShown ? QStringList{} : QStringList{detail});
+    QCOMPARE(b.panel.suffixes, QStringList{"  " + detail});
 }
 
 void TestRunEngine::channelThatDoesNotOpenStartsNothing()
