@@ -35,6 +35,7 @@ constexpr int RotaryDriveCode = 21;
 constexpr double OverloadStart = 99999.0;
 constexpr double ReversedStartRef = 11110.0;
 constexpr int StandstillRepeats = 10;
+constexpr double DefaultMicroStepMm = 0.005;
 
 // UI text slots of the run's status line and messages.
 namespace Slot {
@@ -84,6 +85,9 @@ void RunEngine::start(const RunSettings &settings)
 {
     Q_ASSERT(m_state == State::Idle || m_state == State::Closed);
     m_set = settings;
+    // A micro-step that is no positive number would never travel the step.
+    if (!(std::isfinite(m_set.MicroStepMM) && m_set.MicroStepMM > 0.0))
+        m_set.MicroStepMM = DefaultMicroStepMm;
     *m_points = RunPoints{};
     m_pendingStop = StopKind::None;
     m_userStopped = false;

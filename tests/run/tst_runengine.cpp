@@ -43,6 +43,8 @@ private slots:
     void motorTrace_data();
     void motorTrace();
     void motorOffSendsNothing();
+    void badMicroStepTakesDefault_data();
+    void badMicroStepTakesDefault();
     void returnCurveAfterStop();
     void returnCurveAfterReversal();
     void reversedReturnEndsOnce();
@@ -227,6 +229,29 @@ void TestRunEngine::motorOffSendsNothing()
         QVERIFY2(b.engine.finished(), qPrintable(QString::number(mode)));
         QVERIFY2(b.motor.trace.isEmpty(), qPrintable(b.motor.trace.join(',')));
     }
+}
+
+void TestRunEngine::badMicroStepTakesDefault_data()
+{
+    QTest::addColumn<double>("microStep");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative") << -1.0;
+    QTest::newRow("not a number") << std::nan("");
+}
+
+void TestRunEngine::badMicroStepTakesDefault()
+{
+    QFETCH(double, microStep);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 4;
+    plan.MotorConnected = true;
+    plan.MicroStepMM = microStep;
+    plan.Step = 0.015;
+    b.engine.start(plan);
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.motor.trace.mid(0, 3), (QStringList{"setSpeed 1", "microstep 0.005", "microstep 0.005"}));
 }
 
 void TestRunEngine::returnCurveAfterStop()
