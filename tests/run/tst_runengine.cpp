@@ -52,6 +52,7 @@ private slots:
     void cycles();
     void overloadInCycle2Of10();
     void stepPerCycleSingleStoresTwice();
+    void continueSeriesAppendsToStoredPoints();
     void waitsBetweenCycles_data();
     void waitsBetweenCycles();
     void stop_data();
@@ -395,6 +396,22 @@ void TestRunEngine::stepPerCycleSingleStoresTwice()
     several.run();
     QCOMPARE(several.store.measurements.size(), size_t(1));
     QCOMPARE(column(several.store.current(), &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4}));
+}
+
+void TestRunEngine::continueSeriesAppendsToStoredPoints()
+{
+    RunBench b;
+    b.store.current().points = {{1, 10, 0, 0}, {2, 20, 0, 0}, {3, 30, 0, 0}};
+    RunSettings plan = openPlan();
+    plan.ContinueSeries = true;
+    plan.MaxWerte = 6;
+    b.instruments.source = [](int, long long k) { return value(100.0 + double(k), 3.0 + double(k)); };
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::y), (std::vector<double>{10, 20, 30, 101, 102, 103}));
+    QCOMPARE(b.engine.points().number[3], 4);   // numbering goes on from the stored points
 }
 
 void TestRunEngine::waitsBetweenCycles_data()
