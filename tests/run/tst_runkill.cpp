@@ -1,6 +1,6 @@
 // Killing the program mid-run: a child process runs an endless cycle run on a database file
-// and is killed (SIGKILL) once it has finished a few measurements. Every finished measurement
-// keeps all its points and the file passes SQLite's integrity check.
+// and is killed (SIGKILL) once it has finished a few measurements. Every measurement it
+// reported finished keeps all its points and the file passes SQLite's integrity check.
 #include "databasefile.h"
 #include "datamodulerunstore.h"
 #include "runfakes.h"
@@ -95,11 +95,13 @@ void TestRunKill::killedRunKeepsFinishedMeasurements()
     Database db;
     QVERIFY(db.open(path));
     QCOMPARE(db.queryValue(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    const QueryResult stamped = db.query(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM werte w WHERE w.LnrStatMat = s.Lnr) FROM StatMat s WHERE s.Datum IS NOT NULL"));
-    QVERIFY(stamped.ok);
-    QVERIFY(int(stamped.rows.size()) >= 3);
-    for (const auto &row : stamped.rows)
+    // The measurements the child reported finished; the one in progress may hold anything.
+    const QueryResult done = db.query(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM werte w WHERE w.LnrStatMat = s.Lnr) FROM StatMat s WHERE s.MessungNr <= ?"),
+        {finished});
+    QVERIFY(done.ok);
+    QCOMPARE(int(done.rows.size()), finished);
+    for (const auto &row : done.rows)
         QCOMPARE(row.value(0).toInt(), PointsPerCycle);
 }
 
