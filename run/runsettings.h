@@ -4,6 +4,7 @@
 #pragma once
 
 #include "planoptions.h"
+#include "runpoints.h"
 
 #include <array>
 
@@ -20,7 +21,7 @@ struct RunSettings
     double StartWeg = 0.0;
     double StopWeg = 10.0;
     int MinWerte = -1;
-    int MaxWerte = RunPointsCapacity;
+    int MaxWerte = RunPoints::Capacity;
     double Num3 = 1;             // cycles
     int Num4 = 0;                // handling speed
     int Int2 = 1;                // cycle keeping
@@ -57,8 +58,6 @@ struct RunSettings
     bool ContinueSeries = false;
     double ActiveLimitU = 1e300;
     int LastMotorPlanCode = -1;
-
-    static constexpr int RunPointsCapacity = 10001;
 
     int option(PlanOptions::Option o) const { return options[static_cast<int>(o)]; }
     bool on(PlanOptions::Option o) const { return option(o) != 0; }

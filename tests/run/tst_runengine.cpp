@@ -39,6 +39,8 @@ private slots:
     void stopCriteria_data();
     void stopCriteria();
     void startDistanceCutToThreeDecimals();
+    void statusSequence_data();
+    void statusSequence();
     void notestRecordsAtOnceAndStopsOnlyByStop();
     void motorTrace_data();
     void motorTrace();
@@ -136,6 +138,31 @@ void TestRunEngine::stopCriteria()
         QCOMPARE(b.panel.marks, want);
     if (QByteArray(QTest::currentDataTag()) == "overload")
         QCOMPARE(b.panel.messageSlots, QList<int>{46});
+}
+
+void TestRunEngine::statusSequence_data()
+{
+    QTest::addColumn<bool>("motor");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::newRow("no motor") << false << QList<int>{44, 47, 95, 87, 415};
+    QTest::newRow("motor with start switch") << true << QList<int>{44, 47, 213, 95, 87, 415, 486};
+}
+
+void TestRunEngine::statusSequence()
+{
+    QFETCH(bool, motor);
+    QFETCH(QList<int>, statuses);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.StartKraft = 20;
+    plan.MaxWerte = 5;
+    plan.MotorConnected = motor;
+    plan.set(Option::SchalterTesten, 1);
+    b.motor.inputs = [] { return QStringLiteral("7"); };     // start code 7: both contacts open
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.panel.statuses, statuses);
 }
 
 void TestRunEngine::startDistanceCutToThreeDecimals()
