@@ -1,16 +1,19 @@
-// The run end to end through the real channel drivers against a simulated force gauge on a
-// pseudo-terminal: START leaves a stored, stamped measurement; unplugging the gauge mid-run
-// keeps the points measured so far, says which device on which port failed, and leaves the
-// database intact.
+// The run end to end through the real drivers against a simulated force gauge and motor
+// controller on pseudo-terminals: START leaves a stored, stamped measurement; unplugging the
+// gauge mid-run keeps the points measured so far, says which device on which port failed, and
+// leaves the database intact; after Stop only the stop command reaches the motor.
 #include "channelcommands.h"
 #include "devsetupfixture.h"
 #include "fakeamplifier.h"
 #include "formcomdev.h"
 #include "formcomtest.h"
+#include "formmotor.h"
+#include "globals.h"
 #include "formreadings.h"
 #include "formtaster5.h"
 #include "instrumentsimulator.h"
 #include "motor1.h"
+#include "motorsimulator.h"
 #include "rotarydrive.h"
 #include "runstation.h"
 
@@ -22,6 +25,7 @@
 namespace {
 
 constexpr int ComA = 43;
+constexpr int ComMotor = 44;
 
 // The gauge sends a rising force, a line every 20 ms, until the test stops it.
 class ForceGauge
@@ -93,6 +97,7 @@ class TestRunPty : public QObject
 private slots:
     void startLeavesStoredMeasurement();
     void unpluggedGaugeKeepsPoints();
+    void stopSendsOnlyTheStopCommand();
 };
 
 void TestRunPty::startLeavesStoredMeasurement()
@@ -126,6 +131,33 @@ void TestRunPty::unpluggedGaugeKeepsPoints()
     QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 3);
     QCOMPARE(s.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL"), 1);
     QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void TestRunPty::stopSendsOnlyTheStopCommand()
+{
+    ForceGauge gauge;
+    gauge.timer.setInterval(5);            // slow rise: the curve is still going at Stop
+    MotorSimulator motorSim(1);
+    qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
+    Station s;
+    s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9"});
+    s.db.dm->TabMessArt->refresh();
+    TFormMotor motorWindow(s.motor);
+    motorWindow.setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
+                          .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+    s.station->setMotorWindow(&motorWindow);
+    globals::MotorConnected = globals::FlagTrue;
+    QSignalSpy ended(&*s.station, &RunStation::runEnded);
+    s.station->measure(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(motorSim.isMoving(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.station->window().engine().statusSlot() == 87, 10000);
+    motorSim.clearLog();
+    s.station->window().EndBreakClickClick();
+    QVERIFY(ended.count() == 1 || ended.wait(10000));
+    QTest::qWait(300);                      // anything still on its way arrives
+    globals::MotorConnected = globals::FlagFalse;
+    QCOMPARE(motorSim.received(), QByteArray("\x1B"));
+    QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 2);
 }
 
 QTEST_MAIN(TestRunPty)
