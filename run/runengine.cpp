@@ -92,7 +92,6 @@ void RunEngine::start(const RunSettings &settings)
     m_pendingStop = StopKind::None;
     m_userStopped = false;
     m_finishPending = false;
-    m_stopClicks = 0;
     m_marks = {};
     m_lostDetail.clear();
     m_cancel1 = m_cancel2 = false;
@@ -894,10 +893,8 @@ void RunEngine::runEnd()
         if (!error.isEmpty())
             m_dev.panel.message(-1, error);
     }
-    m_lastStopElapsedMs = m_elapsedMs;
-    m_lastStopPointNo = m_pointNo;
-    m_marks.time = double(m_lastStopElapsedMs) >= m_set.StopZeit * 1000.0;
-    m_marks.count = m_set.MaxWerte < 0 || m_lastStopPointNo >= m_set.MaxWerte;
+    m_marks.time = double(m_elapsedMs) >= m_set.StopZeit * 1000.0;
+    m_marks.count = m_set.MaxWerte < 0 || m_pointNo >= m_set.MaxWerte;
     m_dev.panel.stopMarks(m_marks);
     close();
 }
@@ -979,7 +976,6 @@ void RunEngine::stop()
 {
     if (m_state == State::Idle || m_state == State::Closed || m_statusSlot == Slot::Stopped)
         return;
-    ++m_stopClicks;
     // The drivers see the cancel flags at once, so a wait in flight ends now.
     setCancel1(true);
     if (m_set.MotorConnected)

@@ -63,6 +63,9 @@ public:
     const RunPoints &points() const { return *m_points; }
     long long cycleNo() const { return m_cycleNo; }
     int statusSlot() const { return m_statusSlot; }
+    // Highest Y of the forward curve above the plan's active upper limit, -1000 when none: the
+    // measurement list shows its value in red then.
+    double peakAboveLimit() const { return m_peakAboveLimit; }
 
 private:
     enum class StopKind { None, User, Hard };
@@ -167,7 +170,6 @@ private:
     bool m_overloadHit = false;
     bool m_runAborted = false;
     bool m_userStopped = false;  // Stop, Esc, hard stop or a lost device: only stop commands now
-    int m_stopClicks = 0;
     double m_peakAboveLimit = -1000.0;
     int m_equalYCount = 0;
     QString m_switchState = QStringLiteral("7");
@@ -181,6 +183,4 @@ private:
     int m_statusSlot = -1;
     RunStopMarks m_marks;
     QString m_lostDetail;        // which device on which port failed, for the status line
-    std::int64_t m_lastStopElapsedMs = 0;
-    long long m_lastStopPointNo = 0;
 };

@@ -55,6 +55,7 @@ private slots:
     void overloadInCycle2Of10();
     void stepPerCycleSingleStoresTwice();
     void continueSeriesAppendsToStoredPoints();
+    void peakAboveActiveLimit();
     void waitsBetweenCycles_data();
     void waitsBetweenCycles();
     void stop_data();
@@ -439,6 +440,23 @@ void TestRunEngine::continueSeriesAppendsToStoredPoints()
     QCOMPARE(column(b.store.current(), &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     QCOMPARE(column(b.store.current(), &FakeStore::Point::y), (std::vector<double>{10, 20, 30, 101, 102, 103}));
     QCOMPARE(b.engine.points().number[3], 4);   // numbering goes on from the stored points
+}
+
+void TestRunEngine::peakAboveActiveLimit()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.ActiveLimitU = 50;
+    plan.MaxWerte = 8;
+    b.engine.start(plan);
+    b.run();
+    QCOMPARE(b.engine.peakAboveLimit(), 80.0);
+
+    RunBench below;
+    plan.ActiveLimitU = 500;
+    below.engine.start(plan);
+    below.run();
+    QCOMPARE(below.engine.peakAboveLimit(), -1000.0);
 }
 
 void TestRunEngine::waitsBetweenCycles_data()
