@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <vector>
+
 namespace {
 
 using Option = PlanOptions::Option;
@@ -30,6 +32,7 @@ std::vector<double> column(const FakeStore::Measurement &m, double FakeStore::Po
 Q_DECLARE_METATYPE(RunSettings)
 Q_DECLARE_METATYPE(Reading)
 Q_DECLARE_METATYPE(RunStopMarks)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 class TestRunEngine : public QObject
 {
@@ -56,6 +59,11 @@ private slots:
     void stepPerCycleSingleStoresTwice();
     void continueSeriesAppendsToStoredPoints();
     void peakAboveActiveLimit();
+    void conversionsAndCalibration_data();
+    void conversionsAndCalibration();
+    void rotaryDrivePreparation();
+    void switchContactsAfterTenPoints();
+    void cycleStopByFrame();
     void waitsBetweenCycles_data();
     void waitsBetweenCycles();
     void stop_data();
@@ -457,6 +465,98 @@ void TestRunEngine::peakAboveActiveLimit()
     below.engine.start(plan);
     below.run();
     QCOMPARE(below.engine.peakAboveLimit(), -1000.0);
+}
+
+void TestRunEngine::conversionsAndCalibration_data()
+{
+    QTest::addColumn<RunSettings>("plan");
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<std::vector<double>>("ys");
+
+    RunSettings plan = openPlan();
+    plan.MaxWerte = 3;
+    auto with = [&](auto change) { RunSettings s = plan; change(s); return s; };
+    const Reading minus = [](int, long long k) { return value(-double(k), 0); };
+    QTest::newRow("Y unchanged") << plan << minus << std::vector<double>{-1, -2, -3};
+    QTest::newRow("Y absolute") << with([](RunSettings &s) { s.set(Option::WertumwandlungY, 1); }) << minus
+                                << std::vector<double>{1, 2, 3};
+    QTest::newRow("Y inverted") << with([](RunSettings &s) { s.set(Option::WertumwandlungY, 2); }) << minus
+                                << std::vector<double>{1, 2, 3};
+    QTest::newRow("amplifier: calibrated, near-zero readings skipped")
+        << with([](RunSettings &s) { s.CodeGeraet = 37; s.SensorKalibrierwert1 = 2; })
+        << Reading([](int, long long k) { return value(k % 2 ? 0.00001 : double(k), 0); })
+        << std::vector<double>{4, 8, 12};
+    QTest::newRow("tare subtracted with ResetKraft")
+        << with([](RunSettings &s) { s.CodeGeraet = 21; s.set(Option::ResetKraft, 1); s.StopKraft = 1e9; })
+        << Reading([](int, long long k) { return value(10.0 + double(k), 0); }) << std::vector<double>{8, 9, 10};
+}
+
+void TestRunEngine::conversionsAndCalibration()
+{
+    QFETCH(RunSettings, plan);
+    QFETCH(Reading, reading);
+    QFETCH(std::vector<double>, ys);
+    RunBench b;
+    b.rotary.force = 3;          // the rotary drive's reference force
+    b.instruments.source = reading;
+    b.engine.start(plan);
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::y), ys);
+}
+
+void TestRunEngine::rotaryDrivePreparation()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 1;
+    plan.CodeGeraet = 21;
+    plan.MotorCapType = 2;
+    plan.StopKraft = 30;
+    plan.MaxWerte = 3;
+    plan.CountsPerDegree = 2;
+    b.engine.start(plan);
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    // Limits in the drive's decimals (1): the stop force on the driving side, the drive's own
+    // limit (50.0) on the other; then the angle of the step.
+    QCOMPARE(b.rotary.trace, (QStringList{"v50", "a20", "limit R 300", "limit L 500", "limitMode 5", "go 10"}));
+    QVERIFY(b.instruments.trace.contains("tare 1"));
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::x), (std::vector<double>{0.5, 1.0, 1.5}));   // counts / 2
+}
+
+void TestRunEngine::switchContactsAfterTenPoints()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 1;
+    plan.MotorConnected = true;
+    plan.MaxWerte = 20;
+    plan.set(Option::Schaltkontakt, 1);
+    int calls = 0;
+    // Open, open, open, then closed for three readings, then open again: two changes.
+    b.motor.inputs = [&calls] { ++calls; return calls >= 4 && calls <= 6 ? QStringLiteral("5") : QStringLiteral("7"); };
+    b.engine.start(plan);
+    b.run();
+    QCOMPARE(calls, 10);                          // points 11..20 only
+    QCOMPARE(b.store.current().switchRows, 2);
+}
+
+void TestRunEngine::cycleStopByFrame()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 5;
+    plan.MaxWerte = 3;
+    plan.set(Option::StopZyklus, 1);
+    plan.set(Option::UseLimitFrame, 1);
+    b.store.frameOk = false;
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.panel.asked, 1);
+    QCOMPARE(b.store.measurements.size(), size_t(1));
+    QCOMPARE(b.store.current().points.size(), size_t(2));   // ended as aborted: the last point is dropped
 }
 
 void TestRunEngine::waitsBetweenCycles_data()
