@@ -11,12 +11,15 @@
 #include "fmessart.h"
 #include "formcomdev.h"
 #include "formmotor.h"
+#include "formpruef.h"
+#include "getaddress.h"
 #include "globals.h"
 #include "motor1.h"
 #include "passworddlg.h"
 #include "plaintext.h"
 #include "pendingwindows.h"
 #include "reorgdb.h"
+#include "rights.h"
 #include "table.h"
 #include "tdm.h"
 #include "toolbaricons.h"
@@ -90,9 +93,9 @@ struct MenuRow {
 
 const MenuRow SettingsRows[] = {
     {.name = "SkalaEingeben2", .fieldLabel = "LookupSkala"},
-    {.name = "Prfereingeben2", .fieldLabel = "LookupPruefer"},
+    {.name = "Prfereingeben2", .fieldLabel = "LookupPruefer", .command = &TFormStart::Prfereingeben2Click},
     {.name = "Kundenanschriffteingeben3", .fieldLabel = "LookKunde"},
-    {.name = "Firmenanschrift2", .captionSlot = 35},
+    {.name = "Firmenanschrift2", .captionSlot = 35, .command = &TFormStart::Firmenanschrift2Click},
     {.name = "Urteileingeben2", .captionSlot = 330},
     {.name = nullptr},
     {.name = "Schnittstelle2", .captionSlot = 36},
@@ -321,6 +324,8 @@ void TFormStart::FormShow()
     ChangeCaption();
     if (QAction *db1 = menuItem("DB1"))
         db1->setVisible(false);
+    if (GetAddress)
+        GetAddress->Prepare();
     SwitchHints();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
                             static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})
@@ -376,6 +381,8 @@ void TFormStart::prepareWindows()
     // Prepare moves the plan cursor; the changes it causes need no second pass.
     m_prepareScheduled = true;
     globals::SetMakerTexts();
+    if (GetAddress)
+        GetAddress->Prepare();
     if (FMessArt)
         FMessArt->Prepare();
     if (FormComDev)
@@ -556,6 +563,20 @@ void TFormStart::ToolButton12Click()
 void TFormStart::Operator1Click()
 {
     ChangeUser();
+}
+
+void TFormStart::Prfereingeben2Click()
+{
+    if (FormPruef && CheckManageTesters())
+        FormPruef->exec();
+}
+
+void TFormStart::Firmenanschrift2Click()
+{
+    if (!GetAddress)
+        return;
+    GetAddress->exec();
+    SwitchHints();
 }
 
 void TFormStart::Info2Click()

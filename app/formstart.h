@@ -57,6 +57,8 @@ public:
     void MotorfunktionenClick();  // the manual motor window, modal
     void ToolButton13Click();     // motor to its reference point, connecting first when needed
     void ToolButton12Click();     // motor stop
+    void Prfereingeben2Click();   // the tester window, for testers who may manage testers
+    void Firmenanschrift2Click(); // the options and protocol header window, then the options apply
     void Info2Click();
 
     // The log-on dialog run by ChangeUser (tests replace it); returns after it closed.

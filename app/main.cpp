@@ -1,16 +1,16 @@
 // VandorGraphM: the test-bench program. Start-up: the single-instance check, the splash,
-// the application title, the 57 window-level objects, the message loop; at its end the
-// objects are freed in reverse order.
+// the application title, the 57 window-level objects, the message loop (which SIGTERM and
+// SIGHUP end through the main window's normal close); at its end the objects are freed in
+// reverse order.
 #include "applicationtitle.h"
 #include "formstart.h"
 #include "singleinstance.h"
 #include "splashform.h"
 #include "startupsequence.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QDir>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -18,10 +18,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("VandorGraphM"));
 
     const SingleInstance instance(QDir::currentPath());
-    if (!instance.isFirst()) {
-        std::fputs("VandorGraphM is already running in this folder.\n", stderr);
-        return 0;
-    }
+    if (!instance.isFirst())
+        return instance.refuse();
 
     auto splash = std::make_unique<TSplashForm>();
     splash->showNow();
@@ -31,6 +29,7 @@ int main(int argc, char *argv[])
     startup.createAll();
     splash.reset();
 
+    const TerminationSignals closeOnSignal(FormStart);
     FormStart->show();
     return app.exec();
 }

@@ -13,9 +13,6 @@ public:
     explicit PendingWindow(QWidget *parent = nullptr) : QWidget(parent) {}
 };
 
-class TGetAddress final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TGetAddress *GetAddress = nullptr;
-
 class TFormMesswerte final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormMesswerte *FormMesswerte = nullptr;
 
@@ -39,9 +36,6 @@ inline TFormAuswahl *FormAuswahl = nullptr;
 
 class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMulti *QRMulti = nullptr;
-
-class TFormPruef final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormPruef *FormPruef = nullptr;
 
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;

@@ -2,13 +2,15 @@
 // changes only the values that were written and keeps everything else as it was.
 #include "inifile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "cp1252.h"
+#include "safefilewriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -42,20 +44,41 @@ bool IniFile::load(const QString &path)
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    parse(QString::fromUtf8(file.readAll()));
+    parseBytes(file.readAll());
     return true;
 }
 
-bool IniFile::save(const QString &path) const
+bool IniFile::save(const QString &path, QString *failureMessage) const
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toText().toUtf8());
-    return file.commit();
+    SafeFileWriter writer(path);
+    if (SafeFileWriter::writeFile(writer, toBytes()))
+        return true;
+    if (failureMessage)
+        *failureMessage = writer.failureMessage();
+    return false;
+}
+
+void IniFile::parseBytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    m_cp1252 = utf8.hasError();
+    if (m_cp1252)
+        text = cp1252::decode(bytes);
+    m_byteOrderMark = !m_cp1252 && bytes.startsWith("\xEF\xBB\xBF");
+    const qsizetype firstEnd = text.indexOf(u'\n');
+    m_crlf = firstEnd > 0 && text.at(firstEnd - 1) == u'\r';
+    parse(text);
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QString text = toText();
+    if (m_crlf)
+        text.replace(u'\n', QStringLiteral("\r\n"));
+    if (m_cp1252)
+        return cp1252::encode(text);
+    return (m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
 }
 
 void IniFile::parse(const QString &text)
@@ -158,7 +181,7 @@ double IniFile::readFloat(const QString &section, const QString &key, double def
         value.replace(u',', u'.');
     bool ok = false;
     const double number = QLocale::c().toDouble(value, &ok);
-    return ok ? number : def;
+    return ok && std::isfinite(number) ? number : def;
 }
 
 bool IniFile::readBool(const QString &section, const QString &key, bool def) const

@@ -1,7 +1,9 @@
 // Our own INI codec for userforms.ini and Motor.ini. It keeps section and key names
 // exactly as written (keys may hold '/', blanks and umlauts), keeps sections, keys and
 // comments it does not know, writes flags as "1"/"0" and never turns values into lists.
-// Names are matched without regard to case, the spelling in the file is kept. UTF-8.
+// Names are matched without regard to case, the spelling in the file is kept. A file is
+// UTF-8 unless its bytes are not valid UTF-8: then it is an 8-bit file of the Windows
+// program (cp1252) and is written back in cp1252, with its line ends (LF or CR LF).
 #pragma once
 
 #include <QString>
@@ -22,8 +24,15 @@ public:
     // Reads the file at `path`; a missing file gives an empty INI and true. False (and an
     // empty INI) only when an existing file cannot be read.
     bool load(const QString &path);
-    // Writes the whole INI to `path`, creating the file and its folder; false on failure.
-    bool save(const QString &path) const;
+    // Writes the whole INI to `path`, creating the file and its folder, in the encoding and
+    // with the line ends it was read with. False on failure, with the old file unchanged
+    // and the user text of the failure in `failureMessage` (when given).
+    bool save(const QString &path, QString *failureMessage = nullptr) const;
+    // Reads the bytes of a file: UTF-8 (optional byte order mark) or, when they are not
+    // valid UTF-8, cp1252; remembers the encoding and line ends for toBytes().
+    void parseBytes(const QByteArray &bytes);
+    // The INI as the bytes of its file.
+    QByteArray toBytes() const;
     // Parses INI text (lines separated by LF or CR LF, optional UTF-8 byte order mark).
     void parse(const QString &text);
     // The INI as text, one "key=value" line per entry, LF line ends.
@@ -34,7 +43,7 @@ public:
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
-    // Readers: the default when the key is missing, or when the value is not a number.
+    // Readers: the default when the key is missing, or when the value is not a (finite) number.
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
     int readInt(const QString &section, const QString &key, int def) const;
     double readFloat(const QString &section, const QString &key, double def) const;
@@ -65,5 +74,8 @@ private:
     Line &lineForWrite(const QString &section, const QString &key);
 
     Decimals m_decimals;
+    bool m_cp1252 = false;      // read from an 8-bit file
+    bool m_byteOrderMark = false;
+    bool m_crlf = false;        // lines end with CR LF
     std::vector<Section> m_sections;
 };

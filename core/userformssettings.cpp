@@ -6,6 +6,7 @@
 
 #include "globals.h"
 #include "inifile.h"
+#include "userdialogs.h"
 
 #include <QDir>
 
@@ -62,7 +63,12 @@ IniFile loaded()
     return ini;
 }
 
-// Loads the file, lets `change` write into it and saves it whole.
+// A closing program writes the file once per group of keys; a full disk is told once,
+// not once per group, until a write of that file succeeds again.
+QString failureShownFor;
+
+// Loads the file, lets `change` write into it and saves it whole; a failed save keeps the
+// old file and is reported to the user.
 template <typename Change>
 bool update(Change change)
 {
@@ -71,7 +77,15 @@ bool update(Change change)
     if (!ini.load(path))
         return false;
     change(ini);
-    return ini.save(path);
+    QString failure;
+    if (ini.save(path, &failure)) {
+        failureShownFor.clear();
+        return true;
+    }
+    if (failureShownFor != path)
+        showError(failure);
+    failureShownFor = path;
+    return false;
 }
 
 } // namespace

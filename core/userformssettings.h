@@ -3,6 +3,8 @@
 // switches and the rotary controller's values. Every routine opens the file, reads or
 // writes its group and closes it; readers fill the variables of globals.h, writers store
 // them. Missing files, sections, keys and values that are not numbers give the defaults.
+// A writer that cannot save the file (full disk, no write permission) keeps the old file
+// and tells the user which file failed and what to do; a run of such failures is told once.
 #pragma once
 
 #include <QString>

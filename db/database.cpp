@@ -33,8 +33,13 @@ bool Database::open(const QString &path, const Acceptance &accept)
     close();
     m_error.clear();
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
+    if (!info.exists()) {
         fail(QStringLiteral("The database file \"%1\" does not exist.").arg(path));
+        return false;
+    }
+    if (!info.isFile()) {
+        fail(info.isDir() ? QStringLiteral("\"%1\" is a folder, not a database file.").arg(path)
+                          : QStringLiteral("\"%1\" is not a regular file.").arg(path));
         return false;
     }
     // A file without any write permission is read-only even for a user who could

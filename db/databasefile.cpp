@@ -319,13 +319,36 @@ std::optional<QString> create(const QString &path)
     return std::nullopt;
 }
 
-CheckResult checkFile(const QString &path)
+CheckResult checkOwner(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return failed(Status::Missing, QStringLiteral("The database file \"%1\" does not exist.").arg(path));
-    if (!info.isFile() || !info.isReadable())
+    if (info.isDir()) {
+        return failed(Status::Folder,
+                      QStringLiteral("\"%1\" is a folder, not a database file. Please choose the database file.")
+                          .arg(path));
+    }
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return failed(Status::Unreadable, QStringLiteral("The database file \"%1\" cannot be read.").arg(path));
+    // The SQLite header: 16 bytes of magic text, the application id at offset 68 (big-endian).
+    const QByteArray header = file.read(100);
+    if (header.isEmpty())
+        return failed(Status::NotOurs, QStringLiteral("\"%1\" is not a database of this program.").arg(path));
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return failed(Status::NotADatabase, QStringLiteral("\"%1\" is not a database file.").arg(path));
+    const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
+    const quint32 applicationId = byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71);
+    if (applicationId != quint32(ApplicationId))
+        return failed(Status::NotOurs, QStringLiteral("\"%1\" is not a database of this program.").arg(path));
+    return {};
+}
+
+CheckResult checkFile(const QString &path)
+{
+    if (CheckResult owner = checkOwner(path); !owner.ok())
+        return owner;
     Connection connection(path, SQLITE_OPEN_READONLY);
     if (!connection.isOpen()) {
         return failed(Status::Unreadable,

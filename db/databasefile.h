@@ -26,6 +26,7 @@ enum class Status {
     NotADatabase, // the file is no SQLite database at all
     Missing,      // no file at that path (nothing was created)
     Unreadable,   // the file exists but cannot be opened or read (locked, no rights ...)
+    Folder,       // the path names a folder, not a file
 };
 
 enum class ProblemKind { MissingTable, MissingField, MisplacedField, WrongType, MissingIndex, WrongIndex };
@@ -56,8 +57,15 @@ std::optional<QString> create(const QString &path);
 // Returns the error, or nothing on success.
 std::optional<QString> createTable(sqlite3 *db, const TableDef &table);
 
-// Checks the file at `path` against the declaration, opening it read-only in a
-// connection of its own. A missing file is reported, never created.
+// Whose file lies at `path`, told from its header bytes alone: no database connection is
+// made, so a rollback journal or WAL beside a file of another program is never replayed
+// or removed, and the file stays byte-identical. Ok means a database of ours (its tables
+// are not checked); otherwise Missing, Folder, Unreadable, NotADatabase or NotOurs.
+CheckResult checkOwner(const QString &path);
+
+// Checks the file at `path` against the declaration: first its owner (checkOwner), then,
+// for a file of ours, its tables on a read-only connection of its own. A missing file is
+// reported, never created.
 CheckResult checkFile(const QString &path);
 
 // Checks the database of an open connection against the declaration; reads only.

@@ -6,6 +6,7 @@
 #include "databasefile.h"
 #include "globals.h"
 #include "table.h"
+#include "testerrecords.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -271,15 +272,7 @@ void TDM::DataModuleCreate()
         globals::NoDatabase = globals::FlagTrue;
         return;
     }
-    const auto ours = [](Database &db) {
-        const databasefile::CheckResult checked = databasefile::check(db.handle());
-        return checked.ok() ? QString() : checked.message;
-    };
-    if (!a5.open(path, ours)) {
-        m_error = a5.lastError();
-    } else if (OpenAll()) {
-        TGeraet->setFilter(Predicate().in(QStringLiteral("Type"), {QStringLiteral("K"), QStringLiteral("k"),
-                                                                   QStringLiteral("X")}));
+    if (openFile(path)) {
         globals::NoDatabase = globals::FlagFalse;
         return;
     }
@@ -288,6 +281,32 @@ void TDM::DataModuleCreate()
     showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + globals::dictText(413)
                 + QStringLiteral("\n\n") + m_error);
     globals::NoDatabase = globals::FlagTrue;
+}
+
+bool TDM::openFile(const QString &path)
+{
+    m_error.clear();
+    // The header decides before any connection may write: opening another program's file
+    // would replay (and delete) a journal lying beside it.
+    if (const databasefile::CheckResult owner = databasefile::checkOwner(path); !owner.ok()) {
+        m_error = owner.message;
+        return false;
+    }
+    const auto ours = [](Database &db) {
+        const databasefile::CheckResult checked = databasefile::check(db.handle());
+        return checked.ok() ? QString() : checked.message;
+    };
+    if (!a5.open(path, ours)) {
+        m_error = a5.lastError();
+        return false;
+    }
+    if (OpenAll())
+        return true;
+    const QString error = m_error;
+    CloseAll();
+    a5.close();
+    m_error = error;
+    return false;
 }
 
 bool TDM::OpenAll()
@@ -304,12 +323,20 @@ bool TDM::OpenAll()
     }
     if (!createMissingTables(checked.tablesToCreate))
         return false;
+    // Passwords of older files were kept as plain text; none stays so past the first open.
+    if (!TesterRecords::convertPlainPasswords(a5)) {
+        m_error = a5.lastError();
+        return false;
+    }
     for (const char *name : openingOrder) {
         const QString tableName = QString::fromLatin1(name);
         if (tableName == QLatin1String("skalen"))
             userforms::readLanguage();
         table(tableName)->open();
     }
+    // The device list offers only instruments, wherever the tables are opened.
+    TGeraet->setFilter(Predicate().in(QStringLiteral("Type"), {QStringLiteral("K"), QStringLiteral("k"),
+                                                               QStringLiteral("X")}));
     return true;
 }
 

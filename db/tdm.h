@@ -27,8 +27,14 @@ public:
     // not a database of ours gives the no-database text, two blanks and UI text 413
     // (and the reason). Both set NoDatabase; no file is ever created.
     void DataModuleCreate();
+    // Opens the database file at `path` into a5 and opens all tables (OpenAll). The file's
+    // header must show a database of ours before any connection is made, so another
+    // program's file, journal and WAL stay untouched. False (a5 closed, the reason in
+    // lastError()) when the file is missing, a folder, not ours or does not fit.
+    bool openFile(const QString &path);
     // Checks the open database against the schema, creates a missing Bezeichnung or
-    // Message, then opens the 39 tables in their fixed order. False (with the reason in
+    // Message, then opens the 39 tables in their fixed order and restricts the device
+    // list (GERLIST) to the instrument types K, k and X. False (with the reason in
     // lastError()) when the file is not a database of ours.
     bool OpenAll();
     // Posts every pending edit and closes every table; false when a post fails.

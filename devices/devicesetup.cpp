@@ -39,6 +39,16 @@ bool isRotaryDrive(int code)
     return code == 21 || code == 6900;
 }
 
+// The channel letter ("A: " / "B: ") and why device `code` cannot be read on it.
+QString noLineSettingsText(const char *channel, int code)
+{
+    const QString text = globals::isGerman(globals::LangNo)
+        ? QStringLiteral("Für das Gerät %1 gibt es keine Schnittstelleneinstellungen; es kann nicht gelesen "
+                         "werden. Bitte ein anderes Gerät wählen.")
+        : QStringLiteral("The device %1 has no line settings; it cannot be read. Please choose another device.");
+    return QLatin1String(channel) + text.arg(code);
+}
+
 } // namespace
 
 int DeviceSetup::unitCodeFor(int yScaleCode)
@@ -79,6 +89,11 @@ DeviceSetup::Result DeviceSetup::InitCom()
     const int code = setUp.asInt(QStringLiteral("CodeGeraet"));
     globals::DeviceCodeA = quint16(code);
     globals::ComPortA = quint16(com);
+    if (TFormTaster5::lacksLineSettings(1, code)) {
+        showMessage(noLineSettingsText("A: ", code));
+        globals::ComError = -1;
+        return Result::Failed;
+    }
     const ChannelSetup opened = m_parts.channels.initcom(code, com, setUp.asText(QStringLiteral("LookBoud")).toInt());
     globals::ComError = 0;
     if (!opened.ok) {
@@ -133,6 +148,12 @@ DeviceSetup::Result DeviceSetup::InitCom2(bool useCom2)
     const int code = setUp.asInt(QStringLiteral("CodeGeraet2"));
     globals::DeviceCodeB = quint16(code);
     globals::ComPortB = quint16(com);
+    if (TFormTaster5::lacksLineSettings(2, code)) {
+        showMessage(noLineSettingsText("B: ", code));
+        cancel();
+        globals::ComError = -1;
+        return Result::Failed;
+    }
     const ChannelSetup opened = m_parts.channels.initcom2(code, com, setUp.asText(QStringLiteral("LookBaud2")).toInt());
     globals::ComError = 0;
     if (!opened.ok) {

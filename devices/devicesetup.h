@@ -45,10 +45,12 @@ public:
     void setCancelComs(std::function<void()> cancelComs) { m_cancelComs = std::move(cancelComs); }
 
     // InitCom: opens channel A; failures show "A: " + UI text 253 (a failed amplifier
-    // activation has shown its own message).
+    // activation has shown its own message). A device the channel reads but has no line
+    // settings for fails with "A: " and a text saying so.
     Result InitCom();
     // InitCom2 with `useCom2` (the UseCom2 box): opens channel B; a failure stops
-    // channel B and cancels without a message of its own.
+    // channel B and cancels without a message of its own, except for a device without
+    // line settings, which is told with "B: " as on channel A.
     Result InitCom2(bool useCom2);
     // SetUnit: waits 500 ms, then sends the unit of the plan's Y unit to amplifier A.
     void SetUnit();

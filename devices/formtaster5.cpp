@@ -10,6 +10,7 @@
 #include "assembledchar.h"
 #include "globals.h"
 #include "heidenhain6.h"
+#include "readingrows.h"
 #include "serialline.h"
 #include "stoptime.h"
 #include "userdialogs.h"
@@ -312,6 +313,13 @@ ChannelSetup TFormTaster5::initcom(int code, int comPort, int baud)
 ChannelSetup TFormTaster5::initcom2(int code, int comPort, int baud)
 {
     return setUp(2, code, comPort, baud);
+}
+
+bool TFormTaster5::lacksLineSettings(int channel, int code)
+{
+    const ReadingRow *reading = readingrows::find(channel, code);
+    const bool readsPort = reading && (reading->read == ReadKind::Reader || reading->read == ReadKind::Line);
+    return readsPort && !rowFor(channel == 1 ? channel1Rows() : channel2Rows(), code);
 }
 
 ChannelSetup TFormTaster5::setUp(int number, int code, int comPort, int baud)

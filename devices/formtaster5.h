@@ -78,6 +78,9 @@ public:
     // code. Failures: the port's error (not opened) or the amplifier activation message.
     ChannelSetup initcom(int code, int comPort, int baud);
     ChannelSetup initcom2(int code, int comPort, int baud);
+    // True when channel `channel` (1 or 2) reads device `code` from its port but has no
+    // line settings for it: set up, the port would stay closed and every reading end at once.
+    static bool lacksLineSettings(int channel, int code);
 
     // --- waits for an assembled line --------------------------------------------------
     // Channel 1: waits for the next completed line and consumes it; returns at once with

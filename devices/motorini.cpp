@@ -5,7 +5,14 @@
 #include "inifile.h"
 #include "motor1.h"
 
+#include "serialline.h"
+#include "userdialogs.h"
+
 #include <QDir>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,9 +27,67 @@ const QString smallest = QStringLiteral("der kleinste Schritt in mm");
 const QString da58 = QStringLiteral("DA58");
 const QString microstepKey = QStringLiteral("Microstepauflösung / Systemgeschwindigkeit");
 
+// The numeric keys with the range a value must lie in before it may reach the motor; a
+// value outside it (or not finite) reads as the default. The table is read as numbers of
+// type double, so an integer key with a value such as 1e308 is caught as well.
+struct NumberKey {
+    const QString &section;
+    const char *key;
+    double min;
+    double max;
+    double MotorIniValues::*real = nullptr;
+    qint32 MotorIniValues::*whole = nullptr;
+};
+
+const NumberKey numberKeys[] = {
+    {.section = port, .key = "Com", .min = SerialLine::MinComNumber, .max = SerialLine::MaxComNumber,
+     .whole = &MotorIniValues::IniComPort},
+    {.section = refPoint, .key = "PositionA", .min = -1e6, .max = 1e6, .real = &MotorIniValues::RefPositionA},
+    {.section = refPoint, .key = "PositionB", .min = -1e6, .max = 1e6, .real = &MotorIniValues::RefPositionB},
+    {.section = table, .key = "Richtung", .min = -1e6, .max = 1e6, .whole = &MotorIniValues::MotorDirection},
+    {.section = motor, .key = "StepPerMy", .min = 1, .max = 1e6, .whole = &MotorIniValues::IniStepPerMy},
+    {.section = motor, .key = "Typ", .min = 0, .max = 99, .whole = &MotorIniValues::MotorTyp},
+    {.section = motor, .key = "SpeedPer1MMmin", .min = 1e-6, .max = 1e6, .real = &MotorIniValues::SpeedPer1MM},
+    {.section = smallest, .key = "Microstep", .min = 1e-9, .max = 1e3, .real = &MotorIniValues::MicroStepMM},
+};
+
+QString outOfRangeWarning(const QString &path, const NumberKey &k, const QString &value, double def)
+{
+    const QString key = QStringLiteral("[%1] %2=%3").arg(k.section, QLatin1String(k.key), value);
+    const QString number = QString::number(def, 'g', 10);
+    if (globals::isGerman(globals::LangNo)) {
+        return QStringLiteral("%1: %2 ist keine Zahl von %3 bis %4; es gilt der Standardwert %5. "
+                              "Bitte den Wert in der Datei korrigieren.")
+            .arg(QDir::toNativeSeparators(path), key).arg(k.min).arg(k.max).arg(number);
+    }
+    return QStringLiteral("%1: %2 is not a number from %3 to %4; the default %5 is used. "
+                          "Please correct the value in the file.")
+        .arg(QDir::toNativeSeparators(path), key).arg(k.min).arg(k.max).arg(number);
+}
+
+void readNumbers(const IniFile &ini, const QString &path, MotorIniValues &v, QStringList *warnings)
+{
+    const MotorIniValues d;
+    for (const NumberKey &k : numberKeys) {
+        const QString key = QLatin1String(k.key);
+        if (!ini.hasKey(k.section, key))
+            continue;
+        const double def = k.real ? d.*k.real : d.*k.whole;
+        const double read = ini.readFloat(k.section, key, std::numeric_limits<double>::quiet_NaN());
+        const bool whole = !k.real;
+        const bool ok = std::isfinite(read) && read >= k.min && read <= k.max && (!whole || read == std::trunc(read));
+        if (k.real)
+            v.*k.real = ok ? read : def;
+        else
+            v.*k.whole = ok ? static_cast<qint32>(read) : d.*k.whole;
+        if (!ok && warnings)
+            warnings->append(outOfRangeWarning(path, k, ini.readString(k.section, key), def));
+    }
+}
+
 } // namespace
 
-MotorIniValues MotorIni::read(const QString &path, const MotorIniValues &current)
+MotorIniValues MotorIni::read(const QString &path, const MotorIniValues &current, QStringList *warnings)
 {
     IniFile ini(IniFile::Decimals::Locale);
     ini.load(path);
@@ -33,24 +98,17 @@ MotorIniValues MotorIni::read(const QString &path, const MotorIniValues &current
     v.SetupRampen = ini.readString(setup, QStringLiteral("Rampen"), d.SetupRampen);
     v.SetupMode = ini.readString(setup, QStringLiteral("Mode"), d.SetupMode);
     v.SetupMicrostep = ini.readString(setup, microstepKey, d.SetupMicrostep);
-    v.IniComPort = ini.readInt(port, QStringLiteral("Com"), d.IniComPort);
-    v.RefPositionA = ini.readFloat(refPoint, QStringLiteral("PositionA"), d.RefPositionA);
-    v.RefPositionB = ini.readFloat(refPoint, QStringLiteral("PositionB"), d.RefPositionB);
     v.AutoRefRun = ini.readString(autoRef, QStringLiteral("Schalter"), QStringLiteral("0")) != u"0";
-    v.MotorDirection = ini.readInt(table, QStringLiteral("Richtung"), d.MotorDirection);
-    v.IniStepPerMy = ini.readInt(motor, QStringLiteral("StepPerMy"), d.IniStepPerMy);
-    v.MotorTyp = ini.readInt(motor, QStringLiteral("Typ"), d.MotorTyp);
-    v.SpeedPer1MM = ini.readFloat(motor, QStringLiteral("SpeedPer1MMmin"), d.SpeedPer1MM);
     v.EndPosSpeedText = ini.readString(endPos, QStringLiteral("Geschwindigkeit"), d.EndPosSpeedText);
     v.EndPosDirectionText = ini.readString(endPos, QStringLiteral("Richtung"), d.EndPosDirectionText);
-    v.MicroStepMM = ini.readFloat(smallest, QStringLiteral("Microstep"), d.MicroStepMM);
     v.DA58Kanal = ini.readString(da58, QStringLiteral("Kanal"), d.DA58Kanal);
     v.MotorBaudText = ini.readString(motor, QStringLiteral("MotorBaud"), d.MotorBaudText);
+    readNumbers(ini, path, v, warnings);
     v.CurHandlingSpeed = current.CurHandlingSpeed;
     return v;
 }
 
-bool MotorIni::write(const QString &path, const MotorIniValues &v)
+bool MotorIni::write(const QString &path, const MotorIniValues &v, QString *failureMessage)
 {
     IniFile ini(IniFile::Decimals::Locale);
     ini.load(path);
@@ -73,7 +131,7 @@ bool MotorIni::write(const QString &path, const MotorIniValues &v)
     ini.writeInt(table, QStringLiteral("Richtung"), v.MotorDirection);
     ini.writeFloat(smallest, QStringLiteral("Microstep"), v.MicroStepMM);
     ini.writeString(da58, QStringLiteral("Kanal"), v.DA58Kanal);
-    return ini.save(path);
+    return ini.save(path, failureMessage);
 }
 
 QString MotorIni::path()
@@ -81,16 +139,40 @@ QString MotorIni::path()
     return QDir(globals::AppDir).filePath(QStringLiteral("Motor.ini"));
 }
 
+namespace {
+
+// Reads Motor.ini from AppDir into `MotorSettings` and tells the user of values that were
+// replaced by their defaults.
+void readIntoSettings()
+{
+    QStringList warnings;
+    MotorSettings = MotorIni::read(MotorIni::path(), MotorSettings, &warnings);
+    if (!warnings.isEmpty())
+        showWarning(warnings.join(QLatin1Char('\n')));
+}
+
+// Writes `MotorSettings` to Motor.ini in AppDir; a failure keeps the old file and is told.
+bool writeFromSettings()
+{
+    QString failure;
+    if (MotorIni::write(MotorIni::path(), MotorSettings, &failure))
+        return true;
+    showError(failure);
+    return false;
+}
+
+} // namespace
+
 void ReadMotorIni(TMotor1 &motor)
 {
-    MotorSettings = MotorIni::read(MotorIni::path(), MotorSettings);
+    readIntoSettings();
     motor.FMotorTyp = MotorSettings.MotorTyp;
 }
 
 bool WriteMotorIni(TMotor1 &motor)
 {
     MotorSettings.MotorTyp = motor.FMotorTyp;
-    return MotorIni::write(MotorIni::path(), MotorSettings);
+    return writeFromSettings();
 }
 
 void ReadMotorIni()
@@ -98,10 +180,12 @@ void ReadMotorIni()
     if (Motor1)
         ReadMotorIni(*Motor1);
     else
-        MotorSettings = MotorIni::read(MotorIni::path(), MotorSettings);
+        readIntoSettings();
 }
 
 bool WriteMotorIni()
 {
-    return Motor1 ? WriteMotorIni(*Motor1) : MotorIni::write(MotorIni::path(), MotorSettings);
+    if (Motor1)
+        return WriteMotorIni(*Motor1);
+    return writeFromSettings();
 }

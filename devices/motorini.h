@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The values of Motor.ini, with the defaults a missing key reads as.
@@ -32,12 +33,16 @@ struct MotorIniValues {
 class MotorIni
 {
 public:
-    // Reads `path`; missing keys (or a missing file) take the defaults. `CurHandlingSpeed`
-    // keeps the value of `current`.
-    static MotorIniValues read(const QString &path, const MotorIniValues &current = {});
+    // Reads `path`; missing keys (or a missing file) take the defaults. A number that is not
+    // finite, not whole where the key is an integer, or outside the key's range takes the
+    // default too, with a line in `warnings` naming the file, the key and its range.
+    // `CurHandlingSpeed` keeps the value of `current`.
+    static MotorIniValues read(const QString &path, const MotorIniValues &current = {},
+                               QStringList *warnings = nullptr);
     // Writes every key into `path`, keeping other sections and keys of the file; false
-    // when the file cannot be written. Floats use the locale's decimal separator.
-    static bool write(const QString &path, const MotorIniValues &values);
+    // (old file unchanged, the user text in `failureMessage`) when the file cannot be
+    // written. Floats use the locale's decimal separator.
+    static bool write(const QString &path, const MotorIniValues &values, QString *failureMessage = nullptr);
     // AppDir + "/Motor.ini", rebuilt on every call.
     static QString path();
 };
@@ -47,10 +52,11 @@ inline MotorIniValues MotorSettings;
 
 class TMotor1;
 
-// Reads Motor.ini from AppDir into `MotorSettings` and the motor type of `motor`.
+// Reads Motor.ini from AppDir into `MotorSettings` and the motor type of `motor`; values
+// replaced by their defaults are shown in one warning.
 void ReadMotorIni(TMotor1 &motor);
 // Writes `MotorSettings` with the current motor type of `motor` to Motor.ini in AppDir;
-// false when the file cannot be written.
+// false (old file kept, the user told which file and what to do) when it cannot be written.
 bool WriteMotorIni(TMotor1 &motor);
 // The same for the program's driver `Motor1` (only the settings when there is none).
 void ReadMotorIni();

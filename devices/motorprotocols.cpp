@@ -2,6 +2,8 @@
 // per (type, operation) that turns the operation's arguments into commands.
 #include "motorprotocols.h"
 
+#include "checkedinteger.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
@@ -43,7 +45,7 @@ Step wait(int ms) { return {.kind = Kind::Wait, .ms = ms}; }
 Step of(Kind kind) { return {.kind = kind}; }
 
 QByteArray number(qint64 n) { return QByteArray::number(n); }
-qint64 roundHalfEven(double v) { return static_cast<qint64>(std::nearbyint(v)); }
+qint64 roundHalfEven(double v) { return checkedinteger::rounded(v); }
 
 QByteArray signedSteps(const MotorArgs &a)
 {
@@ -143,10 +145,10 @@ const OpRow opRows[] = {
          return just({wait(100), line("1FR" + hex(roundHalfEven(a.value * a.stepsPerMM), 8))});
      }},
     {MotorTyp4FM, MotorOp::SetSpeed, [](const MotorArgs &a) {
-         return just({line("1VP" + hex(std::clamp<qint64>(static_cast<qint64>(a.value), 1, 80), 4))});
+         return just({line("1VP" + hex(std::clamp<qint64>(checkedinteger::truncated(a.value), 1, 80), 4))});
      }},
     {MotorTyp4FM, MotorOp::SetAccel, [](const MotorArgs &a) {
-         return just({line("1AP" + hex(std::clamp<qint64>(static_cast<qint64>(a.value), 1, 80), 4))});
+         return just({line("1AP" + hex(std::clamp<qint64>(checkedinteger::truncated(a.value), 1, 80), 4))});
      }},
     {MotorTyp4FM, MotorOp::GoZero, [](const MotorArgs &) { return just({line("1FA" + hex(0, 8))}); }},
     {MotorTyp4FM, MotorOp::StartCom, [](const MotorArgs &a) {
@@ -210,7 +212,7 @@ const OpRow opRows[] = {
          double v = a.value * a.stepsPerMM;
          if (v < 0)
              v = v - v / 100 * 2;
-         return just({line("MR=" + number(static_cast<qint64>(std::trunc(v)))), of(Kind::Standstill)});
+         return just({line("MR=" + number(checkedinteger::truncated(v))), of(Kind::Standstill)});
      }},
     {MotorTyp7, MotorOp::GoANoAM, [](const MotorArgs &a) {
          return just({wait(100), line("MR " + motorprotocols::stepsText(a.value, a.stepsPerMM))});
@@ -258,7 +260,7 @@ MotorCommands commands(int type, MotorOp op, const MotorArgs &args)
 
 QByteArray stepsText(double distance, double stepsPerMM)
 {
-    return QByteArray::number(static_cast<qint64>(std::trunc(distance * stepsPerMM)));
+    return QByteArray::number(checkedinteger::truncated(distance * stepsPerMM));
 }
 
 QString switchDigit(const QString &reply)

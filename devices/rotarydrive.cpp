@@ -2,6 +2,8 @@
 // the operations that send them on port 1 around the channel window's line assembly.
 #include "rotarydrive.h"
 
+#include "checkedinteger.h"
+
 #include "formtaster5.h"
 #include "globals.h"
 #include "heidenhain6.h"
@@ -41,7 +43,7 @@ std::optional<std::vector<RotaryDrive::TurnCommand>> RotaryDrive::turnCommands(d
         return std::nullopt;
     const auto n = static_cast<qint64>(scaled);
     const qint64 r = n % FullTurn;   // keeps the sign of n
-    const auto steps = static_cast<qint64>(std::trunc(static_cast<double>(r) * countsPerDegree / 100000.0));
+    const qint64 steps = checkedinteger::truncated(static_cast<double>(r) * countsPerDegree / 100000.0);
 
     std::vector<TurnCommand> out;
     if (angle == 1.0 || angle == -1.0) {
@@ -73,7 +75,8 @@ std::optional<RotaryDrive::Limits> RotaryDrive::limitsFromDisplay(const QString 
 RotaryDrive::LimitBytes RotaryDrive::limitBytes(const QString &side, double value)
 {
     const double rounded = std::nearbyint(value);
-    const double clamped = std::clamp(rounded, 0.0, 65535.0);
+    // nan passes std::clamp unchanged; it is sent as 0.
+    const double clamped = std::isnan(rounded) ? 0.0 : std::clamp(rounded, 0.0, 65535.0);
     const WordBytes bytes = WordToBytes(static_cast<quint16>(clamped));
     LimitBytes out;
     out.clamped = clamped != rounded || std::isnan(value);

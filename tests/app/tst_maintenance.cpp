@@ -1,6 +1,7 @@
 // Maintenance: reorganise, and delete all measured data (asked twice, plans kept).
 #include "databasemaintenance.h"
 #include "frametestdatabase.h"
+#include "loggedontester.h"
 #include "reorgdb.h"
 #include "scripteddialogs.h"
 
@@ -22,8 +23,13 @@ private slots:
         m_db = std::make_unique<FrameTestDatabase>();
         QVERIFY(m_db->createAndOpen());
         fillMeasuredData();
+        m_tester = std::make_unique<LoggedOnTester>();
     }
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        m_tester.reset();
+        m_db.reset();
+    }
 
     void deleteAll_data()
     {
@@ -139,6 +145,7 @@ private:
     }
 
     std::unique_ptr<FrameTestDatabase> m_db;
+    std::unique_ptr<LoggedOnTester> m_tester;
 };
 
 QTEST_MAIN(TestMaintenance)

@@ -16,6 +16,7 @@
 #include "reorgdb.h"
 #include "scripteddialogs.h"
 #include "singleinstance.h"
+#include "terminationsignals.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
@@ -25,6 +26,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
+
+#include <csignal>
+#include <optional>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QListWidget>
@@ -328,7 +332,9 @@ private slots:
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
     }
 
-    void secondInstanceExitsWithoutTouchingFiles()
+    // The second start tells the user in a message window (it stays open; the test ends it)
+    // and touches no file.
+    void secondInstanceTellsAndTouchesNoFile()
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
         const QByteArray before = fileHash(path);
@@ -338,13 +344,82 @@ private slots:
         QProcess second;
         second.setWorkingDirectory(QDir::currentPath());
         second.start(QStringLiteral(VG_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QByteArray told;
+        QTRY_VERIFY_WITH_TIMEOUT((told += second.readAllStandardError()).contains("already running"), 20000);
+        second.kill();
         QVERIFY(second.waitForFinished(20000));
 
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
         QVERIFY(!QFile::exists(QStringLiteral("userforms.ini")));
         QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
         QCOMPARE(fileHash(path), before);
+    }
+
+    void refusedStartTellsWhy_data()
+    {
+        QTest::addColumn<bool>("lockHeld");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("another instance holds the lock")
+            << true << int(SingleInstance::State::Running) << 0 << "already running";
+        QTest::newRow("the lock file cannot be made")
+            << false << int(SingleInstance::State::NoLockFile) << 1 << "write permission";
+    }
+    void refusedStartTellsWhy()
+    {
+        QFETCH(bool, lockHeld);
+        QFETCH(int, state);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        // A folder that cannot hold a lock file: its path runs through a plain file.
+        QFile plain(QStringLiteral("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString folder = lockHeld ? QDir::currentPath() : QDir::current().filePath(QStringLiteral("plain/sub"));
+        std::optional<SingleInstance> running;
+        if (lockHeld)
+            running.emplace(folder);
+
+        const SingleInstance second(folder);
+        QCOMPARE(int(second.state()), state);
+        QCOMPARE(second.refuse(), exitCode);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        const QString text = m_dialogs->shown.first().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)) && text.contains(says) && text.contains("Ordner"),
+                 qPrintable(text));
+    }
+
+    // SIGTERM and SIGHUP close the main window as the user would: the sample is posted and
+    // the settings are written.
+    void terminationSignalClosesNormally_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void terminationSignalClosesNormally()
+    {
+        QFETCH(int, signal);
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\") VALUES ('S1')")));
+        }
+        start();
+        showMainWindow();
+        globals::KorrAllowed = globals::FlagTrue;
+        QVERIFY(DM->Table1->first());
+        QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted on signal")));
+        const TerminationSignals closeOnSignal(FormStart);
+
+        QCOMPARE(::raise(signal), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(globals::isSet(globals::AppClosing), 10000);
+        QVERIFY(!FormStart->isVisible());
+        QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT \"Bemerk\" FROM \"skalen\"")).toString(),
+                 QStringLiteral("posted on signal"));
+        QCOMPARE(settingsFile().readInt(QStringLiteral("Settings"), QStringLiteral("Korr"), 0), 1);
     }
 
 private:

@@ -1,13 +1,22 @@
 // The INI codec: exact names, defaults and number parsing, "1"/"0" flags, decimal
 // separators, what survives a write (unknown sections, keys, comments) and file round trips.
+#include "filesizelimit.h"
+#include "globals.h"
 #include "inifile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString readAll(const QString &path)
 {
@@ -222,6 +231,95 @@ private slots:
         IniFile ini;
         ini.writeInt("S", "K", 1);
         QVERIFY(!ini.save(dir.filePath("blocker/userforms.ini")));
+    }
+
+    // A full disk: the write (or the flush of the last buffered bytes) fails part way.
+    void failedWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("valueLength");
+        QTest::newRow("nothing fits") << 0 << 100;
+        QTest::newRow("part of a buffered write") << 40 << 100;
+        QTest::newRow("part of a large write") << 5000 << 100000;
+    }
+    void failedWriteKeepsOldFile()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, valueLength);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("userforms.ini");
+        const QByteArray original = "[Ma]\nHeight=312\n";
+        writeAll(path, original);
+        IniFile ini;
+        QVERIFY(ini.load(path));
+        ini.writeString("Ma", "Long", QString(valueLength, u'x'));
+        QString failure;
+        {
+            FileSizeLimit full(static_cast<rlim_t>(limit));
+            QVERIFY(!ini.save(path, &failure));
+        }
+        QCOMPARE(readBytes(path), original);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"userforms.ini"});
+        QVERIFY2(failure.contains(path), qPrintable(failure));
+    }
+
+    void failureMessageInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<int>("langNo");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("German") << int(globals::LangGerman) << "Speicherplatz freigeben";
+        QTest::newRow("English") << int(globals::LangEnglish) << "free disk space";
+    }
+    void failureMessageInTheProgramsLanguage()
+    {
+        QFETCH(int, langNo);
+        QFETCH(QString, advice);
+        globals::LangNo = langNo;
+        QTemporaryDir dir;
+        writeAll(dir.filePath("blocker"), "x");
+        IniFile ini;
+        ini.writeInt("S", "K", 1);
+        QString failure;
+        QVERIFY(!ini.save(dir.filePath("blocker/Motor.ini"), &failure));
+        globals::LangNo = 0;
+        QVERIFY2(failure.contains(dir.filePath("blocker/Motor.ini")) && failure.contains(advice), qPrintable(failure));
+    }
+
+    // Files of the Windows program: 8-bit cp1252 with CR LF line ends.
+    void cp1252FileRoundTripsByteForByte()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Motor.ini");
+        const QByteArray original = "[Setup]\r\nMicrostepaufl\xF6sung / Systemgeschwindigkeit=D 5\r\n"
+                                    "Pr\xFC" "fer=M\xFCller \x80 \x81\x9D\r\n; \xE4\xF6\xFC\xDF\r\n";
+        writeAll(path, original);
+        IniFile ini;
+        QVERIFY(ini.load(path));
+        QCOMPARE(ini.readString("Setup", QStringLiteral("Microstepauflösung / Systemgeschwindigkeit")),
+                 QStringLiteral("D 5"));
+        QCOMPARE(ini.readString("Setup", QStringLiteral("Prüfer")), QStringLiteral("Müller € \u0081\u009D"));
+        QVERIFY(ini.save(path));
+        QCOMPARE(readBytes(path), original);
+
+        ini.writeString("Setup", QStringLiteral("Microstepauflösung / Systemgeschwindigkeit"), QStringLiteral("D 4"));
+        ini.writeString("Setup", QStringLiteral("Größe"), QStringLiteral("Ä€Ω"));
+        QVERIFY(ini.save(path));
+        QCOMPARE(readBytes(path), QByteArray("[Setup]\r\nMicrostepaufl\xF6sung / Systemgeschwindigkeit=D 4\r\n"
+                                             "Pr\xFC" "fer=M\xFCller \x80 \x81\x9D\r\n; \xE4\xF6\xFC\xDF\r\n"
+                                             "Gr\xF6\xDF" "e=\xC4\x80?\r\n"));
+    }
+
+    void utf8FileStaysUtf8()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("userforms.ini");
+        writeAll(path, "\xEF\xBB\xBF[LastDir]\nDir1=/home/j\xC3\xBCrgen\n");
+        IniFile ini;
+        QVERIFY(ini.load(path));
+        QCOMPARE(ini.readString("LastDir", "Dir1"), QStringLiteral("/home/jürgen"));
+        ini.writeString("LastDir", "Dir1", QStringLiteral("/home/jörg"));
+        QVERIFY(ini.save(path));
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF[LastDir]\nDir1=/home/j\xC3\xB6rg\n"));
     }
 };
 

@@ -1,7 +1,9 @@
 // userforms.ini: geometry defaults per window, the "unless maximised" rule, the LastDir,
 // Settings and MCType groups with their defaults, the language rule, and that writing
 // one group keeps the rest of the file.
+#include "filesizelimit.h"
 #include "globals.h"
+#include "scripteddialogs.h"
 #include "inifile.h"
 #include "userformssettings.h"
 
@@ -292,7 +294,39 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         globals::AppDir = blocker.fileName();
+        ScriptedDialogs dialogs;
         QVERIFY(!userforms::writeSettings());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().text.contains(userforms::iniPath()));
+    }
+
+    // A closing program on a full disk: each group's write fails, the file keeps its
+    // content, and the user is told once which file failed and what to do.
+    void fullDiskKeepsTheFileAndTellsOnce()
+    {
+        const QByteArray original = "[Settings]\nLogFile=1\n";
+        writeIni(QString::fromUtf8(original));
+        ScriptedDialogs dialogs;
+        globals::PortTraceOn = globals::FlagFalse;
+        {
+            FileSizeLimit full(0);
+            QVERIFY(!userforms::writeSettings());
+            QVERIFY(!userforms::writeGeometry(Window::Mes, {.height = 1, .top = 2, .width = 3, .left = 4}, false));
+        }
+        QFile file(userforms::iniPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Error);
+        QVERIFY(dialogs.shown.first().text.contains(userforms::iniPath()));
+
+        // Once a write succeeds, the next failure is told again.
+        QVERIFY(userforms::writeSettings());
+        {
+            FileSizeLimit full(0);
+            QVERIFY(!userforms::writeSettings());
+        }
+        QCOMPARE(dialogs.shown.size(), 2);
     }
 
 private:

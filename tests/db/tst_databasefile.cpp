@@ -323,7 +323,7 @@ void TestDatabaseFile::missingFileIsNotCreated()
     QCOMPARE(result.status, databasefile::Status::Missing);
     QVERIFY(result.message.contains(path));
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(databasefile::checkFile(dir.path()).status, databasefile::Status::Unreadable);
+    QCOMPARE(databasefile::checkFile(dir.path()).status, databasefile::Status::Folder);
 }
 
 void TestDatabaseFile::createRefusesExistingFile()

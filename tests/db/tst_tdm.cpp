@@ -2,11 +2,13 @@
 // missing tables created on open, the GERLIST filter, cascading deletes on two samples
 // (and their roll-back when a write fails), new-row defaults, lookups and GetLabels.
 #include "databasefile.h"
+#include "datamoduledatabase.h"
 #include "globals.h"
 #include "scripteddialogs.h"
 #include "table.h"
 #include "tdm.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -42,6 +44,42 @@ bool createForeignDatabase(const QString &path)
             == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+// A foreign database with a journal beside it, as a program leaves it when it dies in the
+// middle of a write: the files are copied to `path` while the writer still holds them.
+// "journal" leaves a hot rollback journal, "wal" a WAL with unmerged pages.
+bool createForeignDatabaseWithJournal(const QString &path, const QString &mode)
+{
+    const QString work = path + QStringLiteral(".writer");
+    sqlite3 *db = nullptr;
+    const QByteArray journal = mode == QLatin1String("wal") ? "wal" : "delete";
+    const QByteArray sql = "PRAGMA journal_mode=" + journal + "; PRAGMA cache_size=2;"
+                           "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2000) INSERT INTO t SELECT randomblob(100) FROM n;";
+    bool ok = sqlite3_open(work.toUtf8().constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && mode == QLatin1String("journal"))
+        ok = sqlite3_exec(db, "BEGIN; UPDATE t SET x = randomblob(150);", nullptr, nullptr, nullptr) == SQLITE_OK;
+    else if (ok)
+        ok = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE t SET x = randomblob(150);", nullptr, nullptr,
+                          nullptr) == SQLITE_OK;
+    const QString side = QStringLiteral("-") + QString::fromLatin1(mode == QLatin1String("wal") ? "wal" : "journal");
+    ok = ok && QFile::copy(work, path) && QFile::copy(work + side, path + side);
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray sha256Of(const QStringList &paths)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        hash.addData(file.readAll());
+    }
+    return hash.result();
 }
 
 struct Count {
@@ -174,6 +212,72 @@ private slots:
         }
         QVERIFY(!dm.a5.isOpen());
         QVERIFY(dm.Table1->isEmpty());
+    }
+
+    void foreignFileWithJournalStaysByteIdentical_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("hot rollback journal") << "journal";
+        QTest::newRow("WAL") << "wal";
+    }
+    void foreignFileWithJournalStaysByteIdentical()
+    {
+        QFETCH(QString, mode);
+        QVERIFY(QDir().mkpath(QFileInfo(m_dbPath).absolutePath()));
+        QVERIFY(createForeignDatabaseWithJournal(m_dbPath, mode));
+        const QStringList files{m_dbPath, m_dbPath + "-" + mode};
+        const QByteArray before = sha256Of(files);
+        QVERIFY(!before.isEmpty());
+
+        ScriptedDialogs dialogs;
+        TDM dm;
+        dm.DataModuleCreate();
+        QVERIFY(globals::isSet(globals::NoDatabase));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown.front().text.contains("not a database of this program"),
+                 qPrintable(dialogs.shown.front().text));
+        QCOMPARE(sha256Of(files), before);
+        QVERIFY(!QFile::exists(m_dbPath + "-shm"));
+
+        // Picking the same file later is refused the same way.
+        DataModuleDatabase working(dm);
+        QString error;
+        QVERIFY(!working.openWorking(m_dbPath, error));
+        QVERIFY(error.contains("not a database of this program"));
+        QCOMPARE(sha256Of(files), before);
+    }
+
+    void folderIsReportedAsFolder()
+    {
+        QVERIFY(QDir().mkpath(m_dbPath));
+        ScriptedDialogs dialogs;
+        TDM dm;
+        dm.DataModuleCreate();
+        QVERIFY(globals::isSet(globals::NoDatabase));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown.front().text.contains("is a folder"), qPrintable(dialogs.shown.front().text));
+        QVERIFY(!dialogs.shown.front().text.contains("does not exist"));
+        QCOMPARE(databasefile::checkFile(m_dbPath).status, databasefile::Status::Folder);
+        Database db;
+        QVERIFY(!db.open(m_dbPath));
+        QVERIFY2(db.lastError().contains("is a folder"), qPrintable(db.lastError()));
+    }
+
+    // Started without a database, then a file picked: the device list is filtered too.
+    void gerlistFilteredAfterPickingAFile()
+    {
+        ScriptedDialogs dialogs;
+        TDM dm;
+        dm.DataModuleCreate();
+        QVERIFY(globals::isSet(globals::NoDatabase));
+        createDatabase();
+        DataModuleDatabase working(dm);
+        QString error;
+        QVERIFY2(working.openWorking(m_dbPath, error), qPrintable(error));
+        QStringList types;
+        for (dm.TGeraet->first(); !dm.TGeraet->atEnd(); dm.TGeraet->next())
+            types << dm.TGeraet->asText(QStringLiteral("Type"));
+        QCOMPARE(types, (QStringList{"K", "k", "X"}));
     }
 
     void openCreatesMissingBezeichnungAndMessage()

@@ -9,6 +9,7 @@
 #include "devsetupfixture.h"
 #include "fakeamplifier.h"
 #include "formtaster5.h"
+#include "globals.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "motorini.h"
@@ -236,6 +237,61 @@ private slots:
         QCOMPARE(m_cancelled, cancelled);
         if (channel == 2)
             QVERIFY(m_form->Heidenhain2->CancelJob());
+    }
+
+    // Codes the channel reads but cannot set up: said plainly, never a silent "ok".
+    void deviceWithoutLineSettings_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("langNo");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<int>("cancelled");
+        QTest::newRow("A, German") << 1 << 900 << int(globals::LangGerman)
+                                   << "A: Für das Gerät 900 gibt es keine Schnittstelleneinstellungen" << 0;
+        QTest::newRow("A, English") << 1 << 5600 << int(globals::LangEnglish)
+                                    << "A: The device 5600 has no line settings" << 0;
+        QTest::newRow("B, English") << 2 << 8000 << int(globals::LangEnglish)
+                                    << "B: The device 8000 has no line settings" << 1;
+    }
+    void deviceWithoutLineSettings()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, code);
+        QFETCH(int, langNo);
+        QFETCH(QString, says);
+        QFETCH(int, cancelled);
+        QVariantMap setUp = instrumentSetUp();
+        setUp.insert(channel == 1 ? "CodeGeraet" : "CodeGeraet2", code);
+        setUp.insert("CodeCOM2", ComB);
+        build(setUp, plan(QVariant(), 1));
+        globals::LangNo = langNo;
+        const auto result = channel == 1 ? m_setup->InitCom() : m_setup->InitCom2(true);
+        globals::LangNo = 0;
+        QCOMPARE(result, DeviceSetup::Result::Failed);
+        QCOMPARE(globals::ComError, -1);
+        QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+        QVERIFY2(m_fixture->dialogs.shown.first().text.startsWith(says), qPrintable(m_fixture->dialogs.shown.first().text));
+        QCOMPARE(m_cancelled, cancelled);
+    }
+
+    void lacksLineSettings_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("lacks");
+        QTest::newRow("A 22 has its settings") << 1 << 22 << false;
+        QTest::newRow("A amplifier has its settings") << 1 << 37 << false;
+        QTest::newRow("A 900 reads without settings") << 1 << 900 << true;
+        QTest::newRow("B 8000 reads without settings") << 2 << 8000 << true;
+        QTest::newRow("A unknown code reads nothing") << 1 << 12345 << false;
+    }
+    void lacksLineSettings()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, code);
+        QFETCH(bool, lacks);
+        QCOMPARE(TFormTaster5::lacksLineSettings(channel, code), lacks);
     }
 
     void failedActivationShowsOneMessage()

@@ -1,9 +1,11 @@
 // Motor.ini: defaults for a missing file or missing keys, the exact section and key names
 // and order of a written file, decimal separators, the Schalter flag, HandlingSpeed being
 // write-only, and the driver's motor type travelling through ReadMotorIni/WriteMotorIni.
+#include "filesizelimit.h"
 #include "globals.h"
 #include "motor1.h"
 #include "motorini.h"
+#include "scripteddialogs.h"
 
 #include <QFile>
 #include <QLocale>
@@ -204,6 +206,88 @@ private slots:
         QCOMPARE(motor.FMotorTyp, 6);
         QCOMPARE(MotorSettings.MotorTyp, 6);
         Motor1 = nullptr;
+    }
+
+    void badNumbersReadAsDefault_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("nan") << "SpeedPer1MMmin=nan\nStepPerMy=nan" << 27.59999 << 200 << 2;
+        QTest::newRow("inf") << "SpeedPer1MMmin=inf\nStepPerMy=-inf" << 27.59999 << 200 << 2;
+        QTest::newRow("1e308") << "SpeedPer1MMmin=1e308\nStepPerMy=1e308" << 27.59999 << 200 << 2;
+        QTest::newRow("zero speed and steps") << "SpeedPer1MMmin=0\nStepPerMy=0" << 27.59999 << 200 << 2;
+        QTest::newRow("broken step count") << "SpeedPer1MMmin=12,5\nStepPerMy=2.5" << 12.5 << 200 << 1;
+        QTest::newRow("sound values") << "SpeedPer1MMmin=30\nStepPerMy=400" << 30.0 << 400 << 0;
+    }
+    void badNumbersReadAsDefault()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, speed);
+        QFETCH(int, steps);
+        QFETCH(int, warnings);
+        writeText(iniPath(), "[Motor]\n" + text + "\n");
+        QStringList told;
+        const MotorIniValues v = MotorIni::read(iniPath(), {}, &told);
+        QCOMPARE(v.SpeedPer1MM, speed);
+        QCOMPARE(v.IniStepPerMy, steps);
+        QCOMPARE(told.size(), warnings);
+        for (const QString &line : told)
+            QVERIFY2(line.contains(iniPath()) && line.contains("[Motor]"), qPrintable(line));
+    }
+
+    void readingShowsTheWarning()
+    {
+        globals::AppDir = m_dir.path();
+        writeText(iniPath(), "[Referenzpunkt]\nPositionA=nan\n[Schnittstelle am PC]\nCom=1e308\n");
+        ScriptedDialogs dialogs;
+        MotorSettings = MotorIniValues();
+        ReadMotorIni();
+        QCOMPARE(MotorSettings.RefPositionA, 1.0);
+        QCOMPARE(MotorSettings.IniComPort, 1);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Warning);
+        QVERIFY(dialogs.shown.first().text.contains("PositionA=nan"));
+        QVERIFY(dialogs.shown.first().text.contains("Com=1e308"));
+    }
+
+    // A Motor.ini of the Windows program: cp1252, CR LF, the micro-step key with an umlaut.
+    void windowsFileRoundTrips()
+    {
+        const QByteArray original = "[Setup]\r\nMicrostepaufl\xF6sung / Systemgeschwindigkeit=D 5\r\n"
+                                    "Joystickgeschwindigkeit=B 10 255\r\n[Motor]\r\nTyp=1\r\n";
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(original);
+        file.close();
+        const MotorIniValues v = MotorIni::read(iniPath());
+        QCOMPARE(v.SetupMicrostep, QStringLiteral("D 5"));
+        QVERIFY(MotorIni::write(iniPath(), v));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY2(written.startsWith(original.left(original.indexOf("[Motor]"))), written.constData());
+        QCOMPARE(written.count("Microstepaufl\xF6sung"), 1);
+        QVERIFY(!written.contains("\xC3"));
+        QVERIFY(!written.contains("\n[") || written.contains("\r\n["));
+    }
+
+    void fullDiskKeepsTheFileAndTells()
+    {
+        globals::AppDir = m_dir.path();
+        const QByteArray original = "[Motor]\nTyp=1\n";
+        writeText(iniPath(), QString::fromUtf8(original));
+        ScriptedDialogs dialogs;
+        MotorSettings = MotorIniValues();
+        {
+            FileSizeLimit full(0);
+            QVERIFY(!WriteMotorIni());
+        }
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().text.contains(iniPath()));
     }
 
 private:

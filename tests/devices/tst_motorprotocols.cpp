@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(MotorOp)
 
 namespace {
@@ -70,6 +72,16 @@ private slots:
         row("1 reset is a blank", 1, MotorOp::Reset, 0, 20, "<blank>");
         row("3 runs programs only", 3, MotorOp::GoA, 10, 20, "");
         row("99 has no commands", MotorTypNone, MotorOp::GoA, 10, 20, "");
+        // Values from a damaged settings file never reach the wire as wrapped integers.
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        row("1 speed 1e308 held", 1, MotorOp::SetSpeed, 1e308, 20, "V 2147483647\r");
+        row("1 speed nan is 0", 1, MotorOp::SetSpeed, nan, 20, "V 0\r");
+        row("1 speed -inf held", 1, MotorOp::SetSpeed, -inf, 20, "V -2147483648\r");
+        row("1 steps inf held", 1, MotorOp::GoANoAM, 1, inf, "<100>+2147483647\r");
+        row("7 steps nan is 0", 7, MotorOp::GoA, 1, nan, "MR=0\r<still>");
+        row("4 speed nan raised to 1", 4, MotorOp::SetSpeed, nan, 20, "[1VP0001]");
+        row("6 speed -1e308 held", 6, MotorOp::SetSpeed, -1e308, 20, "smsspd -2147483648\r");
     }
     void commands()
     {

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 #include <QTimer>
 
 using Turn = RotaryDrive::TurnCommand;
@@ -72,6 +74,7 @@ private slots:
         QTest::newRow("steps cut toward zero") << 0.00999 << 100.0 << L{"u0", "x0"};
         QTest::newRow("1 single step") << 1.0 << 100.0 << L{"c+"};
         QTest::newRow("-1 single step") << -1.0 << 100.0 << L{"c-"};
+        QTest::newRow("huge counts per degree held") << 0.5 << 1e308 << L{"u0", "x2147483647"};
         QTest::newRow("largest angle") << 21474.83647 << 1.0 << L{"u59", "x234"};
     }
     void turnCommands()
@@ -138,6 +141,8 @@ private slots:
         QTest::newRow("65535 fits") << "R" << 65535.0 << QByteArray("\x1B\x0A\x1B\xFF\x1B\xFF") << false;
         QTest::newRow("99999 clamped, not wrapped") << "R" << 99999.0 << QByteArray("\x1B\x0A\x1B\xFF\x1B\xFF") << true;
         QTest::newRow("negative clamped to 0") << "L" << -5.0 << QByteArray("\x1B\x0B\x1B\x00\x1B\x00", 6) << true;
+        QTest::newRow("nan sent as 0") << "L" << std::numeric_limits<double>::quiet_NaN()
+                                       << QByteArray("\x1B\x0B\x1B\x00\x1B\x00", 6) << true;
     }
     void limitBytes()
     {

@@ -1,8 +1,10 @@
 // Test fixture of the plan tests: a fresh database with the lists a plan refers to, the
-// data module over it, UI texts "text <slot>" and scripted message boxes.
+// data module over it, UI texts "text <slot>" and scripted message boxes; a tester with
+// every right is logged on.
 #pragma once
 
 #include "datamodulefixture.h"
+#include "loggedontester.h"
 #include "table.h"
 
 #include <QVariantMap>
@@ -55,4 +57,6 @@ public:
     {
         return dm->a5.queryValue(QStringLiteral("SELECT \"%1\" FROM MessArt WHERE Code = ?").arg(field), {key});
     }
+
+    LoggedOnTester tester;  // the plan commands ask for rights
 };

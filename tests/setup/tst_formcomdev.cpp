@@ -115,6 +115,21 @@ private slots:
         QVERIFY(button("ToolButton1")->isEnabled());
     }
 
+    // The test button on a device the channel cannot set up says so instead of a silent ok.
+    void deviceWithoutLineSettingsIsTold()
+    {
+        QVariantMap setUp = setUpWith(QString(30, u'0'));
+        setUp.insert("CodeGeraet", 900);
+        build(setUp);
+        m_window->show();
+        button("ToolButton1")->click();
+        QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+        QVERIFY2(m_fixture->dialogs.shown.first().text.contains("Gerät 900 gibt es keine Schnittstelleneinstellungen"),
+                 qPrintable(m_fixture->dialogs.shown.first().text));
+        QVERIFY(!m_channels->ApdComPort1->isOpen());
+        QVERIFY(button("ToolButton1")->isEnabled());
+    }
+
     void prepareLoadsTheOptions_data()
     {
         QTest::addColumn<QString>("reserve");

@@ -138,8 +138,10 @@ private slots:
         b.form.ButtonInitClick();
         globals::AppDir = m_appDir.path();
         QVERIFY(globals::isSet(globals::ComError));
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown.first().text, globals::DictText[263]);
+        // First which file failed and what to do, then the port error of the connect.
+        QCOMPARE(dialogs.shown.size(), 2);
+        QVERIFY(dialogs.shown.first().text.contains(QStringLiteral("Motor.ini")));
+        QCOMPARE(dialogs.shown.last().text, globals::DictText[263]);
         QVERIFY(b.motor.FAbort());
         QVERIFY(!b.motor.port().isOpen());
         QVERIFY(!b.form.MotorDlgConnected());

@@ -1,0 +1,290 @@
+// Options and protocol header over SetUpSt. Each option box is one row of a table: its
+// position in Reserve, captions, whether this window writes it, and the value a hidden
+// panel forces.
+#include "getaddress.h"
+
+#include "fieldbinding.h"
+#include "globals.h"
+#include "reserveoptions.h"
+#include "table.h"
+#include "tdm.h"
+#include "userdialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int NoSlot = -1;
+constexpr int EditWidth = 280;
+constexpr int ArchiveFolderMissingSlot = 666;
+const QString ReserveField = QStringLiteral("Reserve");
+const QString LogoFile = QStringLiteral("logo.bmp");
+
+enum class Shown { Always, BeforeFirstShow, AfterFirstShow, WhenCorrectionAllowed };
+
+struct Box {
+    QCheckBox *TGetAddress::*box;
+    const char *name;
+    int position;
+    int captionSlot;
+    const char *caption;        // fixed caption, or the fallback of an empty slot
+    std::vector<int> hintSlots; // one line each
+    Shown shown;
+    std::optional<bool> whileHidden;  // the value a hidden panel forces
+    bool written = true;              // false: another window owns the position
+};
+
+const std::vector<Box> &boxes()
+{
+    static const std::vector<Box> rows = {
+        {&TGetAddress::HintsYN, "HintsYN", 1, 222, "Erklärungstexte", {}, Shown::Always, {}},
+        {&TGetAddress::AutoExportYN, "AutoExportYN", 2, 223, "Datenexport automatisch", {}, Shown::Always, {}},
+        {&TGetAddress::MotorYN, "MotorYN", ReserveOptions::MotorPosition, 225, "Motor angeschlossen ", {},
+         Shown::BeforeFirstShow, false, false},
+        {&TGetAddress::AutoZipYN, "AutoZipYN", 4, 229, "Archiv in ZIP", {230, 231, 232}, Shown::BeforeFirstShow, {}},
+        {&TGetAddress::LogoYN, "LogoYN", 5, 392, "logo", {393}, Shown::Always, {}},
+        {&TGetAddress::ShowMax, "ShowMax", 6, 499, "ShowMax", {500}, Shown::Always, true},
+        {&TGetAddress::InvertX, "InvertX", 7, NoSlot, "X-Achse invertieren (Max links)", {}, Shown::BeforeFirstShow, {}},
+        {&TGetAddress::StartSortDate, "StartSortDate", 8, 501, "Start nach Datum", {502}, Shown::BeforeFirstShow, {}},
+        {&TGetAddress::KorrekturYN, "KorrekturYN", 12, NoSlot, "Korrektur", {}, Shown::WhenCorrectionAllowed, false},
+        {&TGetAddress::Laborfunktionen, "Laborfunktionen", 13, 699, "Laborfunktionen", {700, 701},
+         Shown::AfterFirstShow, true},
+    };
+    return rows;
+}
+
+QString slotText(int slot, const char *fallback)
+{
+    const QString text = slot == NoSlot ? QString() : globals::dictText(slot);
+    return text.trimmed().isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+// One edit of the protocol header: its control, field and label source.
+struct HeaderEdit {
+    const char *name;
+    const char *field;
+    const char *customerField;  // label: the display label of this Kunde field
+    int labelSlot;
+};
+
+const HeaderEdit HeaderEdits[] = {
+    {"EditFirma", "Firma1", "Firma", NoSlot},
+    {"EditFirma2", "Firma2", "Textzeile", NoSlot},
+    {"EditStrasse", "Strasse", "Strasse", NoSlot},
+    {"EditStadt", "Stadt", "Ort", NoSlot},
+    {"DBEdit1", "Messgeraet", nullptr, 237},
+    {"DBEditMessprotokollTitel", "MessprotokollTitel", nullptr, 103},
+    {"DBEdit2", "MessprotokollTitel2", nullptr, 104},
+};
+
+} // namespace
+
+TGetAddress::TGetAddress(QWidget *parent)
+    : QDialog(parent)
+    , Logo(new QLabel(this))
+    , Edit1(new QLineEdit(this))
+    , BtBack(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("GetAddress"));
+    Logo->setObjectName(QStringLiteral("Logo"));
+    Logo->hide();
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    BtBack->setObjectName(QStringLiteral("BtBack"));
+    BtBack->setAutoDefault(false);
+
+    auto *header = new QFormLayout;
+    for (const HeaderEdit &row : HeaderEdits) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(row.name));
+        edit->setMinimumWidth(EditWidth);
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
+        header->addRow(label, edit);
+    }
+    header->setRowVisible(findChild<QLineEdit *>(QStringLiteral("DBEdit1")), false);
+
+    auto *options = new QVBoxLayout;
+    for (const Box &row : boxes()) {
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QLatin1String(row.name) + QStringLiteral("Panel"));
+        auto *box = new QCheckBox(panel);
+        box->setObjectName(QLatin1String(row.name));
+        this->*row.box = box;
+        auto *panelLayout = new QHBoxLayout(panel);
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        panelLayout->addWidget(box);
+        options->addWidget(panel);
+        panel->setVisible(row.shown != Shown::AfterFirstShow);
+        if (row.written)
+            connect(box, &QCheckBox::toggled, this, [this] {
+                if (!m_loading)
+                    HintsYNExit();
+            });
+    }
+    connect(LogoYN, &QCheckBox::toggled, this, [this] {
+        if (!m_loading)
+            ShowLogo();
+    });
+
+    auto *folder = new QWidget(this);
+    folder->setObjectName(QStringLiteral("Panel3"));
+    auto *folderLayout = new QHBoxLayout(folder);
+    folderLayout->addWidget(Edit1);
+    folder->hide();
+
+    auto *label5 = new QLabel(this);
+    label5->setObjectName(QStringLiteral("Label5"));
+    auto *label9 = new QLabel(this);
+    label9->setObjectName(QStringLiteral("Label9"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label5);
+    layout->addLayout(header);
+    layout->addWidget(label9);
+    layout->addLayout(options);
+    layout->addWidget(Logo);
+    layout->addWidget(folder);
+    layout->addWidget(BtBack, 0, Qt::AlignRight);
+    connect(BtBack, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+Table *TGetAddress::setup() const
+{
+    return DM && DM->TabSetUp && DM->TabSetUp->isOpen() ? DM->TabSetUp : nullptr;
+}
+
+QWidget *TGetAddress::panel(const QCheckBox *box) const
+{
+    return box->parentWidget();
+}
+
+void TGetAddress::bind(Table &setupTable)
+{
+    m_bound = true;
+    for (const HeaderEdit &row : HeaderEdits)
+        new FieldBinding(setupTable, QLatin1String(row.field), findChild<QLineEdit *>(QLatin1String(row.name)));
+}
+
+void TGetAddress::Prepare()
+{
+    Table *record = setup();
+    if (!record)
+        return;
+    if (!m_bound)
+        bind(*record);
+    const bool correction = globals::isSet(globals::KorrAllowed);
+    panel(KorrekturYN)->setVisible(correction);
+    const QString reserve = record->asText(ReserveField);
+    m_loading = true;
+    for (const Box &row : boxes()) {
+        QCheckBox *box = this->*row.box;
+        box->setChecked(ReserveOptions::digitAt(reserve, row.position) != 0);
+        if (panel(box)->isHidden() && row.whileHidden)
+            box->setChecked(*row.whileHidden);
+    }
+    m_loading = false;
+}
+
+void TGetAddress::HintsYNExit()
+{
+    Table *record = setup();
+    if (!record)
+        return;
+    QString reserve = record->asText(ReserveField);
+    for (const Box &row : boxes())
+        if (row.written)
+            reserve = ReserveOptions::withDigit(reserve, row.position, (this->*row.box)->isChecked() ? 1 : 0);
+    record->edit();
+    record->setValue(ReserveField, reserve);
+    record->post();
+}
+
+void TGetAddress::ShowLogo()
+{
+    if (!LogoYN->isChecked()) {
+        Logo->hide();
+        return;
+    }
+    const QImage image(QDir(globals::AppDir).filePath(LogoFile));
+    if (image.isNull()) {
+        showWarning(globals::dictText(LogoMissingSlot));
+        m_loading = true;
+        LogoYN->setChecked(false);
+        m_loading = false;
+        HintsYNExit();
+        Logo->hide();
+        return;
+    }
+    Logo->setPixmap(QPixmap::fromImage(image).scaled(QSize(200, 80), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Logo->show();
+}
+
+void TGetAddress::applyTexts()
+{
+    setWindowTitle(globals::dictText(35));
+    BtBack->setText(globals::dictText(667));
+    findChild<QLabel *>(QStringLiteral("Label5"))->setText(globals::dictText(306));
+    findChild<QLabel *>(QStringLiteral("Label9"))->setText(globals::dictText(394));
+    const Table *customers = DM ? DM->TabKunde : nullptr;
+    for (const HeaderEdit &row : HeaderEdits) {
+        auto *label = findChild<QLabel *>(QLatin1String(row.name) + QStringLiteral("Label"));
+        label->setText(row.customerField ? (customers ? customers->label(QLatin1String(row.customerField)) : QString())
+                                         : globals::dictText(row.labelSlot));
+    }
+    for (const Box &row : boxes()) {
+        QCheckBox *box = this->*row.box;
+        box->setText(slotText(row.captionSlot, row.caption));
+        QStringList hint;
+        for (int slot : row.hintSlots)
+            hint.append(globals::dictText(slot));
+        box->setToolTip(hint.join(u'\n'));
+    }
+    if (globals::FormColor.isValid()) {
+        QPalette form = palette();
+        form.setColor(QPalette::Window, globals::FormColor);
+        setPalette(form);
+    }
+}
+
+void TGetAddress::showEvent(QShowEvent *event)
+{
+    applyTexts();
+    for (const Box &row : boxes())
+        if (row.shown == Shown::BeforeFirstShow || row.shown == Shown::AfterFirstShow)
+            panel(this->*row.box)->setVisible(row.shown == Shown::AfterFirstShow);
+    Edit1->setText(globals::DatabaseFile);
+    Prepare();
+    ShowLogo();
+    QDialog::showEvent(event);
+}
+
+bool TGetAddress::FormCloseQuery()
+{
+    if (AutoZipYN->isChecked() && Edit1->text().isEmpty()) {
+        showWarning(globals::dictText(ArchiveFolderMissingSlot));
+        return false;
+    }
+    return true;
+}
+
+void TGetAddress::done(int result)
+{
+    if (!FormCloseQuery())
+        return;
+    if (panel(KorrekturYN)->isHidden())
+        KorrekturYN->setChecked(false);
+    HintsYNExit();
+    QDialog::done(result);
+}

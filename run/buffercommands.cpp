@@ -1,0 +1,43 @@
+#include "buffercommands.h"
+
+#include "table.h"
+#include "tdm.h"
+#include "userdialogs.h"
+#include "valuebuffer.h"
+
+MeasurementKey currentMeasurementKey(TDM &dm)
+{
+    return {dm.TStatMat->asDouble(QStringLiteral("MainID")), dm.TStatMat->currentKey()};
+}
+
+void Button1KopierenClick(TDM &dm)
+{
+    ValueBuffer.fill(curvestore::readPoints(dm.a5, currentMeasurementKey(dm)));
+}
+
+bool Button2EinfugenClick(TDM &dm, bool runAborted)
+{
+    if (dm.TStatMat->isEmpty() || !dm.TStatMat->post())
+        return false;
+    const int reihen = dm.TabMessArt->asInt(QStringLiteral("Reihen"));
+    const bool ok = curvestore::paste(dm.a5, currentMeasurementKey(dm), ValueBuffer, reihen, runAborted);
+    dm.Table2->refresh();
+    if (!ok)
+        showError(dm.a5.lastError());
+    return ok;
+}
+
+bool EinfugenGrenzKurven(TDM &dm)
+{
+    showMessage(QString::number(ValueBuffer.BufCount));
+    if (ValueBuffer.BufCount == 0)
+        return false;
+    std::vector<QVariantList> rows;
+    for (const curvestore::TolerancePoint &t : curvestore::toleranceBand(ValueBuffer.points()))
+        rows.push_back({t.obenY, t.obenX, t.untenY, t.untenX, t.lnr});
+    const QStringList fields = {"ObenY", "ObenX", "UntenY", "UntenX", "LNr"};
+    if (dm.TabTolWerte->appendRows(fields, rows))
+        return true;
+    showError(dm.a5.lastError());
+    return false;
+}

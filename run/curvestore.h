@@ -1,0 +1,50 @@
+// Reading and storing the points of one measurement (`werte` rows of one `StatMat` row),
+// and turning a buffered curve into a tolerance band. Bulk work is one prepared statement
+// in one transaction.
+#pragma once
+
+#include "curvepoint.h"
+
+#include <QtGlobal>
+
+#include <span>
+#include <vector>
+
+class Database;
+class MeasuredValueBuffer;
+
+// The measurement a curve belongs to: `StatMat.MainID` and `StatMat.Lnr`.
+struct MeasurementKey {
+    double mainId = 0.0;
+    qint64 lnr = 0;
+};
+
+namespace curvestore {
+
+// Every point of the measurement, in point order (`LaufendeNr`, then stored order). Not
+// clamped: the statistics see every stored row.
+std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key);
+
+// Appends the buffered points to the measurement. When `runAborted`, the buffer's last
+// point is dropped first (BufCount decreases, never below 0). Return X/Y are stored only
+// when `reihen` > 1. Outside a transaction the rows are one transaction with a forced
+// write; inside the caller's transaction they are one savepoint, so a failure undoes only
+// this paste and never the caller's work. False (Database::lastError()) on failure, with
+// no row added.
+bool paste(Database &db, const MeasurementKey &key, MeasuredValueBuffer &buffer, int reihen, bool runAborted);
+
+// One row of a tolerance band (`TolWerte`).
+struct TolerancePoint {
+    double obenY = 0.0;
+    double obenX = 0.0;
+    double untenY = 0.0;
+    double untenX = 0.0;
+    int lnr = 0;
+};
+
+// v cut to 4 decimals toward zero.
+double cutTo4Decimals(double v);
+// The band one Y unit above and below each point, with X and Y cut to 4 decimals.
+std::vector<TolerancePoint> toleranceBand(std::span<const CurvePoint> points);
+
+} // namespace curvestore

@@ -1,0 +1,57 @@
+// The one evaluation of a finished or changed measurement: curve statistics, then the
+// verdicts on the new figures. evaluate() is pure; storeEvaluation() writes its result into
+// the measurement record in one post; the data-module functions do both for the current
+// measurement and show the statistics messages. The run engine, the graph window, the
+// values editor and the reports all call these.
+#pragma once
+
+#include "curvepoint.h"
+#include "curvestatistics.h"
+#include "plansnapshot.h"
+#include "verdicts.h"
+
+#include <optional>
+#include <span>
+
+class Table;
+class TDM;
+
+// What the evaluation reads from the measurement record besides the points.
+struct StoredFigures {
+    WindowFigures figures{};      // `Max`, `Mittelwert`, `Min`, `Ein`, `Aus`, `Einx`, `Ausx`
+    double stAbweichung = 0.0;
+};
+
+struct MeasurementEvaluation {
+    CurveStatistics statistics;
+    Verdict verdict;
+};
+
+// The statistics of `points` and the verdicts on the figures they give (the entry and exit
+// figures come from `stored`).
+MeasurementEvaluation evaluate(std::span<const CurvePoint> points, const PlanSnapshot &plan, const StoredFigures &stored);
+
+// The figures of the current row of a `StatMat` view.
+StoredFigures storedFiguresOf(const Table &statMat);
+
+// Writes the statistics fields and the verdict codes into the current row of `statMat` and
+// posts them as one write. False (Database::lastError()) when the post fails.
+bool storeEvaluation(Table &statMat, const MeasurementEvaluation &evaluation);
+bool storeVerdict(Table &statMat, const Verdict &verdict);
+
+// The result of the last frame test (true when the plan does not use the frame).
+inline bool FrameCheckOK = true;
+
+// Evaluates and stores the data module's current measurement against the current plan;
+// shows the statistics messages (slot 52 as a warning, slot 51). Nothing when there is no
+// current measurement or the write fails (the error is shown).
+std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm);
+
+// Judges the current measurement again on its stored figures (after an entry or exit
+// figure was written) and stores the verdict codes.
+std::optional<Verdict> judgeCurrentMeasurement(TDM &dm);
+
+// The limit-crossing depth of the current measurement from its single values
+// (`WerteStat`, in view order): writes `Einx` and `Ein` := `Sollwert` when the profile
+// crosses the plan's limit; true when it wrote them.
+bool storeLimitDepth(TDM &dm);

@@ -1,0 +1,75 @@
+#include "plansnapshot.h"
+
+#include "planoptions.h"
+#include "table.h"
+#include "tdm.h"
+
+
+namespace {
+
+std::optional<double> limit(const Table &plan, const char *field)
+{
+    const QVariant v = plan.value(QString::fromLatin1(field));
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+PlanOptions::Option optionNamed(const char *name)
+{
+    for (const PlanOptions::Position &p : PlanOptions::positions()) {
+        if (qstrcmp(p.name, name) == 0)
+            return p.option;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+const std::array<ToleranceWindowDef, ToleranceWindowCount> &toleranceWindows()
+{
+    using W = ToleranceWindow;
+    using G = VerdictGroup;
+    static const std::array<ToleranceWindowDef, ToleranceWindowCount> defs = {{
+        {W::Max, "CheckMAX", "MaxL", "MaxU", "LabMax", "Max", G::Group1, true},
+        {W::Mid, "CheckMid", "MidL", "MidU", "LabMid", "Mittelwert", G::Mean, true},
+        {W::Min, "CheckMin", "MinL", "MinU", "LabMin", "Min", G::Minimum, true},
+        {W::EinY, "CheckEinY", "EinYL", "EinYU", "LabEinY", "Ein", G::Group1, false},
+        {W::AusY, "CheckAusY", "AusYL", "AusYU", "LabAusY", "Aus", G::Group1, false},
+        {W::EinX, "CheckEinX", "EinXL", "EinXU", "LabEinX", "Einx", G::Group1, false},
+        {W::AusX, "CheckAusX", "AusXL", "AusXU", "LabAusX", "Ausx", G::Group1, false},
+    }};
+    return defs;
+}
+
+PlanSnapshot planSnapshotOf(const Table &plan)
+{
+    PlanOptions options;
+    options.load(plan.asText(QStringLiteral("KurveNach")));
+    PlanSnapshot s;
+    s.code = plan.asInt(QStringLiteral("Code"));
+    s.bezeichnung = plan.asText(QStringLiteral("Bezeichnung"));
+    s.text = plan.asText(QStringLiteral("Text"));
+    s.reihen = plan.asInt(QStringLiteral("Reihen"));
+    s.sollwert = plan.asDouble(QStringLiteral("Sollwert"));
+    for (const ToleranceWindowDef &def : toleranceWindows()) {
+        WindowLimits &w = s.window(def.window);
+        w.on = options.checked(optionNamed(def.option));
+        w.lower = limit(plan, def.lowerField);
+        w.upper = limit(plan, def.upperField);
+        w.caption = plan.asText(QString::fromLatin1(def.captionField));
+    }
+    s.useLimitFrame = options.checked(PlanOptions::Option::UseLimitFrame);
+    s.frame1 = {plan.asDouble(QStringLiteral("F1x1")), plan.asDouble(QStringLiteral("F1x2")),
+                plan.asDouble(QStringLiteral("F1y1")), plan.asDouble(QStringLiteral("F1y2"))};
+    s.showMaxX = options.checked(PlanOptions::Option::ShowMaxX);
+    s.yUnit = plan.asText(QStringLiteral("LookYScale"));
+    s.xDecimals = plan.asInt(QStringLiteral("LookScalXDec"));
+    s.yDecimals = plan.asInt(QStringLiteral("LookScalY1Dec"));
+    return s;
+}
+
+PlanSnapshot currentPlanSnapshot()
+{
+    return planSnapshotOf(*DM->TabMessArt);
+}
