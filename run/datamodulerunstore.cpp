@@ -1,10 +1,13 @@
 // Storage of a run through the data module's tables; every value is bound, never spliced.
 #include "datamodulerunstore.h"
 
+#include "buffercommands.h"
+#include "curvestore.h"
 #include "runevaluation.h"
 #include "runpoints.h"
 #include "table.h"
 #include "tdm.h"
+#include "valuebuffer.h"
 
 #include <QDate>
 #include <QTime>
@@ -29,23 +32,18 @@ int DataModuleRunStore::pointCount()
 
 void DataModuleRunStore::loadPoints(RunPoints &into)
 {
-    Table &points = *m_dm.Table2;
-    points.refresh();
     into.count = 0;
-    const int x = points.fieldIndex(QStringLiteral("Tiefe"));
-    const int y = points.fieldIndex(QStringLiteral("Haerte"));
-    const int x2 = points.fieldIndex(QStringLiteral("Tiefe2"));
-    const int y2 = points.fieldIndex(QStringLiteral("Haerte2"));
-    const int nr = points.fieldIndex(QStringLiteral("LaufendeNr"));
-    for (const QVariantList &row : points.rows()) {
+    if (m_dm.TStatMat->isEmpty())
+        return;
+    for (const CurvePoint &p : curvestore::readPoints(m_dm.a5, currentMeasurementKey(m_dm))) {
         if (into.count == RunPoints::Capacity)
             break;
         const int i = into.count++;
-        into.x1[i] = row[x].toDouble();
-        into.y1[i] = row[y].toDouble();
-        into.x2[i] = row[x2].toDouble();
-        into.y2[i] = row[y2].toDouble();
-        into.number[i] = row[nr].toInt();
+        into.x1[i] = p.x;
+        into.y1[i] = p.y;
+        into.x2[i] = p.x2;
+        into.y2[i] = p.y2;
+        into.number[i] = p.laufendeNr;
     }
 }
 
@@ -61,24 +59,13 @@ void DataModuleRunStore::deletePoints()
 
 QString DataModuleRunStore::paste(const RunPoints &p, int curveCount, bool dropLast)
 {
-    if (m_dm.TStatMat->isEmpty())
+    if (m_dm.TStatMat->isEmpty() || !m_dm.TStatMat->post())
         return {};
-    const int n = dropLast ? std::max(0, p.count - 1) : std::min(p.count, RunPoints::Capacity);
-    const bool both = curveCount > 1;
-    QStringList fields{QStringLiteral("Tiefe"), QStringLiteral("Haerte"), QStringLiteral("LaufendeNr")};
-    if (both)
-        fields << QStringLiteral("Tiefe2") << QStringLiteral("Haerte2");
-    std::vector<QVariantList> rows;
-    rows.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        QVariantList row{p.x1[i], p.y1[i], p.number[i]};
-        if (both)
-            row << p.x2[i] << p.y2[i];
-        rows.push_back(std::move(row));
-    }
-    if (!m_dm.Table2->appendRows(fields, rows))
-        return m_dm.a5.lastError();
-    return {};
+    // The program's one measured-value buffer carries the curve into the points table.
+    ValueBuffer.fill(curvePoints(p));
+    const bool ok = curvestore::paste(m_dm.a5, currentMeasurementKey(m_dm), ValueBuffer, curveCount, dropLast);
+    m_dm.Table2->refresh();
+    return ok ? QString() : m_dm.a5.lastError();
 }
 
 void DataModuleRunStore::finishMeasurement()
@@ -94,6 +81,8 @@ void DataModuleRunStore::finishMeasurement()
     statMat.setValue(QStringLiteral("Zeit"), QTime::currentTime());
     statMat.setValue(QStringLiteral("PrueferCode"), m_dm.TabSetUp->value(QStringLiteral("ActiveUserCode")));
     statMat.post();
+    if (m_evaluation)
+        m_evaluation->exportCurrent();
 }
 
 void DataModuleRunStore::appendMeasurement()

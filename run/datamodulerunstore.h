@@ -11,7 +11,7 @@ class DataModuleRunStore : public RunStore
 {
 public:
     // Over `dm` (open). `evaluation` may be null: measurements are then stored and stamped
-    // with date, time and tester but not evaluated.
+    // with date, time and tester but not evaluated (tests of the storage alone).
     DataModuleRunStore(TDM &dm, RunEvaluation *evaluation);
 
     int measurementCount() override;

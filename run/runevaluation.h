@@ -1,5 +1,5 @@
-// What finishing a measurement adds to storing it: statistics, plan copy, verdict and the
-// automatic export line of the data module's current measurement.
+// What finishing a measurement adds to storing it: statistics, verdicts and the automatic
+// export line of the data module's current measurement.
 #pragma once
 
 struct RunPoints;
@@ -9,7 +9,8 @@ class RunEvaluation
 public:
     virtual ~RunEvaluation() = default;
 
-    virtual void evaluateCurrent() = 0;
+    virtual void evaluateCurrent() = 0;        // statistics and verdicts
+    virtual void exportCurrent() = 0;          // the automatic export line, when it is on
     // Limit frame 1 over the curve just recorded (not yet stored); true without a frame.
     virtual bool firstFrameOk(const RunPoints &points) = 0;
 };

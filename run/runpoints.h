@@ -2,11 +2,14 @@
 // (or channel 2) in X2/Y2, beside the forward point of the same position. Fixed capacity.
 #pragma once
 
+#include "curvepoint.h"
+
 #include <array>
+#include <vector>
 
 struct RunPoints
 {
-    static constexpr int Capacity = 10001;
+    static constexpr int Capacity = int(MaxCurvePoints);
 
     std::array<double, Capacity> x1{};
     std::array<double, Capacity> y1{};
@@ -17,3 +20,13 @@ struct RunPoints
 
     static bool inRange(long long slot) { return slot >= 0 && slot < Capacity; }
 };
+
+// Slots 0..count-1 as stored curve points.
+inline std::vector<CurvePoint> curvePoints(const RunPoints &p)
+{
+    std::vector<CurvePoint> out;
+    out.reserve(std::size_t(p.count));
+    for (int i = 0; i < p.count && i < RunPoints::Capacity; ++i)
+        out.push_back({.laufendeNr = p.number[i], .x = p.x1[i], .y = p.y1[i], .x2 = p.x2[i], .y2 = p.y2[i]});
+    return out;
+}

@@ -12,7 +12,8 @@ RunStation::RunStation(Parts parts, QObject *parent)
       m_instruments(parts.instruments),
       m_rotary(parts.drive, parts.instruments.channels),
       m_motor(parts.motor, nullptr),
-      m_store(parts.dm, parts.evaluation),
+      m_evaluation(parts.dm),
+      m_store(parts.dm, &m_evaluation),
       m_window(std::make_unique<TFormComTest>(m_instruments, m_motor, m_rotary, m_clock, m_store, nullptr))
 {
     FormComTest = m_window.get();

@@ -8,6 +8,7 @@
 #include "drivermotor.h"
 #include "driverrotarydrive.h"
 #include "steadyrunclock.h"
+#include "storedevaluation.h"
 
 #include <QObject>
 
@@ -28,7 +29,6 @@ public:
         DriverInstruments::Parts instruments;
         RotaryDrive &drive;
         TMotor1 &motor;
-        RunEvaluation *evaluation = nullptr;   // null: measurements are stored, not evaluated
     };
 
     // Creates the run window (FormComTest).
@@ -54,6 +54,7 @@ private:
     DriverInstruments m_instruments;
     DriverRotaryDrive m_rotary;
     DriverMotor m_motor;
+    StoredEvaluation m_evaluation;
     DataModuleRunStore m_store;
     std::unique_ptr<TFormComTest> m_window;
 };

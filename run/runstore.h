@@ -15,7 +15,8 @@ public:
     virtual void loadPoints(RunPoints &into) = 0;              // current points into the buffer
     virtual void deletePoints() = 0;
     // Writes slots 0..count-1 (without the last when dropLast) as the measurement's points in one
-    // transaction; curveCount 2 also writes the return curve. Empty on success, else the error.
+    // transaction; curveCount 2 also writes the return curve. Empty on success, else the error
+    // (nothing of the curve is then stored).
     virtual QString paste(const RunPoints &points, int curveCount, bool dropLast) = 0;
     virtual void finishMeasurement() = 0;                      // statistics, plan copy, verdict, date
     virtual void appendMeasurement() = 0;                      // the next cycle's record

@@ -14,6 +14,8 @@
 #include "instrumentsimulator.h"
 #include "motor1.h"
 #include "motorsimulator.h"
+#include "planoptions.h"
+#include "resultexport.h"
 #include "rotarydrive.h"
 #include "runstation.h"
 
@@ -54,7 +56,7 @@ struct Station
              {{"Bezeichnung", "Plan"}, {"KraftModus", 6}, {"Reihen", 1}, {"StartKraft", 0.0}, {"StopKraft", 50.0},
               {"StopZeit", 60.0}, {"StartWeg", 0.0}, {"StopWeg", 100000.0}, {"MaxWerte", 5000}, {"MinWerte", -1},
               {"Num3", 1}, {"Int2", 1}, {"X1kanalCode", 6}, {"XaxTypeCode", 3}, {"MessRichtung", 1},
-              {"KurveNach", QString(80, u'0')}})
+              {"MaxL", 10.0}, {"MaxU", 1000.0}, {"KurveNach", PlanOptions::newPlanString()}})
     {
         db.execute({"INSERT INTO skalen (SkalaID) VALUES ('S1')", "INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"});
         db.dm->Table1->refresh();
@@ -104,14 +106,25 @@ void TestRunPty::startLeavesStoredMeasurement()
 {
     ForceGauge gauge;
     Station s;
+    globals::AutoExportOn = globals::FlagTrue;
     QSignalSpy ended(&*s.station, &RunStation::runEnded);
     s.station->measure(nullptr);
     QVERIFY(ended.wait(20000));
+    globals::AutoExportOn = globals::FlagFalse;
     QVERIFY(s.db.dialogs.shown.isEmpty());
     const int points = s.count("SELECT COUNT(*) FROM werte");
     QVERIFY2(points >= 10, qPrintable(QString::number(points)));
     QVERIFY(s.count("SELECT MAX(Haerte) FROM werte") >= 50);
+    // Statistics, verdict (the maximum window of the plan), date and tester.
+    QCOMPARE(s.count("SELECT Anzahl FROM StatMat"), points);
+    QCOMPARE(s.db.dm->a5.queryValue("SELECT Max FROM StatMat").toDouble(),
+             s.db.dm->a5.queryValue("SELECT MAX(Haerte) FROM werte").toDouble());
+    QCOMPARE(s.count("SELECT UrteilCode FROM StatMat"), 1);
     QCOMPARE(s.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL AND PrueferCode = 2"), 1);
+    // The automatic export: header and one result line beside the database.
+    QFile autoValues(resultexport::autoValuesPath(s.db.dm->a5.path()));
+    QVERIFY(autoValues.open(QIODevice::ReadOnly));
+    QCOMPARE(autoValues.readAll().count("\r\n"), 2);
     QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
 }
 
