@@ -69,6 +69,7 @@ private slots:
     void stop_data();
     void stop();
     void hardStopKeepsEarlierCycles();
+    void stopBetweenCyclesStoresNothingTwice();
     void startSwitchWaitEnds_data();
     void startSwitchWaitEnds();
     void deviceLostKeepsPoints_data();
@@ -632,6 +633,24 @@ void TestRunEngine::hardStopKeepsEarlierCycles()
     QCOMPARE(b.motor.trace.mid(before), QStringList{"brk"});
     QCOMPARE(b.store.measurements.size(), size_t(1));     // the cycle-2 record held no points
     QCOMPARE(b.store.current().cycle, 1);
+    QCOMPARE(b.store.current().finished, 1);
+}
+
+void TestRunEngine::stopBetweenCyclesStoresNothingTwice()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 3;
+    plan.MaxWerte = 3;
+    plan.Int3 = 5;
+    b.engine.start(plan);
+    while (b.engine.state() != RunEngine::State::Waiting)
+        b.run(1);
+    b.engine.stop();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.pastes, 1);                          // cycle 1 only
+    QCOMPARE(b.store.measurements.size(), size_t(1));     // the empty record of cycle 2 is gone
+    QCOMPARE(b.store.current().points.size(), size_t(3));
     QCOMPARE(b.store.current().finished, 1);
 }
 
