@@ -37,9 +37,6 @@ inline TFormAuswahl *FormAuswahl = nullptr;
 class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMulti *QRMulti = nullptr;
 
-class TFormComTest final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormComTest *FormComTest = nullptr;
-
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;
 

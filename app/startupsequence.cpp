@@ -22,6 +22,7 @@
 #include "okrightdlg.h"
 #include "passworddlg.h"
 #include "pendingwindows.h"
+#include "runstation.h"
 #include "rotarydrive.h"
 #include "table.h"
 #include "tdm.h"
@@ -97,7 +98,20 @@ std::vector<StartupRow> startupRows()
         windowRow<TFormAuswahl, FormAuswahl>("TFormAuswahl"),
         windowRow<TQRMulti, QRMulti>("TQRMulti"),
         {.name = "TDM", .create = []() -> QObject * { DM->DataModuleCreate(); return nullptr; }, .clear = nullptr},
-        windowRow<TFormComTest, FormComTest>("TFormComTest"),
+        {.name = "TFormComTest",
+         .create = []() -> QObject * {
+             // The run works on the channels through the device set-up window created above.
+             FormComTestStation = new RunStation({
+                 .dm = *DM,
+                 .instruments = {.setup = *FormComDev, .readings = *prerequisites.readings,
+                                 .commands = *prerequisites.commands, .channels = *prerequisites.channels,
+                                 .plan = *DM->TabMessArt, .sensors = *DM->TabSensor},
+                 .drive = *prerequisites.drive,
+                 .motor = *Motor1,
+             });
+             return FormComTestStation;
+         },
+         .clear = [] { FormComTestStation = nullptr; }},
         windowRow<TFormPruef, FormPruef>("TFormPruef"),
         {.name = "TFormMotor",
          .create = []() -> QObject * {
@@ -109,6 +123,8 @@ std::vector<StartupRow> startupRows()
              });
              if (FormComDev)
                  FormComDev->setMotorWindow(FormMotor);
+             if (FormComTestStation)
+                 FormComTestStation->setMotorWindow(FormMotor);
              return FormMotor;
          },
          .clear = [] { FormMotor = nullptr; }},

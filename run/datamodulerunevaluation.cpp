@@ -1,0 +1,28 @@
+#include "datamodulerunevaluation.h"
+
+#include "globals.h"
+#include "measurementevaluation.h"
+#include "plansnapshot.h"
+#include "resultexport.h"
+#include "runpoints.h"
+#include "verdicts.h"
+
+void DataModuleRunEvaluation::evaluateCurrent()
+{
+    evaluateCurrentMeasurement(m_dm);
+}
+
+void DataModuleRunEvaluation::exportCurrent()
+{
+    if (globals::AutoExportOn != globals::FlagFalse)
+        resultexport::appendAutoValues(m_dm);
+}
+
+bool DataModuleRunEvaluation::firstFrameOk(const RunPoints &points)
+{
+    const PlanSnapshot plan = currentPlanSnapshot();
+    if (!plan.useLimitFrame)
+        return true;
+    const std::vector<CurvePoint> curve = curvePoints(points);
+    return GetFirstTolFrameOK(curve, plan.frame1);
+}

@@ -1,0 +1,127 @@
+// A reading the run did not cancel that still ends cancelled means the channel stopped on
+// its own (port hung up, read error, port never opened): it becomes a failed reading with
+// the port's own account of why.
+#include "driverinstruments.h"
+
+#include "channelcommands.h"
+#include "formcomdev.h"
+#include "formreadings.h"
+#include "formtaster5.h"
+#include "globals.h"
+#include "heidenhain6.h"
+#include "serialline.h"
+#include "table.h"
+
+namespace {
+
+constexpr int ChannelA = 1;
+
+int codeOf(int channel) { return channel == ChannelA ? globals::DeviceCodeA : globals::DeviceCodeB; }
+int portOf(int channel) { return channel == ChannelA ? globals::ComPortA : globals::ComPortB; }
+
+}
+
+DriverInstruments::DriverInstruments(Parts parts) : m_parts(parts) {}
+
+RunInstruments::Opened DriverInstruments::open(int channel)
+{
+    if (channel == ChannelA) {
+        // InitCom tells the user itself when channel A fails.
+        const auto result = m_parts.setup.InitCom();
+        return {result == DeviceSetup::Result::Opened || result == DeviceSetup::Result::Skipped, {}};
+    }
+    const auto result = m_parts.setup.InitCom2();
+    if (result == DeviceSetup::Result::Opened || result == DeviceSetup::Result::Skipped)
+        return {true, {}};
+    return {false, describe(channel) + QStringLiteral(": ") + failure(channel)};
+}
+
+RunReading DriverInstruments::read(int channel)
+{
+    RunReading out;
+    const ReadResult result = channel == ChannelA
+        ? m_parts.readings.TT1GetVal(codeOf(channel), portOf(channel), out.main, out.second, 0)
+        : m_parts.readings.TT2GetVal(codeOf(channel), portOf(channel), out.main, out.second, 0);
+    if (result.status == ReadStatus::Failed) {
+        out.ok = false;
+        out.error = result.message;
+    } else if (result.status == ReadStatus::Cancelled && !m_cancelled[channel]) {
+        out.ok = false;
+        out.error = failure(channel);
+        // The channel window reports a hang-up itself.
+        const SerialLine *port = channel == ChannelA ? m_parts.channels.ApdComPort1 : m_parts.channels.ApdComPort2;
+        out.errorShown = port->isDeviceLost();
+    }
+    return out;
+}
+
+QString DriverInstruments::failure(int channel) const
+{
+    THeidenhain6 *reader = channel == ChannelA ? m_parts.channels.Heidenhain1 : m_parts.channels.Heidenhain2;
+    const SerialLine *port = reader->OurTApdComPort();
+    if (port && !port->errorString().isEmpty())
+        return port->errorString();
+    if (port && !port->isOpen())
+        return QStringLiteral("COM %1: port not open").arg(portOf(channel));
+    return QStringLiteral("COM %1: no reading").arg(portOf(channel));
+}
+
+void DriverInstruments::setCancelled(int channel, bool on)
+{
+    m_cancelled[channel] = on;
+    THeidenhain6 *reader = channel == ChannelA ? m_parts.channels.Heidenhain1 : m_parts.channels.Heidenhain2;
+    reader->setCancelJob(on);
+}
+
+void DriverInstruments::cancelDevice(int channel)
+{
+    if (channel == ChannelA)
+        m_parts.commands.ONECancel5(codeOf(channel), portOf(channel));
+    else
+        m_parts.commands.TWOCancel5(codeOf(channel), portOf(channel));
+}
+
+void DriverInstruments::tare(int channel)
+{
+    if (channel == ChannelA)
+        m_parts.commands.TasterZero(codeOf(channel), portOf(channel));
+    else
+        m_parts.commands.TasterZero2(codeOf(channel), portOf(channel));
+}
+
+void DriverInstruments::flushInput(int channel)
+{
+    SerialLine *port = channel == ChannelA ? m_parts.channels.ApdComPort1 : m_parts.channels.ApdComPort2;
+    if (port->isOpen())
+        port->flushInput();
+}
+
+void DriverInstruments::setModeMax(int channel, bool on)
+{
+    m_parts.commands.setModeMax(portOf(channel), on ? 1 : 0);
+}
+
+void DriverInstruments::askForValues(int count)
+{
+    m_parts.commands.A9000AskforVal(count);
+}
+
+void DriverInstruments::writeSensor(int channel)
+{
+    const QString field = channel == ChannelA ? QStringLiteral("Sensor1Code") : QStringLiteral("Sensor2Code");
+    if (m_parts.sensors.locate(QStringLiteral("Code"), m_parts.plan.value(field)))
+        m_parts.setup.WriteSensor(channel);
+}
+
+void DriverInstruments::resumeListening(int channel)
+{
+    (channel == ChannelA ? m_parts.channels.Port1 : m_parts.channels.Port2).Listening = true;
+}
+
+QString DriverInstruments::describe(int channel) const
+{
+    return QStringLiteral("%1: device %2, COM %3")
+        .arg(channel == ChannelA ? QStringLiteral("A") : QStringLiteral("B"))
+        .arg(codeOf(channel))
+        .arg(portOf(channel));
+}

@@ -1,0 +1,65 @@
+#include "drivermotor.h"
+
+#include "formmotor.h"
+#include "globals.h"
+#include "motor1.h"
+
+#include <algorithm>
+
+DriverMotor::DriverMotor(TMotor1 &motor, TFormMotor *window) : m_motor(motor), m_window(window) {}
+
+bool DriverMotor::connect()
+{
+    if (!m_window)
+        return false;
+    globals::ComError = globals::FlagFalse;
+    m_window->FormCreate();
+    m_window->ButtonInitClick();
+    if (globals::ComError != globals::FlagFalse)
+        return false;
+    m_motor.setFAbort(false);
+    m_motor.setFOnline(true);
+    return true;
+}
+
+bool DriverMotor::aborted() const { return m_motor.FAbort(); }
+void DriverMotor::setAborted(bool on) { m_motor.setFAbort(on); }
+void DriverMotor::setSpeed(int speed) { m_motor.SetSpeed(quint16(std::clamp(speed, 0, 65535))); }
+void DriverMotor::setAccel(int percent) { m_motor.SetAccel(percent); }
+void DriverMotor::zero() { m_motor.motorZero(); }
+void DriverMotor::goRelNoWait(double mm) { m_motor.MotorGoANoAM(mm); }
+void DriverMotor::goRel(double mm) { m_motor.MotorGoA(mm); }
+void DriverMotor::microstep(double mm) { m_motor.MotorGoAMicrostep(mm); }
+void DriverMotor::afterMove() { m_motor.MotorAfterMove(); }
+
+void DriverMotor::brk()
+{
+    // The driver skips every command while aborted; the stop command must still go out.
+    const bool wasAborted = m_motor.FAbort();
+    if (wasAborted)
+        m_motor.setFAbort(false);
+    m_motor.motorBreak();
+    if (wasAborted)
+        m_motor.setFAbort(true);
+}
+
+void DriverMotor::goZero() { m_motor.motorGoZero(); }
+
+void DriverMotor::referenceRun()
+{
+    if (m_window)
+        m_window->ToolBEndPosClick();
+}
+
+void DriverMotor::startCom() { m_motor.StartCom(); }
+
+QString DriverMotor::readInputs()
+{
+    m_motor.ReadInputs();
+    return m_motor.FReply;
+}
+
+bool DriverMotor::position(double &mm, bool &changed)
+{
+    return m_motor.TT3GetVal(m_motor.FMotorTyp, mm, changed);
+}

@@ -1,0 +1,186 @@
+// The run: from START to stored curve sets, cycle after cycle, as a state machine. One step()
+// is one pass of the acquisition loop; the owner calls it again and again (a zero timer in the
+// program, a loop in tests) until finished(). Stop, Esc and the hard stop may arrive at any
+// time, also from inside a driver wait during a step: they set flags at once and the engine
+// acts on them when the step returns.
+#pragma once
+
+#include "runpanel.h"
+#include "runpoints.h"
+#include "runsettings.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class RunClock;
+class RunInstruments;
+class RunMotor;
+class RunRotaryDrive;
+class RunStore;
+class RunView;
+struct RunReading;
+
+class RunEngine
+{
+public:
+    enum class State { Idle, WaitStartSwitch, Acquire, Waiting, Closed };
+
+    struct Devices {
+        RunInstruments &instruments;
+        RunMotor &motor;
+        RunRotaryDrive &rotary;
+        RunClock &clock;
+        RunStore &store;
+        RunPanel &panel;
+        RunView *view = nullptr;     // the live chart, optional
+    };
+
+    explicit RunEngine(Devices devices);
+    ~RunEngine();
+
+    // Begins a run with `settings`; opens channels and moves on to the first curve set. A
+    // channel that does not open ends the run at once with its message and no motion.
+    void start(const RunSettings &settings);
+    // One pass. Does nothing once finished().
+    void step();
+    bool finished() const { return m_state == State::Closed; }
+    State state() const { return m_state; }
+
+    // Stop button and Esc. The first one ends the run: the motor gets its stop command and
+    // nothing else, the points so far are kept without the last one.
+    void stop();
+    // The hard stop: motor stop, nothing of the current curve set is stored.
+    void hardStop();
+
+    // The live chart of the next runs (may be null).
+    void setView(RunView *view) { m_dev.view = view; }
+
+    // Results for the caller.
+    bool finishPending() const { return m_finishPending; }
+    int lastMotorPlanCode() const { return m_lastMotorPlanCode; }
+    const RunPoints &points() const { return *m_points; }
+    long long cycleNo() const { return m_cycleNo; }
+    int statusSlot() const { return m_statusSlot; }
+    // Highest Y of the forward curve above the plan's active upper limit, -1000 when none: the
+    // measurement list shows its value in red then.
+    double peakAboveLimit() const { return m_peakAboveLimit; }
+
+private:
+    enum class StopKind { None, User, Hard };
+    enum class Then { ReturnPause, ReturnCurve, NextCycle };
+
+    // Preparation and the start of a curve set.
+    void beforeStart();
+    void nullen(bool betweenCycles);
+    bool initMesssystem();
+    void startMessung();
+    void arm();
+    bool prepareDevice();
+    void motion();
+    bool getReferenzNull();
+    bool getReferenzNullY();
+    void setStartTime();
+    void setRelativZeroX(double &x) const;
+    bool startCriteriaMet(double y, double x, double y2) const;
+
+    // The acquisition step.
+    void microStep();
+    void getValue();
+    bool readChannel(int channel, RunReading &reading);
+    double storedX(double x, bool forSwitch) const;
+    void writeVal(double y, double x, double y2);
+    void testInflex(double y, double x);
+    void switchContacts(double y, double x);
+    void showValues(double y, double x, double y2);
+
+    // The end of a curve, cycles and the end of the run.
+    bool endTest(double y, double x, double y2);
+    bool stopCriterionMet(double y, double x, double y2) const;
+    void endOfCurve(double y, double x, double y2);
+    bool testOverLoad(double y);
+    void beginReturnCurve();
+    void continueReturnCurve();
+    void nextCycle();
+    void startNextCycle();
+    void runEnd();
+    void close();
+    void markStop(double y, double x);
+    void waitAfterTest(int seconds, Then then);
+    void waitFor(std::uint32_t ms, Then then);
+    void afterWait(Then then);
+    void deviceLost(int channel, const RunReading &reading);
+    void handleStop(StopKind kind);
+
+    void setStatus(int slot, RunColour colour, const QString &suffix = {});
+    void setCancel1(bool on);
+    void setCancel2(bool on);
+    bool motorFree() const;      // the motor option is on and the driver not aborted
+    std::int64_t elapsedSince(std::uint32_t tick) const;
+    bool reversed() const { return m_set.StartWeg >= m_set.StopWeg; }
+    int mode() const { return m_set.KraftModus; }
+    int direction() const { return m_set.MotorDirection * m_messDirection; }
+
+    Devices m_dev;
+    RunSettings m_set;
+    std::unique_ptr<RunPoints> m_points;
+    State m_state = State::Idle;
+    bool m_inStep = false;
+    StopKind m_pendingStop = StopKind::None;
+
+    // Waits between curves and cycles.
+    std::uint32_t m_waitStart = 0;
+    std::uint32_t m_waitMs = 0;
+    Then m_then = Then::NextCycle;
+
+    // Run state.
+    long long m_pointNo = 1;
+    std::int64_t m_elapsedMs = 0;
+    std::uint32_t m_startTick = 0;
+    int m_curveNo = 1;
+    int m_curveCount = 1;
+    double m_stopForce = 0.0;
+    double m_stopTimeMs = 0.0;
+    double m_stopDistance = 0.0;
+    double m_startDistance = 0.0;
+    double m_startForce = 0.0;
+    double m_ch2StartLimit = 0.0;
+    double m_ch2StopLimit = 10000.0;
+    long long m_maxPoints = 0;
+    long long m_cycleNo = 1;
+    long long m_cycleCount = 1;
+    long long m_keepEveryNth = 1;
+    int m_keepFirstLastCount = 1;
+    double m_reversalRef = 0.0;
+    bool m_reversalRefTaken = false;
+    bool m_returnCurveStarted = false;
+    int m_returnSlotOffset = 0;  // 1 when the reversal test started the return curve
+    bool m_recording = false;
+    bool m_notestActive = false;
+    double m_microPos = 0.0;
+    bool m_microTravelDone = false;
+    double m_microStartRef = 0.0;
+    int m_messDirection = 1;
+    int m_startSwitchCode = 7;
+    int m_stopSwitchCode = 7;
+    double m_xZeroRef = 0.0;
+    double m_yZeroRef = 0.0;
+    double m_overloadLimit = 99999.0;
+    bool m_overloadHit = false;
+    bool m_runAborted = false;
+    bool m_userStopped = false;  // Stop, Esc, hard stop or a lost device: only stop commands now
+    double m_peakAboveLimit = -1000.0;
+    int m_equalYCount = 0;
+    QString m_switchState = QStringLiteral("7");
+    bool m_finishPending = false;
+    bool m_curveSetStored = false; // the finished cycle is pasted; the next has not begun
+    int m_measurementsAtStart = 0;
+    bool m_cancel1 = false;
+    bool m_cancel2 = false;
+    double m_motorPosMm = 0.0;
+    int m_lastMotorPlanCode = -1;
+    int m_statusSlot = -1;
+    RunStopMarks m_marks;
+    QString m_lostDetail;        // which device on which port failed, for the status line
+};

@@ -1,0 +1,16 @@
+// What finishing a measurement adds to storing it: statistics, verdicts and the automatic
+// export line of the data module's current measurement.
+#pragma once
+
+struct RunPoints;
+
+class RunEvaluation
+{
+public:
+    virtual ~RunEvaluation() = default;
+
+    virtual void evaluateCurrent() = 0;        // statistics and verdicts
+    virtual void exportCurrent() = 0;          // the automatic export line, when it is on
+    // Limit frame 1 over the curve just recorded (not yet stored); true without a frame.
+    virtual bool firstFrameOk(const RunPoints &points) = 0;
+};

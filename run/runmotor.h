@@ -1,0 +1,29 @@
+// The motor controller as the run sees it. Every call that moves or waits returns at once
+// once the abort flag is set; brk() is the stop command and always goes out.
+#pragma once
+
+#include <QString>
+
+class RunMotor
+{
+public:
+    virtual ~RunMotor() = default;
+
+    virtual bool connect() = 0;                    // false: the driver has told the user why
+    virtual bool aborted() const = 0;
+    virtual void setAborted(bool on) = 0;
+    virtual void setSpeed(int speed) = 0;
+    virtual void setAccel(int percent) = 0;
+    virtual void zero() = 0;
+    virtual void goRelNoWait(double mm) = 0;
+    virtual void goRel(double mm) = 0;
+    virtual void microstep(double mm) = 0;
+    virtual void afterMove() = 0;                  // waits for standstill
+    virtual void brk() = 0;
+    virtual void goZero() = 0;
+    virtual void referenceRun() = 0;
+    virtual void startCom() = 0;
+    virtual QString readInputs() = 0;              // switch-input digit "0".."7"
+    // Position in mm; false when no position arrived. changed: differs from the last one.
+    virtual bool position(double &mm, bool &changed) = 0;
+};

@@ -1,0 +1,22 @@
+// The rotary drive controller (device code 21 on channel A) as the run sees it.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class RunRotaryDrive
+{
+public:
+    struct Limits { int decimals = 0; double limit = 0.0; };
+
+    virtual ~RunRotaryDrive() = default;
+
+    virtual void sendReadLine(const QString &text) = 0;
+    virtual std::optional<Limits> limits() = 0;
+    virtual void setLimits(const QString &side, double value) = 0;
+    virtual void setLimitsMode(int mode) = 0;
+    virtual void go(double angle) = 0;
+    virtual bool position(double &force, double &counts) = 0;
+    virtual bool busy() = 0;
+    virtual void home() = 0;
+};

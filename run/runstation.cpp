@@ -1,0 +1,51 @@
+#include "runstation.h"
+
+#include "formcomtest.h"
+#include "globals.h"
+#include "runsettingsreader.h"
+#include "table.h"
+#include "tdm.h"
+
+RunStation::RunStation(Parts parts, QObject *parent)
+    : QObject(parent),
+      m_dm(parts.dm),
+      m_instruments(parts.instruments),
+      m_rotary(parts.drive, parts.instruments.channels),
+      m_motor(parts.motor, nullptr),
+      m_evaluation(parts.dm),
+      m_store(parts.dm, &m_evaluation),
+      m_window(std::make_unique<TFormComTest>(m_instruments, m_motor, m_rotary, m_clock, m_store, nullptr))
+{
+    FormComTest = m_window.get();
+    connect(m_window.get(), &TFormComTest::runEnded, this, &RunStation::ended);
+}
+
+RunStation::~RunStation()
+{
+    FormComTest = nullptr;
+}
+
+void RunStation::setMotorWindow(TFormMotor *window)
+{
+    m_motor.setWindow(window);
+}
+
+void RunStation::measure(RunView *view)
+{
+    const Table &plan = *m_dm.TabMessArt;
+    const TFormComTest::Captions captions{
+        .xType = plan.asText(QStringLiteral("LookXType")),
+        .yType = plan.asText(QStringLiteral("LookYType")),
+        .xUnit = plan.asText(QStringLiteral("LookXScale")),
+        .yUnit = plan.asText(QStringLiteral("LookYScale")),
+        .stopWeg = plan.asDouble(QStringLiteral("StopWeg")),
+    };
+    m_window->setView(view);
+    m_window->Button1Click(readRunSettings(m_dm), captions);
+}
+
+void RunStation::ended()
+{
+    globals::LastMotorPlanCode = quint16(m_window->engine().lastMotorPlanCode());
+    emit runEnded();
+}

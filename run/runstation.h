@@ -1,0 +1,63 @@
+// The run as the program has it: the run window over the real drivers, the data module's
+// store and a steady clock. The graph window's measure command calls measure() on the
+// current sample's new measurement record and follows runEnded().
+#pragma once
+
+#include "datamodulerunstore.h"
+#include "driverinstruments.h"
+#include "drivermotor.h"
+#include "driverrotarydrive.h"
+#include "steadyrunclock.h"
+#include "datamodulerunevaluation.h"
+
+#include <QObject>
+
+#include <memory>
+
+class RunView;
+class TFormComTest;
+class TFormMotor;
+class TDM;
+
+class RunStation : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts {
+        TDM &dm;
+        DriverInstruments::Parts instruments;
+        RotaryDrive &drive;
+        TMotor1 &motor;
+    };
+
+    // Creates the run window (FormComTest).
+    explicit RunStation(Parts parts, QObject *parent = nullptr);
+    ~RunStation() override;
+
+    // The manual motor window, created after this station at start-up (not owned).
+    void setMotorWindow(TFormMotor *window);
+
+    // Runs the current plan into the data module's current measurement, drawing into `view`
+    // (may be null). Returns at once; runEnded() follows.
+    void measure(RunView *view);
+    TFormComTest &window() { return *m_window; }
+
+signals:
+    void runEnded();
+
+private:
+    void ended();
+
+    TDM &m_dm;
+    SteadyRunClock m_clock;
+    DriverInstruments m_instruments;
+    DriverRotaryDrive m_rotary;
+    DriverMotor m_motor;
+    DataModuleRunEvaluation m_evaluation;
+    DataModuleRunStore m_store;
+    std::unique_ptr<TFormComTest> m_window;
+};
+
+// The program's run station.
+inline RunStation *FormComTestStation = nullptr;

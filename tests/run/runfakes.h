@@ -1,0 +1,238 @@
+// Fakes of everything the run engine talks to, with a hand-driven clock. Instruments answer
+// from a function of the reading number; the motor and the drives write a command trace.
+#pragma once
+
+#include "runclock.h"
+#include "runengine.h"
+#include "runinstruments.h"
+#include "runmotor.h"
+#include "runpanel.h"
+#include "runpoints.h"
+#include "runrotarydrive.h"
+#include "runstore.h"
+#include "runview.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class FakeClock : public RunClock
+{
+public:
+    std::uint32_t now = 1000;
+    std::uint32_t nowMs() const override { return now; }
+};
+
+class FakeInstruments : public RunInstruments
+{
+public:
+    // Reading k (from 1) of a channel.
+    std::function<RunReading(int channel, long long k)> source = [](int, long long k) {
+        return RunReading{.ok = true, .main = 10.0 * double(k), .second = double(k), .error = {}};
+    };
+    std::function<void(int channel, long long k)> onRead;   // runs inside the read
+    QString openError[3];      // a failure with this text
+    long long reads[3] = {0, 0, 0};
+    bool cancelled[3] = {false, false, false};
+    QStringList trace;
+
+    Opened open(int channel) override
+    {
+        trace << QStringLiteral("open %1").arg(channel);
+        return {openError[channel].isEmpty(), openError[channel]};
+    }
+    RunReading read(int channel) override
+    {
+        const long long k = ++reads[channel];
+        if (onRead)
+            onRead(channel, k);
+        return source(channel, k);
+    }
+    void setCancelled(int channel, bool on) override { cancelled[channel] = on; }
+    void cancelDevice(int channel) override { trace << QStringLiteral("cancel %1").arg(channel); }
+    void tare(int channel) override { trace << QStringLiteral("tare %1").arg(channel); }
+    void flushInput(int channel) override { trace << QStringLiteral("flush %1").arg(channel); }
+    void setModeMax(int channel, bool on) override { trace << QStringLiteral("modeMax %1 %2").arg(channel).arg(on); }
+    void askForValues(int count) override { trace << QStringLiteral("ask %1").arg(count); }
+    void writeSensor(int channel) override { trace << QStringLiteral("sensor %1").arg(channel); }
+    void resumeListening(int) override {}
+    QString describe(int channel) const override { return QStringLiteral("device %1 on COM%2").arg(channel).arg(channel + 2); }
+};
+
+class FakeMotor : public RunMotor
+{
+public:
+    QStringList trace;
+    bool isAborted = false;
+    std::function<QString()> inputs = [] { return QStringLiteral("7"); };
+    double pos = 0.0;
+
+    bool connect() override { return true; }
+    bool aborted() const override { return isAborted; }
+    void setAborted(bool on) override { isAborted = on; }
+    void setSpeed(int speed) override { add(QStringLiteral("setSpeed %1").arg(speed)); }
+    void setAccel(int percent) override { add(QStringLiteral("setAccel %1").arg(percent)); }
+    void zero() override { add(QStringLiteral("zero")); }
+    void goRelNoWait(double mm) override { add(QStringLiteral("goRelNoWait %1").arg(mm)); }
+    void goRel(double mm) override { add(QStringLiteral("goRel %1").arg(mm)); }
+    void microstep(double mm) override { add(QStringLiteral("microstep %1").arg(mm)); }
+    void afterMove() override { add(QStringLiteral("afterMove")); }
+    void brk() override { trace << QStringLiteral("brk"); }   // the stop command goes out even when aborted
+    void goZero() override { add(QStringLiteral("goZero")); }
+    void referenceRun() override { add(QStringLiteral("referenceRun")); }
+    void startCom() override { add(QStringLiteral("startCom")); }
+    QString readInputs() override { add(QStringLiteral("readInputs")); return inputs(); }
+    bool position(double &mm, bool &changed) override { mm = pos; changed = true; return true; }
+
+private:
+    // A command sent while aborted would reach the wire: record it so that tests see it.
+    void add(const QString &command) { trace << (isAborted ? QStringLiteral("ABORTED ") + command : command); }
+};
+
+class FakeRotaryDrive : public RunRotaryDrive
+{
+public:
+    QStringList trace;
+    double force = 0.0;
+    double counts = 0.0;
+    bool isBusy = true;
+
+    void sendReadLine(const QString &text) override { trace << text; }
+    std::optional<Limits> limits() override { return Limits{.decimals = 1, .limit = 50.0}; }
+    void setLimits(const QString &side, double value) override { trace << QStringLiteral("limit %1 %2").arg(side).arg(value); }
+    void setLimitsMode(int mode) override { trace << QStringLiteral("limitMode %1").arg(mode); }
+    void go(double angle) override { trace << QStringLiteral("go %1").arg(angle); }
+    bool position(double &f, double &c) override { f = force; c = counts; return true; }
+    bool busy() override { return isBusy; }
+    void home() override { trace << QStringLiteral("home"); }
+};
+
+// Measurements as the data module would hold them; the last one is the current one.
+class FakeStore : public RunStore
+{
+public:
+    struct Point { double x, y, x2, y2; };
+    struct Measurement {
+        std::vector<Point> points;
+        long long cycle = 0;      // cycle of the last paste
+        int finished = 0;
+        int switchRows = 0;
+    };
+    std::vector<Measurement> measurements{Measurement{}};
+    std::function<long long()> cycleNow = [] { return 0LL; };
+    bool frameOk = true;
+    int pastes = 0;
+
+    Measurement &current() { return measurements.back(); }
+    int measurementCount() override { return int(measurements.size()); }
+    int pointCount() override { return measurements.empty() ? 0 : int(current().points.size()); }
+    void loadPoints(RunPoints &into) override
+    {
+        into.count = pointCount();
+        for (int i = 0; i < into.count; ++i) {
+            into.x1[i] = current().points[i].x;
+            into.y1[i] = current().points[i].y;
+        }
+    }
+    void deletePoints() override { if (!measurements.empty()) current().points.clear(); }
+    QString paste(const RunPoints &p, int, bool dropLast) override
+    {
+        ++pastes;
+        const int n = dropLast ? std::max(0, p.count - 1) : p.count;
+        current().points.clear();
+        for (int i = 0; i < n; ++i)
+            current().points.push_back({p.x1[i], p.y1[i], p.x2[i], p.y2[i]});
+        current().cycle = cycleNow();
+        return {};
+    }
+    void finishMeasurement() override { ++current().finished; }
+    void appendMeasurement() override { measurements.push_back({}); }
+    void deleteMeasurement() override { measurements.pop_back(); }
+    void deleteMeasurementBack(int back) override { measurements.erase(measurements.end() - 1 - back); }
+    void switchChanged(double, double) override { ++current().switchRows; }
+    bool firstFrameOk(const RunPoints &) override { return frameOk; }
+};
+
+class FakePanel : public RunPanel
+{
+public:
+    QList<int> statuses;
+    QStringList suffixes;
+    QList<int> messageSlots;
+    QStringList messages;
+    RunStopMarks marks;
+    int asked = 0;
+    bool answer = true;
+
+    void status(int slot, RunColour, const QString &suffix) override
+    {
+        if (statuses.isEmpty() || statuses.back() != slot)
+            statuses << slot;
+        if (!suffix.isEmpty())
+            suffixes << suffix;
+    }
+    void clearValues() override {}
+    void values(const RunValues &) override {}
+    void cycle(long long, long long) override {}
+    void stopMarks(const RunStopMarks &m) override { marks = m; }
+    void message(int slot, const QString &detail) override { messageSlots << slot; messages << detail; }
+    bool askYesNo(int) override { ++asked; return answer; }
+};
+
+class FakeView : public RunView
+{
+public:
+    int points[3] = {0, 0, 0};
+    int started = 0;
+    int finished = 0;
+    void runStarted() override { ++started; }
+    void pointAdded(int curve, double, double) override { ++points[curve == 2 ? 2 : 1]; }
+    void statusChanged(int, RunColour) override {}
+    void runFinished() override { ++finished; }
+};
+
+// One engine on fakes. run() steps it with msPerStep of simulated time between passes.
+struct RunBench
+{
+    FakeInstruments instruments;
+    FakeMotor motor;
+    FakeRotaryDrive rotary;
+    FakeClock clock;
+    FakeStore store;
+    FakePanel panel;
+    FakeView view;
+    RunEngine engine{{instruments, motor, rotary, clock, store, panel, &view}};
+
+    RunBench() { store.cycleNow = [this] { return engine.cycleNo(); }; }
+
+    // Steps until the run ends or maxSteps passes were made; returns the passes made.
+    long long run(long long maxSteps = 100000, std::uint32_t msPerStep = 10)
+    {
+        long long n = 0;
+        while (!engine.finished() && n < maxSteps) {
+            engine.step();
+            clock.now += msPerStep;
+            ++n;
+        }
+        return n;
+    }
+};
+
+// A plan that records from the first reading and stops only where a test says.
+inline RunSettings openPlan()
+{
+    RunSettings s;
+    s.KraftModus = 6;
+    s.StartKraft = -1e9;
+    s.StopKraft = 1e9;
+    s.StopZeit = 1e6;
+    s.StartWeg = -1e9;
+    s.StopWeg = 1e9;
+    s.MaxWerte = -1;
+    s.X1kanalCode = 2;
+    s.Step = 10.0;
+    s.Speed = 50;
+    s.MessTakt = 20;
+    return s;
+}

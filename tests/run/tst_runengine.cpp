@@ -1,0 +1,754 @@
+// The run engine on fakes with a simulated clock: start and stop criteria, motion per run mode,
+// return curves, cycles, Stop, Esc, the hard stop and lost devices.
+#include "runfakes.h"
+
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+using Option = PlanOptions::Option;
+using Reading = std::function<RunReading(int, long long)>;
+
+RunReading value(double y, double x) { return {.ok = true, .main = y, .second = x, .error = {}}; }
+
+// Y and X as linear functions of the reading number k.
+Reading ramp(double yPerRead, double xPerRead)
+{
+    return [=](int, long long k) { return value(yPerRead * double(k), xPerRead * double(k)); };
+}
+
+std::vector<double> column(const FakeStore::Measurement &m, double FakeStore::Point::*field)
+{
+    std::vector<double> out;
+    for (const auto &p : m.points)
+        out.push_back(p.*field);
+    return out;
+}
+
+}
+
+Q_DECLARE_METATYPE(RunSettings)
+Q_DECLARE_METATYPE(Reading)
+Q_DECLARE_METATYPE(RunStopMarks)
+Q_DECLARE_METATYPE(std::vector<double>)
+
+class TestRunEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stopCriteria_data();
+    void stopCriteria();
+    void startDistanceCutToThreeDecimals();
+    void statusSequence_data();
+    void statusSequence();
+    void notestRecordsAtOnceAndStopsOnlyByStop();
+    void motorTrace_data();
+    void motorTrace();
+    void motorOffSendsNothing();
+    void badMicroStepTakesDefault_data();
+    void badMicroStepTakesDefault();
+    void returnCurveAfterStop();
+    void returnCurveAfterReversal();
+    void reversedReturnEndsOnce();
+    void cycles_data();
+    void cycles();
+    void overloadInCycle2Of10();
+    void stepPerCycleSingleStoresTwice();
+    void continueSeriesAppendsToStoredPoints();
+    void peakAboveActiveLimit();
+    void conversionsAndCalibration_data();
+    void conversionsAndCalibration();
+    void rotaryDrivePreparation();
+    void switchContactsAfterTenPoints();
+    void cycleStopByFrame();
+    void waitsBetweenCycles_data();
+    void waitsBetweenCycles();
+    void stop_data();
+    void stop();
+    void hardStopKeepsEarlierCycles();
+    void stopBetweenCyclesStoresNothingTwice();
+    void startSwitchWaitEnds_data();
+    void startSwitchWaitEnds();
+    void deviceLostKeepsPoints_data();
+    void deviceLostKeepsPoints();
+    void channelThatDoesNotOpenStartsNothing();
+    void referenceForceRefusesStart();
+};
+
+void TestRunEngine::stopCriteria_data()
+{
+    QTest::addColumn<RunSettings>("plan");
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<RunStopMarks>("marks");
+
+    RunSettings plan = openPlan();
+    auto with = [&](auto change) { RunSettings s = plan; change(s); return s; };
+
+    QTest::newRow("force") << with([](RunSettings &s) { s.StopKraft = 100; }) << ramp(10, 0) << 10
+                           << RunStopMarks{.y = true};
+    QTest::newRow("negative force by magnitude") << with([](RunSettings &s) { s.StopKraft = 100; })
+                                                 << ramp(-10, 0) << 10 << RunStopMarks{.y = true};
+    QTest::newRow("distance") << with([](RunSettings &s) { s.StopWeg = 3; }) << ramp(0, 0.5) << 6
+                              << RunStopMarks{.x = true};
+    QTest::newRow("distance 10.0004 stops normal direction")
+        << with([](RunSettings &s) { s.StopWeg = 10; })
+        << Reading([](int, long long k) { return value(0, k < 3 ? 9.0 : 10.0004); }) << 3 << RunStopMarks{.x = true};
+    QTest::newRow("reversed distance cut to 3 decimals")
+        << with([](RunSettings &s) { s.StartWeg = 12; s.StopWeg = 10; })
+        << Reading([](int, long long k) { return value(0, k < 4 ? 11.0 : 10.0009); }) << 4 << RunStopMarks{.x = true};
+    QTest::newRow("time: 1 s at 100 ms a pass") << with([](RunSettings &s) { s.StopZeit = 1; }) << ramp(1, 0) << 11
+                                                << RunStopMarks{.time = true};
+    QTest::newRow("point count") << with([](RunSettings &s) { s.MaxWerte = 5; }) << ramp(1, 0) << 5
+                                 << RunStopMarks{.count = true};
+    QTest::newRow("negative count stops at buffer capacity") << plan << ramp(0.001, 0) << RunPoints::Capacity
+                                                              << RunStopMarks{.count = true};
+    QTest::newRow("count above capacity stops at capacity") << with([](RunSettings &s) { s.MaxWerte = 20000; })
+                                                            << ramp(0.001, 0) << RunPoints::Capacity << RunStopMarks{};
+    QTest::newRow("start force") << with([](RunSettings &s) { s.StartKraft = 30; s.StopKraft = 100; })
+                                 << ramp(10, 0) << 8 << RunStopMarks{.y = true};
+    QTest::newRow("channel 2 stop limit") << with([](RunSettings &s) { s.UseCom2 = true; s.Y2Stop = 50; s.MaxWerte = 30; })
+                                          << ramp(5, 0) << 10 << RunStopMarks{};
+    QTest::newRow("channel 2 on without limits does not stop at once")
+        << with([](RunSettings &s) { s.UseCom2 = true; s.MaxWerte = 5; }) << ramp(5, 0) << 5 << RunStopMarks{.count = true};
+    QTest::newRow("channel 2 start limit") << with([](RunSettings &s) { s.UseCom2 = true; s.Y2Start = 20; s.MaxWerte = 6; })
+                                           << ramp(5, 0) << 6 << RunStopMarks{.count = true};
+    QTest::newRow("overload") << plan << ramp(50000, 0) << 2 << RunStopMarks{.count = true};
+    QTest::newRow("standstill: 12 equal readings") << with([](RunSettings &s) { s.KraftModus = 9; s.MaxWerte = 40; })
+                                                   << Reading([](int, long long) { return value(5, 0); }) << 12
+                                                   << RunStopMarks{};   // marks compare the plan's time
+    QTest::newRow("standstill: 11 equal readings go on")
+        << with([](RunSettings &s) { s.KraftModus = 9; s.MaxWerte = 20; })
+        << Reading([](int, long long k) { return value(k <= 11 ? 5.0 : double(k), 0); }) << 20 << RunStopMarks{.count = true};
+}
+
+void TestRunEngine::stopCriteria()
+{
+    QFETCH(RunSettings, plan);
+    QFETCH(Reading, reading);
+    QFETCH(int, points);
+    QFETCH(RunStopMarks, marks);
+
+    RunBench b;
+    b.instruments.source = reading;
+    b.engine.start(plan);
+    b.run(30000, QByteArray(QTest::currentDataTag()).startsWith("time") ? 100 : 1);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(int(b.store.current().points.size()), points);
+    QCOMPARE(b.store.current().finished, 1);
+    QCOMPARE(b.panel.statuses.mid(0, 2), (QList<int>{44, 47}));
+    QVERIFY(b.panel.statuses.contains(415));
+    // A plan without a point count (MaxWerte < 0) marks the count row on every stop.
+    RunStopMarks want = marks;
+    want.count = want.count || plan.MaxWerte < 0;
+    if (QByteArray(QTest::currentDataTag()) != "count above capacity stops at capacity")
+        QCOMPARE(b.panel.marks, want);
+    if (QByteArray(QTest::currentDataTag()) == "overload")
+        QCOMPARE(b.panel.messageSlots, QList<int>{46});
+}
+
+void TestRunEngine::statusSequence_data()
+{
+    QTest::addColumn<bool>("motor");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::newRow("no motor") << false << QList<int>{44, 47, 95, 87, 415};
+    QTest::newRow("motor with start switch") << true << QList<int>{44, 47, 213, 95, 87, 415, 486};
+}
+
+void TestRunEngine::statusSequence()
+{
+    QFETCH(bool, motor);
+    QFETCH(QList<int>, statuses);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.StartKraft = 20;
+    plan.MaxWerte = 5;
+    plan.MotorConnected = motor;
+    plan.set(Option::SchalterTesten, 1);
+    b.motor.inputs = [] { return QStringLiteral("7"); };     // start code 7: both contacts open
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.panel.statuses, statuses);
+}
+
+void TestRunEngine::startDistanceCutToThreeDecimals()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.StartWeg = 1.235;
+    plan.MaxWerte = 3;
+    b.instruments.source = [](int, long long k) { return value(1, k <= 5 ? 1.2349 : 1.235); };
+    b.engine.start(plan);
+    b.run(5);
+    QCOMPARE(b.panel.statuses.back(), 95);   // 1.2349 cuts to 1.234: still waiting
+    b.run();
+    QCOMPARE(b.store.current().points.size(), size_t(3));
+    QCOMPARE(b.store.current().points.front().x, 1.235);
+}
+
+void TestRunEngine::notestRecordsAtOnceAndStopsOnlyByStop()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.StartKraft = 1e6;       // never met
+    plan.StopKraft = 1;          // would stop every point without Notest
+    plan.set(Option::Notest, 1);
+    b.engine.start(plan);
+    b.run(20);
+    QVERIFY(!b.engine.finished());
+    QCOMPARE(b.view.points[1], 20);
+    b.engine.stop();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.current().points.size(), size_t(20));
+}
+
+void TestRunEngine::motorTrace_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("trace");
+
+    const QStringList end{"brk", "startCom", "afterMove", "afterMove"};
+    const QStringList drive{"setSpeed 50", "setAccel 20", "goRelNoWait 10"};
+    for (int mode : {1, 2, 3, 9, 10})
+        QTest::addRow("mode %d", mode) << mode << 1 << drive + end;
+    QTest::newRow("mode 1 reversed direction") << 1 << -1
+                                               << QStringList{"setSpeed 50", "setAccel 20", "goRelNoWait -10"} + end;
+    QTest::newRow("mode 4 micro-steps on passes 3..5")
+        << 4 << 1 << QStringList{"setSpeed 1", "microstep 0.25", "microstep 0.25", "microstep 0.25"} + end;
+    QTest::newRow("mode 5 reversed micro-steps")
+        << 5 << -1 << QStringList{"setSpeed 1", "microstep -0.25", "microstep -0.25", "microstep -0.25"} + end;
+    for (int mode : {6, 7, 11})
+        QTest::addRow("mode %d no drive", mode) << mode << 1 << end;
+    QTest::newRow("mode 8 zeroes on a new plan, one point")
+        << 8 << 1 << QStringList{"setSpeed 7", "zero", "goRel 10", "afterMove", "afterMove"} + end;
+}
+
+void TestRunEngine::motorTrace()
+{
+    QFETCH(int, mode);
+    QFETCH(int, direction);
+    QFETCH(QStringList, trace);
+
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = mode;
+    plan.MessRichtung = direction;
+    plan.MotorConnected = true;
+    plan.Num4 = 7;
+    plan.Code = 3;
+    plan.MicroStepMM = 0.25;
+    plan.Step = mode == 4 || mode == 5 ? 1.0 : 10.0;
+    plan.MaxWerte = mode == 4 || mode == 5 ? 50 : 4;
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.motor.trace, trace);
+    if (mode == 8)
+        QCOMPARE(b.engine.lastMotorPlanCode(), 3);
+}
+
+void TestRunEngine::motorOffSendsNothing()
+{
+    for (int mode = 1; mode <= 11; ++mode) {
+        RunBench b;
+        RunSettings plan = openPlan();
+        plan.KraftModus = mode;
+        plan.MaxWerte = 4;
+        plan.Step = 1.0;
+        plan.set(Option::SchalterTesten, 1);     // no start-switch wait without the motor
+        plan.set(Option::Schaltkontakt, 1);
+        b.engine.start(plan);
+        b.run(1000);
+        QVERIFY2(b.engine.finished(), qPrintable(QString::number(mode)));
+        QVERIFY2(b.motor.trace.isEmpty(), qPrintable(b.motor.trace.join(',')));
+    }
+}
+
+void TestRunEngine::badMicroStepTakesDefault_data()
+{
+    QTest::addColumn<double>("microStep");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative") << -1.0;
+    QTest::newRow("not a number") << std::nan("");
+}
+
+void TestRunEngine::badMicroStepTakesDefault()
+{
+    QFETCH(double, microStep);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 4;
+    plan.MotorConnected = true;
+    plan.MicroStepMM = microStep;
+    plan.Step = 0.015;
+    b.engine.start(plan);
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.motor.trace.mid(0, 3), (QStringList{"setSpeed 1", "microstep 0.005", "microstep 0.005"}));
+}
+
+void TestRunEngine::returnCurveAfterStop()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 3;
+    plan.Reihen = 2;
+    plan.StopWeg = 5;
+    plan.StopKraft = 1000;
+    plan.MotorConnected = true;
+    plan.MotorTyp = 1;
+    plan.Int4 = 2;
+    b.instruments.source = [](int, long long k) {
+        const double x = k <= 5 ? double(k) : double(10 - k);
+        return value(10 * x, x);
+    };
+    b.engine.start(plan);
+    const long long passes = b.run();
+    QVERIFY(b.engine.finished());
+    QVERIFY(passes > 300);   // 1 s pause and 2 s before the return curve at 10 ms a pass
+    const auto &m = b.store.current();
+    QCOMPARE(column(m, &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4, 5}));
+    QCOMPARE(column(m, &FakeStore::Point::x2), (std::vector<double>{0, 1, 2, 3, 4}));
+    QCOMPARE(column(m, &FakeStore::Point::y2), (std::vector<double>{0, 10, 20, 30, 40}));
+    QCOMPARE(b.view.points[2], 5);
+    QCOMPARE(b.motor.trace, (QStringList{"setSpeed 50", "setAccel 20", "goRelNoWait 10", "brk", "brk", "goZero",
+                                         "brk", "startCom", "afterMove", "afterMove"}));
+    QVERIFY(b.panel.statuses.contains(487));
+    QVERIFY(b.panel.suffixes.contains("    2 [s] "));
+}
+
+void TestRunEngine::returnCurveAfterReversal()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 3;
+    plan.Reihen = 2;
+    plan.Prozent = 20;
+    b.instruments.source = [](int, long long k) {
+        const double x = k <= 8 ? double(k) : double(15 - k);
+        return value(1, x);
+    };
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    const auto &m = b.store.current();
+    QCOMPARE(column(m, &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // Return point n (from 0) sits in slot 7 - n; all slots stay inside the curve.
+    QCOMPARE(column(m, &FakeStore::Point::x2), (std::vector<double>{-1, 0, 1, 2, 3, 4, 5, 6}));
+}
+
+void TestRunEngine::reversedReturnEndsOnce()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 3;
+    plan.Reihen = 2;
+    plan.StartWeg = 12;
+    plan.StopWeg = 10;
+    b.instruments.source = [](int, long long k) { return value(1, k <= 4 ? 11.0 - 0.25 * double(k) : 10.0); };
+    b.engine.start(plan);
+    b.run(2000);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.current().points.size(), size_t(4));
+    QCOMPARE(b.view.points[2], 4);
+}
+
+void TestRunEngine::cycles_data()
+{
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<int>("saveEachLast");
+    QTest::addColumn<int>("int2");
+    QTest::addColumn<QList<long long>>("kept");
+
+    QTest::newRow("every 2nd of 5") << 5 << 0 << 2 << QList<long long>{1, 2, 4, 5};
+    QTest::newRow("every 2nd, negative divisor") << 5 << 0 << -2 << QList<long long>{1, 2, 4, 5};
+    QTest::newRow("divisor 0 keeps all") << 3 << 0 << 0 << QList<long long>{1, 2, 3};
+    QTest::newRow("first and last 2 of 6") << 6 << 1 << 2 << QList<long long>{1, 2, 4, 5, 6};
+    QTest::newRow("first and last 1 of 5") << 5 << 1 << 1 << QList<long long>{1, 2, 4, 5};
+}
+
+void TestRunEngine::cycles()
+{
+    QFETCH(int, cycles);
+    QFETCH(int, saveEachLast);
+    QFETCH(int, int2);
+    QFETCH(QList<long long>, kept);
+
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = cycles;
+    plan.Int2 = int2;
+    plan.set(Option::SaveEachLast, saveEachLast);
+    plan.MaxWerte = 3;
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QList<long long> got;
+    for (const auto &m : b.store.measurements) {
+        got << m.cycle;
+        QCOMPARE(m.points.size(), size_t(3));
+        QCOMPARE(m.finished, 1);
+    }
+    QCOMPARE(got, kept);
+}
+
+void TestRunEngine::overloadInCycle2Of10()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 10;
+    plan.MaxWerte = 5;
+    b.instruments.source = [&b](int, long long k) {
+        return value(b.engine.cycleNo() == 2 && k % 5 == 3 ? 120000.0 : 1.0, 0);
+    };
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.engine.cycleNo(), 2);
+    QCOMPARE(b.store.measurements.size(), size_t(2));
+    QCOMPARE(b.store.measurements[1].finished, 1);
+    QCOMPARE(b.panel.messageSlots, QList<int>{46});
+}
+
+void TestRunEngine::stepPerCycleSingleStoresTwice()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 8;
+    plan.XaxTypeCode = 3;
+    b.engine.start(plan);
+    b.run();
+    const auto &m = b.store.current();
+    QCOMPARE(m.points.size(), size_t(2));
+    QCOMPARE(m.points[0].y, m.points[1].y);
+
+    RunBench several;
+    plan.Num3 = 4;
+    several.engine.start(plan);
+    several.run();
+    QCOMPARE(several.store.measurements.size(), size_t(1));
+    QCOMPARE(column(several.store.current(), &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4}));
+}
+
+void TestRunEngine::continueSeriesAppendsToStoredPoints()
+{
+    RunBench b;
+    b.store.current().points = {{1, 10, 0, 0}, {2, 20, 0, 0}, {3, 30, 0, 0}};
+    RunSettings plan = openPlan();
+    plan.ContinueSeries = true;
+    plan.MaxWerte = 6;
+    b.instruments.source = [](int, long long k) { return value(100.0 + double(k), 3.0 + double(k)); };
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::y), (std::vector<double>{10, 20, 30, 101, 102, 103}));
+    QCOMPARE(b.engine.points().number[3], 4);   // numbering goes on from the stored points
+}
+
+void TestRunEngine::peakAboveActiveLimit()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.ActiveLimitU = 50;
+    plan.MaxWerte = 8;
+    b.engine.start(plan);
+    b.run();
+    QCOMPARE(b.engine.peakAboveLimit(), 80.0);
+
+    RunBench below;
+    plan.ActiveLimitU = 500;
+    below.engine.start(plan);
+    below.run();
+    QCOMPARE(below.engine.peakAboveLimit(), -1000.0);
+}
+
+void TestRunEngine::conversionsAndCalibration_data()
+{
+    QTest::addColumn<RunSettings>("plan");
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<std::vector<double>>("ys");
+
+    RunSettings plan = openPlan();
+    plan.MaxWerte = 3;
+    auto with = [&](auto change) { RunSettings s = plan; change(s); return s; };
+    const Reading minus = [](int, long long k) { return value(-double(k), 0); };
+    QTest::newRow("Y unchanged") << plan << minus << std::vector<double>{-1, -2, -3};
+    QTest::newRow("Y absolute") << with([](RunSettings &s) { s.set(Option::WertumwandlungY, 1); }) << minus
+                                << std::vector<double>{1, 2, 3};
+    QTest::newRow("Y inverted") << with([](RunSettings &s) { s.set(Option::WertumwandlungY, 2); }) << minus
+                                << std::vector<double>{1, 2, 3};
+    QTest::newRow("amplifier: calibrated, near-zero readings skipped")
+        << with([](RunSettings &s) { s.CodeGeraet = 37; s.SensorKalibrierwert1 = 2; })
+        << Reading([](int, long long k) { return value(k % 2 ? 0.00001 : double(k), 0); })
+        << std::vector<double>{4, 8, 12};
+    QTest::newRow("tare subtracted with ResetKraft")
+        << with([](RunSettings &s) { s.CodeGeraet = 21; s.set(Option::ResetKraft, 1); s.StopKraft = 1e9; })
+        << Reading([](int, long long k) { return value(10.0 + double(k), 0); }) << std::vector<double>{8, 9, 10};
+}
+
+void TestRunEngine::conversionsAndCalibration()
+{
+    QFETCH(RunSettings, plan);
+    QFETCH(Reading, reading);
+    QFETCH(std::vector<double>, ys);
+    RunBench b;
+    b.rotary.force = 3;          // the rotary drive's reference force
+    b.instruments.source = reading;
+    b.engine.start(plan);
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::y), ys);
+}
+
+void TestRunEngine::rotaryDrivePreparation()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 1;
+    plan.CodeGeraet = 21;
+    plan.MotorCapType = 2;
+    plan.StopKraft = 30;
+    plan.MaxWerte = 3;
+    plan.CountsPerDegree = 2;
+    b.engine.start(plan);
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    // Limits in the drive's decimals (1): the stop force on the driving side, the drive's own
+    // limit (50.0) on the other; then the angle of the step.
+    QCOMPARE(b.rotary.trace, (QStringList{"v50", "a20", "limit R 300", "limit L 500", "limitMode 5", "go 10"}));
+    QVERIFY(b.instruments.trace.contains("tare 1"));
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::x), (std::vector<double>{0.5, 1.0, 1.5}));   // counts / 2
+}
+
+void TestRunEngine::switchContactsAfterTenPoints()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 1;
+    plan.MotorConnected = true;
+    plan.MaxWerte = 20;
+    plan.set(Option::Schaltkontakt, 1);
+    int calls = 0;
+    // Open, open, open, then closed for three readings, then open again: two changes.
+    b.motor.inputs = [&calls] { ++calls; return calls >= 4 && calls <= 6 ? QStringLiteral("5") : QStringLiteral("7"); };
+    b.engine.start(plan);
+    b.run();
+    QCOMPARE(calls, 10);                          // points 11..20 only
+    QCOMPARE(b.store.current().switchRows, 2);
+}
+
+void TestRunEngine::cycleStopByFrame()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 5;
+    plan.MaxWerte = 3;
+    plan.set(Option::StopZyklus, 1);
+    plan.set(Option::UseLimitFrame, 1);
+    b.store.frameOk = false;
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.panel.asked, 1);
+    QCOMPARE(b.store.measurements.size(), size_t(1));
+    QCOMPARE(b.store.current().points.size(), size_t(2));   // ended as aborted: the last point is dropped
+}
+
+void TestRunEngine::waitsBetweenCycles_data()
+{
+    QTest::addColumn<int>("int3");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+    QTest::newRow("2 s") << 2 << 2000 << 2200;
+    QTest::newRow("negative waits nothing") << -5 << 0 << 200;
+}
+
+void TestRunEngine::waitsBetweenCycles()
+{
+    QFETCH(int, int3);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 2;
+    plan.MaxWerte = 3;
+    plan.Int3 = int3;
+    b.engine.start(plan);
+    const long long passes = b.run(100000, 1);
+    QVERIFY(b.engine.finished());
+    QVERIFY2(passes - 6 >= minMs && passes - 6 <= maxMs, qPrintable(QString::number(passes)));
+}
+
+void TestRunEngine::stop_data()
+{
+    QTest::addColumn<bool>("insideRead");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("between passes") << false << 1;
+    QTest::newRow("twice") << false << 2;
+    QTest::newRow("from inside a reading") << true << 1;
+}
+
+void TestRunEngine::stop()
+{
+    QFETCH(bool, insideRead);
+    QFETCH(int, clicks);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 1;
+    plan.MotorConnected = true;
+    if (insideRead)
+        b.instruments.onRead = [&b](int, long long k) { if (k == 6) b.engine.stop(); };
+    b.engine.start(plan);
+    b.run(insideRead ? 100 : 5);
+    for (int i = 0; i < clicks; ++i)
+        b.engine.stop();
+    QVERIFY(b.engine.finished());
+    const int moves = 3;
+    QCOMPARE(b.motor.trace.mid(moves), QStringList{"brk"});
+    QCOMPARE(b.store.current().points.size(), size_t(5));   // the last point is dropped
+    QCOMPARE(b.store.current().finished, 1);
+    QCOMPARE(b.panel.statuses.back(), 415);
+    QVERIFY(b.instruments.cancelled[1]);
+}
+
+void TestRunEngine::hardStopKeepsEarlierCycles()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 3;
+    plan.MaxWerte = 4;
+    plan.MotorConnected = true;
+    b.engine.start(plan);
+    while (b.engine.cycleNo() < 2 || b.view.points[1] < 6)
+        b.run(1);
+    const int before = int(b.motor.trace.size());
+    b.engine.hardStop();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.motor.trace.mid(before), QStringList{"brk"});
+    QCOMPARE(b.store.measurements.size(), size_t(1));     // the cycle-2 record held no points
+    QCOMPARE(b.store.current().cycle, 1);
+    QCOMPARE(b.store.current().finished, 1);
+}
+
+void TestRunEngine::stopBetweenCyclesStoresNothingTwice()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 3;
+    plan.MaxWerte = 3;
+    plan.Int3 = 5;
+    b.engine.start(plan);
+    while (b.engine.state() != RunEngine::State::Waiting)
+        b.run(1);
+    b.engine.stop();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.pastes, 1);                          // cycle 1 only
+    QCOMPARE(b.store.measurements.size(), size_t(1));     // the empty record of cycle 2 is gone
+    QCOMPARE(b.store.current().points.size(), size_t(3));
+    QCOMPARE(b.store.current().finished, 1);
+}
+
+void TestRunEngine::startSwitchWaitEnds_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("start code arrives") << 0;
+    QTest::newRow("Stop") << 1;
+    QTest::newRow("motor aborted") << 2;
+}
+
+void TestRunEngine::startSwitchWaitEnds()
+{
+    QFETCH(int, how);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 6;
+    plan.MotorConnected = true;
+    plan.MaxWerte = 3;
+    plan.set(Option::SchalterTesten, 1);
+    plan.set(Option::StartS1, 1);            // start code 5
+    b.engine.start(plan);
+    b.run(10);
+    QCOMPARE(b.engine.state(), RunEngine::State::WaitStartSwitch);
+    QCOMPARE(b.panel.statuses.back(), 213);
+    if (how == 0)
+        b.motor.inputs = [] { return QStringLiteral("5"); };
+    if (how == 1)
+        b.engine.stop();
+    if (how == 2)
+        b.motor.setAborted(true);
+    b.run(100);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.measurements.size(), size_t(how == 0 ? 1 : 0));
+    QVERIFY(!b.motor.trace.join(',').contains("ABORTED"));
+}
+
+void TestRunEngine::deviceLostKeepsPoints_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("driverShown");
+    QTest::newRow("channel A hang-up the driver reported") << 1 << true;
+    QTest::newRow("channel A read error") << 1 << false;
+    QTest::newRow("channel B read error") << 2 << false;
+}
+
+void TestRunEngine::deviceLostKeepsPoints()
+{
+    QFETCH(int, channel);
+    QFETCH(bool, driverShown);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 1;
+    plan.UseCom2 = true;
+    plan.MotorConnected = true;
+    b.instruments.source = [channel, driverShown](int ch, long long k) {
+        if (ch == channel && k == 8)
+            return RunReading{.ok = false, .main = 0, .second = 0, .error = "device lost", .errorShown = driverShown};
+        return value(double(k), 0);
+    };
+    b.engine.start(plan);
+    b.run(100);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.current().points.size(), size_t(7));
+    QCOMPARE(b.store.current().finished, 1);
+    QCOMPARE(b.motor.trace.mid(3), QStringList{"brk"});
+    const QString detail = QStringLiteral("device %1 on COM%2: device lost").arg(channel).arg(channel + 2);
+    QCOMPARE(b.panel.messages, driverShown ? QStringList{} : QStringList{detail});
+    QCOMPARE(b.panel.suffixes, QStringList{"  " + detail});
+}
+
+void TestRunEngine::channelThatDoesNotOpenStartsNothing()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = 1;
+    plan.UseCom2 = true;
+    plan.MotorConnected = true;
+    b.instruments.openError[2] = "COM4: no such port";
+    b.engine.start(plan);
+    QVERIFY(b.engine.finished());
+    QVERIFY(b.motor.trace.isEmpty());
+    QCOMPARE(b.panel.messages, QStringList{"COM4: no such port"});
+    QVERIFY(b.store.measurements.empty());
+}
+
+void TestRunEngine::referenceForceRefusesStart()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.CodeGeraet = 21;
+    plan.StopKraft = 5;
+    b.rotary.force = 6;
+    b.engine.start(plan);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.panel.messageSlots, QList<int>{718});
+    QVERIFY(!b.rotary.trace.join(',').contains("go "));
+}
+
+QTEST_GUILESS_MAIN(TestRunEngine)
+#include "tst_runengine.moc"

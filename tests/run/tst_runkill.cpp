@@ -1,0 +1,118 @@
+// Killing the program mid-run: a child process runs an endless cycle run on a database file
+// and is killed (SIGKILL) once it has finished a few measurements. Every measurement it
+// reported finished keeps all its points and the file passes SQLite's integrity check.
+#include "databasefile.h"
+#include "datamodulerunstore.h"
+#include "runfakes.h"
+#include "table.h"
+#include "tdm.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int PointsPerCycle = 50;
+const char *const ChildVariable = "VG_RUNKILL_CHILD";
+
+// The child: runs cycles until killed, telling the parent after each stored measurement.
+int runChild(const QString &path)
+{
+    TDM dm;
+    if (!dm.a5.open(path) || !dm.OpenAll())
+        return 2;
+    dm.Table1->first();
+    dm.TStatMat->last();
+    DataModuleRunStore store(dm, nullptr);
+    FakeInstruments instruments;
+    FakeMotor motor;
+    FakeRotaryDrive rotary;
+    FakeClock clock;
+    FakePanel panel;
+    RunEngine engine({instruments, motor, rotary, clock, store, panel, nullptr});
+    RunSettings plan = openPlan();
+    plan.Num3 = 1e9;
+    plan.MaxWerte = PointsPerCycle;
+    engine.start(plan);
+    long long reported = 1;
+    while (!engine.finished()) {
+        engine.step();
+        clock.now += 10;
+        if (engine.cycleNo() != reported) {
+            reported = engine.cycleNo();
+            std::printf("%lld\n", reported - 1);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+}
+
+class TestRunKill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedRunKeepsFinishedMeasurements();
+};
+
+void TestRunKill::killedRunKeepsFinishedMeasurements()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kill.abs"));
+    QVERIFY(!databasefile::create(path));
+    {
+        Database db;
+        QVERIFY(db.open(path));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO SetUpSt (ActiveUserCode) VALUES (1)")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO skalen (SkalaID) VALUES ('S1')")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)")));
+        db.close();
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ChildVariable), path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    int finished = 0;
+    QDeadlineTimer deadline(60000);
+    while (finished < 3 && !deadline.hasExpired()) {
+        if (!child.canReadLine() && !child.waitForReadyRead(1000))
+            continue;
+        finished = child.readLine().trimmed().toInt();
+    }
+    QVERIFY2(finished >= 3, "the child stored no measurements");
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    Database db;
+    QVERIFY(db.open(path));
+    QCOMPARE(db.queryValue(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // The measurements the child reported finished; the one in progress may hold anything.
+    const QueryResult done = db.query(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM werte w WHERE w.LnrStatMat = s.Lnr) FROM StatMat s WHERE s.MessungNr <= ?"),
+        {finished});
+    QVERIFY(done.ok);
+    QCOMPARE(int(done.rows.size()), finished);
+    for (const auto &row : done.rows)
+        QCOMPARE(row.value(0).toInt(), PointsPerCycle);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString childPath = qEnvironmentVariable(ChildVariable);
+    if (!childPath.isEmpty())
+        return runChild(childPath);
+    TestRunKill test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_runkill.moc"

@@ -1,0 +1,179 @@
+// The run end to end through the real drivers against a simulated force gauge and motor
+// controller on pseudo-terminals: START leaves a stored, stamped measurement; unplugging the
+// gauge mid-run keeps the points measured so far, says which device on which port failed, and
+// leaves the database intact; after Stop only the stop command reaches the motor.
+#include "channelcommands.h"
+#include "devsetupfixture.h"
+#include "fakeamplifier.h"
+#include "formcomdev.h"
+#include "formcomtest.h"
+#include "formmotor.h"
+#include "globals.h"
+#include "formreadings.h"
+#include "formtaster5.h"
+#include "instrumentsimulator.h"
+#include "motor1.h"
+#include "overloadcheck.h"
+#include "motorsimulator.h"
+#include "planoptions.h"
+#include "resultexport.h"
+#include "rotarydrive.h"
+#include "runstation.h"
+
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+constexpr int ComA = 43;
+constexpr int ComMotor = 44;
+
+// The gauge sends a rising force, a line every 20 ms, until the test stops it.
+class ForceGauge
+{
+public:
+    ForceGauge()
+    {
+        sim.exportAsCom(ComA);
+        sim.setReplyDelayMs(0);
+        QObject::connect(&timer, &QTimer::timeout, &sim, [this] {
+            force += 2.5;
+            sim.send(QByteArray::number(force, 'f', 3) + "\r", 0);
+        });
+        timer.start(20);
+    }
+    InstrumentSimulator sim;
+    QTimer timer;
+    double force = 0.0;
+};
+
+struct Station
+{
+    Station()
+        : db({{"CodeGeraet", 24}, {"CodeCOM", ComA}, {"CodeBaud", 1}, {"MaxKraft", 500.0}, {"ActiveUserCode", 2},
+              {"Reserve", QString(30, u'0')}},
+             {{"Bezeichnung", "Plan"}, {"KraftModus", 6}, {"Reihen", 1}, {"StartKraft", 0.0}, {"StopKraft", 50.0},
+              {"StopZeit", 60.0}, {"StartWeg", 0.0}, {"StopWeg", 100000.0}, {"MaxWerte", 5000}, {"MinWerte", -1},
+              {"Num3", 1}, {"Int2", 1}, {"X1kanalCode", 6}, {"XaxTypeCode", 3}, {"MessRichtung", 1},
+              {"MaxL", 10.0}, {"MaxU", 1000.0}, {"KurveNach", PlanOptions::newPlanString()}})
+    {
+        db.execute({"INSERT INTO skalen (SkalaID) VALUES ('S1')", "INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"});
+        db.dm->Table1->refresh();
+        db.dm->Table1->first();
+        db.dm->TStatMat->refresh();
+        db.dm->TStatMat->last();
+        commands.emplace(channels, amp, amp.waiter());
+        readings.emplace(channels, amp);
+        readings->setCommands(*commands);
+        setup.emplace(TFormComDev::Parts{channels, *commands, *readings, overload});
+        station.emplace(RunStation::Parts{
+            .dm = *db.dm,
+            .instruments = {.setup = *setup, .readings = *readings, .commands = *commands, .channels = channels,
+                            .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
+            .drive = drive,
+            .motor = motor,
+        });
+    }
+    ~Station() { channels.Heidenhain1->setCancelJob(true); }
+
+    int count(const char *sql) { return db.dm->a5.queryValue(QString::fromLatin1(sql)).toInt(); }
+
+    DevSetupFixture db;
+    FakeAmplifier amp;
+    TFormTaster5 channels;
+    OverloadCheck overload;
+    RotaryDrive drive{channels};
+    TMotor1 motor;
+    std::optional<ChannelCommands> commands;
+    std::optional<FormReadings> readings;
+    std::optional<TFormComDev> setup;
+    std::optional<RunStation> station;
+};
+
+}
+
+class TestRunPty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startLeavesStoredMeasurement();
+    void unpluggedGaugeKeepsPoints();
+    void stopSendsOnlyTheStopCommand();
+};
+
+void TestRunPty::startLeavesStoredMeasurement()
+{
+    ForceGauge gauge;
+    Station s;
+    globals::AutoExportOn = globals::FlagTrue;
+    QSignalSpy ended(&*s.station, &RunStation::runEnded);
+    s.station->measure(nullptr);
+    QVERIFY(ended.wait(20000));
+    globals::AutoExportOn = globals::FlagFalse;
+    QVERIFY(s.db.dialogs.shown.isEmpty());
+    const int points = s.count("SELECT COUNT(*) FROM werte");
+    QVERIFY2(points >= 10, qPrintable(QString::number(points)));
+    QVERIFY(s.count("SELECT MAX(Haerte) FROM werte") >= 50);
+    // Statistics, verdict (the maximum window of the plan), date and tester.
+    QCOMPARE(s.count("SELECT Anzahl FROM StatMat"), points);
+    QCOMPARE(s.db.dm->a5.queryValue("SELECT Max FROM StatMat").toDouble(),
+             s.db.dm->a5.queryValue("SELECT MAX(Haerte) FROM werte").toDouble());
+    QCOMPARE(s.count("SELECT UrteilCode FROM StatMat"), 1);
+    QCOMPARE(s.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL AND PrueferCode = 2"), 1);
+    // The automatic export: header and one result line beside the database.
+    QFile autoValues(resultexport::autoValuesPath(s.db.dm->a5.path()));
+    QVERIFY(autoValues.open(QIODevice::ReadOnly));
+    QCOMPARE(autoValues.readAll().count("\r\n"), 2);
+    QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void TestRunPty::unpluggedGaugeKeepsPoints()
+{
+    ForceGauge gauge;
+    Station s;
+    QSignalSpy ended(&*s.station, &RunStation::runEnded);
+    QTimer::singleShot(300, &gauge.sim, [&] { gauge.timer.stop(); gauge.sim.hangUp(); });
+    s.station->measure(nullptr);
+    QVERIFY(ended.wait(20000));
+    // One box (the channel's hang-up); the run window's status line names device and port.
+    QCOMPARE(s.db.dialogs.shown.size(), 1);
+    QCOMPARE(s.db.dialogs.shown.front().text, QStringLiteral("COM %1: device lost").arg(ComA));
+    const QString status = s.station->window().findChild<QStatusBar *>("StatusBar1")->currentMessage();
+    QVERIFY2(status.contains(QStringLiteral("A: device 24, COM %1: COM %1: device lost").arg(ComA)), qPrintable(status));
+    QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 3);
+    QCOMPARE(s.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL"), 1);
+    QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void TestRunPty::stopSendsOnlyTheStopCommand()
+{
+    ForceGauge gauge;
+    gauge.timer.setInterval(5);            // slow rise: the curve is still going at Stop
+    MotorSimulator motorSim(1);
+    qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
+    Station s;
+    s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9"});
+    s.db.dm->TabMessArt->refresh();
+    TFormMotor motorWindow(s.motor);
+    motorWindow.setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
+                          .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+    s.station->setMotorWindow(&motorWindow);
+    globals::MotorConnected = globals::FlagTrue;
+    QSignalSpy ended(&*s.station, &RunStation::runEnded);
+    s.station->measure(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(motorSim.isMoving(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.station->window().engine().statusSlot() == 87, 10000);
+    motorSim.clearLog();
+    s.station->window().EndBreakClickClick();
+    QVERIFY(ended.count() == 1 || ended.wait(10000));
+    QTest::qWait(300);                      // anything still on its way arrives
+    globals::MotorConnected = globals::FlagFalse;
+    QCOMPARE(motorSim.received(), QByteArray("\x1B"));
+    QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 2);
+}
+
+QTEST_MAIN(TestRunPty)
+#include "tst_runpty.moc"
