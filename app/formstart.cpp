@@ -10,6 +10,7 @@
 #include "finfo.h"
 #include "fmessart.h"
 #include "formcomdev.h"
+#include "formmain.h"
 #include "formmotor.h"
 #include "globals.h"
 #include "motor1.h"

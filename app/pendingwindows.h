@@ -19,9 +19,6 @@ inline TGetAddress *GetAddress = nullptr;
 class TFormMesswerte final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormMesswerte *FormMesswerte = nullptr;
 
-class TFormMain final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormMain *FormMain = nullptr;
-
 class TFormTolList final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormTolList *FormTolList = nullptr;
 

@@ -11,6 +11,7 @@
 #include "fmessart.h"
 #include "formcomdev.h"
 #include "formhtmlhelp.h"
+#include "formmain.h"
 #include "formmotor.h"
 #include "formreadings.h"
 #include "formstart.h"
