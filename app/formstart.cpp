@@ -6,6 +6,7 @@
 #include "applicationtitle.h"
 #include "database.h"
 #include "fdbprojekt.h"
+#include "fauflistmessungen.h"
 #include "fdict.h"
 #include "finfo.h"
 #include "fmessart.h"

@@ -46,9 +46,6 @@ inline TFormPruef *FormPruef = nullptr;
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;
 
-class TFAuflistMessungen final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFAuflistMessungen *FAuflistMessungen = nullptr;
-
 class TMultiCurve final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TMultiCurve *MultiCurve = nullptr;
 

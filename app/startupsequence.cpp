@@ -5,6 +5,7 @@
 #include "channelcommands.h"
 #include "datamoduledatabase.h"
 #include "fdbprojekt.h"
+#include "fauflistmessungen.h"
 #include "fdict.h"
 #include "finfo.h"
 #include "fmartskal.h"

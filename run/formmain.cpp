@@ -256,6 +256,11 @@ void TFormMain::setActive(int number, bool active)
         mark->setVisible(active);
 }
 
+void TFormMain::setChartVisible(bool visible)
+{
+    DBChart1->setVisible(visible);
+}
+
 QStringList TFormMain::marks(int number) const
 {
     QStringList texts;

@@ -45,6 +45,8 @@ public:
     QCPAbstractPlottable *series(int number) const;
     bool isActive(int number) const;
     void setActive(int number, bool active);
+    // Hides the chart while a run that saves no graph is going on.
+    void setChartVisible(bool visible);
     // The texts marking the points of series `number`, in point order.
     QStringList marks(int number) const;
     // The chart's automatic refresh: while off, ShowGraph does nothing.

@@ -1,0 +1,71 @@
+// The measurement list: the measurements of the current sample in a grid, the START
+// command, identification and remark of the current measurement, delete with
+// renumbering, the spreadsheet export, and one or two large displays of the plan's main
+// result coloured by the verdict.
+#pragma once
+
+#include "planoptions.h"
+
+#include <QWidget>
+
+class MeasurementGridModel;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TFormMain;
+
+class TFAuflistMessungen : public QWidget
+{
+    Q_OBJECT
+public:
+    // The list over the data module's tables; START runs the graph window's measure command.
+    explicit TFAuflistMessungen(QWidget *parent = nullptr);
+    ~TFAuflistMessungen() override;
+
+    // START: after right 1, the graph window's measure command; then the last
+    // measurement becomes current (unless the run continues the current one).
+    void NeueMessrMessenClick();
+    // Asks, checks right 7 and deletes the current measurement with renumbering.
+    void MessreiheDelClick();
+    // Spreadsheet export of the sample's measurements (right 11).
+    void SpeedButton4Click();
+    // Column visibility, captions, large values and verdict colours for the current
+    // measurement and plan.
+    void ColorMAx();
+    // The grid's title click.
+    void titleClicked(int column);
+
+    // The fields the spreadsheet export writes for a plan with `options`, in stored order.
+    static QStringList exportFields(const PlanOptions &options);
+
+    QToolButton *ButtonStart;
+    QToolBar *ToolBar2;
+    QLineEdit *EditIDNummer;
+    QLineEdit *EditBemerkung;
+    QFrame *Panel4;
+    QFrame *Panel7;
+    QFrame *Panel8;
+    QLabel *DBText1;
+    QLabel *DBText2;
+    QLabel *DBText3;
+    QTableView *DBGrid2;
+    MeasurementGridModel *model() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildWindow();
+    QToolButton *addButton(QToolBar *bar, const char *name, const QString &text);
+    bool locatePlan();
+    void showBigValues();
+    void setFieldLabels();
+
+    MeasurementGridModel *m_model = nullptr;
+    PlanOptions m_options;
+};
+
+inline TFAuflistMessungen *FAuflistMessungen = nullptr;
