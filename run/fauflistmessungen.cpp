@@ -212,6 +212,7 @@ void TFAuflistMessungen::buildWindow()
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     m_model = new MeasurementGridModel(measurements, this);
+    m_model->setBackground(globals::FieldColor);
     DBGrid2->setModel(m_model);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -408,7 +409,7 @@ void TFAuflistMessungen::setFieldLabels()
     }
     for (const auto &[field, caption] : SwitchCaptions)
         m.setLabel(QString::fromLatin1(field), plan.asText(QString::fromLatin1(caption)));
-    m_model->headerDataChanged(Qt::Horizontal, 0, MeasurementGridModel::ColumnCount - 1);
+    m_model->labelsChanged();
 }
 
 void TFAuflistMessungen::showEvent(QShowEvent *event)

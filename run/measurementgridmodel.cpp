@@ -1,6 +1,5 @@
 #include "measurementgridmodel.h"
 
-#include "globals.h"
 #include "table.h"
 
 #include <array>
@@ -38,19 +37,19 @@ constexpr std::array<Column, MeasurementGridModel::ColumnCount> Columns{{
     {"Bemerkung", Column::Rule::Always},
 }};
 
+QStringList columnFields()
+{
+    QStringList fields;
+    for (const Column &c : Columns)
+        fields.append(QString::fromLatin1(c.field));
+    return fields;
+}
+
 } // namespace
 
 MeasurementGridModel::MeasurementGridModel(Table &measurements, QObject *parent)
-    : QAbstractTableModel(parent), m_table(measurements)
+    : FieldGridModel(measurements, columnFields(), parent)
 {
-    for (const Column &c : Columns)
-        m_fieldIndexes.push_back(m_table.fieldIndex(QString::fromLatin1(c.field)));
-    connect(&m_table, &Table::viewChanged, this, &MeasurementGridModel::reset);
-}
-
-QString MeasurementGridModel::fieldName(int column)
-{
-    return column >= 0 && column < ColumnCount ? QString::fromLatin1(Columns[std::size_t(column)].field) : QString();
 }
 
 bool MeasurementGridModel::columnShown(int column, const PlanOptions &options, int reihen)
@@ -69,58 +68,5 @@ bool MeasurementGridModel::columnShown(int column, const PlanOptions &options, i
 
 void MeasurementGridModel::sortByColumn(int column)
 {
-    m_table.setOrder(column == MaxColumn ? QStringLiteral("iKraftMax") : QStringLiteral("IMainID"));
-}
-
-void MeasurementGridModel::reset()
-{
-    beginResetModel();
-    m_cached = false;
-    m_rows.clear();
-    endResetModel();
-}
-
-void MeasurementGridModel::ensureCached() const
-{
-    if (m_cached)
-        return;
-    m_rows = m_table.isOpen() ? m_table.rows() : std::vector<QVariantList>{};
-    m_cached = true;
-}
-
-int MeasurementGridModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.isValid())
-        return 0;
-    ensureCached();
-    return int(m_rows.size());
-}
-
-int MeasurementGridModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant MeasurementGridModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    ensureCached();
-    const int field = m_fieldIndexes[std::size_t(index.column())];
-    if (index.row() >= int(m_rows.size()) || field < 0)
-        return {};
-    const QVariant &value = m_rows[std::size_t(index.row())][field];
-    switch (role) {
-    case Qt::DisplayRole: return m_table.fields()[std::size_t(field)].displayText(value);
-    case Qt::EditRole: return value;
-    case Qt::BackgroundRole: return globals::FieldColor.isValid() ? QVariant(globals::FieldColor) : QVariant();
-    default: return {};
-    }
-}
-
-QVariant MeasurementGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return m_table.label(fieldName(section));
+    table().setOrder(column == MaxColumn ? QStringLiteral("iKraftMax") : QStringLiteral("IMainID"));
 }
