@@ -10,6 +10,7 @@
 #include "fdict.h"
 #include "finfo.h"
 #include "fmessart.h"
+#include "formauflistfenster.h"
 #include "formcomdev.h"
 #include "formmain.h"
 #include "formmotor.h"

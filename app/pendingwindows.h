@@ -58,9 +58,6 @@ inline TQRListForm *QRListForm = nullptr;
 class TFormDataView final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormDataView *FormDataView = nullptr;
 
-class TFormAuflistfenster final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormAuflistfenster *FormAuflistfenster = nullptr;
-
 class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMultiStat *QRMultiStat = nullptr;
 

@@ -10,6 +10,7 @@
 #include "finfo.h"
 #include "fmartskal.h"
 #include "fmessart.h"
+#include "formauflistfenster.h"
 #include "formcomdev.h"
 #include "formhtmlhelp.h"
 #include "formmain.h"

@@ -219,15 +219,10 @@ void TFAuflistMessungen::buildWindow()
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFAuflistMessungen::titleClicked);
-    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [&measurements](const QModelIndex &current) {
-                if (current.isValid() && current.row() != measurements.rowNumber())
-                    measurements.moveToRow(current.row());
-            });
-    connect(&measurements, &Table::rowChanged, this, [this, &measurements] {
+    linkGridToCursor(*DBGrid2, measurements);
+    connect(&measurements, &Table::rowChanged, this, [this] {
         if (isVisible())
             ColorMAx();
-        DBGrid2->selectRow(measurements.rowNumber());
     });
     layout->addWidget(DBGrid2, 1);
 }

@@ -2,6 +2,8 @@
 
 #include "table.h"
 
+#include <QTableView>
+
 
 FieldGridModel::FieldGridModel(Table &table, const QStringList &fields, QObject *parent)
     : QAbstractTableModel(parent), m_table(table), m_fields(fields)
@@ -67,4 +69,19 @@ QVariant FieldGridModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_table.label(fieldName(section));
+}
+
+void linkGridToCursor(QTableView &grid, Table &table)
+{
+    QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, &grid,
+                     [&table](const QModelIndex &current) {
+                         if (current.isValid() && current.row() != table.rowNumber())
+                             table.moveToRow(current.row());
+                     });
+    auto select = [&grid, &table] {
+        if (table.rowNumber() >= 0 && grid.currentIndex().row() != table.rowNumber())
+            grid.selectRow(table.rowNumber());
+    };
+    QObject::connect(&table, &Table::rowChanged, &grid, select);
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &grid, select);
 }

@@ -42,3 +42,9 @@ private:
     mutable bool m_cached = false;
     mutable std::vector<QVariantList> m_rows;
 };
+
+class QTableView;
+
+// Keeps the selected row of `grid` (over a FieldGridModel of `table`) and the table's
+// current row together: selecting a row moves the table, moving the table selects it.
+void linkGridToCursor(QTableView &grid, Table &table);
