@@ -8,6 +8,7 @@
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
 #include "fdict.h"
+#include "fheadtext.h"
 #include "finfo.h"
 #include "fmessart.h"
 #include "formauflistfenster.h"

@@ -127,8 +127,5 @@ inline TPendrixRep *PendrixRep = nullptr;
 class TFQRMultistatBemerk final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFQRMultistatBemerk *FQRMultistatBemerk = nullptr;
 
-class TFHeadText final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFHeadText *FHeadText = nullptr;
-
 class TFAllMessages final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFAllMessages *FAllMessages = nullptr;

@@ -7,6 +7,7 @@
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
 #include "fdict.h"
+#include "fheadtext.h"
 #include "finfo.h"
 #include "fmartskal.h"
 #include "fmessart.h"
