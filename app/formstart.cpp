@@ -16,6 +16,7 @@
 #include "formmain.h"
 #include "formmotor.h"
 #include "globals.h"
+#include "modalwindow.h"
 #include "motor1.h"
 #include "passworddlg.h"
 #include "plaintext.h"
@@ -67,9 +68,9 @@ const ToolRow ToolRows[] = {
     {.name = "ToolButton18", .picture = 8, .hintSlot = 656, .command = &TFormStart::Copy1Click},
     {.name = "ToolButton14", .picture = 17, .hintSlot = 30, .command = nullptr},
     {.name = "ToolButton9", .picture = 1, .hintSlot = 14, .command = nullptr},
-    {.name = "ToolButton1", .picture = 4, .hintSlot = 7, .command = nullptr},
-    {.name = "ToolButton5", .picture = 5, .hintSlot = 11, .command = nullptr},
-    {.name = "ToolButton2", .picture = 7, .hintSlot = 8, .command = nullptr},
+    {.name = "ToolButton1", .picture = 4, .hintSlot = 7, .command = &TFormStart::GraphikButtClick},
+    {.name = "ToolButton5", .picture = 5, .hintSlot = 11, .command = &TFormStart::ToolButton5AufFensterClick},
+    {.name = "ToolButton2", .picture = 7, .hintSlot = 8, .command = &TFormStart::MesswerteClick},
     {.name = "ToolButton4", .picture = 3, .hintSlot = 9, .command = nullptr},
     {.name = "ToolButton13", .picture = 11, .hintSlot = 16, .command = &TFormStart::ToolButton13Click},
     {.name = "ToolButton12", .picture = 14, .hintSlot = 184, .command = &TFormStart::ToolButton12Click},
@@ -99,7 +100,7 @@ const MenuRow SettingsRows[] = {
     {.name = "Firmenanschrift2", .captionSlot = 35},
     {.name = "Urteileingeben2", .captionSlot = 330},
     {.name = nullptr},
-    {.name = "Schnittstelle2", .captionSlot = 36},
+    {.name = "Schnittstelle2", .captionSlot = 36, .command = &TFormStart::Schnittstelle2Click},
     {.name = nullptr},
     {.name = "Datenbankreorganisation2", .captionSlot = 37, .command = &TFormStart::ReorgClick},
     {.name = "BeschriftungderFelder2", .captionSlot = 38},
@@ -326,6 +327,7 @@ void TFormStart::FormShow()
     if (QAction *db1 = menuItem("DB1"))
         db1->setVisible(false);
     SwitchHints();
+    connectDataWindows();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
                             static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})
         if (!isPending(window))
@@ -506,6 +508,8 @@ void TFormStart::English1Click()
 
 void TFormStart::Open1Click()
 {
+    if (FormMain)
+        FormMain->BarOff();
     if (FDBProjekt)
         FDBProjekt->btnOpenDBClick();
     reopenIfShowing(FormMain);
@@ -515,6 +519,8 @@ void TFormStart::Open1Click()
 
 void TFormStart::Copy1Click()
 {
+    if (FormMain)
+        FormMain->BarOff();
     if (FDBProjekt)
         FDBProjekt->btnCreateDefaultDatabaseClick();
 }
@@ -566,6 +572,95 @@ void TFormStart::Info2Click()
 {
     if (FInfo)
         FInfo->exec();
+}
+
+void TFormStart::connectDataWindows()
+{
+    if (!FHeadText)
+        return;
+    connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange, Qt::UniqueConnection);
+    connect(FHeadText, &TFHeadText::shownForSample, this, &TFormStart::sampleShown, Qt::UniqueConnection);
+    connect(FHeadText, &TFHeadText::measurementListRequested, this, [] {
+        if (FAuflistMessungen)
+            FAuflistMessungen->show();
+    }, Qt::UniqueConnection);
+    connect(FHeadText, &TFHeadText::captionClicked, this, [this](const QString &label) {
+        // The plan of a sample under measurement stays as it is.
+        if (label == QLatin1String("Label8") && !(FormComTest && FormComTest->isVisible()))
+            GerteingebenClick();
+    }, Qt::UniqueConnection);
+}
+
+void TFormStart::sampleShown(bool measured)
+{
+    // Graph and measurement list only for a measured sample with a plan.
+    for (const char *name : {"ToolButton1", "ToolButton2"})
+        toolButton(name)->setEnabled(measured);
+}
+
+void TFormStart::GraphikButtClick()
+{
+    if (!FormMain)
+        return;
+    if (FormMain->isVisible()) {
+        FormMain->close();
+        return;
+    }
+    FormMain->show();
+    FormMain->ShowGraph();
+}
+
+void TFormStart::ToolButton5AufFensterClick()
+{
+    if (FormAuflistfenster)
+        FormAuflistfenster->setVisible(!FormAuflistfenster->isVisible());
+}
+
+void TFormStart::MesswerteClick()
+{
+    if (FAuflistMessungen)
+        FAuflistMessungen->setVisible(!FAuflistMessungen->isVisible());
+}
+
+void TFormStart::Schnittstelle2Click()
+{
+    if (FormComDev)
+        runModal(*FormComDev);
+    SwitchHints();
+    FormActivate();
+}
+
+void TFormStart::GerteingebenClick()
+{
+    if (!FMessArt)
+        return;
+    FMessArt->exec();
+    EditSkalaIDChange();
+    FMessArt->setEnabled(true);
+}
+
+void TFormStart::EditSkalaIDChange()
+{
+    if (globals::isSet(globals::AppClosing) || !DM)
+        return;
+    Table *plan = DM->TabMessArt;
+    if (plan && plan->isOpen()) {
+        if (Table *skalen = openSkalen())
+            plan->locate(QStringLiteral("Code"), skalen->value(QStringLiteral("MessArtCode")));
+        if (FormMain && FormMain->isVisible())
+            FormMain->ShowGraph();
+        globals::CurKraftModus = quint16(plan->asInt(QStringLiteral("KraftModus")));
+        const double percent = plan->asDouble(QStringLiteral("Prozent"));
+        globals::InflexFraction = percent > 0 ? percent / 100.0 : 0.0;
+    }
+    // Only plans of the limit-depth mode show the limit-crossing button.
+    if (FormMain)
+        FormMain->EHTShow->setVisible(globals::CurKraftModus == 11);
+    if (FAuflistMessungen) {
+        if (DM->TStatMat->isOpen() && FAuflistMessungen->isVisible())
+            FAuflistMessungen->ColorMAx();
+        FAuflistMessungen->ChangeAllParams();
+    }
 }
 
 bool TFormStart::eventFilter(QObject *watched, QEvent *event)

@@ -350,6 +350,15 @@ void TFAuflistMessungen::ColorMAx()
         FormMain->setActive(10, m_options.checked(O::Schaltkontakt));
 }
 
+void TFAuflistMessungen::ChangeAllParams()
+{
+    if (!locatePlan())
+        return;
+    const Table &plan = *DM->TabMessArt;
+    DM->Table2->setLabel(QStringLiteral("Tiefe"), u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
+    DM->Table2->setLabel(QStringLiteral("Haerte"), u'[' + plan.asText(QStringLiteral("LookYScale")) + u']');
+}
+
 void TFAuflistMessungen::showBigValues()
 {
     const Table &plan = *DM->TabMessArt;

@@ -35,6 +35,8 @@ public:
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();
+    // Display labels of the points: "[" + X unit + "]" and "[" + Y unit + "]" of the plan.
+    void ChangeAllParams();
     // The grid's title click.
     void titleClicked(int column);
 
