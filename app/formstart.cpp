@@ -574,21 +574,22 @@ void TFormStart::Info2Click()
         FInfo->exec();
 }
 
+// Runs once, at the first showing.
 void TFormStart::connectDataWindows()
 {
     if (!FHeadText)
         return;
-    connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange, Qt::UniqueConnection);
-    connect(FHeadText, &TFHeadText::shownForSample, this, &TFormStart::sampleShown, Qt::UniqueConnection);
+    connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange);
+    connect(FHeadText, &TFHeadText::shownForSample, this, &TFormStart::sampleShown);
     connect(FHeadText, &TFHeadText::measurementListRequested, this, [] {
         if (FAuflistMessungen)
             FAuflistMessungen->show();
-    }, Qt::UniqueConnection);
+    });
     connect(FHeadText, &TFHeadText::captionClicked, this, [this](const QString &label) {
         // The plan of a sample under measurement stays as it is.
         if (label == QLatin1String("Label8") && !(FormComTest && FormComTest->isVisible()))
             GerteingebenClick();
-    }, Qt::UniqueConnection);
+    });
 }
 
 void TFormStart::sampleShown(bool measured)
