@@ -178,8 +178,11 @@ void TFAuflistMessungen::buildWindow()
     EditIDNummer->setObjectName(QStringLiteral("EditIDNummer"));
     EditBemerkung = new QLineEdit(this);
     EditBemerkung->setObjectName(QStringLiteral("EditBemerkung"));
-    fields->addRow(QStringLiteral("ID"), EditIDNummer);
-    fields->addRow(QStringLiteral("Bemerkung"), EditBemerkung);
+    for (auto [edit, caption] : {std::pair{EditIDNummer, "LabelIDNummer"}, std::pair{EditBemerkung, "LabelBemerkung"}}) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(caption));
+        fields->addRow(label, edit);
+    }
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     Table &measurements = *DM->TStatMat;
@@ -428,6 +431,8 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
         pal.setColor(QPalette::ButtonText, globals::StartFontColor);
         ButtonStart->setPalette(pal);
     }
+    findChild<QLabel *>(QStringLiteral("LabelIDNummer"))->setText(DM->TStatMat->label(QStringLiteral("IDNummer")));
+    findChild<QLabel *>(QStringLiteral("LabelBemerkung"))->setText(DM->Table1->label(QStringLiteral("Bemerk")));
     findChild<QToolButton *>(QStringLiteral("SpeedButton5"))->setToolTip(globals::dictText(563));
     EditBemerkung->setToolTip(globals::dictText(707));
     ColorMAx();

@@ -18,6 +18,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MinWidth = 630;
@@ -33,7 +35,7 @@ struct HeaderField {
     bool readOnly = false;
 };
 
-const std::array<HeaderField, 10> Fields{{
+const std::array<HeaderField, 8> Fields{{
     {"EditDatum", "Label4", "Datum", "Datum", nullptr, true},
     {"DBEdit1", "Label5", "Zeit", "Zeit", nullptr, true},
     {"DBLookupComboBox5", "Label8", "Pr\u00fcfplan", "LookMessArt", "MessArt"},
@@ -223,6 +225,14 @@ void TFHeadText::setUpFrame()
     for (QLabel *label : findChildren<QLabel *>())
         if (label != DBText1)
             setCaptionLook(label, false);
+    // Captions in the current language: the display labels of their fields.
+    const Table &samples = *DM->Table1;
+    findChild<QLabel *>(QStringLiteral("Label1"))->setText(samples.label(QStringLiteral("SkalaID")));
+    auto caption = [this, &samples](const HeaderField &f) {
+        findChild<QLabel *>(QLatin1String(f.caption))->setText(samples.label(QString::fromLatin1(f.field)));
+    };
+    std::for_each(Fields.begin(), Fields.end(), caption);
+    std::for_each(OptionalFields.begin(), OptionalFields.end(), caption);
     EditBemerk->setToolTip(globals::dictText(706));
     findChild<QWidget *>(QStringLiteral("DBLookupComboBox6"))
         ->setToolTip(globals::dictText(188) + u'\r' + globals::dictText(612));

@@ -463,6 +463,9 @@ void TFormMain::ShowGraph()
         scaleAxes();
     }
     ShowTolLinien();
+    // Automatic scaling shows the tolerance lines too, as it shows every drawn series.
+    if (m_autoAxes && !m_marks.value(graphseries::UpperTolerance).isEmpty())
+        DBChart1->yAxis->rescale(true);
     updateStatistics();
     DBChart1->replot();
 }
