@@ -12,6 +12,7 @@
 #include "texthelpers.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
+#include "windowplacement.h"
 #include "xlsxexport.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ TFAuflistMessungen::TFAuflistMessungen(QWidget *parent)
     setObjectName(QStringLiteral("FAuflistMessungen"));
     buildWindow();
     setMinimumSize(MinWidth, MinHeight);
-    resize(MaxWidth, MaxHeight);
+    placeWindow(*this, userforms::Window::AM, QSize(MaxWidth, MaxHeight));
     FAuflistMessungen = this;
 }
 

@@ -7,6 +7,7 @@
 #include "samplelimits.h"
 #include "table.h"
 #include "tdm.h"
+#include "windowplacement.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -103,6 +104,8 @@ TFHeadText::TFHeadText(QWidget *parent)
     setObjectName(QStringLiteral("FHeadText"));
     buildFrame();
     setMinimumSize(MinWidth, MinHeight);
+    // The header keeps its place; its size is always the smallest one.
+    placeWindow(*this, userforms::Window::ST, QSize(MinWidth, MinHeight));
     resize(MinWidth, MinHeight);
     FHeadText = this;
 }

@@ -5,6 +5,7 @@
 #include "samplelist.h"
 #include "table.h"
 #include "tdm.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -77,7 +78,7 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
     layout->addWidget(DBGrid2, 1);
 
     setMinimumSize(MinWidth, MinHeight);
-    resize(MaxWidth, MaxHeight);
+    placeWindow(*this, userforms::Window::AF, QSize(MaxWidth, MaxHeight));
     FormAuflistfenster = this;
 }
 

@@ -6,6 +6,7 @@
 #include "measurementrecords.h"
 #include "table.h"
 #include "tdm.h"
+#include "windowplacement.h"
 
 #include <qcustomplot.h>
 
@@ -105,7 +106,7 @@ TFormMain::TFormMain(QWidget *parent)
     layout->addWidget(Panel5);
     layout->addWidget(DBChart1, 1);
     setMinimumSize(MinSize, MinSize);
-    resize(MaxWidth, MaxHeight);
+    placeWindow(*this, userforms::Window::Ma, QSize(MaxWidth, MaxHeight));
 
     m_replotTimer.setSingleShot(true);
     m_replotTimer.setInterval(ReplotIntervalMs);

@@ -6,6 +6,7 @@
 #include "graphseries.h"
 #include "measurementrecords.h"
 #include "runfixture.h"
+#include "userformssettings.h"
 
 #include <qcustomplot.h>
 
@@ -338,6 +339,27 @@ private slots:
         QCOMPARE(b.window.findChild<QLabel *>(QStringLiteral("CaptionMax"))->text(), QStringLiteral("text 80"));
         b.window.toggleStatistics();
         QVERIFY(!b.window.Panel5->isVisible());
+    }
+
+    void geometryFromTheSettingsIsCapped_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("too large") << 900 << 800 << QSize(630, 600);
+        QTest::newRow("fits") << 500 << 450 << QSize(500, 450);
+    }
+    void geometryFromTheSettingsIsCapped()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QSize, size);
+        RunFixture db;
+        QVERIFY(userforms::writeGeometry(userforms::Window::Ma, {.height = height, .top = 30, .width = width, .left = 40},
+                                         false));
+        TFormMain w;
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.pos(), QPoint(40, 30));
     }
 
     void livePointsRedrawOnATimer()
