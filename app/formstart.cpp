@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <array>
 #include <span>
 
 namespace {
@@ -457,6 +458,13 @@ void TFormStart::GetAllHints()
                     action->setText(plaintext::caption(caption(row)));
     if (FormAuflistfenster)
         FormAuflistfenster->setWindowTitle(globals::dictText(72));
+    // The optional sample fields follow the switches of the caption row.
+    const Table *texts = DM ? DM->TabTexte : nullptr;
+    if (FHeadText && texts && texts->isOpen()) {
+        const std::array<const char *, 5> switches{"F5CB", "F6CB", "F7CB", "F8CB", "F9CB"};
+        for (int i = 0; i < int(switches.size()); ++i)
+            FHeadText->showOptionalField(i, texts->value(QLatin1String(switches[std::size_t(i)])).toBool());
+    }
 }
 
 void TFormStart::ChangeLanguage()

@@ -72,6 +72,20 @@ private slots:
         for (const char *name : {"ToolButton1", "ToolButton2"})
             QCOMPARE(start.ToolBar1->findChild<QToolButton *>(QLatin1String(name))->isEnabled(), enabled);
     }
+
+    void optionalSampleFieldsFollowTheirSwitches()
+    {
+        DataModuleFixture db(QStringLiteral("start.abs"));
+        db.insert(QStringLiteral("TEXTE"), {{QStringLiteral("F6CB"), 1}, {QStringLiteral("F8CB"), 0}});
+        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}});
+        db.openAll();
+        TFHeadText header;
+        TFormStart start;
+        header.show();
+        start.GetAllHints();
+        QVERIFY(header.findChild<QWidget *>(QStringLiteral("PanelLieferant"))->isVisible());
+        QVERIFY(!header.findChild<QWidget *>(QStringLiteral("PanelBehandlung"))->isVisible());
+    }
 };
 
 QTEST_MAIN(TestFormStartCommands)
