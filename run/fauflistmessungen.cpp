@@ -223,6 +223,7 @@ void TFAuflistMessungen::buildWindow()
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFAuflistMessungen::titleClicked);
+    connect(DBGrid2, &QTableView::doubleClicked, this, &TFAuflistMessungen::showPlanCopy);
     linkGridToCursor(*DBGrid2, measurements);
     connect(&measurements, &Table::rowChanged, this, [this] {
         if (isVisible())
@@ -350,8 +351,36 @@ void TFAuflistMessungen::ColorMAx()
     Panel7->setVisible(m_options.checked(O::ShowMaxX));
     showBigValues();
     setFieldLabels();
+    ButtonStart->setToolTip(planSummary(plan, false));
     if (FormMain)
         FormMain->setActive(10, m_options.checked(O::Schaltkontakt));
+}
+
+QString TFAuflistMessungen::planSummary(const Table &plan, bool withMeasuredSpeed)
+{
+    const Table &current = *DM->TabMessArt;
+    const QChar cr(13);
+    auto v = [&plan](const char *field) { return plan.asText(QString::fromLatin1(field)); };
+    QString text = globals::dictText(39).toUpper() + cr + cr + globals::dictText(93) + QStringLiteral(" : ")
+                   + current.asText(QStringLiteral("LookAblauf")) + cr
+                   + QStringLiteral("X ") + current.asText(QStringLiteral("LookXScale")) + cr
+                   + QStringLiteral("  Start: ") + v("StartWeg") + cr + QStringLiteral("  Stop: ") + v("StopWeg") + cr
+                   + QStringLiteral("Y ") + current.asText(QStringLiteral("LookYScale")) + cr
+                   + QStringLiteral("  Start: ") + v("StartKraft") + cr + QStringLiteral("  Stop: ") + v("StopKraft")
+                   + cr + cr + globals::dictText(287) + QStringLiteral(" : ") + v("Num3") + cr + cr;
+    if (globals::isSet(globals::MotorConnected)) {
+        text += globals::dictText(426) + QStringLiteral(" : ") + v("Speed") + cr + cr + globals::dictText(427)
+                + QStringLiteral(" : ") + v("MessTakt") + cr + cr;
+        if (withMeasuredSpeed)
+            text += globals::dictText(426) + QStringLiteral(" : ") + v("ProzentMax1") + cr + cr;
+    }
+    return text;
+}
+
+void TFAuflistMessungen::showPlanCopy()
+{
+    if (locatePlan())
+        showMessage(planSummary(*DM->TMessArtStatMat, true));
 }
 
 void TFAuflistMessungen::ChangeAllParams()

@@ -16,6 +16,7 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class TFormMain;
+class Table;
 
 class TFAuflistMessungen : public QWidget
 {
@@ -37,6 +38,12 @@ public:
     void ColorMAx();
     // Display labels of the points: "[" + X unit + "]" and "[" + Y unit + "]" of the plan.
     void ChangeAllParams();
+    // The run settings of a plan as the grid's double click and the START hint show them:
+    // from `plan` (the current plan or a measurement's plan copy); the measured speed
+    // line only when `withMeasuredSpeed`.
+    static QString planSummary(const Table &plan, bool withMeasuredSpeed);
+    // The grid's double click: the summary of the current measurement's plan copy.
+    void showPlanCopy();
     // The grid's title click.
     void titleClicked(int column);
 

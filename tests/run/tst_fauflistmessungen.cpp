@@ -189,14 +189,14 @@ private slots:
     {
         QTest::addColumn<double>("measured");
         QTest::addColumn<double>("stored");
-        QTest::newRow("no measured speed") << 0.0 << 7.5;
+        QTest::newRow("no measured speed") << 0.0 << 7.0;
         QTest::newRow("measured speed") << 12.346 << 12.35;
     }
     void planCopySpeed()
     {
         QFETCH(double, measured);
         QFETCH(double, stored);
-        ListBench b({}, {{QStringLiteral("Speed"), 7.5}, {QStringLiteral("StopKraft"), 250.0},
+        ListBench b({}, {{QStringLiteral("Speed"), 7}, {QStringLiteral("StopKraft"), 250.0},
                          {QStringLiteral("LabMax"), QStringLiteral("Fmax")}});
         QVERIFY(b.db.dm->TabMessArt->locate(QStringLiteral("Code"), 1));
         QVERIFY(measurementrecords::WriteMessArtStatMat(measured));
@@ -328,6 +328,38 @@ private slots:
         list.SpeedButton4Click();
         QVERIFY(b.db.dialogs.shown.isEmpty());
         QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.xlsx*")}).isEmpty());
+    }
+
+    void planSummary_data()
+    {
+        QTest::addColumn<bool>("motor");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("without motor") << false << QStringLiteral("text 287 : 3\r\r");
+        QTest::newRow("with motor") << true
+                                    << QStringLiteral("text 287 : 3\r\rtext 426 : 25\r\rtext 427 : 9\r\r"
+                                                      "text 426 : 2.47\r\r");
+    }
+    void planSummary()
+    {
+        QFETCH(bool, motor);
+        QFETCH(QString, tail);
+        globals::MotorConnected = globals::toFlag(motor);
+        ListBench b({}, {{QStringLiteral("StartWeg"), 1.5}, {QStringLiteral("StopWeg"), 20.0}, {QStringLiteral("StartKraft"), 2.0},
+                         {QStringLiteral("StopKraft"), 300.0}, {QStringLiteral("Num3"), 3}, {QStringLiteral("Speed"), 25},
+                         {QStringLiteral("MessTakt"), 9}, {QStringLiteral("KraftModus"), 3}});
+        b.db.insert(QStringLiteral("Ablauf"), {{QStringLiteral("Code"), 3}, {QStringLiteral("Ablaufmodus"), QStringLiteral("DriveX")}});
+        b.db.dm->TabAlauf->refresh();
+        QVERIFY(b.db.dm->TabMessArt->locate(QStringLiteral("Code"), 1));
+        QVERIFY(measurementrecords::WriteMessArtStatMat(2.468));
+        TFAuflistMessungen list;
+        list.showPlanCopy();
+        globals::MotorConnected = globals::FlagFalse;
+        QCOMPARE(b.db.dialogs.shown.size(), 1);
+        const QString text = b.db.dialogs.shown.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("TEXT 39\r\rtext 93 : DriveX\rX \r  Start: 1.5\r  Stop: 20\rY \r"
+                                                "  Start: 2\r  Stop: 300\r\r")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(tail), qPrintable(text));
     }
 
     void startRunsTheMeasureCommand()
