@@ -708,6 +708,7 @@ void TFormStart::writeLayout()
         {.window = []() -> QWidget * { return FormDataView; }, .section = userforms::Window::DV},
         {.window = []() -> QWidget * { return FormMain; }, .section = userforms::Window::Ma},
         {.window = []() -> QWidget * { return FChargen; }, .section = userforms::Window::CH},
+        {.window = []() -> QWidget * { return FHeadText; }, .section = userforms::Window::ST},
     };
     for (const GeometryRow &row : rows) {
         const QWidget *window = row.window();

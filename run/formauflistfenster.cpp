@@ -8,6 +8,7 @@
 #include "windowplacement.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -113,6 +114,17 @@ void TFormAuflistfenster::setUpFrame()
         pal.setColor(QPalette::Window, globals::FormColor);
         setPalette(pal);
     }
+}
+
+void TFormAuflistfenster::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    userforms::writeGeometry(userforms::Window::AF,
+                             {.height = frame.height(), .top = frame.top(), .width = frame.width(), .left = frame.left()},
+                             isMaximized());
 }
 
 void TFormAuflistfenster::showEvent(QShowEvent *event)

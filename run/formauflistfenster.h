@@ -30,6 +30,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Losing the focus writes the list's geometry to the settings file (unless maximised).
+    void changeEvent(QEvent *event) override;
 
 private:
     FieldGridModel *m_model = nullptr;

@@ -4,6 +4,7 @@
 #include "formauflistfenster.h"
 #include "runfixture.h"
 #include "samplelist.h"
+#include "userformssettings.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -118,6 +119,19 @@ private slots:
         QVERIFY(list.DBGrid2->isColumnHidden(6));   // Abteilung, F5CB off
         QVERIFY(!list.DBGrid2->isColumnHidden(7));  // Lieferant, F6CB on
         QVERIFY(list.DBGrid2->isColumnHidden(10));
+    }
+
+    void losingTheFocusWritesTheGeometry()
+    {
+        Samples s;
+        TFormAuflistfenster list;
+        list.setGeometry(50, 60, 400, 300);
+        list.show();
+        QEvent deactivated(QEvent::ActivationChange);
+        QApplication::sendEvent(&list, &deactivated);
+        const userforms::Geometry g = userforms::readGeometry(userforms::Window::AF);
+        QCOMPARE(g.width.value_or(0), list.frameGeometry().width());
+        QCOMPARE(g.left, list.frameGeometry().left());
     }
 
     void gridRowMakesTheSampleCurrent()
