@@ -362,6 +362,23 @@ private slots:
         QVERIFY2(text.endsWith(tail), qPrintable(text));
     }
 
+    void identificationAndRemarkAreStored()
+    {
+        ListBench b;
+        TFAuflistMessungen list;
+        list.show();
+        QVERIFY(b.db.dm->TStatMat->locate(QStringLiteral("Lnr"), 2));
+        QTest::keyClicks(list.EditIDNummer, QStringLiteral("ID-77"));
+        emit list.EditIDNummer->editingFinished();
+        QTest::keyClicks(list.EditBemerkung, QStringLiteral("Riss"));
+        emit list.EditBemerkung->editingFinished();
+        const QueryResult row = b.db.dm->a5.query(QStringLiteral("SELECT IDNummer, Bemerkung FROM StatMat WHERE Lnr = 2"));
+        QCOMPARE(row.rows[0][0].toString(), QStringLiteral("ID-77"));
+        QCOMPARE(row.rows[0][1].toString(), QStringLiteral("Riss"));
+        QVERIFY(b.db.dm->TStatMat->first());
+        QCOMPARE(list.EditIDNummer->text(), QString());
+    }
+
     void startRunsTheMeasureCommand()
     {
         ListBench b;
