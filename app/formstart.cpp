@@ -6,14 +6,20 @@
 #include "applicationtitle.h"
 #include "database.h"
 #include "fdbprojekt.h"
+#include "fauflistmessungen.h"
 #include "fdict.h"
+#include "fheadtext.h"
 #include "finfo.h"
 #include "fmessart.h"
+#include "formauflistfenster.h"
 #include "formcomdev.h"
+#include "formcomtest.h"
+#include "formmain.h"
 #include "formmotor.h"
 #include "formpruef.h"
 #include "getaddress.h"
 #include "globals.h"
+#include "modalwindow.h"
 #include "motor1.h"
 #include "passworddlg.h"
 #include "plaintext.h"
@@ -38,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <array>
 #include <span>
 
 namespace {
@@ -67,9 +74,9 @@ const ToolRow ToolRows[] = {
     {.name = "ToolButton18", .picture = 8, .hintSlot = 656, .command = &TFormStart::Copy1Click},
     {.name = "ToolButton14", .picture = 17, .hintSlot = 30, .command = nullptr},
     {.name = "ToolButton9", .picture = 1, .hintSlot = 14, .command = nullptr},
-    {.name = "ToolButton1", .picture = 4, .hintSlot = 7, .command = nullptr},
-    {.name = "ToolButton5", .picture = 5, .hintSlot = 11, .command = nullptr},
-    {.name = "ToolButton2", .picture = 7, .hintSlot = 8, .command = nullptr},
+    {.name = "ToolButton1", .picture = 4, .hintSlot = 7, .command = &TFormStart::GraphikButtClick},
+    {.name = "ToolButton5", .picture = 5, .hintSlot = 11, .command = &TFormStart::ToolButton5AufFensterClick},
+    {.name = "ToolButton2", .picture = 7, .hintSlot = 8, .command = &TFormStart::MesswerteClick},
     {.name = "ToolButton4", .picture = 3, .hintSlot = 9, .command = nullptr},
     {.name = "ToolButton13", .picture = 11, .hintSlot = 16, .command = &TFormStart::ToolButton13Click},
     {.name = "ToolButton12", .picture = 14, .hintSlot = 184, .command = &TFormStart::ToolButton12Click},
@@ -99,7 +106,7 @@ const MenuRow SettingsRows[] = {
     {.name = "Firmenanschrift2", .captionSlot = 35, .command = &TFormStart::Firmenanschrift2Click},
     {.name = "Urteileingeben2", .captionSlot = 330},
     {.name = nullptr},
-    {.name = "Schnittstelle2", .captionSlot = 36},
+    {.name = "Schnittstelle2", .captionSlot = 36, .command = &TFormStart::Schnittstelle2Click},
     {.name = nullptr},
     {.name = "Datenbankreorganisation2", .captionSlot = 37, .command = &TFormStart::ReorgClick},
     {.name = "BeschriftungderFelder2", .captionSlot = 38},
@@ -335,6 +342,7 @@ void TFormStart::FormShow()
     if (GetAddress)
         GetAddress->Prepare();
     SwitchHints();
+    connectDataWindows();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
                             static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})
         if (!isPending(window))
@@ -465,6 +473,13 @@ void TFormStart::GetAllHints()
                     action->setText(plaintext::caption(caption(row)));
     if (FormAuflistfenster)
         FormAuflistfenster->setWindowTitle(globals::dictText(72));
+    // The optional sample fields follow the switches of the caption row.
+    const Table *texts = DM ? DM->TabTexte : nullptr;
+    if (FHeadText && texts && texts->isOpen()) {
+        const std::array<const char *, 5> switches{"F5CB", "F6CB", "F7CB", "F8CB", "F9CB"};
+        for (int i = 0; i < int(switches.size()); ++i)
+            FHeadText->showOptionalField(i, texts->value(QLatin1String(switches[std::size_t(i)])).toBool());
+    }
 }
 
 void TFormStart::ChangeLanguage()
@@ -516,6 +531,8 @@ void TFormStart::English1Click()
 
 void TFormStart::Open1Click()
 {
+    if (FormMain)
+        FormMain->BarOff();
     if (FDBProjekt)
         FDBProjekt->btnOpenDBClick();
     reopenIfShowing(FormMain);
@@ -525,6 +542,8 @@ void TFormStart::Open1Click()
 
 void TFormStart::Copy1Click()
 {
+    if (FormMain)
+        FormMain->BarOff();
     if (FDBProjekt)
         FDBProjekt->btnCreateDefaultDatabaseClick();
 }
@@ -592,6 +611,96 @@ void TFormStart::Info2Click()
         FInfo->exec();
 }
 
+// Runs once, at the first showing.
+void TFormStart::connectDataWindows()
+{
+    if (!FHeadText)
+        return;
+    connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange);
+    connect(FHeadText, &TFHeadText::shownForSample, this, &TFormStart::sampleShown);
+    connect(FHeadText, &TFHeadText::measurementListRequested, this, [] {
+        if (FAuflistMessungen)
+            FAuflistMessungen->show();
+    });
+    connect(FHeadText, &TFHeadText::captionClicked, this, [this](const QString &label) {
+        // The plan of a sample under measurement stays as it is.
+        if (label == QLatin1String("Label8") && !(FormComTest && FormComTest->isVisible()))
+            GerteingebenClick();
+    });
+}
+
+void TFormStart::sampleShown(bool measured)
+{
+    // Graph and measurement list only for a measured sample with a plan.
+    for (const char *name : {"ToolButton1", "ToolButton2"})
+        toolButton(name)->setEnabled(measured);
+}
+
+void TFormStart::GraphikButtClick()
+{
+    if (!FormMain)
+        return;
+    if (FormMain->isVisible()) {
+        FormMain->close();
+        return;
+    }
+    FormMain->show();
+    FormMain->ShowGraph();
+}
+
+void TFormStart::ToolButton5AufFensterClick()
+{
+    if (FormAuflistfenster)
+        FormAuflistfenster->setVisible(!FormAuflistfenster->isVisible());
+}
+
+void TFormStart::MesswerteClick()
+{
+    if (FAuflistMessungen)
+        FAuflistMessungen->setVisible(!FAuflistMessungen->isVisible());
+}
+
+void TFormStart::Schnittstelle2Click()
+{
+    if (FormComDev)
+        runModal(*FormComDev);
+    SwitchHints();
+    FormActivate();
+}
+
+void TFormStart::GerteingebenClick()
+{
+    if (!FMessArt)
+        return;
+    FMessArt->exec();
+    EditSkalaIDChange();
+    FMessArt->setEnabled(true);
+}
+
+void TFormStart::EditSkalaIDChange()
+{
+    if (globals::isSet(globals::AppClosing) || !DM)
+        return;
+    Table *plan = DM->TabMessArt;
+    if (plan && plan->isOpen()) {
+        if (Table *skalen = openSkalen())
+            plan->locate(QStringLiteral("Code"), skalen->value(QStringLiteral("MessArtCode")));
+        if (FormMain && FormMain->isVisible())
+            FormMain->ShowGraph();
+        globals::CurKraftModus = quint16(plan->asInt(QStringLiteral("KraftModus")));
+        const double percent = plan->asDouble(QStringLiteral("Prozent"));
+        globals::InflexFraction = percent > 0 ? percent / 100.0 : 0.0;
+    }
+    // Only plans of the limit-depth mode show the limit-crossing button.
+    if (FormMain)
+        FormMain->EHTShow->setVisible(globals::CurKraftModus == 11);
+    if (FAuflistMessungen) {
+        if (DM->TStatMat->isOpen() && FAuflistMessungen->isVisible())
+            FAuflistMessungen->ColorMAx();
+        FAuflistMessungen->ChangeAllParams();
+    }
+}
+
 bool TFormStart::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_hintsOn)
@@ -628,6 +737,7 @@ void TFormStart::writeLayout()
         {.window = []() -> QWidget * { return FormDataView; }, .section = userforms::Window::DV},
         {.window = []() -> QWidget * { return FormMain; }, .section = userforms::Window::Ma},
         {.window = []() -> QWidget * { return FChargen; }, .section = userforms::Window::CH},
+        {.window = []() -> QWidget * { return FHeadText; }, .section = userforms::Window::ST},
     };
     for (const GeometryRow &row : rows) {
         const QWidget *window = row.window();

@@ -61,6 +61,16 @@ public:
     void Firmenanschrift2Click(); // the options and protocol header window, then the options apply
     void Info2Click();
 
+    // Commands and services of the data windows (graph, lists, sample header, plans).
+    void GraphikButtClick();            // graph window on/off
+    void ToolButton5AufFensterClick();  // sample list on/off
+    void MesswerteClick();              // measurement list on/off
+    void Schnittstelle2Click();         // device set-up window, modal; then hints and activation
+    void GerteingebenClick();           // test-plan editor, modal; then the plan is applied
+    // Applies the current sample's plan: graph redraw, run mode and reversal fraction,
+    // the graph's limit-crossing button, the measurement list's display.
+    void EditSkalaIDChange();
+
     // The log-on dialog run by ChangeUser (tests replace it); returns after it closed.
     void setLogonDialog(std::function<void()> dialog) { m_logonDialog = std::move(dialog); }
 
@@ -83,6 +93,8 @@ protected:
 private:
     void buildToolBar();
     void buildMenus();
+    void connectDataWindows();
+    void sampleShown(bool measured);
     void schedulePrepare();
     void writeLayout();
     QToolButton *toolButton(const char *name) const;

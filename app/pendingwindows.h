@@ -16,9 +16,6 @@ public:
 class TFormMesswerte final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormMesswerte *FormMesswerte = nullptr;
 
-class TFormMain final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormMain *FormMain = nullptr;
-
 class TFormTolList final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormTolList *FormTolList = nullptr;
 
@@ -40,9 +37,6 @@ inline TQRMulti *QRMulti = nullptr;
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;
 
-class TFAuflistMessungen final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFAuflistMessungen *FAuflistMessungen = nullptr;
-
 class TMultiCurve final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TMultiCurve *MultiCurve = nullptr;
 
@@ -54,9 +48,6 @@ inline TQRListForm *QRListForm = nullptr;
 
 class TFormDataView final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormDataView *FormDataView = nullptr;
-
-class TFormAuflistfenster final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormAuflistfenster *FormAuflistfenster = nullptr;
 
 class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMultiStat *QRMultiStat = nullptr;
@@ -126,9 +117,6 @@ inline TPendrixRep *PendrixRep = nullptr;
 
 class TFQRMultistatBemerk final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFQRMultistatBemerk *FQRMultistatBemerk = nullptr;
-
-class TFHeadText final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFHeadText *FHeadText = nullptr;
 
 class TFAllMessages final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFAllMessages *FAllMessages = nullptr;

@@ -30,6 +30,8 @@
 #include "userformssettings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QGroupBox>
@@ -176,6 +178,98 @@ private slots:
         QCOMPARE(applicationtitle::get(), QStringLiteral("VandorSoft  9.0L "));
         QCOMPARE(FormStart->windowTitle(),
                  globals::CompanyText + QStringLiteral(" VandorSoft 9.0L * Datenbank: ") + path.chopped(4));
+    }
+
+    // Every tool bar button and settings item the user can reach opens its window (and it
+    // closes again) or runs its service; a new command has to be added to this table.
+    void walksEveryEnabledCommand()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        showMainWindow();
+        enum class Kind { Service, Toggle, Modal };
+        struct Expected {
+            Kind kind;
+            QString window;
+        };
+        const QMap<QString, Expected> expected{
+            {QStringLiteral("ToolButton15"), {Kind::Service, {}}},  // open: the pick is cancelled
+            {QStringLiteral("ToolButton18"), {Kind::Service, {}}},  // copy: the pick is cancelled
+            {QStringLiteral("ToolButton1"), {Kind::Toggle, QStringLiteral("FormMain")}},
+            {QStringLiteral("ToolButton5"), {Kind::Toggle, QStringLiteral("FormAuflistfenster")}},
+            {QStringLiteral("ToolButton2"), {Kind::Toggle, QStringLiteral("FAuflistMessungen")}},
+            {QStringLiteral("ToolButton16"), {Kind::Service, {}}},  // log-on again
+            {QStringLiteral("ToolButton17"), {Kind::Modal, QStringLiteral("FInfo")}},
+            {QStringLiteral("Schnittstelle2"), {Kind::Modal, QStringLiteral("FormComDev")}},
+            {QStringLiteral("Datenbankreorganisation2"), {Kind::Modal, QStringLiteral("ReorgDB")}},
+            {QStringLiteral("Prfereingeben2"), {Kind::Modal, QStringLiteral("FormPruef")}},
+            {QStringLiteral("Firmenanschrift2"), {Kind::Modal, QStringLiteral("GetAddress")}},
+            {QStringLiteral("Deutsch1"), {Kind::Service, {}}},
+            {QStringLiteral("English1"), {Kind::Service, {}}},
+        };
+        // Commands that end the program or only drop down a menu are not walked here.
+        const QStringList notWalked{QStringLiteral("ToolButton10"), QStringLiteral("ToolButton14")};
+
+        QStringList closedModals;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, &closer, [&closedModals] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                closedModals.append(modal->objectName());
+                modal->close();
+            }
+        });
+        closer.start();
+
+        std::vector<std::pair<QString, std::function<void()>>> commands;
+        for (QToolButton *button : FormStart->ToolBar1->findChildren<QToolButton *>()) {
+            const QString name = button->objectName();
+            // A button that does not fit sits in the tool bar's extension: its action tells.
+            const QAction *shown = FormStart->ToolBar1->findChild<QAction *>(name + QStringLiteral("Action"));
+            if (name.startsWith(QLatin1String("ToolButton")) && shown && shown->isVisible() && button->isEnabled()
+                && !notWalked.contains(name))
+                commands.emplace_back(button->objectName(), [button] { button->click(); });
+        }
+        for (QAction *item : FormStart->PopupMenu6->actions()) {
+            if (!item->isSeparator() && item->isEnabled())
+                commands.emplace_back(item->objectName(), [item] { item->trigger(); });
+        }
+        QStringList walked;
+        for (const auto &[name, run] : commands) {
+            walked.append(name);
+            QVERIFY2(expected.contains(name), qPrintable(name));
+            const Expected &e = expected[name];
+            closedModals.clear();
+            switch (e.kind) {
+            case Kind::Service:
+                run();
+                QVERIFY2(closedModals.isEmpty(), qPrintable(name));
+                break;
+            case Kind::Modal:
+                run();
+                QCOMPARE(closedModals, QStringList{e.window});
+                break;
+            case Kind::Toggle: {
+                QWidget *window = nullptr;
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (top->objectName() == e.window)
+                        window = top;
+                QVERIFY2(window, qPrintable(e.window));
+                const bool before = window->isVisible();
+                run();
+                QCOMPARE(window->isVisible(), !before);
+                run();
+                QCOMPARE(window->isVisible(), before);
+                break;
+            }
+            }
+            QVERIFY2(FormStart->isVisible(), qPrintable(name));
+        }
+        QStringList all = expected.keys();
+        all.sort();
+        walked.sort();
+        QCOMPARE(walked, all);
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void minimumSize()

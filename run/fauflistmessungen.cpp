@@ -1,0 +1,470 @@
+#include "fauflistmessungen.h"
+
+#include "fieldbinding.h"
+#include "formmain.h"
+#include "globals.h"
+#include "measurementgridmodel.h"
+#include "measurementrecords.h"
+#include "reserveoptions.h"
+#include "rights.h"
+#include "table.h"
+#include "tdm.h"
+#include "texthelpers.h"
+#include "userdialogs.h"
+#include "userformssettings.h"
+#include "windowplacement.h"
+#include "xlsxexport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+using O = PlanOptions::Option;
+
+constexpr int MinWidth = 434;
+constexpr int MinHeight = 372;
+constexpr int MaxWidth = 630;
+constexpr int MaxHeight = 600;
+
+// Rights of the list's commands.
+constexpr int RightMeasure = 1;
+constexpr int RightDelete = 7;
+constexpr int RightExport = 11;
+
+// The main result by the plan's ActiveField: the value shown large, its plan caption and
+// (for the first four) its limits.
+struct MainResult {
+    const char *field;
+    const char *caption;
+    const char *lower;
+    const char *upper;
+    bool xUnit;
+};
+constexpr std::array<MainResult, 7> MainResults{{
+    {"Max", "LabMax", "MaxL", "MaxU", false},
+    {"Mittelwert", "LabMid", "MidL", "MidU", false},
+    {"Min", "LabMin", "MinL", "MinU", false},
+    {"Ein", "LabEinY", "EinYL", "EinYU", false},
+    {"Einx", "LabEinX", nullptr, nullptr, true},
+    {"Aus", "LabAusY", nullptr, nullptr, false},
+    {"Ausx", "LabAusX", nullptr, nullptr, true},
+}};
+
+// Captions of the measurement's statistics fields: plan caption, else the UI text slot.
+struct StatCaption {
+    const char *field;
+    const char *caption;
+    int slot;
+};
+constexpr std::array<StatCaption, 3> StatCaptions{{{"Max", "LabMax", 106}, {"Min", "LabMin", 105},
+                                                  {"Mittelwert", "LabMid", 107}}};
+constexpr std::array<std::pair<const char *, const char *>, 4> SwitchCaptions{
+    {{"Ein", "LabEinY"}, {"Aus", "LabAusY"}, {"Einx", "LabEinX"}, {"Ausx", "LabAusX"}}};
+
+// Fields of the spreadsheet export: always, or by a plan option.
+struct ExportField {
+    const char *field;
+    std::optional<O> option;
+};
+const std::array<ExportField, 14> ExportFields{{
+    {"MainID", {}}, {"MessungNr", {}}, {"Datum", {}}, {"Zeit", {}}, {"LookupPruefer", {}}, {"IDNummer", {}},
+    {"Bemerkung", {}}, {"Max", O::CheckMAX}, {"Mittelwert", O::CheckMid}, {"Min", O::CheckMin},
+    {"Ein", O::CheckEinY}, {"Aus", O::CheckAusY}, {"Einx", O::CheckEinX}, {"Ausx", O::CheckAusX},
+}};
+
+QColor verdictColour(int code)
+{
+    switch (code) {
+    case 1: return QColor(Qt::green);
+    case 2: return QColor(Qt::red);
+    default: return globals::FieldColor;
+    }
+}
+
+void paintBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::white));
+    widget->setPalette(pal);
+}
+
+QFrame *bigValuePanel(QWidget *parent, const char *name, QLabel *&value, const std::array<const char *, 3> &labels)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setMinimumHeight(56);
+    auto *layout = new QHBoxLayout(panel);
+    auto *caption = new QLabel(panel);
+    caption->setObjectName(QString::fromLatin1(labels[0]));
+    value = new QLabel(panel);
+    value->setAlignment(Qt::AlignCenter);
+    QFont font = value->font();
+    font.setPointSize(20);
+    font.setBold(true);
+    value->setFont(font);
+    auto *unit = new QLabel(panel);
+    unit->setObjectName(QString::fromLatin1(labels[1]));
+    auto *percent = new QLabel(panel);
+    percent->setObjectName(QString::fromLatin1(labels[2]));
+    layout->addWidget(caption);
+    layout->addWidget(value, 1);
+    layout->addWidget(unit);
+    layout->addWidget(percent);
+    return panel;
+}
+
+} // namespace
+
+TFAuflistMessungen::TFAuflistMessungen(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FAuflistMessungen"));
+    buildWindow();
+    setMinimumSize(MinWidth, MinHeight);
+    placeWindow(*this, userforms::Window::AM, QSize(MaxWidth, MaxHeight));
+    FAuflistMessungen = this;
+}
+
+TFAuflistMessungen::~TFAuflistMessungen()
+{
+    if (FAuflistMessungen == this)
+        FAuflistMessungen = nullptr;
+}
+
+QToolButton *TFAuflistMessungen::addButton(QToolBar *bar, const char *name, const QString &text)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    bar->addWidget(button);
+    return button;
+}
+
+void TFAuflistMessungen::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *startPanel = new QVBoxLayout;
+    ButtonStart = new QToolButton(this);
+    ButtonStart->setObjectName(QStringLiteral("ButtonStart"));
+    ButtonStart->setText(QStringLiteral("START"));
+    ButtonStart->setMinimumSize(110, 60);
+    connect(ButtonStart, &QToolButton::clicked, this, &TFAuflistMessungen::NeueMessrMessenClick);
+    startPanel->addWidget(ButtonStart);
+    ToolBar2 = new QToolBar(this);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    // Motion is stopped and zeroed from the motor window; these two stay without a command.
+    addButton(ToolBar2, "ToolButtonStop", QStringLiteral("STOP"));
+    addButton(ToolBar2, "ToolButtonZero", QStringLiteral("ZERO"));
+    startPanel->addWidget(ToolBar2);
+    top->addLayout(startPanel);
+
+    auto *fields = new QFormLayout;
+    EditIDNummer = new QLineEdit(this);
+    EditIDNummer->setObjectName(QStringLiteral("EditIDNummer"));
+    EditBemerkung = new QLineEdit(this);
+    EditBemerkung->setObjectName(QStringLiteral("EditBemerkung"));
+    for (auto [edit, caption] : {std::pair{EditIDNummer, "LabelIDNummer"}, std::pair{EditBemerkung, "LabelBemerkung"}}) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(caption));
+        fields->addRow(label, edit);
+    }
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    Table &measurements = *DM->TStatMat;
+    connect(addButton(bar, "NavFirst", QStringLiteral("|<")), &QToolButton::clicked, this, [&measurements] { measurements.first(); });
+    connect(addButton(bar, "NavLast", QStringLiteral(">|")), &QToolButton::clicked, this, [&measurements] { measurements.last(); });
+    connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
+            &TFAuflistMessungen::MessreiheDelClick);
+    connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this,
+            &TFAuflistMessungen::SpeedButton4Click);
+    // The list export, batch view, multi-curve overlay and single-curve analysis come with
+    // the evaluation windows; until then their buttons stay disabled.
+    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8"})
+        addButton(bar, name, QString::fromLatin1(name).right(1))->setEnabled(false);
+    fields->addRow(bar);
+    top->addLayout(fields, 1);
+    layout->addLayout(top);
+
+    for (auto [edit, field] : {std::pair{EditIDNummer, "IDNummer"}, std::pair{EditBemerkung, "Bemerkung"}}) {
+        new FieldBinding(measurements, QString::fromLatin1(field), edit);
+        connect(edit, &QLineEdit::editingFinished, this, [&measurements] { measurements.post(); });
+    }
+
+    Panel4 = bigValuePanel(this, "Panel4", DBText1, {"Label2", "Label4", "Label7"});
+    Panel7 = bigValuePanel(this, "Panel7", DBText2, {"Label3", "Label1", "Label8"});
+    Panel8 = bigValuePanel(this, "Panel8", DBText3, {"Label5", "Label6", "Label9"});
+    Panel8->hide();
+    for (QFrame *panel : {Panel4, Panel7, Panel8})
+        layout->addWidget(panel);
+
+    DBGrid2 = new QTableView(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    m_model = new MeasurementGridModel(measurements, this);
+    m_model->setBackground(globals::FieldColor);
+    DBGrid2->setModel(m_model);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid2->verticalHeader()->hide();
+    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFAuflistMessungen::titleClicked);
+    connect(DBGrid2, &QTableView::doubleClicked, this, &TFAuflistMessungen::showPlanCopy);
+    linkGridToCursor(*DBGrid2, measurements);
+    connect(&measurements, &Table::rowChanged, this, [this] {
+        if (isVisible())
+            ColorMAx();
+    });
+    layout->addWidget(DBGrid2, 1);
+}
+
+bool TFAuflistMessungen::locatePlan()
+{
+    if (!DM->TabMessArt->isOpen() || !DM->Table1->isOpen()
+        || !DM->TabMessArt->locate(QStringLiteral("Code"), DM->Table1->value(QStringLiteral("MessArtCode"))))
+        return false;
+    m_options.load(DM->TabMessArt->asText(QStringLiteral("KurveNach")));
+    return true;
+}
+
+void TFAuflistMessungen::titleClicked(int column)
+{
+    m_model->sortByColumn(column);
+}
+
+void TFAuflistMessungen::NeueMessrMessenClick()
+{
+    if (!CheckRight(RightMeasure))
+        return;
+    const bool hideDisplays = m_options.checked(O::GraphSave);
+    if (hideDisplays) {
+        DBGrid2->hide();
+        if (FormMain)
+            FormMain->setChartVisible(false);
+    }
+    setEnabled(false);
+    ButtonStart->hide();
+    if (FormMain)
+        FormMain->ButtonMessenClick();
+    ButtonStart->show();
+    if (!globals::isSet(globals::ContinueSeries))
+        DM->TStatMat->last();
+    setEnabled(true);
+    DBGrid2->show();
+    if (FormMain)
+        FormMain->setChartVisible(true);
+}
+
+void TFAuflistMessungen::MessreiheDelClick()
+{
+    const QString question = globals::dictText(77) + QStringLiteral(": ")
+                             + DM->TStatMat->asText(QStringLiteral("MessungNr")) + QStringLiteral("     ")
+                             + globals::dictText(82);
+    if (!askYesNo(question) || !CheckRight(RightDelete))
+        return;
+    const bool refreshing = FormMain && FormMain->autoRefresh();
+    if (FormMain)
+        FormMain->setAutoRefresh(false);
+    if (!measurementrecords::MessreiheDel())
+        showError(measurementrecords::lastError());
+    if (FormMain) {
+        FormMain->setAutoRefresh(refreshing);
+        FormMain->ShowGraph();
+    }
+}
+
+QStringList TFAuflistMessungen::exportFields(const PlanOptions &options)
+{
+    QStringList chosen;
+    for (const ExportField &f : ExportFields) {
+        if (!f.option || options.checked(*f.option))
+            chosen.append(QString::fromLatin1(f.field));
+    }
+    // In the table's own field order, as the grid of the exported table shows them.
+    QStringList ordered;
+    for (const FieldInfo &field : DM->TStatMat->fields()) {
+        if (chosen.contains(field.name))
+            ordered.append(field.name);
+    }
+    return ordered;
+}
+
+void TFAuflistMessungen::SpeedButton4Click()
+{
+    if (!CheckRight(RightExport))
+        return;
+    userforms::readExportDir();
+    const QString proposal = QDir(globals::ExportDir)
+                                 .filePath(MakeValidFileName(DM->Table1->asText(QStringLiteral("SkalaID")))
+                                           + QStringLiteral(".xlsx"));
+    QString file = UserDialogs::instance().chooseSaveFile(globals::dictText(692), proposal,
+                                                          QStringLiteral("Excel (*.xlsx)"));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".xlsx");
+    globals::ExportDir = QFileInfo(file).absolutePath();
+    userforms::writeExportDir();
+
+    locatePlan();
+    const QStringList names = exportFields(m_options);
+    Table &m = *DM->TStatMat;
+    QStringList titles;
+    std::vector<int> indexes;
+    for (const QString &name : names) {
+        titles.append(m.label(name));
+        indexes.push_back(m.fieldIndex(name));
+    }
+    std::vector<QVariantList> rows;
+    for (const QVariantList &row : m.rows()) {
+        QVariantList cells;
+        for (int index : indexes)
+            cells.append(row[index]);
+        rows.push_back(cells);
+    }
+    if (const auto error = xlsxexport::write(file, DM->Table1->asText(QStringLiteral("SkalaID")), titles, rows))
+        showError(*error);
+}
+
+void TFAuflistMessungen::ColorMAx()
+{
+    if (!locatePlan())
+        return;
+    const Table &plan = *DM->TabMessArt;
+    const int reihen = plan.asInt(QStringLiteral("Reihen"));
+    for (int c = 0; c < MeasurementGridModel::ColumnCount; ++c)
+        DBGrid2->setColumnHidden(c, !MeasurementGridModel::columnShown(c, m_options, reihen));
+    Panel7->setVisible(m_options.checked(O::ShowMaxX));
+    showBigValues();
+    setFieldLabels();
+    ButtonStart->setToolTip(planSummary(plan, false));
+    if (FormMain)
+        FormMain->setActive(10, m_options.checked(O::Schaltkontakt));
+}
+
+QString TFAuflistMessungen::planSummary(const Table &plan, bool withMeasuredSpeed)
+{
+    const Table &current = *DM->TabMessArt;
+    const QChar cr(13);
+    auto v = [&plan](const char *field) { return plan.asText(QString::fromLatin1(field)); };
+    QString text = globals::dictText(39).toUpper() + cr + cr + globals::dictText(93) + QStringLiteral(" : ")
+                   + current.asText(QStringLiteral("LookAblauf")) + cr
+                   + QStringLiteral("X ") + current.asText(QStringLiteral("LookXScale")) + cr
+                   + QStringLiteral("  Start: ") + v("StartWeg") + cr + QStringLiteral("  Stop: ") + v("StopWeg") + cr
+                   + QStringLiteral("Y ") + current.asText(QStringLiteral("LookYScale")) + cr
+                   + QStringLiteral("  Start: ") + v("StartKraft") + cr + QStringLiteral("  Stop: ") + v("StopKraft")
+                   + cr + cr + globals::dictText(287) + QStringLiteral(" : ") + v("Num3") + cr + cr;
+    if (globals::isSet(globals::MotorConnected)) {
+        text += globals::dictText(426) + QStringLiteral(" : ") + v("Speed") + cr + cr + globals::dictText(427)
+                + QStringLiteral(" : ") + v("MessTakt") + cr + cr;
+        if (withMeasuredSpeed)
+            text += globals::dictText(426) + QStringLiteral(" : ") + v("ProzentMax1") + cr + cr;
+    }
+    return text;
+}
+
+void TFAuflistMessungen::showPlanCopy()
+{
+    if (locatePlan())
+        showMessage(planSummary(*DM->TMessArtStatMat, true));
+}
+
+void TFAuflistMessungen::ChangeAllParams()
+{
+    if (!locatePlan())
+        return;
+    const Table &plan = *DM->TabMessArt;
+    DM->Table2->setLabel(QStringLiteral("Tiefe"), u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
+    DM->Table2->setLabel(QStringLiteral("Haerte"), u'[' + plan.asText(QStringLiteral("LookYScale")) + u']');
+}
+
+void TFAuflistMessungen::showBigValues()
+{
+    const Table &plan = *DM->TabMessArt;
+    Table &m = *DM->TStatMat;
+    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
+    auto text = [&m](const QString &field) {
+        return m.isEmpty() ? QString() : m.field(field)->displayText(m.value(field));
+    };
+    const int active = std::clamp(m_options.value(O::ActiveField), 0, int(MainResults.size()) - 1);
+    const MainResult &r = MainResults[std::size_t(active)];
+    DBText1->setText(text(QString::fromLatin1(r.field)));
+    QString caption = plan.asText(QString::fromLatin1(r.caption));
+    if (r.lower)
+        caption += QStringLiteral(" [%1 - %2]").arg(plan.asText(QString::fromLatin1(r.lower)),
+                                                    plan.asText(QString::fromLatin1(r.upper)));
+    label("Label2")->setText(caption);
+    const QString unit = r.xUnit ? DM->TabScaleX->asText(QStringLiteral("ScaleXTxt"))
+                                 : plan.asText(QStringLiteral("LookYScale"));
+    label("Label4")->setText(u'[' + unit + u']');
+    if (m_options.checked(O::ShowMaxX)) {
+        DBText2->setText(text(QStringLiteral("MaxP")));
+        label("Label1")->setText(u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
+        label("Label3")->setText(m.label(QStringLiteral("MaxP")));
+    }
+    const std::array<std::tuple<const char *, O, const char *>, 2> percents{
+        {{"Label7", O::ProzentMax1YN, "ProzentMax1"}, {"Label8", O::ProzentMax2YN, "ProzentMax2"}}};
+    for (const auto &[name, option, field] : percents) {
+        label(name)->setVisible(m_options.checked(option));
+        label(name)->setText(plan.asText(QString::fromLatin1(field)) + u'%');
+    }
+    const std::array<std::pair<QLabel *, const char *>, 3> verdicts{
+        {{DBText1, "UrteilCode1"}, {DBText2, "UrteilCode2"}, {DBText3, "UrteilCode3"}}};
+    for (const auto &[display, field] : verdicts)
+        paintBackground(display, verdictColour(m.asInt(QString::fromLatin1(field))));
+}
+
+void TFAuflistMessungen::setFieldLabels()
+{
+    const Table &plan = *DM->TabMessArt;
+    Table &m = *DM->TStatMat;
+    const bool secondChannel = ReserveOptions::read(DM->TabSetUp->asText(QStringLiteral("Reserve"))).useCom2;
+    const QString yUnit = QStringLiteral(" [") + plan.asText(QStringLiteral("LookYScale")) + u']';
+    for (const StatCaption &c : StatCaptions) {
+        const QString planCaption = plan.asText(QString::fromLatin1(c.caption));
+        const QString field = QString::fromLatin1(c.field);
+        if (secondChannel) {
+            if (!planCaption.isEmpty())
+                m.setLabel(field, planCaption);
+        } else {
+            m.setLabel(field, (planCaption.isEmpty() ? globals::dictText(c.slot) : planCaption) + yUnit);
+        }
+    }
+    for (const auto &[field, caption] : SwitchCaptions)
+        m.setLabel(QString::fromLatin1(field), plan.asText(QString::fromLatin1(caption)));
+    m_model->labelsChanged();
+}
+
+void TFAuflistMessungen::showEvent(QShowEvent *event)
+{
+    setEnabled(true);
+    ButtonStart->show();
+    ToolBar2->setVisible(globals::isSet(globals::MotorConnected));
+    if (globals::FormColor.isValid())
+        paintBackground(this, globals::FormColor);
+    if (globals::StartFontColor.isValid()) {
+        QPalette pal = ButtonStart->palette();
+        pal.setColor(QPalette::ButtonText, globals::StartFontColor);
+        ButtonStart->setPalette(pal);
+    }
+    findChild<QLabel *>(QStringLiteral("LabelIDNummer"))->setText(DM->TStatMat->label(QStringLiteral("IDNummer")));
+    findChild<QLabel *>(QStringLiteral("LabelBemerkung"))->setText(DM->Table1->label(QStringLiteral("Bemerk")));
+    findChild<QToolButton *>(QStringLiteral("SpeedButton5"))->setToolTip(globals::dictText(563));
+    EditBemerkung->setToolTip(globals::dictText(707));
+    ColorMAx();
+    QWidget::showEvent(event);
+}

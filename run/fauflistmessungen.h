@@ -1,0 +1,80 @@
+// The measurement list: the measurements of the current sample in a grid, the START
+// command, identification and remark of the current measurement, delete with
+// renumbering, the spreadsheet export, and one or two large displays of the plan's main
+// result coloured by the verdict.
+#pragma once
+
+#include "planoptions.h"
+
+#include <QWidget>
+
+class MeasurementGridModel;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TFormMain;
+class Table;
+
+class TFAuflistMessungen : public QWidget
+{
+    Q_OBJECT
+public:
+    // The list over the data module's tables; START runs the graph window's measure command.
+    explicit TFAuflistMessungen(QWidget *parent = nullptr);
+    ~TFAuflistMessungen() override;
+
+    // START: after right 1, the graph window's measure command; then the last
+    // measurement becomes current (unless the run continues the current one).
+    void NeueMessrMessenClick();
+    // Asks, checks right 7 and deletes the current measurement with renumbering.
+    void MessreiheDelClick();
+    // Spreadsheet export of the sample's measurements (right 11).
+    void SpeedButton4Click();
+    // Column visibility, captions, large values and verdict colours for the current
+    // measurement and plan.
+    void ColorMAx();
+    // Display labels of the points: "[" + X unit + "]" and "[" + Y unit + "]" of the plan.
+    void ChangeAllParams();
+    // The run settings of a plan as the grid's double click and the START hint show them:
+    // from `plan` (the current plan or a measurement's plan copy); the measured speed
+    // line only when `withMeasuredSpeed`.
+    static QString planSummary(const Table &plan, bool withMeasuredSpeed);
+    // The grid's double click: the summary of the current measurement's plan copy.
+    void showPlanCopy();
+    // The grid's title click.
+    void titleClicked(int column);
+
+    // The fields the spreadsheet export writes for a plan with `options`, in stored order.
+    static QStringList exportFields(const PlanOptions &options);
+
+    QToolButton *ButtonStart;
+    QToolBar *ToolBar2;
+    QLineEdit *EditIDNummer;
+    QLineEdit *EditBemerkung;
+    QFrame *Panel4;
+    QFrame *Panel7;
+    QFrame *Panel8;
+    QLabel *DBText1;
+    QLabel *DBText2;
+    QLabel *DBText3;
+    QTableView *DBGrid2;
+    MeasurementGridModel *model() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildWindow();
+    QToolButton *addButton(QToolBar *bar, const char *name, const QString &text);
+    bool locatePlan();
+    void showBigValues();
+    void setFieldLabels();
+
+    MeasurementGridModel *m_model = nullptr;
+    PlanOptions m_options;
+};
+
+inline TFAuflistMessungen *FAuflistMessungen = nullptr;

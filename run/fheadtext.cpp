@@ -1,0 +1,286 @@
+#include "fheadtext.h"
+
+#include "fieldbinding.h"
+#include "formmain.h"
+#include "globals.h"
+#include "lookupcombobox.h"
+#include "samplelimits.h"
+#include "table.h"
+#include "tdm.h"
+#include "windowplacement.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MinWidth = 630;
+constexpr int MinHeight = 370;
+
+// A header field: its control, caption label, field and, for a lookup, its list table.
+struct HeaderField {
+    const char *control;
+    const char *caption;
+    const char *captionText;
+    const char *field;
+    const char *listTable;   // nullptr: an edit
+    bool readOnly = false;
+};
+
+const std::array<HeaderField, 8> Fields{{
+    {"EditDatum", "Label4", "Datum", "Datum", nullptr, true},
+    {"DBEdit1", "Label5", "Zeit", "Zeit", nullptr, true},
+    {"DBLookupComboBox5", "Label8", "Pr\u00fcfplan", "LookMessArt", "MessArt"},
+    {"EditChargenNr", "Label7", "Charge", "ChargenNr", nullptr},
+    {"DBLookupComboBox1", "Label2", "Kunde", "LookKunde", "Kunde"},
+    {"DBLookupComboBox2", "Label3", "Skala", "LookupSkala", "SKALLIST"},
+    {"DBLookupComboBox4", "Label27", "Urteil", "LookUrteil", "UrteilTxt"},
+    {"EditBemerk", "Label9", "Bemerkung", "Bemerk", nullptr},
+}};
+
+// The optional fields, one panel each, in the order of TFHeadText::OptionalPanels.
+const std::array<HeaderField, 5> OptionalFields{{
+    {"EditAbteilung", "LabelAbteilung", "Abteilung", "Abteilung", nullptr},
+    {"EditLieferant", "LabelLieferant", "Lieferant", "Lieferant", nullptr},
+    {"EditLieferschein", "LabelLieferschein", "Lieferschein", "Lieferschein", nullptr},
+    {"EditBehandlung", "LabelBehandlung", "Behandlung", "Behandlung", nullptr},
+    {"DBLookupComboBox6", "LabelLookBezeichnung", "Bezeichnung", "LookBezeichnung", "Bezeichnung"},
+}};
+
+// Captions that open an editor.
+constexpr std::array<const char *, 5> ClickableCaptions{"Label1", "Label8", "Label2", "Label3", "Label27"};
+
+QWidget *makeControl(const HeaderField &f, QWidget *parent)
+{
+    Table &samples = *DM->Table1;
+    QWidget *control = nullptr;
+    if (f.listTable) {
+        control = new LookupComboBox(samples, QString::fromLatin1(f.field), DM->table(QString::fromLatin1(f.listTable)), parent);
+    } else {
+        auto *edit = new QLineEdit(parent);
+        edit->setReadOnly(f.readOnly);
+        new FieldBinding(samples, QString::fromLatin1(f.field), edit);
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, [&samples] { samples.post(); });
+        control = edit;
+    }
+    control->setObjectName(QString::fromLatin1(f.control));
+    return control;
+}
+
+QLabel *makeCaption(const HeaderField &f, QWidget *parent)
+{
+    auto *label = new QLabel(QString::fromUtf8(f.captionText), parent);
+    label->setObjectName(QString::fromLatin1(f.caption));
+    return label;
+}
+
+void setCaptionLook(QLabel *label, bool hovered)
+{
+    QFont font = label->font();
+    font.setUnderline(hovered);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, hovered ? QColor(Qt::blue)
+                                               : globals::LabelFontColor.isValid() ? globals::LabelFontColor
+                                                                                   : QColor(Qt::black));
+    label->setPalette(pal);
+    label->setCursor(hovered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+} // namespace
+
+TFHeadText::TFHeadText(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FHeadText"));
+    buildFrame();
+    setMinimumSize(MinWidth, MinHeight);
+    // The header keeps its place; its size is always the smallest one.
+    placeWindow(*this, userforms::Window::ST, QSize(MinWidth, MinHeight));
+    resize(MinWidth, MinHeight);
+    FHeadText = this;
+}
+
+TFHeadText::~TFHeadText()
+{
+    if (FHeadText == this)
+        FHeadText = nullptr;
+}
+
+void TFHeadText::buildFrame()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *numberCaption = new QLabel(QStringLiteral("Skala  ID"), this);
+    numberCaption->setObjectName(QStringLiteral("Label1"));
+    DBText1 = new QLabel(this);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->setAlignment(Qt::AlignCenter);
+    QFont big = DBText1->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    DBText1->setFont(big);
+    top->addWidget(numberCaption);
+    top->addWidget(DBText1, 1);
+    layout->addLayout(top);
+
+    auto *form = new QFormLayout;
+    for (const HeaderField &f : Fields)
+        form->addRow(makeCaption(f, this), makeControl(f, this));
+    layout->addLayout(form);
+    for (std::size_t i = 0; i < OptionalFields.size(); ++i) {
+        auto *panel = new QFrame(this);
+        panel->setObjectName(QString::fromLatin1(OptionalPanels[i]));
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(makeCaption(OptionalFields[i], panel));
+        row->addWidget(makeControl(OptionalFields[i], panel), 1);
+        panel->hide();
+        layout->addWidget(panel);
+    }
+    MemoBemerkung = new QPlainTextEdit(this);
+    MemoBemerkung->setObjectName(QStringLiteral("MemoBemerkung"));
+    MemoBemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoBemerkung->viewport()->installEventFilter(this);
+    layout->addWidget(MemoBemerkung, 1);
+
+    EditDatum = findChild<QLineEdit *>(QStringLiteral("EditDatum"));
+    DBEdit1 = findChild<QLineEdit *>(QStringLiteral("DBEdit1"));
+    EditChargenNr = findChild<QLineEdit *>(QStringLiteral("EditChargenNr"));
+    EditBemerk = findChild<QLineEdit *>(QStringLiteral("EditBemerk"));
+    DBLookupComboBox5 = findChild<LookupComboBox *>(QStringLiteral("DBLookupComboBox5"));
+    connect(DBLookupComboBox5, &LookupComboBox::closeUp, this, &TFHeadText::DBLookupComboBox5CloseUp);
+    for (const char *name : {"DBLookupComboBox1", "DBLookupComboBox2", "DBLookupComboBox6"})
+        connect(findChild<LookupComboBox *>(QLatin1String(name)), &LookupComboBox::closeUp, this,
+                &TFHeadText::measurementListRequested);
+    for (const char *name : ClickableCaptions)
+        findChild<QLabel *>(QLatin1String(name))->installEventFilter(this);
+
+    Table &samples = *DM->Table1;
+    connect(&samples, &Table::rowChanged, this, [this, &samples] {
+        DBText1->setText(samples.asText(QStringLiteral("SkalaID")));
+        showMemo();
+        DBLookupComboBox5->setEnabled(!sampleMeasured());
+        if (!globals::isSet(globals::AppClosing))
+            emit sampleChanged();
+    });
+    connect(DM->TStatMat, &Table::rowChanged, this, [] {
+        if (!globals::isSet(globals::AppClosing) && FormMain && FormMain->isVisible())
+            FormMain->ShowGraph();
+    });
+    connect(MemoBemerkung, &QPlainTextEdit::textChanged, this, [this, &samples] {
+        if (!m_showingMemo)
+            samples.setValue(QStringLiteral("Komentar"), MemoBemerkung->toPlainText());
+    });
+}
+
+void TFHeadText::showMemo()
+{
+    m_showingMemo = true;
+    MemoBemerkung->setPlainText(DM->Table1->asText(QStringLiteral("Komentar")));
+    m_showingMemo = false;
+}
+
+bool TFHeadText::sampleMeasured() const
+{
+    const Table &s = *DM->Table1;
+    return !s.isNull(QStringLiteral("Datum")) && !s.asText(QStringLiteral("LookMessArt")).isEmpty();
+}
+
+void TFHeadText::DBLookupComboBox5CloseUp()
+{
+    Table &samples = *DM->Table1;
+    if (!samples.post())
+        return;
+    if (DM->TabMessArt->locate(QStringLiteral("Code"), samples.value(QStringLiteral("MessArtCode"))))
+        SampleLimits::copyFromPlan(*DM->TabMArtSkal, *DM->TabMessArt);
+    emit sampleChanged();
+    emit measurementListRequested();
+}
+
+void TFHeadText::showOptionalField(int index, bool shown)
+{
+    if (index >= 0 && index < int(OptionalPanels.size()))
+        findChild<QFrame *>(QLatin1String(OptionalPanels[std::size_t(index)]))->setVisible(shown);
+}
+
+void TFHeadText::setUpFrame()
+{
+    for (auto *control : findChildren<QWidget *>()) {
+        if (qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
+            || qobject_cast<QPlainTextEdit *>(control)) {
+            if (!globals::FieldColor.isValid())
+                continue;
+            QPalette pal = control->palette();
+            pal.setColor(QPalette::Base, globals::FieldColor);
+            control->setPalette(pal);
+        }
+    }
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label != DBText1)
+            setCaptionLook(label, false);
+    // Captions in the current language: the display labels of their fields.
+    const Table &samples = *DM->Table1;
+    findChild<QLabel *>(QStringLiteral("Label1"))->setText(samples.label(QStringLiteral("SkalaID")));
+    auto caption = [this, &samples](const HeaderField &f) {
+        findChild<QLabel *>(QLatin1String(f.caption))->setText(samples.label(QString::fromLatin1(f.field)));
+    };
+    std::for_each(Fields.begin(), Fields.end(), caption);
+    std::for_each(OptionalFields.begin(), OptionalFields.end(), caption);
+    EditBemerk->setToolTip(globals::dictText(706));
+    findChild<QWidget *>(QStringLiteral("DBLookupComboBox6"))
+        ->setToolTip(globals::dictText(188) + u'\r' + globals::dictText(612));
+}
+
+void TFHeadText::showEvent(QShowEvent *event)
+{
+    if (globals::MainFormColor.isValid()) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, globals::MainFormColor);
+        setPalette(pal);
+    }
+    setUpFrame();
+    setWindowTitle(DM->Table1->label(QStringLiteral("SkalaID")));
+    DBText1->setText(DM->Table1->asText(QStringLiteral("SkalaID")));
+    showMemo();
+    const bool measured = sampleMeasured();
+    DBLookupComboBox5->setEnabled(!measured);
+    emit shownForSample(measured);
+    QWidget::showEvent(event);
+}
+
+void TFHeadText::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (width() < MinWidth || height() < MinHeight)
+        resize(std::max(width(), MinWidth), std::max(height(), MinHeight));
+}
+
+bool TFHeadText::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MemoBemerkung->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const bool on = MemoBemerkung->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn;
+        MemoBemerkung->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        return false;
+    }
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (!label)
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter: setCaptionLook(label, true); break;
+    case QEvent::Leave: setCaptionLook(label, false); break;
+    case QEvent::MouseButtonRelease: emit captionClicked(label->objectName()); break;
+    default: break;
+    }
+    return false;
+}

@@ -1,0 +1,40 @@
+// The sample list: every sample in a grid, searchable by the start of its number and
+// sortable by a title click; moving in it makes another sample current for the program.
+#pragma once
+
+#include <QWidget>
+
+class FieldGridModel;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+class TFormAuflistfenster : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormAuflistfenster(QWidget *parent = nullptr);
+    ~TFormAuflistfenster() override;
+
+    // Edit1's change: goes to the first sample whose number begins with `text`.
+    void Edit1Change(const QString &text);
+    // A title click sorts the samples by that column's index.
+    void titleClicked(int column);
+    // Colours, caption and the optional columns 6..10 (by the caption row's F5CB..F9CB).
+    void setUpFrame();
+
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QTableView *DBGrid2;
+    FieldGridModel *model() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Losing the focus writes the list's geometry to the settings file (unless maximised).
+    void changeEvent(QEvent *event) override;
+
+private:
+    FieldGridModel *m_model = nullptr;
+};
+
+inline TFormAuflistfenster *FormAuflistfenster = nullptr;

@@ -1,0 +1,670 @@
+#include "formmain.h"
+
+#include "axisformat.h"
+#include "globals.h"
+#include "graphseries.h"
+#include "measurementrecords.h"
+#include "table.h"
+#include "tdm.h"
+#include "windowplacement.h"
+
+#include <qcustomplot.h>
+
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTime>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr int ReplotIntervalMs = 40;  // about 25 redraws a second while a run feeds points
+constexpr int MaxWidth = 630;
+constexpr int MaxHeight = 600;
+constexpr int MinSize = 400;
+
+// Columns of the points query (Tiefe, Haerte, Haerte2, LaufendeNr, Tiefe2) the forward
+// series shows, by XAxisSource and YAxisSource.
+constexpr std::array<int, 4> XColumns{0, 1, 2, 3};
+constexpr std::array<int, 3> YColumns{1, 0, 2};
+
+// Plan caption and unit lookup for each axis source.
+struct AxisText {
+    const char *caption;
+    const char *unit;
+};
+constexpr std::array<AxisText, 4> XTexts{{{"TextGraphX", "LookXScale"}, {"TextGraphY", "LookYScale"},
+                                          {"TextGraphY2", "LookY2Scale"}, {"TextGraphX", "LookXScale"}}};
+constexpr std::array<AxisText, 3> YTexts{{{"TextGraphY", "LookYScale"}, {"TextGraphX", "LookXScale"},
+                                          {"TextGraphY2", "LookY2Scale"}}};
+
+// The limits of each main result (plan ActiveField 0..6).
+struct LimitFields {
+    const char *lower;
+    const char *upper;
+};
+constexpr std::array<LimitFields, 7> ActiveLimits{{{"MaxL", "MaxU"}, {"MidL", "MidU"}, {"MinL", "MinU"},
+                                                   {"EinYL", "EinYU"}, {"EinXL", "EinXU"}, {"AusYL", "AusYU"},
+                                                   {"AusXL", "AusXU"}}};
+
+// Statistics panel: measurement field and caption slot.
+struct StatField {
+    const char *field;
+    int captionSlot;
+};
+constexpr std::array<StatField, 6> StatFields{{{"Anzahl", 76}, {"Min", 105}, {"Max", 80},
+                                               {"MaxP", 314}, {"Mittelwert", 107}, {"Range", 315}}};
+
+constexpr std::array<PlanOptions::Option, 4> FrameOptions{PlanOptions::Option::CheckF1, PlanOptions::Option::CheckF2,
+                                                          PlanOptions::Option::CheckF3, PlanOptions::Option::CheckF4};
+
+// Channel A devices whose second value is a second channel over the same X.
+bool secondChannelOverX()
+{
+    return globals::DeviceCodeA == 37 || globals::DeviceCodeA == 52;
+}
+
+template <std::size_t N>
+int column(const std::array<int, N> &columns, int source)
+{
+    return source >= 0 && std::size_t(source) < N ? columns[std::size_t(source)] : columns[0];
+}
+
+template <std::size_t N>
+const AxisText &axisText(const std::array<AxisText, N> &texts, int source)
+{
+    return source >= 0 && std::size_t(source) < N ? texts[std::size_t(source)] : texts[0];
+}
+
+void appendIfNumbers(QList<double> &xs, QList<double> &ys, const QVariant &x, const QVariant &y)
+{
+    if (x.isNull() || y.isNull())
+        return;
+    xs.append(x.toDouble());
+    ys.append(y.toDouble());
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    buildToolBar();
+    layout->addWidget(ToolBar1);
+    buildChart();
+    buildStatistics();
+    layout->addWidget(Panel5);
+    layout->addWidget(DBChart1, 1);
+    setMinimumSize(MinSize, MinSize);
+    placeWindow(*this, userforms::Window::Ma, QSize(MaxWidth, MaxHeight));
+
+    m_replotTimer.setSingleShot(true);
+    m_replotTimer.setInterval(ReplotIntervalMs);
+    connect(&m_replotTimer, &QTimer::timeout, this, [this] {
+        if (m_autoAxes)
+            DBChart1->rescaleAxes(true);
+        DBChart1->replot(QCustomPlot::rpQueuedReplot);
+    });
+    FormMain = this;
+}
+
+TFormMain::~TFormMain()
+{
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::buildChart()
+{
+    DBChart1 = new QCustomPlot(this);
+    DBChart1->setObjectName(QStringLiteral("DBChart1"));
+    DBChart1->legend->setVisible(false);
+    QCPAxis *x = DBChart1->xAxis;
+    x->setLabel(QStringLiteral("x"));
+    x->setTickLabelRotation(90);
+    x->grid()->setVisible(false);
+    x->ticker()->setTickCount(5);
+    DBChart1->yAxis->setLabel(QStringLiteral("y"));
+    DBChart1->yAxis->setTickLengthIn(6);
+    DBChart1->yAxis->grid()->setVisible(false);
+    DBChart1->xAxis2->setVisible(false);
+    DBChart1->yAxis2->setVisible(false);
+    DBChart1->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+
+    for (const graphseries::Spec &spec : graphseries::specs()) {
+        QCPAxis *keyAxis = spec.topAxis ? DBChart1->xAxis2 : DBChart1->xAxis;
+        QCPAbstractPlottable *plottable = nullptr;
+        if (spec.kind == graphseries::Kind::Bars) {
+            auto *bars = new QCPBars(keyAxis, DBChart1->yAxis);
+            bars->setBrush(spec.colour);
+            plottable = bars;
+        } else {
+            plottable = new QCPCurve(keyAxis, DBChart1->yAxis);
+        }
+        plottable->setName(QString::fromUtf8(spec.title));
+        plottable->setPen(QPen(spec.colour));
+        plottable->setVisible(spec.active);
+        m_series.append(plottable);
+    }
+    connect(DBChart1, &QCustomPlot::mouseDoubleClick, this, &TFormMain::toggleStatistics);
+}
+
+void TFormMain::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    struct Button {
+        const char *name;
+        const char *caption;
+        void (TFormMain::*command)();
+    };
+    const std::array<Button, 4> buttons{{
+        {"ButtonPrintGr", "Graph drucken", nullptr},
+        {"ToolButton3", "Striche ein/aus", &TFormMain::ToolButton3Click},
+        {"TolLinien", "Toleranz", &TFormMain::TolLinienClick},
+        {"EHTShow", "EHT", &TFormMain::EHTShowClick},
+    }};
+    for (const Button &b : buttons) {
+        auto *button = new QToolButton(ToolBar1);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromUtf8(b.caption));
+        // Printing the single-measurement protocol belongs to the report layer.
+        button->setEnabled(b.command != nullptr);
+        if (b.command)
+            connect(button, &QToolButton::clicked, this, b.command);
+        ToolBar1->addWidget(button);
+    }
+    EHTShow = ToolBar1->findChild<QToolButton *>(QStringLiteral("EHTShow"));
+    EHTShow->setVisible(false);
+
+    ToolButton12 = new QToolButton(ToolBar1);
+    ToolButton12->setObjectName(QStringLiteral("ToolButton12"));
+    ToolButton12->setText(QStringLiteral("X/Y"));
+    ToolButton12->setToolTip(QStringLiteral("X/Y Format"));
+    ToolButton12->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *menu = new QMenu(ToolButton12);
+    const std::array<const char *, 8> items{"X 0.0", "X 0.00", "X 0.000", "X auto",
+                                            "Y 0.0", "Y 0.00", "Y 0.000", "Y auto"};
+    for (int i = 0; i < int(items.size()); ++i)
+        menu->addAction(QString::fromLatin1(items[std::size_t(i)]), this, [this, i] { chooseAxisFormat(i); });
+    ToolButton12->setMenu(menu);
+    ToolBar1->addWidget(ToolButton12);
+}
+
+void TFormMain::buildStatistics()
+{
+    Panel5 = new QFrame(this);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(Panel5);
+    for (int i = 0; i < int(StatFields.size()); ++i) {
+        auto *caption = new QLabel(Panel5);
+        caption->setObjectName(QStringLiteral("Caption%1").arg(QLatin1String(StatFields[std::size_t(i)].field)));
+        auto *value = new QLabel(Panel5);
+        value->setObjectName(QStringLiteral("Stat%1").arg(QLatin1String(StatFields[std::size_t(i)].field)));
+        grid->addWidget(caption, 0, i);
+        grid->addWidget(value, 1, i);
+        m_statValues.append(value);
+    }
+    Panel5->hide();
+}
+
+void TFormMain::updateStatistics()
+{
+    for (int i = 0; i < int(StatFields.size()); ++i) {
+        const StatField &f = StatFields[std::size_t(i)];
+        Panel5->findChild<QLabel *>(QStringLiteral("Caption%1").arg(QLatin1String(f.field)))
+            ->setText(globals::dictText(f.captionSlot));
+        QString text;
+        if (DM && DM->TStatMat->isOpen() && !DM->TStatMat->isEmpty()) {
+            const QString name = QString::fromLatin1(f.field);
+            text = DM->TStatMat->field(name)->displayText(DM->TStatMat->value(name));
+        }
+        m_statValues[i]->setText(text);
+    }
+}
+
+void TFormMain::toggleStatistics()
+{
+    updateStatistics();
+    Panel5->setVisible(!Panel5->isVisible());
+}
+
+QCPAbstractPlottable *TFormMain::series(int number) const
+{
+    return number >= 1 && number <= graphseries::Count ? m_series[number - 1] : nullptr;
+}
+
+bool TFormMain::isActive(int number) const
+{
+    return series(number)->visible();
+}
+
+void TFormMain::setActive(int number, bool active)
+{
+    series(number)->setVisible(active);
+    for (QCPItemText *mark : m_marks.value(number))
+        mark->setVisible(active);
+}
+
+void TFormMain::setChartVisible(bool visible)
+{
+    DBChart1->setVisible(visible);
+}
+
+QStringList TFormMain::marks(int number) const
+{
+    QStringList texts;
+    for (const QCPItemText *mark : m_marks.value(number))
+        texts.append(mark->text());
+    return texts;
+}
+
+QString TFormMain::axisPattern(Qt::Orientation orientation) const
+{
+    return axisformat::pattern(orientation == Qt::Horizontal ? m_xFormat : m_yFormat);
+}
+
+std::optional<double> TFormMain::fixedMaximum(Qt::Orientation orientation) const
+{
+    return orientation == Qt::Horizontal ? m_fixedMaxX : m_fixedMaxY;
+}
+
+void TFormMain::clearSeries(int number)
+{
+    QCPAbstractPlottable *s = series(number);
+    if (auto *curve = qobject_cast<QCPCurve *>(s))
+        curve->data()->clear();
+    else if (auto *bars = qobject_cast<QCPBars *>(s))
+        bars->data()->clear();
+    for (QCPItemText *mark : m_marks.take(number))
+        DBChart1->removeItem(mark);
+}
+
+void TFormMain::setPoints(int number, const QList<double> &x, const QList<double> &y)
+{
+    QCPAbstractPlottable *s = series(number);
+    if (auto *curve = qobject_cast<QCPCurve *>(s))
+        curve->setData(x, y);
+    else if (auto *bars = qobject_cast<QCPBars *>(s))
+        bars->setData(x, y);
+}
+
+void TFormMain::addPoint(int number, double x, double y, const QString &mark, const QColor &colour)
+{
+    auto *curve = qobject_cast<QCPCurve *>(series(number));
+    curve->addData(x, y);
+    if (!graphseries::spec(number).marks)
+        return;
+    auto *text = new QCPItemText(DBChart1);
+    text->position->setAxes(curve->keyAxis(), curve->valueAxis());
+    text->position->setCoords(x, y);
+    text->setText(mark);
+    text->setColor(colour.isValid() ? colour : graphseries::spec(number).colour);
+    text->setPositionAlignment(Qt::AlignBottom | Qt::AlignHCenter);
+    text->setVisible(curve->visible());
+    m_marks[number].append(text);
+}
+
+bool TFormMain::locatePlan()
+{
+    if (!DM || !DM->TabMessArt->isOpen() || !DM->Table1->isOpen())
+        return false;
+    if (!DM->TabMessArt->locate(QStringLiteral("Code"), DM->Table1->value(QStringLiteral("MessArtCode"))))
+        return false;
+    m_options.load(DM->TabMessArt->asText(QStringLiteral("KurveNach")));
+    return true;
+}
+
+QString TFormMain::unitInBrackets(const QString &lookup) const
+{
+    return u'[' + DM->TabMessArt->asText(lookup) + u']';
+}
+
+void TFormMain::showRightText()
+{
+    if (!locatePlan())
+        return;
+    Table &plan = *DM->TabMessArt;
+    m_title = DM->Table1->asText(QStringLiteral("SkalaID")) + QStringLiteral(" / ")
+              + DM->TStatMat->asText(QStringLiteral("MessungNr"));
+    auto axisTitle = [&plan, this](const AxisText &t) {
+        const QString caption = plan.asText(QString::fromLatin1(t.caption));
+        const QString unit = unitInBrackets(QString::fromLatin1(t.unit));
+        return caption.isEmpty() ? unit : caption + u' ' + unit;
+    };
+    DBChart1->xAxis->setLabel(axisTitle(axisText(XTexts, globals::XAxisSource)));
+    // The plan's own Y unit also for corrected values: the conversion target names the
+    // kind of value, not its unit.
+    DBChart1->yAxis->setLabel(axisTitle(axisText(YTexts, globals::YAxisSource)));
+    DM->Table2->setLabel(QStringLiteral("Tiefe2"), plan.asText(QStringLiteral("LookXScale")));
+    DM->Table2->setLabel(QStringLiteral("Haerte2"), plan.asText(QStringLiteral("LookYScale")));
+}
+
+bool TFormMain::applyToleranceCurve()
+{
+    const QVariant code = DM->TabMessArt->value(QStringLiteral("KurveCode"));
+    if (code.isNull() || code.toInt() == 0) {
+        setActive(graphseries::UpperToleranceCurve, false);
+        setActive(graphseries::LowerToleranceCurve, false);
+        m_autoAxes = true;
+        m_fixedMaxX.reset();
+        m_fixedMaxY.reset();
+        return true;
+    }
+    const QueryResult list = DM->a5.query(
+        QStringLiteral(R"(SELECT "GraphMaxX", "GraphMaxY" FROM "TolList" WHERE "TolCode" = ?)"), {code});
+    if (list.isEmpty())
+        return false;
+    auto fixed = [](const QVariant &v) -> std::optional<double> {
+        return v.toDouble() != 0.0 ? std::optional<double>(v.toDouble()) : std::nullopt;
+    };
+    m_fixedMaxX = fixed(list.value(0, QStringLiteral("GraphMaxX")));
+    m_fixedMaxY = fixed(list.value(0, QStringLiteral("GraphMaxY")));
+    m_autoAxes = false;
+    setActive(graphseries::UpperToleranceCurve, true);
+    setActive(graphseries::LowerToleranceCurve, true);
+    const QueryResult points = DM->a5.query(
+        QStringLiteral(R"(SELECT "ObenX", "ObenY", "UntenX", "UntenY" FROM "TolWerte" WHERE "TolCode" = ? ORDER BY rowid)"),
+        {code});
+    QList<double> ox, oy, ux, uy;
+    for (const QVariantList &row : points.rows) {
+        appendIfNumbers(ox, oy, row[0], row[1]);
+        appendIfNumbers(ux, uy, row[2], row[3]);
+    }
+    setPoints(graphseries::UpperToleranceCurve, ox, oy);
+    setPoints(graphseries::LowerToleranceCurve, ux, uy);
+    return true;
+}
+
+void TFormMain::reloadData()
+{
+    if (!DM->TStatMat->isOpen() || DM->TStatMat->isEmpty())
+        return;
+    const QVariantList key{DM->TStatMat->value(QStringLiteral("MainID")), DM->TStatMat->value(QStringLiteral("Lnr"))};
+    const QueryResult points = DM->a5.query(
+        QStringLiteral(R"(SELECT "Tiefe", "Haerte", "Haerte2", "LaufendeNr", "Tiefe2" FROM "werte" )"
+                       R"(WHERE "MainID" = ? AND "LnrStatMat" = ? ORDER BY "LaufendeNr", "Nummer")"),
+        key);
+    const int xCol = column(XColumns, globals::XAxisSource);
+    const int yCol = column(YColumns, globals::YAxisSource);
+    const int returnX = secondChannelOverX() ? 0 : 4;
+    QList<double> fx, fy, rx, ry, tx, ty;
+    for (const QVariantList &row : points.rows) {
+        appendIfNumbers(fx, fy, row[xCol], row[yCol]);
+        appendIfNumbers(rx, ry, row[returnX], row[2]);
+        appendIfNumbers(tx, ty, row[0], row[4]);
+    }
+    setPoints(graphseries::Forward, fx, fy);
+    setPoints(graphseries::Return, rx, ry);
+    setPoints(graphseries::ThirdTrace, tx, ty);
+
+    auto load = [this, &key](int number, const char *sql) {
+        QList<double> xs, ys;
+        for (const QVariantList &row : DM->a5.query(QString::fromLatin1(sql), key).rows)
+            appendIfNumbers(xs, ys, row[0], row[1]);
+        setPoints(number, xs, ys);
+    };
+    load(graphseries::SwitchBars,
+         R"(SELECT "Tiefe", "Haerte" FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ? ORDER BY "Nummer")");
+    load(graphseries::SingleValues,
+         R"(SELECT "LaufendeNr", "Haerte" FROM "WerteStat" WHERE "MainID" = ? AND "LnrStatMat" = ? ORDER BY "Nummer")");
+}
+
+void TFormMain::scaleAxes()
+{
+    const QCPRange x = DBChart1->xAxis->range();
+    const QCPRange y = DBChart1->yAxis->range();
+    DBChart1->rescaleAxes(true);
+    if (m_autoAxes)
+        return;
+    DBChart1->xAxis->setRange(x.lower, m_fixedMaxX.value_or(DBChart1->xAxis->range().upper));
+    DBChart1->yAxis->setRange(y.lower, m_fixedMaxY.value_or(DBChart1->yAxis->range().upper));
+}
+
+void TFormMain::ShowGraph()
+{
+    if (!m_autoRefresh || !DM)
+        return;
+    const QCPRange rememberedX = DBChart1->xAxis->range();
+    const QCPRange rememberedY = DBChart1->yAxis->range();
+    for (int n = 1; n <= graphseries::Count; ++n)
+        clearSeries(n);
+    showRightText();
+    if (locatePlan()) {
+        if (!applyToleranceCurve()) {
+            DBChart1->xAxis->setRange(rememberedX);
+            DBChart1->yAxis->setRange(rememberedY);
+        }
+        if (DM->TabMArtSkal->isOpen()) {
+            if (globals::DeviceCodeA == 52) {
+                setActive(graphseries::Return, true);
+            } else {
+                setActive(graphseries::ThirdTrace, false);
+                setActive(graphseries::Return, DM->TabMessArt->asInt(QStringLiteral("Reihen")) != 1);
+            }
+            reloadData();
+            ShowFrames();
+        }
+        if (globals::XAxisSource != 0 || globals::YAxisSource != 0) {
+            for (int n : {graphseries::LowerTolerance, graphseries::UpperTolerance, graphseries::UpperToleranceCurve,
+                          graphseries::LowerToleranceCurve, graphseries::Return})
+                setActive(n, false);
+        }
+        scaleAxes();
+    }
+    ShowTolLinien();
+    // Automatic scaling shows the tolerance lines too, as it shows every drawn series.
+    if (m_autoAxes && !m_marks.value(graphseries::UpperTolerance).isEmpty())
+        DBChart1->yAxis->rescale(true);
+    updateStatistics();
+    DBChart1->replot();
+}
+
+void TFormMain::ShowTolLinien()
+{
+    for (int n = graphseries::LowerTolerance; n <= graphseries::LastCleared; ++n)
+        clearSeries(n);
+    if (!locatePlan())
+        return;
+    using O = PlanOptions::Option;
+    if (!m_options.checked(O::CheckMAX) && !m_options.checked(O::CheckMid) && !m_options.checked(O::CheckMin))
+        return;
+    const int active = std::clamp(m_options.value(O::ActiveField), 0, int(ActiveLimits.size()) - 1);
+    const LimitFields &fields = ActiveLimits[std::size_t(active)];
+    Table &plan = *DM->TabMessArt;
+    globals::ActiveLimitL = plan.asDouble(QString::fromLatin1(fields.lower));
+    globals::ActiveLimitU = plan.asDouble(QString::fromLatin1(fields.upper));
+    if (globals::ActiveLimitL == globals::ActiveLimitU)
+        return;
+    const int decimals = plan.asInt(QStringLiteral("LookScalY1Dec"));
+    const QCPRange x = DBChart1->xAxis->range();
+    const QColor red(Qt::red);
+    auto line = [&](int number, double limit, const char *labelField) {
+        addPoint(number, x.lower, limit, plan.label(QString::fromLatin1(labelField)), red);
+        addPoint(number, x.upper, limit, QLocale().toString(limit, 'f', decimals), red);
+    };
+    line(graphseries::LowerTolerance, globals::ActiveLimitL, "UTolA");
+    line(graphseries::UpperTolerance, globals::ActiveLimitU, "OTolA");
+}
+
+void TFormMain::TolLinienClick()
+{
+    for (int n : {graphseries::LowerTolerance, graphseries::UpperTolerance})
+        setActive(n, !isActive(n));
+    ShowTolLinien();
+    DBChart1->replot();
+}
+
+void TFormMain::ShowFrames()
+{
+    if (!locatePlan())
+        return;
+    Table &plan = *DM->TabMessArt;
+    for (int k = 1; k <= int(FrameOptions.size()); ++k) {
+        if (!m_options.checked(FrameOptions[std::size_t(k - 1)]))
+            continue;
+        auto f = [&plan, k](const char *suffix) {
+            return plan.asDouble(QStringLiteral("F%1%2").arg(k).arg(QLatin1String(suffix)));
+        };
+        const double x1 = f("x1"), x2 = f("x2"), y1 = f("y1"), y2 = f("y2");
+        const std::array<std::array<double, 4>, 4> edges{{{x1, y1, x2, y1}, {x1, y2, x2, y2},
+                                                           {x1, y1, x1, y2}, {x2, y1, x2, y2}}};
+        const int first = graphseries::FirstFrameEdge + 4 * (k - 1);
+        for (int e = 0; e < 4; ++e) {
+            const auto &edge = edges[std::size_t(e)];
+            addPoint(first + e, edge[0], edge[1], QStringLiteral(" "), globals::FrameColor);
+            addPoint(first + e, edge[2], edge[3], QStringLiteral(" "), globals::FrameColor);
+        }
+    }
+}
+
+void TFormMain::BarOff()
+{
+    for (int n = 1; n <= graphseries::SingleValues + 1; ++n) {
+        clearSeries(n);
+        setActive(n, true);
+    }
+    setActive(graphseries::HistogramBars, false);
+    ShowGraph();
+}
+
+void TFormMain::EHTShowClick()
+{
+    const double einx = DM->TStatMat->asDouble(QStringLiteral("Einx"));
+    if (einx > 0 && locatePlan()) {
+        const double limit = DM->TabMessArt->asDouble(QStringLiteral("Sollwert"));
+        const double xMin = DBChart1->xAxis->range().lower;
+        const double yMin = DBChart1->yAxis->range().lower;
+        const QColor black(Qt::black);
+        addPoint(graphseries::LimitLevel, xMin, limit, DM->TabMessArt->asText(QStringLiteral("LookEHT")), black);
+        addPoint(graphseries::LimitLevel, einx, limit, QString(), black);
+        addPoint(graphseries::LimitDepth, einx, yMin, QLocale().toString(einx, 'f', 2), black);
+        addPoint(graphseries::LimitDepth, einx, limit, QStringLiteral(" "), black);
+        addPoint(graphseries::LimitDepthMark, einx, yMin, QLocale().toString(einx, 'f', 3), black);
+    }
+    const bool on = !isActive(graphseries::LimitDepthMark);
+    for (int n = graphseries::LimitLevel; n <= graphseries::LimitDepthMark; ++n)
+        setActive(n, on);
+    DBChart1->replot();
+}
+
+void TFormMain::ToolButton3Click()
+{
+    const bool on = !DBChart1->xAxis->grid()->visible();
+    DBChart1->xAxis->grid()->setVisible(on);
+    DBChart1->yAxis->grid()->setVisible(on);
+    DBChart1->replot();
+}
+
+void TFormMain::chooseAxisFormat(int item)
+{
+    if (item < 0 || item >= 2 * axisformat::Count)
+        return;
+    (item < axisformat::Count ? m_xFormat : m_yFormat) = item % axisformat::Count + 1;
+    axisformat::apply(*DBChart1->yAxis, m_yFormat);
+    axisformat::apply(*DBChart1->xAxis, m_xFormat);
+    DBChart1->replot();
+}
+
+void TFormMain::StoreMyMessNr()
+{
+    m_rememberedSample = DM->Table1->value(QStringLiteral("MainID")).toLongLong();
+}
+
+bool TFormMain::ReadMyMessNr()
+{
+    return DM->Table1->locate(QStringLiteral("MainID"), m_rememberedSample);
+}
+
+void TFormMain::PutDate()
+{
+    Table &m = *DM->TStatMat;
+    m.edit();
+    m.setValue(QStringLiteral("Datum"), QDate::currentDate());
+    m.setValue(QStringLiteral("Zeit"), QTime::currentTime());
+    m.setValue(QStringLiteral("PrueferCode"), DM->TabSetUp->value(QStringLiteral("ActiveUserCode")));
+}
+
+void TFormMain::PutDateMain()
+{
+    Table &s = *DM->Table1;
+    // Posting the sample re-reads its measurements; the current one stays current.
+    const QVariant measurement = DM->TStatMat->value(QStringLiteral("Lnr"));
+    s.suspendUpdates();
+    s.edit();
+    s.setValue(QStringLiteral("Datum"), QDate::currentDate());
+    s.setValue(QStringLiteral("Zeit"), QTime::currentTime());
+    s.setValue(QStringLiteral("PrueferCode"), DM->TabSetUp->value(QStringLiteral("ActiveUserCode")));
+    s.post();
+    s.resumeUpdates();
+    if (!measurement.isNull())
+        DM->TStatMat->locate(QStringLiteral("Lnr"), measurement);
+}
+
+void TFormMain::ButtonMessenClick()
+{
+    if (!measurementrecords::CheckMessart())
+        return;
+    if (!globals::isSet(globals::ContinueSeries))
+        measurementrecords::NeueMessung();
+    clearLiveCurves();
+    bool finishPending = m_run ? m_run() : false;
+    m_autoRefresh = false;
+    if (measurementrecords::pointCount() < 2) {
+        DM->TStatMat->remove();
+        finishPending = false;
+    }
+    if (finishPending) {
+        if (m_finish)
+            m_finish();
+        PutDateMain();
+    } else {
+        showNormal();
+    }
+    m_autoRefresh = true;
+    ShowGraph();
+}
+
+void TFormMain::clearLiveCurves()
+{
+    clearSeries(graphseries::Live1);
+    clearSeries(graphseries::Live2);
+}
+
+void TFormMain::livePoint(int curve, double x, double y)
+{
+    auto *s = qobject_cast<QCPCurve *>(series(curve == 2 ? graphseries::Live2 : graphseries::Live1));
+    s->addData(x, y);
+    if (!m_replotTimer.isActive())
+        m_replotTimer.start();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    m_xFormat = 0;
+    m_yFormat = 0;
+    QPalette pal = palette();
+    if (globals::FormColor.isValid())
+        pal.setColor(QPalette::Window, globals::FormColor);
+    setPalette(pal);
+    if (globals::FieldColor.isValid())
+        DBChart1->setBackground(globals::FieldColor);
+    const std::array<std::pair<const char *, int>, 4> hints{
+        {{"ButtonPrintGr", 25}, {"ToolButton3", 22}, {"TolLinien", 124}, {"EHTShow", 63}}};
+    for (const auto &[name, slot] : hints)
+        ToolBar1->findChild<QToolButton *>(QLatin1String(name))->setToolTip(globals::dictText(slot));
+    showRightText();
+    ShowGraph();
+    QWidget::showEvent(event);
+}

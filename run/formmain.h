@@ -1,0 +1,132 @@
+// The graph window: one chart of 35 series over the current measurement (stored forward
+// and return curves, switch bars, tolerance curve and lines, evaluation frames, limit
+// crossing, live curves of a run), its tool bar, the statistics panel, the measure
+// command and the date stamps of a finished measurement.
+#pragma once
+
+#include "planoptions.h"
+
+#include <QHash>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCPAbstractPlottable;
+class QCPAxis;
+class QCPItemText;
+class QCustomPlot;
+class QFrame;
+class QLabel;
+class QToolBar;
+class QToolButton;
+
+class TFormMain : public QWidget
+{
+    Q_OBJECT
+public:
+    // The run of one measurement (the run window's start); true when the measurement
+    // still needs its end-of-measurement processing.
+    using RunCommand = std::function<bool()>;
+    // The end-of-measurement processing: statistics, plan copy, verdict, date, export.
+    using FinishCommand = std::function<void()>;
+
+    explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    void setRunCommand(RunCommand run) { m_run = std::move(run); }
+    void setFinishCommand(FinishCommand finish) { m_finish = std::move(finish); }
+
+    // --- Chart -----------------------------------------------------------------------
+    QCustomPlot *DBChart1;
+    // Series `number` (1..35).
+    QCPAbstractPlottable *series(int number) const;
+    bool isActive(int number) const;
+    void setActive(int number, bool active);
+    // Hides the chart while a run that saves no graph is going on.
+    void setChartVisible(bool visible);
+    // The texts marking the points of series `number`, in point order.
+    QStringList marks(int number) const;
+    // The chart's automatic refresh: while off, ShowGraph does nothing.
+    bool autoRefresh() const { return m_autoRefresh; }
+    void setAutoRefresh(bool on) { m_autoRefresh = on; }
+    // The pattern of the axis format last chosen for the bottom (X) or left (Y) axis;
+    // empty while the axis keeps its own format.
+    QString axisPattern(Qt::Orientation orientation) const;
+    // Fixed maxima of the axes given by the plan's tolerance curve; none = automatic.
+    std::optional<double> fixedMaximum(Qt::Orientation orientation) const;
+    // The chart title's first line (the title itself stays hidden): "SkalaID / MessungNr".
+    QString chartTitle() const { return m_title; }
+
+    // --- Routines other windows call -------------------------------------------------
+    void ShowGraph();
+    void showRightText();
+    void ShowTolLinien();
+    void ShowFrames();
+    void BarOff();
+    void StoreMyMessNr();
+    bool ReadMyMessNr();
+    void ButtonMessenClick();
+    // Stamps the current measurement with today, now and the active tester (the caller
+    // posts).
+    void PutDate();
+    // Stamps the current sample the same way and posts; the current sample stays.
+    void PutDateMain();
+    // The format menu of ToolButton12: `item` 0..3 for "X 0.0".."X auto", 4..7 for
+    // "Y 0.0".."Y auto".
+    void chooseAxisFormat(int item);
+    void EHTShowClick();
+    void TolLinienClick();
+    void ToolButton3Click();
+    void toggleStatistics();
+
+    // --- Live curves of a run --------------------------------------------------------
+    // Empties both live curves.
+    void clearLiveCurves();
+    // Appends a point to live curve 1 or 2; the chart redraws on a timer, about 25 times
+    // a second, never once per point.
+    void livePoint(int curve, double x, double y);
+    bool replotPending() const { return m_replotTimer.isActive(); }
+
+    QToolBar *ToolBar1;
+    QToolButton *ToolButton12;
+    QToolButton *EHTShow;
+    QFrame *Panel5;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildChart();
+    void buildToolBar();
+    void buildStatistics();
+    void updateStatistics();
+    void clearSeries(int number);
+    void setPoints(int number, const QList<double> &x, const QList<double> &y);
+    void addPoint(int number, double x, double y, const QString &mark = {}, const QColor &colour = {});
+    bool locatePlan();
+    bool applyToleranceCurve();
+    void reloadData();
+    void scaleAxes();
+    QString unitInBrackets(const QString &lookup) const;
+
+    RunCommand m_run;
+    FinishCommand m_finish;
+    QList<QCPAbstractPlottable *> m_series;
+    QHash<int, QList<QCPItemText *>> m_marks;
+    PlanOptions m_options;
+    bool m_autoRefresh = true;
+    int m_xFormat = 0;
+    int m_yFormat = 0;
+    bool m_autoAxes = true;
+    std::optional<double> m_fixedMaxX;
+    std::optional<double> m_fixedMaxY;
+    qint64 m_rememberedSample = 0;
+    QString m_title;
+    QTimer m_replotTimer;
+    QList<QLabel *> m_statValues;
+};
+
+inline TFormMain *FormMain = nullptr;

@@ -1,0 +1,174 @@
+#include "measurementrecords.h"
+
+#include "globals.h"
+#include "table.h"
+#include "tdm.h"
+#include "transaction.h"
+#include "userdialogs.h"
+
+#include <array>
+
+namespace measurementrecords {
+
+namespace {
+
+QString g_error;
+
+// The plan fields copied into each measurement's plan copy, in the plan table's order.
+constexpr std::array<const char *, 62> CopiedPlanFields{
+    "Bezeichnung", "Text", "Reihen", "KurveNach", "YaxTypeCode", "XaxTypeCode", "YaxScaleCode",
+    "XaxScaleCode", "Step", "KurveCode", "StopKraft", "StopZeit", "StopWeg", "StartKraft", "StartZeit",
+    "StartWeg", "MaxWerte", "MinWerte", "Bemerkung", "TextGraphX", "TextGraphY", "MessTakt", "KraftModus",
+    "Prozent", "MessRichtung", "Liste", "Num1", "Num2", "Num3", "Num4", "Int1", "Int2", "Int3", "Int4",
+    "Int5", "Sollwert", "UTolA", "UTolB", "OTolA", "OTolB", "Speed", "LabMax", "LabMin", "LabMid",
+    "LabEinY", "LabEinX", "LabAusY", "LabAusX", "EinXU", "EinYU", "AusYU", "AusXU", "MaxU", "MinU",
+    "MidU", "EinXL", "EinYL", "AusYL", "AusXL", "MaxL", "MinL", "MidL"};
+
+bool fail(const QString &reason)
+{
+    g_error = reason;
+    return false;
+}
+
+QVariantList currentMeasurementKey()
+{
+    return {DM->TStatMat->value(QStringLiteral("MainID")), DM->TStatMat->value(QStringLiteral("Lnr"))};
+}
+
+// Sets `field` := 1..n over `lnrs` with one prepared statement.
+bool numberRows(const std::vector<qint64> &lnrs, const QString &field)
+{
+    const QString sql = QStringLiteral(R"(UPDATE "StatMat" SET "%1" = ? WHERE "Lnr" = ?)").arg(field);
+    for (std::size_t i = 0; i < lnrs.size(); ++i) {
+        if (!DM->a5.execute(sql, {qint64(i + 1), lnrs[i]}))
+            return fail(DM->a5.lastError());
+    }
+    return true;
+}
+
+// The keys of the sample's measurements in the measurement table's current order.
+std::vector<qint64> measurementsInViewOrder()
+{
+    const int lnr = DM->TStatMat->fieldIndex(QStringLiteral("Lnr"));
+    std::vector<qint64> keys;
+    for (const QVariantList &row : DM->TStatMat->rows())
+        keys.push_back(row[lnr].toLongLong());
+    return keys;
+}
+
+bool renumberInTransaction()
+{
+    const QVariant sample = DM->Table1->value(QStringLiteral("MainID"));
+    const QueryResult created = DM->a5.query(
+        QStringLiteral(R"(SELECT "Lnr" FROM "StatMat" WHERE "MainID" = ? ORDER BY "Lnr")"), {sample});
+    if (!created.ok)
+        return fail(DM->a5.lastError());
+    std::vector<qint64> byCreation;
+    for (const QVariantList &row : created.rows)
+        byCreation.push_back(row[0].toLongLong());
+    if (byCreation.empty()
+        && !DM->a5.execute(QStringLiteral(R"(UPDATE "skalen" SET "Anzahl" = 0 WHERE "MainID" = ?)"), {sample}))
+        return fail(DM->a5.lastError());
+    if (!numberRows(byCreation, QStringLiteral("LnrMessung")))
+        return false;
+    return numberRows(measurementsInViewOrder(), QStringLiteral("MessungNr"));
+}
+
+} // namespace
+
+QString lastError()
+{
+    return g_error;
+}
+
+bool CheckMessart()
+{
+    if (DM->Table1->asText(QStringLiteral("LookMessArt")).trimmed().isEmpty()) {
+        showMessage(globals::dictText(29));
+        return false;
+    }
+    return true;
+}
+
+bool NeueMessung()
+{
+    Table &m = *DM->TStatMat;
+    if (!m.last())
+        return fail(DM->a5.lastError());
+    const QVariant last = m.isEmpty() ? QVariant() : m.value(QStringLiteral("MessungNr"));
+    const int number = last.isNull() ? 1 : last.toInt() + 1;
+    if (!m.append() || !m.setValue(QStringLiteral("MessungNr"), number) || !m.post())
+        return fail(DM->a5.lastError());
+    return m.last();
+}
+
+int pointCount()
+{
+    if (!DM->TStatMat->isOpen() || DM->TStatMat->isEmpty())
+        return 0;
+    return DM->a5
+        .queryValue(QStringLiteral(R"(SELECT COUNT(*) FROM "werte" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
+                    currentMeasurementKey())
+        .toInt();
+}
+
+bool MessreiheDel()
+{
+    Table &m = *DM->TStatMat;
+    if (!m.post())
+        return fail(DM->a5.lastError());
+    bool ok = true;
+    {
+        Transaction txn = DM->a5.transaction();
+        if (!txn.isActive())
+            return fail(DM->a5.lastError());
+        if (!m.isEmpty()) {
+            ok = DM->a5.execute(QStringLiteral(R"(DELETE FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
+                                currentMeasurementKey())
+                 || fail(DM->a5.lastError());
+            ok = ok && (m.remove() || fail(DM->a5.lastError()));
+        }
+        ok = ok && renumberInTransaction();
+        ok = ok && (txn.commit() || fail(DM->a5.lastError()));
+    }
+    // The cursors re-read what is stored: the renumbered rows, or the untouched ones.
+    DM->Table1->refresh();
+    m.refresh();
+    m.first();
+    return ok;
+}
+
+bool NewLaufNr()
+{
+    if (!DM->TStatMat->post())
+        return fail(DM->a5.lastError());
+    Transaction txn = DM->a5.transaction();
+    if (!txn.isActive())
+        return fail(DM->a5.lastError());
+    if (!numberRows(measurementsInViewOrder(), QStringLiteral("MessungNr")) || !txn.commit())
+        return fail(DM->a5.lastError());
+    DM->TStatMat->refresh();
+    return true;
+}
+
+bool WriteMessArtStatMat(double measuredSpeed)
+{
+    Table &copy = *DM->TMessArtStatMat;
+    const Table &plan = *DM->TabMessArt;
+    if (!copy.append())
+        return fail(DM->a5.lastError());
+    for (const char *name : CopiedPlanFields) {
+        const QString field = QString::fromLatin1(name);
+        copy.setValue(field, plan.asText(field));
+    }
+    const QString speed = measuredSpeed > 0 ? QString::number(measuredSpeed, 'f', 2)
+                                            : plan.asText(QStringLiteral("Speed"));
+    copy.setValue(QStringLiteral("ProzentMax1"), speed);
+    if (!copy.post()) {
+        copy.cancel();
+        return fail(DM->a5.lastError());
+    }
+    return true;
+}
+
+} // namespace measurementrecords

@@ -1,0 +1,83 @@
+#include "xlsxexport.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTime>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace xlsxexport {
+
+namespace {
+
+constexpr int MaxSheetName = 31;
+
+lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &value)
+{
+    if (value.isNull())
+        return LXW_NO_ERROR;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
+    case QMetaType::QDate:
+        return worksheet_write_string(sheet, row, col, value.toDate().toString(Qt::ISODate).toUtf8().constData(), nullptr);
+    case QMetaType::QTime:
+        return worksheet_write_string(sheet, row, col, value.toTime().toString(Qt::ISODate).toUtf8().constData(), nullptr);
+    default:
+        return worksheet_write_string(sheet, row, col, value.toString().toUtf8().constData(), nullptr);
+    }
+}
+
+} // namespace
+
+QString sheetName(const QString &wanted)
+{
+    QString name = wanted;
+    for (QChar &c : name) {
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = u'_';
+    }
+    name = name.left(MaxSheetName);
+    // A name may not start or end with an apostrophe.
+    while (name.startsWith(u'\''))
+        name.remove(0, 1);
+    while (name.endsWith(u'\''))
+        name.chop(1);
+    return name.trimmed().isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+std::optional<QString> write(const QString &path, const QString &sheet, const QStringList &titles,
+                             const std::vector<QVariantList> &rows)
+{
+    const QString partial = path + QStringLiteral(".part");
+    lxw_workbook *book = workbook_new(QFile::encodeName(partial).constData());
+    if (!book)
+        return QStringLiteral("%1: cannot be created").arg(path);
+    lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet).toUtf8().constData());
+    lxw_error error = ws ? LXW_NO_ERROR : LXW_ERROR_INVALID_SHEETNAME_CHARACTER;
+    for (int col = 0; ws && error == LXW_NO_ERROR && col < titles.size(); ++col)
+        error = worksheet_write_string(ws, 0, lxw_col_t(col), titles[col].toUtf8().constData(), nullptr);
+    for (std::size_t r = 0; ws && error == LXW_NO_ERROR && r < rows.size(); ++r) {
+        for (int col = 0; error == LXW_NO_ERROR && col < rows[r].size(); ++col)
+            error = writeCell(ws, lxw_row_t(r + 1), lxw_col_t(col), rows[r][col]);
+    }
+    const lxw_error closed = workbook_close(book);
+    if (error == LXW_NO_ERROR)
+        error = closed;
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(partial);
+        return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error)));
+    }
+    // rename() replaces an existing file in one step.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(partial);
+        return QStringLiteral("%1: cannot be written").arg(path);
+    }
+    return std::nullopt;
+}
+
+} // namespace xlsxexport

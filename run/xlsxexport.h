@@ -1,0 +1,22 @@
+// Writes one table of values as a spreadsheet file (.xlsx): a title row, then one row
+// per record; numbers stay numbers, everything else is text. The file is written beside
+// the target and moved over it only when complete, so a failure leaves the old file.
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace xlsxexport {
+
+// A worksheet name the format accepts: at most 31 characters, none of []:*?/\ and not
+// empty ("Sheet1" then).
+QString sheetName(const QString &wanted);
+// Writes `rows` under `titles` into sheet `sheet` of a new workbook at `path`; the error
+// text when it fails.
+std::optional<QString> write(const QString &path, const QString &sheet, const QStringList &titles,
+                             const std::vector<QVariantList> &rows);
+
+} // namespace xlsxexport

@@ -1,0 +1,92 @@
+// Main window services: applying the current sample's plan (run mode, reversal fraction,
+// the graph's limit-crossing button) and the sample header's effect on the commands.
+#include "datamodulefixture.h"
+#include "fauflistmessungen.h"
+#include "fheadtext.h"
+#include "formmain.h"
+#include "formstart.h"
+#include "globals.h"
+#include "table.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+class TestFormStartCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void planIsApplied_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<bool>("limitButton");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("limit depth") << 11 << 20.0 << true << 0.2;
+        QTest::newRow("counter") << 10 << 0.0 << false << 0.0;
+        QTest::newRow("drive X, negative percent") << 3 << -5.0 << false << 0.0;
+    }
+    void planIsApplied()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, percent);
+        QFETCH(bool, limitButton);
+        QFETCH(double, fraction);
+        DataModuleFixture db(QStringLiteral("start.abs"));
+        db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 3}, {QStringLiteral("KraftModus"), mode},
+                                              {QStringLiteral("Prozent"), percent}});
+        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}, {QStringLiteral("MessArtCode"), 3}});
+        db.openAll();
+        TFormMain graph;
+        TFAuflistMessungen list;
+        TFormStart start;
+        start.EditSkalaIDChange();
+        QCOMPARE(int(globals::CurKraftModus), mode);
+        QCOMPARE(globals::InflexFraction, fraction);
+        QCOMPARE(graph.EHTShow->isVisibleTo(&graph), limitButton);
+    }
+
+    void headerOfAnUnmeasuredSampleDisablesGraphAndList_data()
+    {
+        QTest::addColumn<QVariant>("date");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("not measured") << QVariant() << false;
+        QTest::newRow("measured") << QVariant(QDate(2026, 5, 1)) << true;
+    }
+    void headerOfAnUnmeasuredSampleDisablesGraphAndList()
+    {
+        QFETCH(QVariant, date);
+        QFETCH(bool, enabled);
+        DataModuleFixture db(QStringLiteral("start.abs"));
+        db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 3}, {QStringLiteral("Bezeichnung"), QStringLiteral("P")}});
+        QVariantMap sample{{QStringLiteral("MainID"), 1}, {QStringLiteral("MessArtCode"), 3}};
+        if (date.isValid())
+            sample.insert(QStringLiteral("Datum"), date);
+        db.insert(QStringLiteral("skalen"), sample);
+        db.openAll();
+        TFHeadText header;
+        TFormStart start;
+        start.FormShow();
+        header.show();
+        for (const char *name : {"ToolButton1", "ToolButton2"})
+            QCOMPARE(start.ToolBar1->findChild<QToolButton *>(QLatin1String(name))->isEnabled(), enabled);
+    }
+
+    void optionalSampleFieldsFollowTheirSwitches()
+    {
+        DataModuleFixture db(QStringLiteral("start.abs"));
+        db.insert(QStringLiteral("TEXTE"), {{QStringLiteral("F6CB"), 1}, {QStringLiteral("F8CB"), 0}});
+        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}});
+        db.openAll();
+        TFHeadText header;
+        TFormStart start;
+        header.show();
+        start.GetAllHints();
+        QVERIFY(header.findChild<QWidget *>(QStringLiteral("PanelLieferant"))->isVisible());
+        QVERIFY(!header.findChild<QWidget *>(QStringLiteral("PanelBehandlung"))->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFormStartCommands)
+#include "tst_formstartcommands.moc"

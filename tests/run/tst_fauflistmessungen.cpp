@@ -1,0 +1,404 @@
+// The measurement list and the measurement records: numbering of new measurements,
+// delete with renumbering in one transaction, the plan copy, the grid's columns and
+// sort, the verdict colours and large values, the spreadsheet export, and START.
+#include "fauflistmessungen.h"
+#include "formmain.h"
+#include "globals.h"
+#include "graphseries.h"
+#include "measurementgridmodel.h"
+#include "measurementrecords.h"
+#include "graphlistfixture.h"
+
+#include <qcustomplot.h>
+
+#include <QLabel>
+#include <QProcess>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using O = PlanOptions::Option;
+using Options = QList<std::pair<PlanOptions::Option, int>>;
+Q_DECLARE_METATYPE(Options)
+
+namespace {
+
+// Sample 1 with three measurements of Max 30, 10, 20 (Lnr 1..3), each with points and a
+// switch event; sample 2 with one measurement.
+struct ListBench {
+    explicit ListBench(const Options &options = {}, const QVariantMap &plan = {})
+    {
+        db.addPlan(options, plan);
+        db.addSample(1, QStringLiteral("S-1"));
+        db.addSample(2, QStringLiteral("S-2"));
+        const std::array<double, 3> maxima{30.0, 10.0, 20.0};
+        for (int lnr = 1; lnr <= 3; ++lnr) {
+            db.addMeasurement(1, lnr, lnr, maxima[std::size_t(lnr - 1)]);
+            db.addPoints(1, lnr, 5);
+            db.insert(QStringLiteral("werte2"), {{QStringLiteral("MainID"), 1}, {QStringLiteral("LnrStatMat"), lnr},
+                                                 {QStringLiteral("Tiefe"), 1.0}, {QStringLiteral("Haerte"), 2.0}});
+        }
+        db.addMeasurement(2, 4, 1);
+        db.openAll();
+    }
+    int count(const QString &sql) { return db.dm->a5.queryValue(sql).toInt(); }
+    QList<int> numbersInView()
+    {
+        QList<int> numbers;
+        const int field = db.dm->TStatMat->fieldIndex(QStringLiteral("MessungNr"));
+        for (const QVariantList &row : db.dm->TStatMat->rows())
+            numbers.append(row[field].toInt());
+        return numbers;
+    }
+    QList<int> keysInView()
+    {
+        QList<int> keys;
+        const int field = db.dm->TStatMat->fieldIndex(QStringLiteral("Lnr"));
+        for (const QVariantList &row : db.dm->TStatMat->rows())
+            keys.append(row[field].toInt());
+        return keys;
+    }
+    GraphListFixture db;
+};
+
+QByteArray unzipped(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    if (!unzip.waitForFinished(30000))
+        return {};
+    return unzip.readAllStandardOutput();
+}
+
+} // namespace
+
+class TestFAuflistMessungen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { globals::SetMakerTexts(); }
+    void init() { globals::ContinueSeries = globals::FlagFalse; }
+
+    void newMeasurementNumber_data()
+    {
+        QTest::addColumn<QList<int>>("existing");
+        QTest::addColumn<int>("next");
+        QTest::newRow("first") << QList<int>{} << 1;
+        QTest::newRow("after 1, 2, 5") << QList<int>{1, 2, 5} << 6;
+        QTest::newRow("last row counts, not the largest") << QList<int>{7, 3} << 4;
+    }
+    void newMeasurementNumber()
+    {
+        QFETCH(QList<int>, existing);
+        QFETCH(int, next);
+        GraphListFixture db;
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S"));
+        for (int i = 0; i < existing.size(); ++i)
+            db.addMeasurement(1, i + 1, existing[i]);
+        db.openAll();
+        QVERIFY(measurementrecords::NeueMessung());
+        QCOMPARE(db.dm->TStatMat->asInt(QStringLiteral("MessungNr")), next);
+        QCOMPARE(db.dm->TStatMat->rowCount(), existing.size() + 1);
+        QCOMPARE(db.dm->TStatMat->rowNumber(), existing.size());
+    }
+
+    void deleteRenumbers_data()
+    {
+        QTest::addColumn<bool>("byMax");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QList<int>>("keysLeft");
+        QTest::newRow("second of three") << false << 2 << QList<int>{1, 3};
+        QTest::newRow("largest, sorted by Max") << true << 1 << QList<int>{2, 3};
+        QTest::newRow("smallest, sorted by Max") << true << 2 << QList<int>{3, 1};
+    }
+    void deleteRenumbers()
+    {
+        QFETCH(bool, byMax);
+        QFETCH(int, deleted);
+        QFETCH(QList<int>, keysLeft);
+        ListBench b;
+        TFAuflistMessungen list;
+        if (byMax)
+            list.titleClicked(MeasurementGridModel::MaxColumn);
+        QVERIFY(b.db.dm->TStatMat->locate(QStringLiteral("Lnr"), deleted));
+        b.db.dialogs.answers.enqueue(true);
+        list.MessreiheDelClick();
+        QCOMPARE(b.db.dialogs.questions.value(0),
+                 QStringLiteral("text 77: %1     text 82").arg(deleted));
+        QVERIFY(b.db.dialogs.shown.isEmpty());
+        QCOMPARE(b.keysInView(), keysLeft);
+        QCOMPARE(b.numbersInView(), (QList<int>{1, 2}));
+        QCOMPARE(b.db.dm->TStatMat->rowNumber(), 0);
+        QCOMPARE(list.model()->rowCount(), 2);
+        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = %1").arg(deleted)), 0);
+        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM werte2 WHERE LnrStatMat = %1").arg(deleted)), 0);
+        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM werte")), 10);
+        // LnrMessung follows creation; the other sample is untouched.
+        QCOMPARE(b.count(QStringLiteral("SELECT MAX(LnrMessung) FROM StatMat WHERE MainID = 1")), 2);
+        QCOMPARE(b.count(QStringLiteral("SELECT MessungNr FROM StatMat WHERE Lnr = 4")), 1);
+    }
+
+    void failedDeleteChangesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("renumbering fails")
+            << QStringLiteral("CREATE TRIGGER t BEFORE UPDATE OF MessungNr ON StatMat BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        QTest::newRow("point delete fails")
+            << QStringLiteral("CREATE TRIGGER t BEFORE DELETE ON werte BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    }
+    void failedDeleteChangesNothing()
+    {
+        QFETCH(QString, trigger);
+        ListBench b;
+        b.db.execute({trigger});
+        TFAuflistMessungen list;
+        QVERIFY(b.db.dm->TStatMat->locate(QStringLiteral("Lnr"), 2));
+        b.db.dialogs.answers.enqueue(true);
+        list.MessreiheDelClick();
+        QCOMPARE(b.db.dialogs.shown.size(), 1);
+        QVERIFY(b.db.dialogs.shown.first().text.contains(QStringLiteral("locked")));
+        QCOMPARE(b.keysInView(), (QList<int>{1, 2, 3}));
+        QCOMPARE(b.numbersInView(), (QList<int>{1, 2, 3}));
+        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM werte")), 15);
+        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM werte2")), 3);
+        QVERIFY(!b.db.dm->a5.inTransaction());
+    }
+
+    void deleteNeedsYes()
+    {
+        ListBench b;
+        TFAuflistMessungen list;
+        list.MessreiheDelClick();  // the scripted dialog answers no
+        QCOMPARE(b.keysInView(), (QList<int>{1, 2, 3}));
+    }
+
+    void deleteOnEmptySampleOnlyRenumbers()
+    {
+        ListBench b;
+        QVERIFY(b.db.dm->Table1->locate(QStringLiteral("MainID"), 2));
+        QVERIFY(measurementrecords::MessreiheDel());
+        QVERIFY(measurementrecords::MessreiheDel());  // nothing left
+        QCOMPARE(b.db.dm->TStatMat->rowCount(), 0);
+        QCOMPARE(b.count(QStringLiteral("SELECT Anzahl FROM skalen WHERE MainID = 2")), 0);
+        QCOMPARE(b.count(QStringLiteral("SELECT COUNT(*) FROM StatMat WHERE MainID = 1")), 3);
+    }
+
+    void planCopySpeed_data()
+    {
+        QTest::addColumn<double>("measured");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("no measured speed") << 0.0 << 7.0;
+        QTest::newRow("measured speed") << 12.346 << 12.35;
+    }
+    void planCopySpeed()
+    {
+        QFETCH(double, measured);
+        QFETCH(double, stored);
+        ListBench b({}, {{QStringLiteral("Speed"), 7}, {QStringLiteral("StopKraft"), 250.0},
+                         {QStringLiteral("LabMax"), QStringLiteral("Fmax")}});
+        QVERIFY(b.db.dm->TabMessArt->locate(QStringLiteral("Code"), 1));
+        QVERIFY(measurementrecords::WriteMessArtStatMat(measured));
+        const QueryResult copy = b.db.dm->a5.query(
+            QStringLiteral("SELECT ProzentMax1, StopKraft, LabMax, LnrStatMat FROM MessArtStatMat"));
+        QCOMPARE(copy.rows.size(), std::size_t(1));
+        QCOMPARE(copy.rows[0][0].toDouble(), stored);
+        QCOMPARE(copy.rows[0][1].toDouble(), 250.0);
+        QCOMPARE(copy.rows[0][2].toString(), QStringLiteral("Fmax"));
+        QCOMPARE(copy.rows[0][3].toInt(), b.db.dm->TStatMat->asInt(QStringLiteral("Lnr")));
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<Options>("options");
+        QTest::addColumn<int>("reihen");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("new plan") << Options{} << 1 << QList<int>{0, 1, 11, 12, 13, 14, 15, 19};
+        QTest::newRow("Min, Ein, MaxP, two curves")
+            << Options{{O::CheckMAX, 0}, {O::CheckMin, 1}, {O::CheckEinY, 1}, {O::ShowMaxX, 1}} << 2
+            << QList<int>{0, 3, 4, 9, 10, 11, 12, 13, 14, 15, 19};
+    }
+    void gridColumns()
+    {
+        QFETCH(Options, options);
+        QFETCH(int, reihen);
+        QFETCH(QList<int>, shown);
+        ListBench b(options, {{QStringLiteral("Reihen"), reihen}});
+        TFAuflistMessungen list;
+        list.show();
+        QList<int> visible;
+        for (int c = 0; c < MeasurementGridModel::ColumnCount; ++c) {
+            if (!list.DBGrid2->isColumnHidden(c))
+                visible.append(c);
+        }
+        QCOMPARE(visible, shown);
+        QCOMPARE(list.Panel7->isVisibleTo(&list), options.contains({O::ShowMaxX, 1}));
+    }
+
+    void maxTitleSortsByMax()
+    {
+        ListBench b;
+        TFAuflistMessungen list;
+        QCOMPARE(list.model()->index(0, MeasurementGridModel::MaxColumn).data(Qt::EditRole).toDouble(), 30.0);
+        list.titleClicked(MeasurementGridModel::MaxColumn);
+        QCOMPARE(b.keysInView(), (QList<int>{2, 3, 1}));
+        QCOMPARE(list.model()->index(0, MeasurementGridModel::MaxColumn).data().toString(), QStringLiteral("10.00"));
+        list.titleClicked(0);
+        QCOMPARE(b.keysInView(), (QList<int>{1, 2, 3}));
+    }
+
+    void verdictColours_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("good") << 1 << QColor(Qt::green);
+        QTest::newRow("bad") << 2 << QColor(Qt::red);
+        QTest::newRow("none") << 0 << globals::FieldColor;
+    }
+    void verdictColours()
+    {
+        QFETCH(int, verdict);
+        QFETCH(QColor, colour);
+        ListBench b;
+        b.db.execute({QStringLiteral("UPDATE StatMat SET UrteilCode1 = %1 WHERE Lnr = 1").arg(verdict)});
+        b.db.dm->TStatMat->refresh();
+        TFAuflistMessungen list;
+        list.show();
+        QCOMPARE(list.DBText1->palette().color(QPalette::Window), colour);
+        QCOMPARE(list.DBText1->text(), QStringLiteral("30.00"));
+    }
+
+    void bigValueOfSwitchDistance()
+    {
+        ListBench b({{O::ActiveField, 4}}, {{QStringLiteral("LabEinX"), QStringLiteral("Ein-Weg")},
+                                             {QStringLiteral("LabMax"), QStringLiteral("Fmax")}});
+        b.db.insert(QStringLiteral("ScaleX"), {{QStringLiteral("Code"), 3}, {QStringLiteral("ScaleXTxt"), QStringLiteral("mm")}});
+        b.db.execute({QStringLiteral("UPDATE StatMat SET Einx = 1.234 WHERE Lnr = 1")});
+        b.db.dm->TabScaleX->refresh();
+        b.db.dm->TStatMat->refresh();
+        TFAuflistMessungen list;
+        list.show();
+        QCOMPARE(list.DBText1->text(), QStringLiteral("1.23"));
+        QCOMPARE(list.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Ein-Weg"));
+        QCOMPARE(list.findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("[mm]"));
+        QCOMPARE(b.db.dm->TStatMat->label(QStringLiteral("Max")), QStringLiteral("Fmax []"));
+        QCOMPARE(b.db.dm->TStatMat->label(QStringLiteral("Min")), QStringLiteral("text 105 []"));
+    }
+
+    void spreadsheetExport_data()
+    {
+        QTest::addColumn<QString>("skalaId");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("plain") << QStringLiteral("S-1") << QStringLiteral("S-1");
+        QTest::newRow("unsafe characters") << QStringLiteral("../A:B*C") << QStringLiteral(".._A_B_C");
+    }
+    void spreadsheetExport()
+    {
+        QFETCH(QString, skalaId);
+        QFETCH(QString, sheet);
+        ListBench b({{O::CheckEinY, 1}});
+        b.db.execute({QStringLiteral("UPDATE skalen SET SkalaID = '%1' WHERE MainID = 1").arg(skalaId)});
+        b.db.dm->Table1->refresh();
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("list"));
+        b.db.dialogs.fileChoices.enqueue(file);
+        TFAuflistMessungen list;
+        list.SpeedButton4Click();
+        QVERIFY2(b.db.dialogs.shown.isEmpty(), qPrintable(b.db.dialogs.shown.value(0).text));
+        const QString written = file + QStringLiteral(".xlsx");
+        QVERIFY(QFileInfo::exists(written));
+        QCOMPARE(globals::ExportDir, out.path());
+        const QByteArray book = unzipped(written, QStringLiteral("xl/workbook.xml"));
+        QVERIFY2(book.contains("name=\"" + sheet.toUtf8() + "\""), book.constData());
+        const QByteArray strings = unzipped(written, QStringLiteral("xl/sharedStrings.xml"));
+        const QByteArray cells = unzipped(written, QStringLiteral("xl/worksheets/sheet1.xml"));
+        // Titles: the shown fields in stored order; Ein by its option, Mittelwert not.
+        for (const char *title : {"MainID", "MessungNr", "Max", "Datum", "IDNummer", "Ein"})
+            QVERIFY2(strings.contains(QByteArray(">") + title + "<"), title);
+        QVERIFY(!strings.contains(">Mittelwert<"));
+        QCOMPARE(cells.count("<row "), 4);
+        QVERIFY(cells.contains("<v>30</v>") && cells.contains("<v>10</v>"));
+    }
+
+    void spreadsheetExportCancelled()
+    {
+        ListBench b;
+        TFAuflistMessungen list;
+        list.SpeedButton4Click();
+        QVERIFY(b.db.dialogs.shown.isEmpty());
+        QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.xlsx*")}).isEmpty());
+    }
+
+    void planSummary_data()
+    {
+        QTest::addColumn<bool>("motor");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("without motor") << false << QStringLiteral("text 287 : 3\r\r");
+        QTest::newRow("with motor") << true
+                                    << QStringLiteral("text 287 : 3\r\rtext 426 : 25\r\rtext 427 : 9\r\r"
+                                                      "text 426 : 2.47\r\r");
+    }
+    void planSummary()
+    {
+        QFETCH(bool, motor);
+        QFETCH(QString, tail);
+        globals::MotorConnected = globals::toFlag(motor);
+        ListBench b({}, {{QStringLiteral("StartWeg"), 1.5}, {QStringLiteral("StopWeg"), 20.0}, {QStringLiteral("StartKraft"), 2.0},
+                         {QStringLiteral("StopKraft"), 300.0}, {QStringLiteral("Num3"), 3}, {QStringLiteral("Speed"), 25},
+                         {QStringLiteral("MessTakt"), 9}, {QStringLiteral("KraftModus"), 3}});
+        b.db.insert(QStringLiteral("Ablauf"), {{QStringLiteral("Code"), 3}, {QStringLiteral("Ablaufmodus"), QStringLiteral("DriveX")}});
+        b.db.dm->TabAlauf->refresh();
+        QVERIFY(b.db.dm->TabMessArt->locate(QStringLiteral("Code"), 1));
+        QVERIFY(measurementrecords::WriteMessArtStatMat(2.468));
+        TFAuflistMessungen list;
+        list.showPlanCopy();
+        globals::MotorConnected = globals::FlagFalse;
+        QCOMPARE(b.db.dialogs.shown.size(), 1);
+        const QString text = b.db.dialogs.shown.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("TEXT 39\r\rtext 93 : DriveX\rX \r  Start: 1.5\r  Stop: 20\rY \r"
+                                                "  Start: 2\r  Stop: 300\r\r")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(tail), qPrintable(text));
+    }
+
+    void identificationAndRemarkAreStored()
+    {
+        ListBench b;
+        TFAuflistMessungen list;
+        list.show();
+        QVERIFY(b.db.dm->TStatMat->locate(QStringLiteral("Lnr"), 2));
+        QTest::keyClicks(list.EditIDNummer, QStringLiteral("ID-77"));
+        emit list.EditIDNummer->editingFinished();
+        QTest::keyClicks(list.EditBemerkung, QStringLiteral("Riss"));
+        emit list.EditBemerkung->editingFinished();
+        const QueryResult row = b.db.dm->a5.query(QStringLiteral("SELECT IDNummer, Bemerkung FROM StatMat WHERE Lnr = 2"));
+        QCOMPARE(row.rows[0][0].toString(), QStringLiteral("ID-77"));
+        QCOMPARE(row.rows[0][1].toString(), QStringLiteral("Riss"));
+        QVERIFY(b.db.dm->TStatMat->first());
+        QCOMPARE(list.EditIDNummer->text(), QString());
+    }
+
+    void startRunsTheMeasureCommand()
+    {
+        ListBench b;
+        TFormMain graph;
+        graph.setRunCommand([&b] {
+            const Table &m = *b.db.dm->TStatMat;
+            b.db.addPoints(1, m.asInt(QStringLiteral("Lnr")), 12);
+            return true;
+        });
+        TFAuflistMessungen list;
+        list.show();
+        QTest::mouseClick(list.ButtonStart, Qt::LeftButton);
+        QCOMPARE(b.db.dm->TStatMat->rowCount(), 4);
+        QCOMPARE(b.db.dm->TStatMat->rowNumber(), 3);
+        QCOMPARE(b.db.dm->TStatMat->asInt(QStringLiteral("MessungNr")), 4);
+        QCOMPARE(list.model()->rowCount(), 4);
+        QVERIFY(list.isEnabled() && list.ButtonStart->isVisible());
+        QCOMPARE(qobject_cast<QCPCurve *>(graph.series(graphseries::Forward))->dataCount(), 12);
+    }
+};
+
+QTEST_MAIN(TestFAuflistMessungen)
+#include "tst_fauflistmessungen.moc"
