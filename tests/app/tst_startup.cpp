@@ -300,6 +300,27 @@ private slots:
         QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("Motorfunktionen"))->isVisible(), menuShown);
     }
 
+    void busyMotorDisablesItsCommandsAndTheDatabasePick()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        showMainWindow();
+        const auto enabled = [](const char *button) {
+            return FormStart->ToolBar1->findChild<QToolButton *>(QLatin1String(button))->isEnabled();
+        };
+        QList<bool> whileBusy;
+        QTimer::singleShot(50, FormStart, [&] {
+            whileBusy = {enabled("ToolButton13"), enabled("ToolButton15"), enabled("ToolButton18"),
+                         FormStart->findChild<QAction *>(QStringLiteral("DBOpen1"))->isEnabled()};
+        });
+        Motor1->setFAbort(false);
+        Motor1->StopTimeM(300);
+        QCOMPARE(whileBusy, (QList<bool>{false, false, false, false}));
+        QVERIFY(enabled("ToolButton13"));
+        QVERIFY(enabled("ToolButton15"));
+        QVERIFY(FormStart->findChild<QAction *>(QStringLiteral("DBOpen1"))->isEnabled());
+    }
+
     void languageSwitchRelabels()
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
