@@ -210,11 +210,15 @@ TEST_P(StreamCommands, SendTheirBytesAndResynchronise)
     port.sim().setTransmitting(true);
     std::this_thread::sleep_for(50ms);
     port.sim().clearLog();
+    const auto commandStart = AmplifierSimulator::Clock::now();
     EXPECT_EQ(c.command(port.port()), 0);
     EXPECT_EQ(port.bytes(c.bytes.size()), c.bytes);
     if (c.gapAfter > 0) {
+        // The simulator logs a byte when it reads it, which may be late for the byte before
+        // the pause and so shorten the logged gap; the byte after the pause, though, cannot
+        // be read before the pause has passed since the command began.
         const auto log = port.sim().log();
-        EXPECT_GE(log[c.gapAfter].at - log[c.gapAfter - 1].at, 300ms);
+        EXPECT_GE(log[c.gapAfter].at - commandStart, 300ms);
     }
 }
 
