@@ -422,8 +422,11 @@ void TMotor1::EndschalterSchliesser()
 
 void TMotor1::Motormodus(int mode)
 {
+    // Mode 6 ends a move of type 5 (it follows the stop command), so it is sent after a
+    // Stop as well.
+    const Exchange exchange(*this, true);
     if (m_online && FMotorTyp == MotorTyp5)
-        MotorSendLine("!" + QByteArray::number(mode));
+        sendLine("!" + QByteArray::number(mode));
 }
 
 // --- waits ------------------------------------------------------------------------------

@@ -9,11 +9,11 @@
 //
 // Stop (the Stop button, Esc, the hard stop) is separate and sticky: it moves the stop
 // generation on, so the operation it interrupts ends after its current wait, and from then
-// on only the stop commands (motorBreak, motorRESET, Close) reach the controller until the
-// user's next command calls beginCommand. Every operation checks this after every wait.
-// While an operation runs the driver is busy (isBusy, busyChanged); a watchdog's brake
-// never writes into that exchange: the exchange ends after its wait, then the brake goes.
-// Every wait is a WaitLoop; none spins.
+// on only the stop commands (motorBreak, motorRESET, Motormodus, Close) reach the
+// controller until the user's next command calls beginCommand. Every operation checks this
+// after every wait. While an operation runs the driver is busy (isBusy, busyChanged); a
+// watchdog's brake never writes into that exchange: the exchange ends after its wait,
+// then the brake goes. Every wait is a WaitLoop; none spins.
 #pragma once
 
 #include "motorprotocols.h"
@@ -120,7 +120,7 @@ public:
     bool TT3GetVal(int type, double &pos, bool &changed);
     // Type-4 revolution counting on position `x`.
     void GetUmdrehung(bool &changed, double x);
-    // Type 5: "!" + mode. Online, not aborted.
+    // Type 5: "!" + mode. Online, not aborted; also after a Stop.
     void Motormodus(int mode);
     // Limit switches normally closed / normally open. Online, not aborted.
     void EndschalterOffner();
