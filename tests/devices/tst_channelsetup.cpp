@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
+#include "manualwaitclock.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
 
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -159,6 +161,11 @@ private slots:
         m_sim->addRule("sbl? 2\r", {"ok\n"});
         m_sim->addRule("I\r", {"ok\r"});
         m_sim->setDtrReplies({"1.0\r"});
+        // The set-up's pauses of up to 3 s pass on a test clock, unless the device answers
+        // during the set-up: its answer has to arrive (and be discarded) within them.
+        std::optional<ManualWaitClock> clock;
+        if (!sent.contains("I\r") && !sent.contains("sbl? 2\r"))
+            clock.emplace(true);
         SerialLine *port = channel == 1 ? m_form->ApdComPort1 : m_form->ApdComPort2;
         ChannelLine &state = channel == 1 ? m_form->Port1 : m_form->Port2;
         const ChannelSetup result = channel == 1 ? m_form->initcom(code, Com, baud) : m_form->initcom2(code, Com, baud);
@@ -167,6 +174,7 @@ private slots:
         QCOMPARE(state.DeviceCode, code);
         QCOMPARE(framingOf(port->settings()), framing);
         QCOMPARE(m_sim->baud(), deviceBaud);
+        QTRY_COMPARE(m_sim->received(), sent);
         QTest::qWait(40);
         QCOMPARE(m_sim->received(), sent);
         QCOMPARE(state.Listening, !reply.isEmpty());
