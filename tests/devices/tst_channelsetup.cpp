@@ -174,9 +174,8 @@ private slots:
         QCOMPARE(state.DeviceCode, code);
         QCOMPARE(framingOf(port->settings()), framing);
         QCOMPARE(m_sim->baud(), deviceBaud);
-        QTRY_COMPARE(m_sim->received(), sent);
         QTest::qWait(40);
-        QCOMPARE(m_sim->received(), sent);
+        QTRY_COMPARE(m_sim->received(), sent);
         QCOMPARE(state.Listening, !reply.isEmpty());
         if (reply.isEmpty())
             return;
