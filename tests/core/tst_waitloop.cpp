@@ -50,17 +50,15 @@ private slots:
         QFETCH(int, timeoutMs);
         QFETCH(WaitEnd, end);
         bool condition = conditionAfterMs == 0;
-        // Sets the condition without any signal the wait listens to.
-        QTimer silent;
-        silent.setSingleShot(true);
-        connect(&silent, &QTimer::timeout, this, [&condition] { condition = true; });
-        silent.start(conditionAfterMs);
-        QTimer news;
-        news.setSingleShot(true);
-        news.start(conditionAfterMs + 1);
+        // Sets the condition; the wait listens to it only in the signal rows, and hears it
+        // after the condition was set (slots run in the order they were connected).
+        QTimer trigger;
+        trigger.setSingleShot(true);
+        connect(&trigger, &QTimer::timeout, this, [&condition] { condition = true; });
+        trigger.start(conditionAfterMs);
         WaitLoop wait;
         if (wake == QLatin1String("signal"))
-            wait.wakeOn(&news, &QTimer::timeout);
+            wait.wakeOn(&trigger, &QTimer::timeout);
         else
             wait.pollEvery(10);
         QCOMPARE(wait.until([&condition] { return condition; }, timeoutMs), end);
