@@ -88,8 +88,7 @@ public:
     void CancelComs();
 
     bool valueLoopRunning() const { return m_loopRunning; }
-    // The close button was used: the loop ended with the channels stopped.
-    // valueLoopStop of the window.
+    // valueLoopStop of the window: the close button ended the loop.
     bool valueLoopStop() const { return m_valueLoopStop; }
     double jogDistance() const { return m_jogDistance; }
 
