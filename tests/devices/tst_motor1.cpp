@@ -120,6 +120,18 @@ private slots:
         QVERIFY(b.sim.isMoving());
     }
 
+    // A type-0 controller that answers the standstill query within the pause after it: the
+    // answer is kept, so the wait ends instead of waiting for an answer already thrown away.
+    void type0QuickStandstillAnswerEndsTheWait()
+    {
+        MotorBench b(0);
+        b.sim.setReplyDelayMs(2);
+        QTimer::singleShot(3000, &b.motor, [&b] { b.motor.setFAbort(true); });
+        b.motor.MotorGoA(0.0);
+        QCOMPARE(b.motor.MotorStandstill, 1);
+        QVERIFY(!b.motor.FAbort());
+    }
+
     void hangUpMidMoveEndsWithMessage()
     {
         ScriptedDialogs dialogs;
