@@ -586,6 +586,16 @@ void TFormStart::ToolButton12Click()
         FormMotor->BitBtnStopClick();
 }
 
+void TFormStart::setDeviceActivity(bool motorBusy, bool tablesInUse)
+{
+    toolButton("ToolButton13")->setEnabled(!motorBusy);
+    for (const char *name : {"ToolButton15", "ToolButton18"})
+        toolButton(name)->setEnabled(!tablesInUse);
+    for (const char *name : {"DBOpen1", "DBCopy1", "Datenbankreorganisation2"})
+        if (QAction *item = menuItem(name))
+            item->setEnabled(!tablesInUse);
+}
+
 void TFormStart::Operator1Click()
 {
     ChangeUser();

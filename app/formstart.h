@@ -71,6 +71,11 @@ public:
     // the graph's limit-crossing button, the measurement list's display.
     void EditSkalaIDChange();
 
+    // While the motor driver is busy its reference run is disabled; while any driver is
+    // busy or a value loop runs, the commands that would close the tables they read
+    // (database pick, copy, reorganisation) are disabled. Stop stays enabled.
+    void setDeviceActivity(bool motorBusy, bool tablesInUse);
+
     // The log-on dialog run by ChangeUser (tests replace it); returns after it closed.
     void setLogonDialog(std::function<void()> dialog) { m_logonDialog = std::move(dialog); }
 

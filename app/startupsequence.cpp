@@ -21,6 +21,7 @@
 #include "formstart.h"
 #include "formtaster5.h"
 #include "getaddress.h"
+#include "heidenhain6.h"
 #include "motor1.h"
 #include "overloadcheck.h"
 #include "okrightdlg.h"
@@ -258,4 +259,18 @@ void StartupSequence::wire()
             plans->open();
         }
     });
+    // Busy drivers and a running value loop disable the main window's commands that would
+    // enter them or close their tables; the channels' watchdog brakes through the driver.
+    const auto deviceActivity = [] {
+        const bool motorBusy = Motor1->isBusy();
+        const bool readings = FormTaster5->isBusy() || Heidenhain1->isBusy() || Heidenhain2->isBusy()
+            || FormComDev->valueLoopRunning();
+        FormStart->setDeviceActivity(motorBusy, motorBusy || readings);
+    };
+    QObject::connect(Motor1, &TMotor1::busyChanged, FormStart, deviceActivity);
+    QObject::connect(FormTaster5, &TFormTaster5::busyChanged, FormStart, deviceActivity);
+    QObject::connect(Heidenhain1, &THeidenhain6::busyChanged, FormStart, deviceActivity);
+    QObject::connect(Heidenhain2, &THeidenhain6::busyChanged, FormStart, deviceActivity);
+    QObject::connect(FormComDev, &TFormComDev::valueLoopRunningChanged, FormStart, deviceActivity);
+    QObject::connect(FormTaster5, &TFormTaster5::motorBrakeRequested, Motor1, &TMotor1::brakeFromWatchdog);
 }

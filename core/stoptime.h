@@ -1,6 +1,6 @@
-// Millisecond waits that keep the windows responsive: a nested event loop runs until
-// the deadline, so a Stop click or arriving serial data is handled during the wait,
-// and the wait itself never spins.
+// Millisecond waits that keep the windows responsive: a wait (WaitLoop) runs until the
+// deadline, so a Stop click or arriving serial data is handled during the wait, and the
+// wait itself never spins. Both read the wait clock, which tests may move themselves.
 #pragma once
 
 #include <QtGlobal>
@@ -15,6 +15,6 @@ quint32 tickCount();
 // Tests move the counter next to its wrap point; the offset is added to every reading.
 void setTickOffset(quint32 offset);
 
-// Waits `ms` (clamped to 0..65535) milliseconds by the tick counter, processing pending
-// events at least once even for 0.
+// Waits `ms` (clamped to 0..65535) milliseconds, processing pending events at least once
+// even for 0; returns at once when the program is quitting.
 void StopTime(int ms);

@@ -8,15 +8,16 @@
 #include "formtaster5.h"
 
 #include "assembledchar.h"
+#include "busyscope.h"
 #include "globals.h"
 #include "heidenhain6.h"
 #include "readingrows.h"
 #include "serialline.h"
 #include "stoptime.h"
 #include "userdialogs.h"
+#include "waitloop.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
@@ -324,6 +325,7 @@ bool TFormTaster5::lacksLineSettings(int channel, int code)
 
 ChannelSetup TFormTaster5::setUp(int number, int code, int comPort, int baud)
 {
+    const BusyScope busy(m_busyDepth, [this](bool on) { emit busyChanged(on); });
     Channel &ch = channel(number);
     ch.line->Listening = false;
     setTracing(number);
@@ -556,23 +558,26 @@ void TFormTaster5::waitForLine(int number, QString &target)
     if (ch.reader->CancelJob())
         return;
     target.clear();
+    const BusyScope busy(m_busyDepth, [this](bool on) { emit busyChanged(on); });
     ch.waiting = true;
     ch.caught = false;
-    while (!ch.reader->CancelJob() && !ch.line->LineReady && !ch.caught) {
-        QEventLoop loop;
-        QTimer slice;
-        slice.setSingleShot(true);
-        connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(ch.port, &SerialLine::inputChanged, &loop, &QEventLoop::quit);
-        connect(ch.reader, &THeidenhain6::cancelJobChanged, &loop, &QEventLoop::quit);
-        slice.start(THeidenhain6::WaitSliceMs);
-        loop.exec();
-        if (!ch.reader->CancelJob())
-            ch.port->dispatchEvents();
-        if (number == 1 && !ch.line->Listening) {
-            ch.waiting = false;
-            return;
-        }
+    bool assemblyOff = false;
+    const auto lineOrEnd = [&] {
+        if (ch.reader->CancelJob() || ch.line->LineReady || ch.caught)
+            return true;
+        ch.port->dispatchEvents();
+        assemblyOff = number == 1 && !ch.line->Listening;
+        return assemblyOff || ch.reader->CancelJob() || ch.line->LineReady || ch.caught;
+    };
+    WaitLoop wait;
+    wait.wakeOn(ch.port, &SerialLine::inputChanged)
+        .wakeOn(ch.reader, &THeidenhain6::cancelJobChanged)
+        .pollEvery(THeidenhain6::WaitSliceMs);
+    if (wait.until(lineOrEnd) == WaitEnd::Quit)
+        ch.reader->setCancelJob(true);
+    if (assemblyOff) {
+        ch.waiting = false;
+        return;
     }
     ch.waiting = false;
     // Channel 2 leaves its ready flag: a second wait returns the same line at once.

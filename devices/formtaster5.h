@@ -82,6 +82,9 @@ public:
     // line settings for it: set up, the port would stay closed and every reading end at once.
     static bool lacksLineSettings(int channel, int code);
 
+    // A channel set-up or a wait for a line is in progress.
+    bool isBusy() const { return m_busyDepth > 0; }
+
     // --- waits for an assembled line --------------------------------------------------
     // Channel 1: waits for the next completed line and consumes it; returns at once with
     // `target` unchanged when cancelled on entry, with an empty `target` when line
@@ -113,6 +116,8 @@ public:
 signals:
     // The watchdog asks the motor driver to stop the motor (only when MotorConnected).
     void motorBrakeRequested();
+    // The channels became busy or idle.
+    void busyChanged(bool busy);
 
 private:
     struct Channel;
@@ -128,6 +133,7 @@ private:
     std::array<std::unique_ptr<Channel>, 2> m_channels;
     AmplifierActivation *m_amplifier = nullptr;
     QString m_traceFolder;
+    int m_busyDepth = 0;
 };
 
 // The one channel window and its two readers (the channels' cancel flags live there).

@@ -10,11 +10,13 @@
 // The terminator test looks at the character taken, whether or not the filter kept it.
 #include "heidenhain6.h"
 
+#include "busyscope.h"
+#include "waitloop.h"
+
 #include "serialline.h"
 #include "stoptime.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLocale>
 #include <QTimer>
 #include <algorithm>
@@ -264,14 +266,10 @@ bool THeidenhain6::waitForInput(int ms)
         return false;
     if (m_port->bytesWaiting() > 0)
         return true;
-    QEventLoop loop;
-    QTimer slice;
-    slice.setSingleShot(true);
-    connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(m_port, &SerialLine::inputChanged, &loop, &QEventLoop::quit);
-    connect(this, &THeidenhain6::cancelJobChanged, &loop, &QEventLoop::quit);
-    slice.start(std::max(ms, 1));
-    loop.exec();
+    WaitLoop wait;
+    wait.wakeOn(m_port, &SerialLine::inputChanged).wakeOn(this, &THeidenhain6::cancelJobChanged);
+    if (wait.until([this] { return m_cancelJob || m_port->bytesWaiting() > 0; }, std::max(ms, 1)) == WaitEnd::Quit)
+        setCancelJob(true);
     return !m_cancelJob;
 }
 
@@ -314,6 +312,7 @@ ReadEnd THeidenhain6::read(Reader reader, int argument)
         setCancelJob(true);
         return lost ? ReadEnd::DeviceLost : ReadEnd::NotReady;
     }
+    const BusyScope busy(m_busyDepth, [this](bool on) { emit busyChanged(on); });
     const ReadEnd end = readRow(rowOf(reader), argument);
     if (m_port->isDeviceLost())
         return ReadEnd::DeviceLost;

@@ -86,6 +86,9 @@ public:
     bool CancelJob() const;
     void setCancelJob(bool on);
 
+    // A read is in progress (the reader is mid-exchange with its device).
+    bool isBusy() const { return m_busyDepth > 0; }
+
     int Status() const;                 // -1 after Init/Close found no port, else 0
     bool HeidenhON() const;             // readers do nothing while false (design: true)
     void setHeidenhON(bool on);
@@ -102,13 +105,15 @@ public:
 
 signals:
     void cancelJobChanged(bool on);
+    void busyChanged(bool busy);
 
 private:
     ReadEnd readRow(const Row &row, int argument);
     ReadEnd collect(const Row &row, bool prepare = true);
     ReadEnd recordRead(bool computest);
     ReadEnd ibriRead();
-    // Waits for input, cancel or `ms`; false when the read must end (cancel or lost device).
+    // Waits for input, cancel or `ms`; false when the read must end (cancel, lost device,
+    // or the program quitting, which cancels the channel).
     bool waitForInput(int ms);
     bool portReady() const;
     void sendRequest(const QByteArray &request, int waitMs);
@@ -117,6 +122,7 @@ private:
 
     SerialLine *m_port;
     bool m_cancelJob = false;
+    int m_busyDepth = 0;
     int m_status = 0;
     bool m_heidenhOn = true;
     bool m_recordInProgress = false;   // ReadComputest / ReadAT180: survives between calls

@@ -5,12 +5,12 @@
 #include "globals.h"
 #include "motorini.h"
 #include "serialline.h"
-#include "stoptime.h"
 #include "texthelpers.h"
 #include "userdialogs.h"
+#include "waitclock.h"
+#include "waitloop.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -56,13 +56,50 @@ std::optional<double> toNumber(const QString &text)
 
 } // namespace
 
+// One operation of the driver; the driver is busy while any runs. A stop command begins in
+// the current stop generation; any other operation nested in one inherits the outer one's,
+// so the nested calls of an interrupted operation end as well. The last one to end sends
+// a brake a watchdog asked for meanwhile.
+class TMotor1::Exchange
+{
+public:
+    Exchange(TMotor1 &motor, bool stopCommand)
+        : m_motor(motor)
+        , m_outerGeneration(motor.m_scopeGeneration)
+        , m_outerStop(motor.m_scopeIsStop)
+    {
+        if (m_motor.m_busyDepth == 0 || stopCommand) {
+            m_motor.m_scopeGeneration = m_motor.m_stopGeneration;
+            m_motor.m_scopeIsStop = stopCommand;
+        }
+        if (m_motor.m_busyDepth++ == 0)
+            emit m_motor.busyChanged(true);
+    }
+    ~Exchange()
+    {
+        m_motor.m_scopeGeneration = m_outerGeneration;
+        m_motor.m_scopeIsStop = m_outerStop;
+        if (--m_motor.m_busyDepth > 0)
+            return;
+        emit m_motor.busyChanged(false);
+        if (m_motor.m_brakePending) {
+            m_motor.m_brakePending = false;
+            m_motor.motorBreak();
+        }
+    }
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+
+private:
+    TMotor1 &m_motor;
+    quint64 m_outerGeneration;
+    bool m_outerStop;
+};
+
 TMotor1::TMotor1(QObject *parent)
     : QObject(parent)
     , m_port(new SerialLine(this))
 {
-    m_watchdog.setInterval(WatchdogMs);
-    m_watchdog.setSingleShot(true);
-    connect(&m_watchdog, &QTimer::timeout, this, &TMotor1::Timer2Timer);
     connect(m_port, &SerialLine::dataAvailable, this, &TMotor1::onDataAvailable);
     connect(m_port, &SerialLine::inputChanged, this, &TMotor1::wake);
     connect(m_port, &SerialLine::deviceLost, this, &TMotor1::onDeviceLost);
@@ -80,6 +117,45 @@ void TMotor1::setFOnline(bool on)
 {
     m_online = on;
     emit wake();
+}
+
+void TMotor1::Stop()
+{
+    ++m_stopGeneration;
+    m_stopped = true;
+    emit wake();
+}
+
+void TMotor1::beginCommand()
+{
+    m_stopped = false;
+}
+
+void TMotor1::brakeFromWatchdog()
+{
+    if (!isBusy()) {
+        motorBreak();
+        return;
+    }
+    ++m_stopGeneration;
+    m_brakePending = true;
+    emit wake();
+}
+
+bool TMotor1::interrupted() const
+{
+    if (m_abort || m_stopGeneration != m_scopeGeneration)
+        return true;
+    // A stop command still goes out after a Stop and while the program quits.
+    return !m_scopeIsStop && (m_stopped || WaitLoop::quitRequested());
+}
+
+bool TMotor1::pause(int ms)
+{
+    WaitLoop wait;
+    wait.wakeOn(this, &TMotor1::wake);
+    wait.until([this] { return interrupted(); }, std::clamp(ms, 0, 65535));
+    return !interrupted();
 }
 
 // --- connection -------------------------------------------------------------------------
@@ -104,8 +180,9 @@ void TMotor1::MotorOpen(int com)
     }
     m_port->setTrace({.on = true, .path = portFile("motor.TRC"), .capBytes = TraceCapBytes});
     m_port->setLog({.on = true, .path = portFile("motor.LOG"), .capBytes = LogCapBytes});
+    const Exchange exchange(*this, true);
     const bool opened = m_port->setComNumber(com) && m_port->open();
-    StopTime(100);
+    pause(100);
     if (!opened || !m_port->isOpen()) {
         showError(globals::DictText[SlotPortError]);
         setFAbort(true);
@@ -153,21 +230,27 @@ void TMotor1::StoPCom()
 
 void TMotor1::MotorSendLine(const QByteArray &text)
 {
-    if (m_abort)
+    const Exchange exchange(*this, false);
+    sendLine(text);
+}
+
+void TMotor1::sendLine(const QByteArray &text, bool keepReply)
+{
+    if (interrupted())
         return;
     const MotorTypeInfo *info = motorprotocols::typeInfo(FMotorTyp);
     if (!info || FMotorTyp == MotorTyp4FM)
         return;
-    ListeningPause pause(m_listening);
+    ListeningPause listeningOff(m_listening);
     if (info->flushBefore) {
         m_port->flushOutput();
         m_port->flushInput();
     }
-    if (info->waitBeforeMs > 0)
-        StopTime(info->waitBeforeMs);
+    if (info->waitBeforeMs > 0 && !pause(info->waitBeforeMs))
+        return;
     m_port->write(motorprotocols::framed(FMotorTyp, text));
-    StopTime(info->waitAfterMs);
-    if (info->flushInAfter)
+    pause(info->waitAfterMs);
+    if (info->flushInAfter && !keepReply)
         m_port->flushInput();
 }
 
@@ -183,10 +266,10 @@ void TMotor1::sendFm(const QByteArray &text, bool flushAfter)
 {
     m_port->flushInput();
     m_listening = false;
-    if (m_abort)
+    if (interrupted())
         return;
     m_port->write(motorprotocols::framed(MotorTyp4FM, text));
-    StopTime(5);
+    pause(5);
     if (flushAfter)
         m_port->flushInput();
     m_listening = true;
@@ -198,7 +281,7 @@ void TMotor1::escStop()
     m_port->flushInput();
     m_port->flushOutput();
     m_port->putChar('\x1B');
-    StopTime(50);
+    pause(50);
     m_port->flushInput();
     m_port->flushOutput();
     m_listening = true;
@@ -209,7 +292,7 @@ void TMotor1::blankReset()
     m_port->flushOutput();
     m_port->flushInput();
     m_port->putChar(' ');
-    StopTime(100);
+    pause(100);
     m_port->flushOutput();
     m_port->flushInput();
 }
@@ -218,13 +301,16 @@ void TMotor1::fmStart(const QByteArray &bytes)
 {
     m_listening = false;
     m_port->write(bytes);
-    StopTime(2);
+    pause(2);
     m_port->flushInput();
     m_listening = true;
 }
 
 void TMotor1::run(MotorOp op, double value)
 {
+    const Exchange exchange(*this, op == MotorOp::Break || op == MotorOp::Reset);
+    if (interrupted())
+        return;
     const MotorCommands commands = motorprotocols::commands(
         FMotorTyp, op,
         {.value = value, .stepsPerMM = FStepsPerMM, .speedPer1MM = MotorSettings.SpeedPer1MM,
@@ -232,17 +318,17 @@ void TMotor1::run(MotorOp op, double value)
     if (!commands.warning.isEmpty())
         showWarning(commands.warning);
     for (const MotorStep &step : commands.steps) {
-        if (m_abort)
+        if (interrupted())
             return;
         switch (step.kind) {
         case MotorStep::Kind::Line:
             if (FMotorTyp == MotorTyp4FM)
                 sendFm(step.text, true);
             else
-                MotorSendLine(step.text);
+                sendLine(step.text);
             break;
         case MotorStep::Kind::Wait:
-            StopTime(step.ms);
+            pause(step.ms);
             break;
         case MotorStep::Kind::Standstill:
             MotorAfterMove();
@@ -336,33 +422,39 @@ void TMotor1::EndschalterSchliesser()
 
 void TMotor1::Motormodus(int mode)
 {
-    if (m_online && !m_abort && FMotorTyp == MotorTyp5)
-        MotorSendLine("!" + QByteArray::number(mode));
+    // Mode 6 ends a move of type 5 (it follows the stop command), so it is sent after a
+    // Stop as well.
+    const Exchange exchange(*this, true);
+    if (m_online && FMotorTyp == MotorTyp5)
+        sendLine("!" + QByteArray::number(mode));
 }
 
 // --- waits ------------------------------------------------------------------------------
 
-void TMotor1::waitUntil(const std::function<bool()> &done)
+bool TMotor1::waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    QEventLoop loop;
-    const QMetaObject::Connection c = connect(this, &TMotor1::wake, &loop, &QEventLoop::quit);
-    while (!done()) {
-        m_port->dispatchEvents();
-        if (done())
-            break;
-        loop.exec();
-    }
-    disconnect(c);
+    WaitLoop wait;
+    wait.wakeOn(this, &TMotor1::wake).wakeOn(m_port, &SerialLine::inputChanged);
+    return wait.until(
+               [&] {
+                   if (interrupted())
+                       return true;
+                   m_port->dispatchEvents();
+                   return interrupted() || done();
+               },
+               timeoutMs)
+        != WaitEnd::Deadline;
 }
 
 void TMotor1::StopTimeM(int ms)
 {
-    StopTime(ms);
+    const Exchange exchange(*this, false);
+    pause(ms);
 }
 
 void TMotor1::collectWaiting(QString &into)
 {
-    while (!m_abort && m_port->bytesWaiting() > 0) {
+    while (!interrupted() && m_port->bytesWaiting() > 0) {
         const std::optional<char> c = m_port->takeChar();
         if (!c)
             break;
@@ -373,24 +465,29 @@ void TMotor1::collectWaiting(QString &into)
 
 void TMotor1::MotorAfterMove()
 {
-    if (!m_online || m_abort)
+    const Exchange exchange(*this, false);
+    if (!m_online || interrupted())
         return;
     const MotorTypeInfo *info = motorprotocols::typeInfo(FMotorTyp);
     if (!info)
         return;
     if (FMotorTyp == MotorTyp0) {
-        MotorSendLine(":MS");
-        // The controller answers once the move has ended.
-        waitUntil([this] {
-            while (!m_abort && m_port->bytesWaiting() > 0) {
-                const std::optional<char> c = m_port->takeChar();
-                if (c && (*c == 'S' || *c == 'Y')) {
-                    MotorStandstill = 1;
-                    return true;
+        // The answer may come within the pause after the query: it is kept, not flushed.
+        sendLine(":MS", true);
+        // The controller answers once the move has ended, however long it takes; Stop,
+        // abort and quit end the wait earlier.
+        waitUntil(
+            [this] {
+                while (m_port->bytesWaiting() > 0) {
+                    const std::optional<char> c = m_port->takeChar();
+                    if (c && (*c == 'S' || *c == 'Y')) {
+                        MotorStandstill = 1;
+                        return true;
+                    }
                 }
-            }
-            return m_abort || !m_port->isOpen();
-        });
+                return !m_port->isOpen();
+            },
+            WaitLoop::NoDeadline);
         return;
     }
     if (!info->pollText.isEmpty())
@@ -405,20 +502,19 @@ void TMotor1::standstillPoll(const MotorTypeInfo &info)
     m_port->flushInput();
     FReply.clear();
     for (;;) {
-        StopTime(400);
-        if (!m_online || m_abort)
+        if (!pause(400) || !m_online)
             break;
         m_port->write(info.pollText);
-        StopTime(100);
+        pause(100);
         collectWaiting(FReply);
         m_port->flushOutput();
         m_port->flushInput();
         const QString reply = FReply.trimmed();
-        if (m_abort || std::any_of(info.standstillMarks.begin(), info.standstillMarks.end(),
+        if (interrupted() || std::any_of(info.standstillMarks.begin(), info.standstillMarks.end(),
                                    [&reply](char mark) { return reply.contains(QLatin1Char(mark)); }))
             break;
     }
-    if (!m_abort)
+    if (!interrupted())
         m_listening = true;
     if (FMotorTyp == MotorTyp5)
         Motormodus(6);
@@ -426,34 +522,35 @@ void TMotor1::standstillPoll(const MotorTypeInfo &info)
 
 void TMotor1::MotorAfterMoveBerger()
 {
-    if (FMotorTyp != MotorTyp3Berger)
+    const Exchange exchange(*this, false);
+    if (FMotorTyp != MotorTyp3Berger || interrupted())
         return;
     m_port->flushOutput();
     m_port->flushInput();
     FReply.clear();
     for (int poll = 0; poll < BergerPolls; ++poll) {
-        StopTime(400);
-        if (!m_online || m_abort)
+        if (!pause(400) || !m_online)
             break;
         m_port->write("?");
-        StopTime(100);
+        pause(100);
         collectWaiting(FReply);
         m_port->flushOutput();
         m_port->flushInput();
-        if (FReply.trimmed().contains(u'1') || m_abort)
+        if (FReply.trimmed().contains(u'1') || interrupted())
             break;
     }
 }
 
 void TMotor1::StartProgramBerger(int number, bool asLetter)
 {
-    if (FMotorTyp != MotorTyp3Berger || m_abort || number < 1 || number > 9)
+    const Exchange exchange(*this, false);
+    if (FMotorTyp != MotorTyp3Berger || interrupted() || number < 1 || number > 9)
         return;
     MotorAfterMoveBerger();
-    if (m_abort)
+    if (interrupted())
         return;
     m_port->write(asLetter ? QByteArray(1, static_cast<char>('A' + number - 1)) : QByteArray::number(number));
-    StopTime(10);
+    pause(10);
 }
 
 // --- replies ----------------------------------------------------------------------------
@@ -481,51 +578,78 @@ void TMotor1::onDataAvailable(int count)
 
 void TMotor1::LoopforVal3(QString &text)
 {
-    if (m_abort)
-        return;
+    const Exchange exchange(*this, false);
+    if (!interrupted())
+        waitForReply(text, WaitLoop::NoDeadline);
+}
+
+bool TMotor1::waitForReply(QString &text, int timeoutMs)
+{
     text.clear();
     // A closed port delivers nothing more: the wait ends instead of hanging until Stop.
-    waitUntil([this] { return m_abort || m_replyReady || !m_listening || !m_port->isOpen(); });
-    if (!m_abort && m_replyReady)
+    const bool inTime = waitUntil([this] { return m_replyReady || !m_listening || !m_port->isOpen(); }, timeoutMs);
+    if (!interrupted() && m_replyReady)
         text = m_reply;
+    return inTime;
 }
 
 void TMotor1::ReadInputs()
 {
-    if (!m_online || m_abort || FMotorTyp != MotorTyp1)
+    const Exchange exchange(*this, false);
+    if (!m_online || interrupted() || FMotorTyp != MotorTyp1)
         return;
     m_port->dispatchEvents();
     m_listening = true;
     FReply.clear();
     m_replyReady = false;
     m_port->write("A129\r");
-    LoopforVal3(MotorReplyLine);
+    // A silent controller gives an empty reply after the watchdog time instead of a hang.
+    waitForReply(MotorReplyLine, WatchdogMs);
     FReply = motorprotocols::switchDigit(MotorReplyLine);
 }
 
 bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
 {
-    if (m_abort)
+    const Exchange exchange(*this, false);
+    if (interrupted())
         return false;
     m_listening = true;
-    StopTime(3);
-    m_watchdog.start();
+    if (!pause(3))
+        return false;
+    const WaitClock &clock = WaitClock::current();
+    const qint64 watchdogAt = clock.nowMs() + WatchdogMs;
+    bool watchdogFired = false;
+    // The reply, or false once the read has to end. A reply later than the watchdog time
+    // brakes the motor (motor option on): the read then ends, and the late reply is
+    // nobody's; the brake follows the read, never into it.
+    const auto replyInto = [&](QString &line) {
+        for (;;) {
+            const int left = watchdogFired ? WaitLoop::NoDeadline
+                                           : static_cast<int>(std::max<qint64>(watchdogAt - clock.nowMs(), 0));
+            if (waitForReply(line, left))
+                return !interrupted();
+            watchdogFired = true;
+            Timer2Timer();
+            if (interrupted())
+                return false;
+        }
+    };
     std::optional<double> read;
     QString line;
-    while (!read && !m_abort && m_port->isOpen()) {
+    while (!read && !interrupted() && m_port->isOpen()) {
         m_replyReady = false;
         switch (type) {
         case MotorTyp1:
             m_port->write("Z\r");
-            StopTime(2);
-            LoopforVal3(line);
+            if (!pause(2) || !replyInto(line))
+                break;
             StripLeadingZeros(line);
             read = toNumber(line);
             break;
         case MotorTyp4FM: {
             SendLineFM("1PA", 1, 0);
-            StopTime(10);
-            LoopforVal3(line);
+            if (!pause(10) || !replyInto(line))
+                break;
             m_replyReady = false;
             qint32 counts = 0;
             if (motorprotocols::parseFmPosition(line, counts))
@@ -534,7 +658,8 @@ bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
         }
         case MotorTyp5: {
             m_port->write("#1C\r");
-            LoopforVal3(line);
+            if (!replyInto(line))
+                break;
             const qsizetype c = line.indexOf(u'C');
             if (c >= 0)
                 read = toNumber(line.mid(c + 1));
@@ -542,17 +667,16 @@ bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
         }
         case MotorTyp6:
             m_port->write("smgap\r");
-            LoopforVal3(line);
+            if (!replyInto(line))
+                break;
             read = toNumber(line);
             break;
         default:
-            m_watchdog.stop();
             return false;
         }
-        if (!read && !m_abort)
+        if (!read && !interrupted())
             m_port->flushInput();
     }
-    m_watchdog.stop();
     if (!read)
         return false;
     pos = *read / FStepsPerMM;
@@ -581,9 +705,8 @@ void TMotor1::GetUmdrehung(bool &changed, double x)
 
 void TMotor1::Timer2Timer()
 {
-    m_watchdog.stop();
     if (globals::isSet(globals::MotorConnected))
-        motorBreak();
+        brakeFromWatchdog();
 }
 
 void TMotor1::onDeviceLost(const QString &message)

@@ -3,9 +3,17 @@
 // position and switch inputs) that each motor type maps onto its own commands.
 //
 // States: offline (FOnline clear: the guarded operations do nothing) -> online after the
-// caller sets FOnline and MotorOpen succeeds -> aborted (FAbort set by Close, a Stop, an
-// open failure or a lost device: every wait ends and nothing more is sent) -> online again
-// when the caller clears FAbort. Every wait is a nested event loop; none spins.
+// caller sets FOnline and MotorOpen succeeds -> aborted (FAbort set by Close, an open
+// failure or a lost device: every wait ends and nothing more is sent) -> online again when
+// the caller clears FAbort.
+//
+// Stop (the Stop button, Esc, the hard stop) is separate and sticky: it moves the stop
+// generation on, so the operation it interrupts ends after its current wait, and from then
+// on only the stop commands (motorBreak, motorRESET, Motormodus, Close) reach the
+// controller until the user's next command calls beginCommand. Every operation checks this
+// after every wait. While an operation runs the driver is busy (isBusy, busyChanged); a
+// watchdog's brake never writes into that exchange: the exchange ends after its wait,
+// then the brake goes. Every wait is a WaitLoop; none spins.
 #pragma once
 
 #include "motorprotocols.h"
@@ -13,7 +21,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class SerialLine;
@@ -33,6 +40,19 @@ public:
     // The online flag: the driver is connected; clearing it ends the standstill polls.
     bool FOnline() const { return m_online; }
     void setFOnline(bool on);
+
+    // --- Stop and busy state ----------------------------------------------------------
+    // Stop, Esc or the hard stop: the operation in progress ends after its current wait;
+    // only stop commands are sent until beginCommand.
+    void Stop();
+    // The user gave a new command: operations are accepted again after a Stop.
+    void beginCommand();
+    bool isStopped() const { return m_stopped; }
+    // An operation is in progress (the driver is mid-exchange with the controller).
+    bool isBusy() const { return m_busyDepth > 0; }
+    // A watchdog asks for the brake: sent at once when idle; while busy, the exchange in
+    // flight ends after its current wait and the brake follows it.
+    void brakeFromWatchdog();
 
     QString FReply;                  // last reply; after ReadInputs the switch-input digit
     double FStepsPerMM = 0.0;        // steps per mm (or degree); 0 becomes 20.0 on open
@@ -94,27 +114,39 @@ public:
     // Type 1: reads the switch-input digit into FReply. Online, not aborted.
     void ReadInputs();
     // Reads the position of a type 1, 4, 5 or 6 controller in mm into `pos` and whether it
-    // changed; re-reads until the reply converts or FAbort is set. Arms the brake watchdog
-    // while it waits. False (pos unchanged) when no position was read.
+    // changed; re-reads until the reply converts, FAbort is set or a Stop comes. When no
+    // reply converts within the 1000 ms watchdog and the motor option is on, the read
+    // fails and the motor is braked. False (pos unchanged) when no position was read.
     bool TT3GetVal(int type, double &pos, bool &changed);
     // Type-4 revolution counting on position `x`.
     void GetUmdrehung(bool &changed, double x);
-    // Type 5: "!" + mode. Online, not aborted.
+    // Type 5: "!" + mode. Online, not aborted; also after a Stop.
     void Motormodus(int mode);
     // Limit switches normally closed / normally open. Online, not aborted.
     void EndschalterOffner();
     void EndschalterSchliesser();
     // Waits for the next complete reply into `text`; returns early with an empty text when
-    // collection is off; nothing when aborted.
+    // collection is off; nothing when aborted or stopped.
     void LoopforVal3(QString &text);
-    // Waits `ms` milliseconds processing events.
+    // Waits `ms` milliseconds processing events; ends early on abort or Stop.
     void StopTimeM(int ms);
 
 signals:
     // A wait should re-check its condition.
     void wake();
+    // The driver became busy or idle.
+    void busyChanged(bool busy);
 
 private:
+    class Exchange;
+    // The operation in progress must end: aborted, stopped or braked since it began, or the
+    // program is quitting.
+    bool interrupted() const;
+    // Waits `ms` milliseconds or until interrupted; true when the operation may go on.
+    bool pause(int ms);
+    // Sends `text` with the type's framing and pauses; `keepReply` keeps input that
+    // arrives during the pause after it (the answer to a query).
+    void sendLine(const QByteArray &text, bool keepReply = false);
     void run(MotorOp op, double value);
     void sendFm(const QByteArray &text, bool flushAfter);
     void escStop();
@@ -122,15 +154,23 @@ private:
     void fmStart(const QByteArray &bytes);
     void standstillPoll(const MotorTypeInfo &info);
     void collectWaiting(QString &into);
-    // Runs a nested event loop until `done`, re-checked on every wake.
-    void waitUntil(const std::function<bool()> &done);
+    // Waits until `done` or interrupted, re-checked on every wake and new input; at most
+    // `timeoutMs` (WaitLoop::NoDeadline: no limit). False when it ended on its deadline.
+    bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+    // Waits for the next reply; false when the deadline passed first.
+    bool waitForReply(QString &text, int timeoutMs);
     void onDataAvailable(int count);
     void onDeviceLost(const QString &message);
     void Timer2Timer();
 
     SerialLine *m_port = nullptr;
-    QTimer m_watchdog;
     MotorReplyCollector m_collector;
+    quint64 m_stopGeneration = 0;    // moves on with every Stop and watchdog brake
+    quint64 m_scopeGeneration = 0;   // the generation the operation in progress began in
+    bool m_scopeIsStop = false;      // the operation in progress is a stop command
+    bool m_stopped = false;
+    int m_busyDepth = 0;
+    bool m_brakePending = false;
     bool m_abort = false;
     bool m_online = false;
     bool m_listening = false;        // MotorListening

@@ -1,8 +1,8 @@
 // TFormComDev: the window stays thin; opening the channels is DeviceSetup, the option
 // positions ReserveOptions, the speed measurement SpeedCheck and the sensor copy
-// SensorWriteBack. The value loop runs inside the test button's handler; the close
-// button, handled inside the loop's waits, sets valueLoopStop and stops the channels,
-// and the loop ends when control returns to it.
+// SensorWriteBack. The value loop runs from a timer, one reading per tick; it ends when
+// channel 1 is cancelled, the close button sets valueLoopStop, the window closes or hides,
+// or the program quits. A reading in progress when the window goes is cancelled.
 #include "formcomdev.h"
 
 #include "channelcommands.h"
@@ -24,11 +24,13 @@
 #include "table.h"
 #include "tdm.h"
 #include "userdialogs.h"
+#include "waitloop.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 TFormComDev *FormComDev = nullptr;
@@ -103,6 +106,10 @@ TFormComDev::TFormComDev(Parts parts, QWidget *parent)
         .motorCom = [] { return MotorIni::read(MotorIni::path()).IniComPort; }, .wait = {}});
     m_setup->setCancelComs([this] { CancelComs(); });
     buildWindow();
+    m_valueTimer = new QTimer(this);
+    m_valueTimer->setSingleShot(true);
+    connect(m_valueTimer, &QTimer::timeout, this, &TFormComDev::valueTick);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TFormComDev::endValueLoop);
     FormComDev = this;
 }
 
@@ -326,6 +333,8 @@ void TFormComDev::resetMotorPosition()
 
 void TFormComDev::Button1Click()
 {
+    if (m_loopRunning)
+        return;
     m_testButton->setEnabled(false);
     resetMotorPosition();
     m_valueLoopStop = false;
@@ -361,57 +370,89 @@ void TFormComDev::Button1Click()
 
 void TFormComDev::ShowValues()
 {
-    THeidenhain6 &reader1 = *m_parts.channels.Heidenhain1;
-    THeidenhain6 &reader2 = *m_parts.channels.Heidenhain2;
+    if (m_loopRunning)
+        return;
     resetMotorPosition();
     m_valK[3]->setVisible(DeviceFacts::of(globals::DeviceCodeB).speedFromAngle);
+    m_passes = 0;
     m_loopRunning = true;
-    int passes = 0;
-    while (!reader1.CancelJob() && !m_valueLoopStop) {
-        StopTime(0);
-        if (reader1.CancelJob() || m_valueLoopStop)
-            break;
-        const int codeA = globals::DeviceCodeA;
-        double main = 0.0;
-        double second = 0.0;
-        const ReadResult read = m_parts.readings.TT1GetVal(codeA, globals::ComPortA, main, second, 0);
-        if (read.status == ReadStatus::Failed) {
-            showMessage(read.message);
-            reader1.setCancelJob(true);
-        } else if (m_parts.overload.TestOverLoad(main)) {
-            reader1.setCancelJob(true);
-        }
-        if (m_useCom2->isChecked() && !reader2.CancelJob()) {
-            double value2 = 0.0;
-            double second2 = 0.0;
-            m_parts.readings.TT2GetVal(globals::DeviceCodeB, globals::ComPortB, value2, second2, 0);
-            const DeviceFacts &deviceB = DeviceFacts::of(globals::DeviceCodeB);
-            const double calibration2 = deviceB.calibrated ? setUp().asDouble(QStringLiteral("SensorKalibrierwert2")) : 1.0;
-            m_valK[2]->setText(fixed(value2 * calibration2, deviceB.channelBDecimals));
-        }
-        const DeviceFacts &deviceA = DeviceFacts::of(codeA);
-        const double shownMain = deviceA.calibrated ? main * setUp().asDouble(QStringLiteral("SensorKalibrierwert1")) : main;
-        m_valK[0]->setText(fixed(shownMain, 4));
-        if (deviceA.second == SecondValue::Degrees)
-            m_valK[1]->setText(fixed(second / globals::CountsPerDegree, 4));
-        else if (deviceA.second == SecondValue::Shown)
-            m_valK[1]->setText(fixed(second, 4));
+    m_testButton->setEnabled(false);
+    emit valueLoopRunningChanged(true);
+    m_valueTimer->start(0);
+}
 
-        const bool motorOn = globals::isSet(globals::MotorConnected) && m_parts.motor;
-        double motorPosition = 0.0;
-        if (motorOn && m_useMotorPos->isChecked()) {
-            bool changed = false;
-            m_parts.motor->TT3GetVal(setUp().asInt(QStringLiteral("MotorTyp")), motorPosition, changed);
-            m_valK[4]->setText(fixed(motorPosition, 4));
-        }
-        if (deviceA.speedFromAngle)
-            SpeedCheck(second, m_jogDistance);
-        else if (motorOn)
-            SpeedCheck(motorPosition, m_jogDistance);
-        m_valK[5]->setText(fixed(++passes, 0));
-        StopTime(ValueLoopPauseMs);
+bool TFormComDev::valueLoopGoesOn() const
+{
+    return m_loopRunning && !m_valueLoopStop && !m_parts.channels.Heidenhain1->CancelJob() && isVisible()
+        && !WaitLoop::quitRequested();
+}
+
+void TFormComDev::valueTick()
+{
+    if (!valueLoopGoesOn()) {
+        endValueLoop();
+        return;
     }
+    THeidenhain6 &reader1 = *m_parts.channels.Heidenhain1;
+    THeidenhain6 &reader2 = *m_parts.channels.Heidenhain2;
+    const int codeA = globals::DeviceCodeA;
+    double main = 0.0;
+    double second = 0.0;
+    const ReadResult read = m_parts.readings.TT1GetVal(codeA, globals::ComPortA, main, second, 0);
+    // The window closed, hid or the program quits while the reading waited.
+    if (!m_loopRunning)
+        return;
+    if (read.status == ReadStatus::Failed) {
+        showMessage(read.message);
+        reader1.setCancelJob(true);
+    } else if (m_parts.overload.TestOverLoad(main)) {
+        reader1.setCancelJob(true);
+    }
+    if (m_useCom2->isChecked() && !reader2.CancelJob()) {
+        double value2 = 0.0;
+        double second2 = 0.0;
+        m_parts.readings.TT2GetVal(globals::DeviceCodeB, globals::ComPortB, value2, second2, 0);
+        const DeviceFacts &deviceB = DeviceFacts::of(globals::DeviceCodeB);
+        const double calibration2 = deviceB.calibrated ? setUp().asDouble(QStringLiteral("SensorKalibrierwert2")) : 1.0;
+        m_valK[2]->setText(fixed(value2 * calibration2, deviceB.channelBDecimals));
+    }
+    const DeviceFacts &deviceA = DeviceFacts::of(codeA);
+    const double shownMain = deviceA.calibrated ? main * setUp().asDouble(QStringLiteral("SensorKalibrierwert1")) : main;
+    m_valK[0]->setText(fixed(shownMain, 4));
+    if (deviceA.second == SecondValue::Degrees)
+        m_valK[1]->setText(fixed(second / globals::CountsPerDegree, 4));
+    else if (deviceA.second == SecondValue::Shown)
+        m_valK[1]->setText(fixed(second, 4));
+
+    const bool motorOn = globals::isSet(globals::MotorConnected) && m_parts.motor;
+    double motorPosition = 0.0;
+    if (motorOn && m_useMotorPos->isChecked()) {
+        bool changed = false;
+        m_parts.motor->TT3GetVal(setUp().asInt(QStringLiteral("MotorTyp")), motorPosition, changed);
+        m_valK[4]->setText(fixed(motorPosition, 4));
+    }
+    if (deviceA.speedFromAngle)
+        SpeedCheck(second, m_jogDistance);
+    else if (motorOn)
+        SpeedCheck(motorPosition, m_jogDistance);
+    m_valK[5]->setText(fixed(++m_passes, 0));
+    if (valueLoopGoesOn())
+        m_valueTimer->start(ValueLoopPauseMs);
+    else
+        endValueLoop();
+}
+
+void TFormComDev::endValueLoop()
+{
+    m_valueTimer->stop();
+    if (!m_loopRunning)
+        return;
     m_loopRunning = false;
+    // A reading that waits for its device would outlive the window: it is cancelled.
+    m_parts.channels.Heidenhain1->setCancelJob(true);
+    m_parts.channels.Heidenhain2->setCancelJob(true);
+    m_testButton->setEnabled(true);
+    emit valueLoopRunningChanged(false);
 }
 
 void TFormComDev::Button2Click()
@@ -586,6 +627,13 @@ void TFormComDev::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    endValueLoop();
     FormClose();
     event->accept();
+}
+
+void TFormComDev::hideEvent(QHideEvent *event)
+{
+    endValueLoop();
+    QWidget::hideEvent(event);
 }

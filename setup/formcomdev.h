@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 class RotaryDrive;
 class TFormMotor;
@@ -68,9 +69,11 @@ public:
 
     // --- handlers ----------------------------------------------------------------------
     // Connection test: checks MaxKraft, connects the motor when on, opens the channels and
-    // runs the value loop until channel 1 is cancelled or the window closes.
+    // starts the value loop. Nothing while the loop runs.
     void Button1Click();
-    // The value loop (ShowValues); returns when it ends.
+    // Starts the value loop (ShowValues): one reading per timer tick, 20 ms apart, until
+    // channel 1 is cancelled, the window closes or hides, or the program quits. Returns at
+    // once; the test button stays disabled while the loop runs.
     void ShowValues();
     // Close button: ends the value loop, stops the channels and the motor, closes.
     void Button2Click();
@@ -84,12 +87,17 @@ public:
     void CancelComs();
 
     bool valueLoopRunning() const { return m_loopRunning; }
-    // valueLoopStop of the window.
+    // valueLoopStop of the window: the close button ended the loop.
     bool valueLoopStop() const { return m_valueLoopStop; }
     double jogDistance() const { return m_jogDistance; }
 
+signals:
+    // The value loop started or ended.
+    void valueLoopRunningChanged(bool running);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -105,12 +113,19 @@ private:
     bool correctionShown() const;
     void saveSetUp();
     void resetMotorPosition();
+    // One pass of the value loop: readings of both channels and the motor, shown.
+    void valueTick();
+    bool valueLoopGoesOn() const;
+    // Ends the value loop; a reading still in progress is cancelled.
+    void endValueLoop();
 
     Parts m_parts;
     std::unique_ptr<DeviceSetup> m_setup;
     std::unique_ptr<::SpeedCheck> m_speed;
     bool m_valueLoopStop = false;
     bool m_loopRunning = false;
+    QTimer *m_valueTimer = nullptr;
+    int m_passes = 0;
     double m_jogDistance = 10.0;
 
     QGroupBox *m_groupA = nullptr;

@@ -148,6 +148,7 @@ TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
     popup->addAction(QStringLiteral("als Optikposition speichern"));
     popup->addAction(QStringLiteral("als Kopfposition speichern"));
     setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_motor, &TMotor1::busyChanged, this, &TFormMotor::applyBusy);
     connect(this, &QWidget::customContextMenuRequested, popup,
             [this, popup](const QPoint &at) { popup->popup(mapToGlobal(at)); });
 }
@@ -170,6 +171,16 @@ void TFormMotor::showEvent(QShowEvent *e)
 void TFormMotor::FormCreate()
 {
     ReadMotorIni(m_motor);
+}
+
+void TFormMotor::applyBusy(bool busy)
+{
+    if (!m_connected)
+        return;
+    // Stop and close stay usable: they are how a running command is ended.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_groupBox1, m_toolButton1, m_toolButton2, m_toolButton4,
+                                                       m_toolBEndPos, m_toolBOptikPos, m_toolBKopfPos, m_toolBExtern})
+        w->setEnabled(!busy);
 }
 
 void TFormMotor::setConnectedControls(bool on)
@@ -238,6 +249,7 @@ void TFormMotor::ButtonInitClick()
         globals::ComError = globals::FlagTrue;
         return;
     }
+    m_motor.beginCommand();
     m_motor.setFAbort(false);
     m_motor.setFOnline(true);
     m_motor.MotorOpen(MotorSettings.IniComPort);
@@ -266,8 +278,11 @@ void TFormMotor::BitBtnStopClick()
         FormCreate();
         ButtonInitClick();
     }
+    // The click may run inside a wait of the command it interrupts: that command ends when
+    // its wait returns, and only the stop commands below reach the controller until the
+    // user's next command.
+    m_motor.Stop();
     m_motor.motorBreak();
-    m_motor.setFAbort(true);
     m_motor.setFAbort(false);
     m_motor.setFOnline(true);
     m_motor.MotorOpen(MotorSettings.IniComPort);
@@ -285,6 +300,7 @@ void TFormMotor::jogClick(int number)
     if (!row)
         return;
     m_jogBusy = true;
+    m_motor.beginCommand();
     QPushButton *button = m_jogButtons[number - 1];
     button->hide();
     m_motor.SetSpeed(row->handlingSpeed ? MotorSettings.CurHandlingSpeed : 2);
@@ -299,17 +315,20 @@ void TFormMotor::jogClick(int number)
 
 void TFormMotor::ToolBEndPosClick()
 {
+    m_motor.beginCommand();
     if (!m_motor.FAbort())
         m_motor.MotorReferenzfahrt(MotorSettings.CurHandlingSpeed);
 }
 
 void TFormMotor::ToolButton2Click()
 {
+    m_motor.beginCommand();
     m_motor.motorZero();
 }
 
 void TFormMotor::ToolButton4Click()
 {
+    m_motor.beginCommand();
     const MotorIniValues &s = MotorSettings;
     QList<QString> lines;
     if (m_motor.FMotorTyp == MotorTyp1)
@@ -324,6 +343,7 @@ void TFormMotor::ToolButton4Click()
 
 void TFormMotor::ToolBExternClick()
 {
+    m_motor.beginCommand();
     if (m_motor.FAbort())
         return;
     m_motor.ReadInputs();
@@ -340,10 +360,12 @@ void TFormMotor::ToolBExternClick()
 
 void TFormMotor::ToolBKopfPosClick()
 {
+    m_motor.beginCommand();
     m_motor.EndschalterOffner();
 }
 
 void TFormMotor::ToolBOptikPosClick()
 {
+    m_motor.beginCommand();
     m_motor.EndschalterSchliesser();
 }

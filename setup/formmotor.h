@@ -5,7 +5,8 @@
 //
 // States: not connected (after show: only connect and close usable) -> connected (after
 // ButtonInitClick: jog, reference, init, switches and Stop usable; type and COM disabled)
-// -> closed (ButtonCancelClick stops and disconnects).
+// -> closed (ButtonCancelClick stops and disconnects). While the driver is busy, only Stop
+// and close are usable; Stop ends the command in progress.
 #pragma once
 
 #include <QDialog>
@@ -85,6 +86,8 @@ protected:
 
 private:
     void changeMask();
+    // While the driver is mid-exchange, the commands that would enter it are disabled.
+    void applyBusy(bool busy);
     void setConnectedControls(bool on);
 
     TMotor1 &m_motor;

@@ -210,11 +210,15 @@ TEST_P(StreamCommands, SendTheirBytesAndResynchronise)
     port.sim().setTransmitting(true);
     std::this_thread::sleep_for(50ms);
     port.sim().clearLog();
+    const auto commandStart = AmplifierSimulator::Clock::now();
     EXPECT_EQ(c.command(port.port()), 0);
     EXPECT_EQ(port.bytes(c.bytes.size()), c.bytes);
     if (c.gapAfter > 0) {
+        // The simulator logs a byte when it reads it, which may be late for the byte before
+        // the pause and so shorten the logged gap; the byte after the pause, though, cannot
+        // be read before the pause has passed since the command began.
         const auto log = port.sim().log();
-        EXPECT_GE(log[c.gapAfter].at - log[c.gapAfter - 1].at, 300ms);
+        EXPECT_GE(log[c.gapAfter].at - commandStart, 300ms);
     }
 }
 
@@ -287,13 +291,15 @@ TEST_F(Values, PrimitivesWriteTheirBytes)
     port.sim().clearLog();
     const uint8_t serial[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     bool sent = false;
+    const auto sendStart = AmplifierSimulator::Clock::now();
     const long long ms = elapsedMs([&] { sent = guard.connection().sendRawCommand(30, serial, 10); });
     EXPECT_TRUE(sent);
     EXPECT_GE(ms, 90) << "a 10 ms pause before each of the 9 bytes";
     EXPECT_EQ(port.bytes(9), (Bytes{30, 1, 2, 3, 4, 5, 6, 7, 8}));
-    // The simulator logs when it reads, so only the spread of the bytes is checked, not each gap.
+    // The simulator logs a byte when it reads it, possibly late, so gaps between logged bytes
+    // may shrink; the last byte, though, cannot be read before its nine pauses have passed.
     const auto log = port.sim().log();
-    EXPECT_GE(log.back().at - log.front().at, 60ms);
+    EXPECT_GE(log.back().at - sendStart, 90ms);
 }
 
 TEST_F(Values, RawSendAndReservedExec)

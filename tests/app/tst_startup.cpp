@@ -491,6 +491,7 @@ private slots:
         guard.start(10000);
 
         FormComDev->findChild<QToolButton *>(QStringLiteral("ToolButton1"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!FormComDev->valueLoopRunning(), 10000);
 
         QVERIFY(guard.isActive());
         QVERIFY(FormTaster5->Heidenhain1->CancelJob());
@@ -498,6 +499,27 @@ private slots:
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.first().text, QStringLiteral("Overload"));
         FormComDev->close();
+    }
+
+    void busyMotorDisablesItsCommandsAndTheDatabasePick()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        showMainWindow();
+        const auto enabled = [](const char *button) {
+            return FormStart->ToolBar1->findChild<QToolButton *>(QLatin1String(button))->isEnabled();
+        };
+        QList<bool> whileBusy;
+        QTimer::singleShot(50, FormStart, [&] {
+            whileBusy = {enabled("ToolButton13"), enabled("ToolButton15"), enabled("ToolButton18"),
+                         FormStart->findChild<QAction *>(QStringLiteral("DBOpen1"))->isEnabled()};
+        });
+        Motor1->setFAbort(false);
+        Motor1->StopTimeM(300);
+        QCOMPARE(whileBusy, (QList<bool>{false, false, false, false}));
+        QVERIFY(enabled("ToolButton13"));
+        QVERIFY(enabled("ToolButton15"));
+        QVERIFY(FormStart->findChild<QAction *>(QStringLiteral("DBOpen1"))->isEnabled());
     }
 
     void languageSwitchRelabels()

@@ -7,6 +7,7 @@
 #include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
+#include "manualwaitclock.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
 
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -163,6 +165,11 @@ private slots:
         m_sim->addRule("sbl? 2\r", {"ok\n"});
         m_sim->addRule("I\r", {"ok\r"});
         m_sim->setDtrReplies({"1.0\r"});
+        // The set-up's pauses of up to 3 s pass on a test clock, unless the device answers
+        // during the set-up: its answer has to arrive (and be discarded) within them.
+        std::optional<ManualWaitClock> clock;
+        if (!sent.contains("I\r") && !sent.contains("sbl? 2\r"))
+            clock.emplace(true);
         SerialLine *port = channel == 1 ? m_form->ApdComPort1 : m_form->ApdComPort2;
         ChannelLine &state = channel == 1 ? m_form->Port1 : m_form->Port2;
         const ChannelSetup result = channel == 1 ? m_form->initcom(code, Com, baud) : m_form->initcom2(code, Com, baud);
@@ -172,7 +179,7 @@ private slots:
         QCOMPARE(framingOf(port->settings()), framing);
         QCOMPARE(m_sim->baud(), deviceBaud);
         QTest::qWait(40);
-        QCOMPARE(m_sim->received(), sent);
+        QTRY_COMPARE(m_sim->received(), sent);
         QCOMPARE(state.Listening, !reply.isEmpty());
         if (reply.isEmpty())
             return;

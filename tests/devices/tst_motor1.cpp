@@ -1,5 +1,6 @@
 // The motor driver's behaviour against the motor-controller simulator: guards, standstill
-// waits, position reads and re-reads, the brake watchdog, switch inputs, the type-3
+// waits, position reads and re-reads, the brake watchdog and its place after a read, the
+// busy state, switch inputs, the type-3
 // programs, the port files, an open failure and a hang-up mid-move.
 #include "globals.h"
 #include "globalsfixture.h"
@@ -10,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +116,18 @@ private slots:
         b.motor.MotorGoA(100.0);   // ten seconds of travel
         QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(b.sim.isMoving());
+    }
+
+    // A type-0 controller that answers the standstill query within the pause after it: the
+    // answer is kept, so the wait ends instead of waiting for an answer already thrown away.
+    void type0QuickStandstillAnswerEndsTheWait()
+    {
+        MotorBench b(0);
+        b.sim.setReplyDelayMs(2);
+        QTimer::singleShot(3000, &b.motor, [&b] { b.motor.setFAbort(true); });
+        b.motor.MotorGoA(0.0);
+        QCOMPARE(b.motor.MotorStandstill, 1);
+        QVERIFY(!b.motor.FAbort());
     }
 
     void hangUpMidMoveEndsWithMessage()
@@ -244,24 +258,77 @@ private slots:
         QVERIFY(clock.elapsed() < 500);
     }
 
-    void watchdogBrakesWhenTheReplyIsLate_data()
+    // A late reply with the motor option on: the read fails, then the brake goes out; the
+    // read never takes another's bytes and nothing follows the brake. With the option off
+    // the read waits on and gets its reply.
+    void watchdogWhenTheReplyIsLate_data()
     {
         QTest::addColumn<bool>("motorConnected");
-        QTest::newRow("motor option on brakes") << true;
-        QTest::newRow("motor option off does not") << false;
+        QTest::addColumn<bool>("readOk");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("motor option on brakes") << true << false << QByteArray("Z\r\x1B");
+        QTest::newRow("motor option off reads on") << false << true << QByteArray("Z\r");
     }
-    void watchdogBrakesWhenTheReplyIsLate()
+    void watchdogWhenTheReplyIsLate()
     {
         QFETCH(bool, motorConnected);
+        QFETCH(bool, readOk);
+        QFETCH(QByteArray, wire);
         globals::MotorConnected = globals::toFlag(motorConnected);
         MotorBench b(1);
         b.sim.setPositionSteps(100);
         b.sim.setReplyDelayMs(1300);
         double pos = 0.0;
         bool changed = false;
-        QVERIFY(b.motor.TT3GetVal(1, pos, changed));
-        QCOMPARE(pos, 5.0);
-        QCOMPARE(b.sim.commands().contains("\x1B"), motorConnected);
+        QCOMPARE(b.motor.TT3GetVal(1, pos, changed), readOk);
+        QCOMPARE(pos, readOk ? 5.0 : 0.0);
+        QVERIFY(!b.motor.isBusy());
+        QTest::qWait(600);   // past the late reply
+        QCOMPARE(b.sim.received(), wire);
+    }
+
+    // The channels' watchdog asks for the brake: while a position read waits for its reply
+    // the read ends cleanly and the brake follows it; an idle driver brakes at once.
+    void watchdogBrakeNeverWritesIntoARead()
+    {
+        globals::MotorConnected = globals::FlagTrue;
+        MotorBench b(5);
+        b.sim.setReplyDelayMs(400);
+        bool busyAtBrake = false;
+        QByteArray wireAtBrake;
+        connect(&b.sim, &MotorSimulator::commandReceived, &b.motor, [&](const QByteArray &command) {
+            if (command != "#1C")
+                return;
+            busyAtBrake = b.motor.isBusy();
+            b.motor.brakeFromWatchdog();
+            wireAtBrake = b.sim.received();
+        });
+        double pos = 7.0;
+        bool changed = false;
+        QVERIFY(!b.motor.TT3GetVal(5, pos, changed));
+        QCOMPARE(pos, 7.0);
+        QVERIFY(busyAtBrake);
+        QCOMPARE(wireAtBrake, QByteArray("#1C\r"));   // nothing was written into the read
+        QTest::qWait(600);                               // past the reply to the read
+        QCOMPARE(b.sim.received(), QByteArray("#1C\r#1S\r#1!6\r"));
+
+        b.sim.clearLog();
+        b.motor.brakeFromWatchdog();
+        QTRY_COMPARE(b.sim.received(), QByteArray("#1S\r#1!6\r"));
+    }
+
+    void busyWhileAnOperationRuns()
+    {
+        MotorBench b(1);
+        QSignalSpy busy(&b.motor, &TMotor1::busyChanged);
+        bool busyInside = false;
+        QTimer::singleShot(30, &b.motor, [&] { busyInside = b.motor.isBusy(); });
+        b.motor.MotorGoANoAM(1.0);
+        QVERIFY(busyInside);
+        QVERIFY(!b.motor.isBusy());
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(busy.at(0).at(0).toBool(), true);
+        QCOMPARE(busy.at(1).at(0).toBool(), false);
     }
 
     void turnsCountedOnFullRevolutions()

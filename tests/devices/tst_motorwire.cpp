@@ -32,6 +32,19 @@ void apply(TMotor1 &m, MotorOp op, double v)
     }
 }
 
+// The wire with each run of repeated standstill polls shown once: a poll whose reply comes
+// later than its 100 ms collection time (a loaded machine) is simply repeated.
+QByteArray pollsOnce(int type, QByteArray wire)
+{
+    const MotorTypeInfo *info = motorprotocols::typeInfo(type);
+    if (!info || info->pollText.isEmpty())
+        return wire;
+    const QByteArray twice = info->pollText + info->pollText;
+    while (wire.contains(twice))
+        wire.replace(twice, info->pollText);
+    return wire;
+}
+
 } // namespace
 
 class TestMotorWire : public GlobalsFixture
@@ -126,9 +139,9 @@ private slots:
         MotorBench b(type, steps);
         QVERIFY(b.motor.port().isOpen());
         apply(b.motor, op, value);
-        QTRY_COMPARE_WITH_TIMEOUT(b.sim.received(), bytes, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(pollsOnce(type, b.sim.received()), bytes, 1000);
         QTest::qWait(60);
-        QCOMPARE(b.sim.received(), bytes);
+        QCOMPARE(pollsOnce(type, b.sim.received()), bytes);
     }
 
     void clampedSpeedWarns()

@@ -1,5 +1,6 @@
 // The device set-up window: the connection test showing live values of a simulated
-// instrument and its value loop ending on close or on an overload; the Reserve positions
+// instrument and its value loop ending on the close button, the title-bar close, hiding,
+// an overload and quitting, started once however often Test is clicked; the Reserve positions
 // it loads and writes; the MaxKraft check; the port list; the speed measurement.
 #include "channelcommands.h"
 #include "devsetupfixture.h"
@@ -13,12 +14,14 @@
 #include "overloadcheck.h"
 #include "serialline.h"
 #include "speedcheck.h"
+#include "waitloop.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -65,20 +68,13 @@ private slots:
         sim.startStreaming("12.345\r", 40);
         build(setUpWith(QString(30, u'0')));
         m_window->show();
-        QString shown;
-        QString passes;
-        bool runningBeforeClose = false;
-        QTimer::singleShot(800, m_window.get(), [&] {
-            shown = label("ValK1")->text();
-            passes = label("ValK6")->text();
-            runningBeforeClose = m_window->valueLoopRunning();
-            button("ToolButton4")->click();
-        });
         button("ToolButton1")->click();
-        // The click returns once the close button has ended the loop.
-        QVERIFY(runningBeforeClose);
-        QCOMPARE(shown, QStringLiteral("   12.3450"));
-        QVERIFY(passes.trimmed().toInt() > 1);
+        // The loop runs from a timer: the click has returned and the window shows values.
+        QVERIFY(m_window->valueLoopRunning());
+        QVERIFY(!button("ToolButton1")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(label("ValK6")->text().trimmed().toInt() > 1, 10000);
+        QCOMPARE(label("ValK1")->text(), QStringLiteral("   12.3450"));
+        button("ToolButton4")->click();
         QVERIFY(!m_window->valueLoopRunning());
         QVERIFY(m_window->valueLoopStop());
         QVERIFY(m_channels->Heidenhain1->CancelJob());
@@ -102,20 +98,78 @@ private slots:
         sim.startStreaming(reading, 40);
         build(setUpWith(QString(30, u'0')));
         m_window->show();
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, m_window.get(), [this] { button("ToolButton4")->click(); });
-        guard.start(10000);
-        QElapsedTimer clock;
-        clock.start();
         button("ToolButton1")->click();
-        QVERIFY(clock.elapsed() < 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->valueLoopRunning(), 10000);
         QVERIFY(m_channels->Heidenhain1->CancelJob());
         QVERIFY(!m_window->valueLoopStop());
         QCOMPARE(m_fixture->dialogs.shown.size(), 1);
         QCOMPARE(m_fixture->dialogs.shown.first().text, QStringLiteral("text 46"));
         QVERIFY(m_overload.hit());
         QCOMPARE(m_overload.limit(), OverloadCheck::DefaultLimit * OverloadCheck::RaiseFactor);
+        QVERIFY(button("ToolButton1")->isEnabled());
+    }
+
+    // The title-bar close and hiding the window end the loop, also while a reading waits
+    // for a silent device; no reading follows.
+    void closingOrHidingEndsTheLoop_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("title-bar close") << false << false;
+        QTest::newRow("title-bar close during a reading") << false << true;
+        QTest::newRow("hidden") << true << false;
+    }
+    void closingOrHidingEndsTheLoop()
+    {
+        QFETCH(bool, hide);
+        QFETCH(bool, silent);
+        InstrumentSimulator sim;
+        sim.exportAsCom(ComA);
+        if (!silent)
+            sim.startStreaming("12.345\r", 40);
+        build(setUpWith(QString(30, u'0')));
+        m_window->show();
+        const auto endIt = [this, hide] {
+            if (hide)
+                m_window->hide();
+            else
+                m_window->close();
+        };
+        button("ToolButton1")->click();
+        if (silent) {
+            // The reading waits for a line that never comes: the close is handled inside it.
+            connect(m_channels.get(), &TFormTaster5::busyChanged, m_window.get(), [&](bool busy) {
+                if (busy)
+                    QTimer::singleShot(100, m_window.get(), endIt);
+            });
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(label("ValK6")->text().trimmed().toInt() > 1, 10000);
+            endIt();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->valueLoopRunning(), 10000);
+        QTRY_VERIFY(!m_channels->isBusy());
+        const QString passes = label("ValK6")->text();
+        QTest::qWait(200);   // ten loop periods
+        QCOMPARE(label("ValK6")->text(), passes);
+        QVERIFY(button("ToolButton1")->isEnabled());
+    }
+
+    void testTwiceStartsOneLoop()
+    {
+        InstrumentSimulator sim;
+        sim.exportAsCom(ComA);
+        sim.startStreaming("12.345\r", 40);
+        build(setUpWith(QString(30, u'0')));
+        m_window->show();
+        QSignalSpy loops(m_window.get(), &TFormComDev::valueLoopRunningChanged);
+        m_window->Button1Click();
+        QTRY_VERIFY_WITH_TIMEOUT(label("ValK6")->text().trimmed().toInt() > 0, 10000);
+        m_window->Button1Click();
+        QTRY_VERIFY_WITH_TIMEOUT(label("ValK6")->text().trimmed().toInt() > 3, 10000);
+        QCOMPARE(loops.size(), 1);
+        QVERIFY(m_channels->ApdComPort1->isOpen());
+        button("ToolButton4")->click();
+        QCOMPARE(loops.size(), 2);
     }
 
     void emptyMaxForceBlocksTheTest()
@@ -305,6 +359,25 @@ private slots:
         m_window->SpeedCheck(6.5, 10);
         QVERIFY(!globals::isSet(globals::SpeedStartTaken));
         QCOMPARE(label("Label18")->text(), QString());
+    }
+
+    // Keep this test last: once the program has been asked to quit, every later wait of
+    // this test program returns at once.
+    void quitEndsTheLoopAndTheProgramExits()
+    {
+        InstrumentSimulator sim;
+        sim.exportAsCom(ComA);
+        sim.startStreaming("12.345\r", 40);
+        build(setUpWith(QString(30, u'0')));
+        m_window->show();
+        button("ToolButton1")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(label("ValK6")->text().trimmed().toInt() > 1, 10000);
+        // A guard ends the event loop with another code should quitting hang.
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(2); });
+        QTimer::singleShot(100, qApp, &QCoreApplication::quit);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!m_window->valueLoopRunning());
+        QVERIFY(WaitLoop::quitRequested());
     }
 
 private:

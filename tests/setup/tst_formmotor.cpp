@@ -1,6 +1,7 @@
 // The manual motor window, offscreen, against the motor simulator: show state and hooks,
 // connect and its failure, jog sign and JogBusy, type-3 program letters, Stop re-opening the
-// port, reference run, controller initialisation, external switches and close.
+// port, reference run, controller initialisation, external switches and close; Stop ending
+// the command it interrupts, for every motor type, and the busy state of the window.
 #include "formmotor.h"
 #include "globals.h"
 #include "globalsfixture.h"
@@ -24,6 +25,13 @@ Q_DECLARE_METATYPE(UserDialogs::Kind)
 namespace {
 
 constexpr int Com = 5;
+
+// What the driver is doing when Stop comes.
+enum class Interrupted {
+    Jog,            // jog "+ 1": speed, the pause before the move, the move's commands
+    Move,           // a long move waiting for standstill
+    PositionRead,   // a position read waiting for its reply
+};
 
 // A simulator, a driver and the window, with hooks that record what the window asked for.
 struct Bench {
@@ -53,6 +61,8 @@ struct Bench {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Interrupted)
 
 class TestFormMotor : public GlobalsFixture
 {
@@ -311,6 +321,133 @@ private slots:
         QVERIFY(b.motor.FAbort());
         QVERIFY(!b.motor.port().isOpen());
         QTRY_COMPARE(b.sim.received(), QByteArray("\x1B"));
+    }
+
+    // Stop is clicked from inside the command's wait, as the user's click is handled: when
+    // the simulator receives `trigger` (or after 50 ms when empty). From then on the wire
+    // shows the stop commands and nothing else.
+    void stopEndsTheCommandItInterrupts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<Interrupted>("interrupted");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::addColumn<QByteArray>("stopBytes");
+        const auto row = [](const char *name, int type, Interrupted what, const QByteArray &trigger,
+                            const QByteArray &stop) { QTest::newRow(name) << type << what << trigger << stop; };
+        row("0 pre-move wait", 0, Interrupted::Jog, "", "");
+        row("0 move", 0, Interrupted::Move, ":MS", "");
+        row("1 pre-move wait", 1, Interrupted::Jog, "V", "\x1B ");
+        row("1 move", 1, Interrupted::Move, "^", "\x1B ");
+        row("1 position read", 1, Interrupted::PositionRead, "Z", "\x1B ");
+        row("2 pre-move wait", 2, Interrupted::Jog, "", "\xFF");
+        row("3 ready wait before the program", 3, Interrupted::Jog, "?", "");
+        row("4 pre-move wait", 4, Interrupted::Jog, "1VP", "");
+        row("4 position read", 4, Interrupted::PositionRead, "1PA", "");
+        row("5 pre-move wait", 5, Interrupted::Jog, "#1o", "#1S\r#1!6\r");
+        row("5 between the move commands", 5, Interrupted::Jog, "#1!1", "#1S\r#1!6\r");
+        row("5 position read", 5, Interrupted::PositionRead, "#1C", "#1S\r#1!6\r");
+        row("6 pre-move wait", 6, Interrupted::Jog, "smsspd", "smstp\r");
+        row("6 move", 6, Interrupted::Move, "smstat", "smstp\r");
+        row("6 position read", 6, Interrupted::PositionRead, "smgap", "smstp\r");
+        row("7 pre-move wait", 7, Interrupted::Jog, "VM", "\x1B");
+        row("7 move", 7, Interrupted::Move, "PR MV", "\x1B");
+    }
+    void stopEndsTheCommandItInterrupts()
+    {
+        QFETCH(int, type);
+        QFETCH(Interrupted, interrupted);
+        QFETCH(QByteArray, trigger);
+        QFETCH(QByteArray, stopBytes);
+        Bench b(type);
+        b.connectMotor();
+        b.sim.setDefaultStepsPerSecond(100);   // the move lasts many seconds
+        b.sim.setReplyDelayMs(300);            // the read waits for its reply
+        b.sim.setProgramMs(5000);              // type 3 stays busy: the ready wait polls
+
+        bool stopped = false;
+        bool busyAtStop = false;
+        QByteArray beforeStop;
+        const auto stop = [&] {
+            if (stopped)
+                return;
+            stopped = true;
+            busyAtStop = b.motor.isBusy();
+            // The interrupted command sends nothing while this click runs: what the
+            // simulator has once its input is quiet is the wire before Stop.
+            for (qsizetype seen = -1; seen != b.sim.received().size();) {
+                seen = b.sim.received().size();
+                QTest::qWait(40);
+            }
+            beforeStop = b.sim.received();
+            b.form.BitBtnStopClick();
+        };
+        if (trigger.isEmpty())
+            QTimer::singleShot(50, &b.form, stop);
+        else
+            connect(&b.sim, &MotorSimulator::commandReceived, &b.form, [&](const QByteArray &command) {
+                if (command.startsWith(trigger))
+                    stop();
+            });
+
+        bool readOk = false;
+        switch (interrupted) {
+        case Interrupted::Jog:
+            b.form.jogClick(9);
+            break;
+        case Interrupted::Move:
+            b.motor.beginCommand();
+            b.motor.MotorGoA(100.0);
+            break;
+        case Interrupted::PositionRead: {
+            double pos = 0.0;
+            bool changed = false;
+            b.motor.beginCommand();
+            readOk = b.motor.TT3GetVal(type, pos, changed);
+            break;
+        }
+        }
+        QVERIFY(stopped);
+        QVERIFY(busyAtStop);
+        QVERIFY(!readOk);
+        QVERIFY(!b.motor.isBusy());
+        QTest::qWait(700);   // longer than a standstill poll period
+        QCOMPARE(b.sim.received().mid(beforeStop.size()), stopBytes);
+    }
+
+    void theNextCommandAfterStopIsSent()
+    {
+        Bench b(1);
+        b.connectMotor();
+        b.form.BitBtnStopClick();
+        QVERIFY(b.motor.isStopped());
+        b.motor.MotorGoANoAM(1.0);   // not a user's command: still refused
+        QTRY_COMPARE(b.sim.received(), QByteArray("\x1B "));
+        b.form.jogClick(9);
+        QVERIFY(!b.motor.isStopped());
+        QTRY_COMPARE(b.sim.received(), QByteArray("\x1B V 276\r+20\r"));
+    }
+
+    void commandsAreDisabledWhileTheDriverIsBusyExceptStop()
+    {
+        Bench b(1);
+        b.connectMotor();
+        auto *jogs = b.form.findChild<QGroupBox *>("GroupBox1");
+        auto *reference = b.form.findChild<QToolButton *>("ToolBEndPos");
+        auto *stop = b.form.findChild<QPushButton *>("BitBtnStop");
+        bool jogsWhileBusy = true;
+        bool referenceWhileBusy = true;
+        bool stopWhileBusy = false;
+        QTimer::singleShot(30, &b.form, [&] {
+            jogsWhileBusy = jogs->isEnabled();
+            referenceWhileBusy = reference->isEnabled();
+            stopWhileBusy = stop->isEnabled();
+        });
+        b.form.jogClick(9);
+        QVERIFY(!jogsWhileBusy);
+        QVERIFY(!referenceWhileBusy);
+        QVERIFY(stopWhileBusy);
+        QVERIFY(jogs->isEnabled());
+        QVERIFY(reference->isEnabled());
     }
 
     void activationRereadsMotorIni()
