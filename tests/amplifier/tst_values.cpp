@@ -147,8 +147,14 @@ TEST_F(Values, DataEventFollowsTheRing)
     port.sim().inject({0xA5, 0x80, 0x00});
     EXPECT_TRUE(readable(fd, 1000));
     EXPECT_EQ(QJrequestEvent(port.port()), fd) << "created once";
+    // The event says values may be there: a frame split over two receive passes sets it
+    // after the first pass with the ring still empty, and the reader that finds it empty
+    // resets it until the frame is complete.
     double value = 0;
-    EXPECT_EQ(HPXread(port.port(), &value), 1);
+    int got = HPXread(port.port(), &value);
+    for (int pass = 0; got == 0 && pass < 10 && readable(fd, 1000); ++pass)
+        got = HPXread(port.port(), &value);
+    EXPECT_EQ(got, 1);
     EXPECT_EQ(HPXread(port.port(), &value), 0);
     EXPECT_FALSE(readable(fd, 0));
 }
