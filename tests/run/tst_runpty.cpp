@@ -74,6 +74,7 @@ struct Station
                             .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
             .drive = drive,
             .motor = motor,
+            .overload = overload,
         });
     }
     ~Station() { channels.Heidenhain1->setCancelJob(true); }

@@ -27,12 +27,13 @@ struct StoreBench : DataModuleFixture
 // An engine over fakes for everything but the store.
 struct EngineOn
 {
-    explicit EngineOn(RunStore &store) : engine({instruments, motor, rotary, clock, store, panel, nullptr}) {}
+    explicit EngineOn(RunStore &store) : engine({instruments, motor, rotary, clock, store, panel, overload, nullptr}) {}
     FakeInstruments instruments;
     FakeMotor motor;
     FakeRotaryDrive rotary;
     FakeClock clock;
     FakePanel panel;
+    OverloadCheck overload;
     RunEngine engine;
 
     void run()
