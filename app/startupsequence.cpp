@@ -22,7 +22,7 @@
 #include "formstart.h"
 #include "formtaster5.h"
 #include "getaddress.h"
-#include "graphrunview.h"
+#include "graphcommands.h"
 #include "motor1.h"
 #include "overloadcheck.h"
 #include "okrightdlg.h"
@@ -202,7 +202,7 @@ StartupSequence::~StartupSequence()
             m_clearGlobals[i]();
     }
     m_working.reset();
-    m_graphView.reset();
+    m_graphCommands.reset();
     m_valuesEvaluation.reset();
     m_drive.reset();
     m_overload.reset();
@@ -261,7 +261,9 @@ void StartupSequence::wire()
     FDBProjekt->setWorkingDatabase(m_working.get());
     FDict->setDatabase(&DM->a5);
     QObject::connect(FDBProjekt, &TFDBProjekt::databaseChanged, FormStart, &TFormStart::ChangeCaption);
-    wireRun();
+    // START of the graph window and the measurement list, and the values command.
+    m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
+        .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX})
             if (list && list->isOpen())
@@ -270,20 +272,5 @@ void StartupSequence::wire()
             plans->close();
             plans->open();
         }
-    });
-}
-
-void StartupSequence::wireRun()
-{
-    // START of the graph window and of the measurement list runs the run station into the
-    // new measurement, drawing live into the graph; the values command opens the editor,
-    // whose point changes redraw the graph and the list.
-    m_graphView = std::make_unique<GraphRunView>(*FormMain);
-    FormMain->setRunCommand([view = m_graphView.get()] { return FormComTestStation->measureAndWait(view); });
-    FormMain->setValuesCommand(
-        [] { FormMesswerte->ShowFor(DM->TStatMat->value(QStringLiteral("Lnr")).toLongLong()); });
-    QObject::connect(FormMesswerte, &TFormMesswerte::pointsChanged, FormMain, [] {
-        FormMain->ShowGraph();
-        FAuflistMessungen->ColorMAx();
     });
 }

@@ -15,7 +15,7 @@ class ChannelCommands;
 class DataModuleDatabase;
 class FormReadings;
 class OverloadCheck;
-class GraphRunView;
+class GraphCommands;
 class RotaryDrive;
 class StoredEvaluation;
 class TDM;
@@ -42,7 +42,6 @@ public:
 
 private:
     void wire();
-    void wireRun();
 
     // Objects that windows earlier in the order hold references to exist before the
     // windows: the data module's tables, the motor driver, the channel window with the
@@ -57,7 +56,7 @@ private:
     std::unique_ptr<RotaryDrive> m_drive;
     std::unique_ptr<OverloadCheck> m_overload;
     std::unique_ptr<StoredEvaluation> m_valuesEvaluation;
-    std::unique_ptr<GraphRunView> m_graphView;
+    std::unique_ptr<GraphCommands> m_graphCommands;
     std::unique_ptr<DataModuleDatabase> m_working;
     std::vector<std::unique_ptr<QObject>> m_objects;
     std::vector<void (*)()> m_clearGlobals;
