@@ -53,6 +53,7 @@ bool RunStation::measureAndWait(RunView *view)
     measure(view);
     if (m_window->running())
         loop.exec();
+    m_window->close();
     return m_window->engine().lastMeasurementFinished();
 }
 

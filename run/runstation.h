@@ -44,7 +44,8 @@ public:
     // (may be null). Returns at once; runEnded() follows.
     void measure(RunView *view);
     // measure() and the wait for its end, with the event loop running so that Stop, Esc and
-    // the other windows stay live; true when the run kept and finished its last measurement.
+    // the other windows stay live, then closes the run window; true when the run kept and
+    // finished its last measurement.
     bool measureAndWait(RunView *view);
     TFormComTest &window() { return *m_window; }
 

@@ -1,5 +1,5 @@
 // Started by scripts/simbench-screenshot.sh in place of the program on the simulated bench:
-// the program's frame logs on, adds a sample on the bench's plan, opens the graph and the
+// the program's frame logs the Administrator on through the log-on dialog, adds a sample on the bench's plan, opens the graph and the
 // lists, presses START of the measurement list and saves the screen once while the run draws
 // its curve and once after the measurement is stored.
 // Usage (in the bench's working folder): simbench_shot <output folder> <language 1 German | 2 English>
@@ -12,6 +12,7 @@
 #include "globals.h"
 #include "graphseries.h"
 #include "inifile.h"
+#include "passworddlg.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
@@ -77,7 +78,11 @@ int main(int argc, char *argv[])
 
     StartupSequence startup;
     startup.createAll();
-    FormStart->setLogonDialog([] { globals::LogonText = QStringLiteral("Administrator"); });
+    // The log-on dialog as a tester uses it: the Administrator (no password) is chosen.
+    FormStart->setLogonDialog([] {
+        PasswordDlg->show();
+        PasswordDlg->DBCtrlGrid1Click();
+    });
     int failures = 0;
     QTimer during;
     QObject::connect(&during, &QTimer::timeout, FormStart, [&] {
@@ -88,6 +93,7 @@ int main(int argc, char *argv[])
         failures += !grabScreen(QDir(output).filePath(QStringLiteral("simbench-run-%1.png").arg(suffix)));
     });
     QObject::connect(FormStart, &TFormStart::shown, FormStart, [&] {
+        FormStart->ChangeUser();
         addSampleOnBenchPlan();
         placeWindows();
         QTimer::singleShot(500, FormStart, [&] {

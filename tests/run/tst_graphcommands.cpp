@@ -81,6 +81,7 @@ void TestGraphCommands::startFromListStoresAndShowsTheMeasurement()
     sampler.stop();
 
     QVERIFY(p.s.db.dialogs.shown.isEmpty());
+    QVERIFY(!p.s.station->window().isVisible());
     QCOMPARE(p.s.db.dm->TStatMat->rowCount(), 2);
     QCOMPARE(p.s.db.dm->TStatMat->asInt(QStringLiteral("MessungNr")), 2);
     const int points = int(p.stored(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?")));
