@@ -62,6 +62,7 @@ private slots:
     void stopDuringStartSendsOnlyTheStopCommand();
     void valuesCommandFromList_data();
     void valuesCommandFromList();
+    void changedPointsRedrawTheGraph();
 };
 
 void TestGraphCommands::startFromListStoresAndShowsTheMeasurement()
@@ -177,6 +178,17 @@ void TestGraphCommands::valuesCommandFromList()
     closer.stop();
     QCOMPARE(shownOn, granted ? current : 0);
     QCOMPARE(p.s.db.dialogs.shown.isEmpty(), granted);
+}
+
+void TestGraphCommands::changedPointsRedrawTheGraph()
+{
+    Program p;
+    p.s.db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 0, 1), (1, 1, 2, 1, 3)"});
+    p.graph.ShowGraph();
+    QCOMPARE(dataCount(p.graph, graphseries::Forward), 2);
+    p.s.db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 3, 2, 5)"});
+    emit p.editor.pointsChanged(p.currentLnr());
+    QCOMPARE(dataCount(p.graph, graphseries::Forward), 3);
 }
 
 QTEST_MAIN(TestGraphCommands)
