@@ -15,6 +15,7 @@
 #include "formcomdev.h"
 #include "formcomtest.h"
 #include "formmain.h"
+#include "formmesswerte.h"
 #include "formmotor.h"
 #include "formpruef.h"
 #include "getaddress.h"

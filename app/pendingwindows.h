@@ -13,9 +13,6 @@ public:
     explicit PendingWindow(QWidget *parent = nullptr) : QWidget(parent) {}
 };
 
-class TFormMesswerte final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormMesswerte *FormMesswerte = nullptr;
-
 class TFormTolList final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormTolList *FormTolList = nullptr;
 

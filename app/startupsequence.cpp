@@ -15,20 +15,24 @@
 #include "formcomdev.h"
 #include "formhtmlhelp.h"
 #include "formmain.h"
+#include "formmesswerte.h"
 #include "formmotor.h"
 #include "formpruef.h"
 #include "formreadings.h"
 #include "formstart.h"
 #include "formtaster5.h"
 #include "getaddress.h"
+#include "graphcommands.h"
 #include "heidenhain6.h"
 #include "motor1.h"
 #include "overloadcheck.h"
 #include "okrightdlg.h"
 #include "passworddlg.h"
+#include "plansnapshot.h"
 #include "pendingwindows.h"
 #include "runstation.h"
 #include "rotarydrive.h"
+#include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
 #include "userformssettings.h"
@@ -44,6 +48,7 @@ struct Prerequisites {
     FormReadings *readings = nullptr;
     RotaryDrive *drive = nullptr;
     OverloadCheck *overload = nullptr;
+    StoredEvaluation *valuesEvaluation = nullptr;
 };
 Prerequisites prerequisites;
 
@@ -84,7 +89,9 @@ std::vector<StartupRow> startupRows()
         windowRow<TFormStart, FormStart>("TFormStart"),
         windowRow<TGetAddress, GetAddress>("TGetAddress"),
         windowRow<TFMessArt, FMessArt>("TFMessArt"),
-        windowRow<TFormMesswerte, FormMesswerte>("TFormMesswerte"),
+        {.name = "TFormMesswerte",
+         .create = []() -> QObject * { return FormMesswerte = new TFormMesswerte(*DM, *prerequisites.valuesEvaluation); },
+         .clear = [] { FormMesswerte = nullptr; }},
         windowRow<TFormMain, FormMain>("TFormMain"),
         {.name = "TFormComDev",
          .create = []() -> QObject * {
@@ -113,6 +120,7 @@ std::vector<StartupRow> startupRows()
                                  .plan = *DM->TabMessArt, .sensors = *DM->TabSensor},
                  .drive = *prerequisites.drive,
                  .motor = *Motor1,
+                 .overload = *prerequisites.overload,
              });
              return FormComTestStation;
          },
@@ -195,6 +203,8 @@ StartupSequence::~StartupSequence()
             m_clearGlobals[i]();
     }
     m_working.reset();
+    m_graphCommands.reset();
+    m_valuesEvaluation.reset();
     m_drive.reset();
     m_overload.reset();
     m_readings.reset();
@@ -231,8 +241,10 @@ void StartupSequence::createAll()
     m_readings = std::make_unique<FormReadings>(*m_channels, *m_amplifier);
     m_drive = std::make_unique<RotaryDrive>(*m_channels);
     m_overload = std::make_unique<OverloadCheck>();
+    m_valuesEvaluation = std::make_unique<StoredEvaluation>(currentPlanSnapshot);
     prerequisites = {.channels = m_channels.get(), .commands = m_commands.get(), .readings = m_readings.get(),
-                     .drive = m_drive.get(), .overload = m_overload.get()};
+                     .drive = m_drive.get(), .overload = m_overload.get(),
+                     .valuesEvaluation = m_valuesEvaluation.get()};
     for (const StartupRow &row : startupRows()) {
         if (qstrcmp(row.name, "TDM") == 0)
             m_beforeDatabase = int(m_created.size());
@@ -250,6 +262,9 @@ void StartupSequence::wire()
     FDBProjekt->setWorkingDatabase(m_working.get());
     FDict->setDatabase(&DM->a5);
     QObject::connect(FDBProjekt, &TFDBProjekt::databaseChanged, FormStart, &TFormStart::ChangeCaption);
+    // START of the graph window and the measurement list, and the values command.
+    m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
+        .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX})
             if (list && list->isOpen())

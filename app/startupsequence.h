@@ -15,7 +15,9 @@ class ChannelCommands;
 class DataModuleDatabase;
 class FormReadings;
 class OverloadCheck;
+class GraphCommands;
 class RotaryDrive;
+class StoredEvaluation;
 class TDM;
 class TFormTaster5;
 class TMotor1;
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<FormReadings> m_readings;
     std::unique_ptr<RotaryDrive> m_drive;
     std::unique_ptr<OverloadCheck> m_overload;
+    std::unique_ptr<StoredEvaluation> m_valuesEvaluation;
+    std::unique_ptr<GraphCommands> m_graphCommands;
     std::unique_ptr<DataModuleDatabase> m_working;
     std::vector<std::unique_ptr<QObject>> m_objects;
     std::vector<void (*)()> m_clearGlobals;

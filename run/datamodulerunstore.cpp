@@ -3,10 +3,15 @@
 
 #include "buffercommands.h"
 #include "curvestore.h"
+#include "editorbuttons.h"
+#include "measurementrecords.h"
+#include "plansnapshot.h"
 #include "runevaluation.h"
 #include "runpoints.h"
+#include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
+#include "userdialogs.h"
 #include "valuebuffer.h"
 
 #include <QDate>
@@ -74,8 +79,11 @@ void DataModuleRunStore::finishMeasurement()
     if (statMat.isEmpty())
         return;
     statMat.last();
+    correctIfAsked();
     if (m_evaluation)
         m_evaluation->evaluateCurrent();
+    if (!measurementrecords::WriteMessArtStatMat(m_dm, 0.0))
+        showError(measurementrecords::lastError());
     statMat.edit();
     statMat.setValue(QStringLiteral("Datum"), QDate::currentDate());
     statMat.setValue(QStringLiteral("Zeit"), QTime::currentTime());
@@ -85,16 +93,23 @@ void DataModuleRunStore::finishMeasurement()
         m_evaluation->exportCurrent();
 }
 
+void DataModuleRunStore::correctIfAsked()
+{
+    if (!EditorButtons::correctionOffered(m_dm))
+        return;
+    StoredEvaluation reevaluation(currentPlanSnapshot);
+    MeasuredValuesEditor editor(m_dm.a5, reevaluation);
+    const qint64 lnr = m_dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong();
+    if (!editor.Korrigieren(lnr, m_dm.TabMessArt->asInt(QStringLiteral("Reihen")),
+                            m_dm.TabSetUp->asDouble(QStringLiteral("Korrekturfaktor"))))
+        showError(editor.lastError());
+    m_dm.TStatMat->refresh();
+    m_dm.TStatMat->last();
+}
+
 void DataModuleRunStore::appendMeasurement()
 {
-    Table &statMat = *m_dm.TStatMat;
-    int number = 1;
-    if (statMat.last() && !statMat.isNull(QStringLiteral("MessungNr")))
-        number = statMat.asInt(QStringLiteral("MessungNr")) + 1;
-    statMat.append();
-    statMat.setValue(QStringLiteral("MessungNr"), number);
-    statMat.post();
-    statMat.last();
+    measurementrecords::NeueMessung(m_dm);
 }
 
 void DataModuleRunStore::deleteMeasurement()

@@ -1,5 +1,7 @@
 // The run's store over the data module: the current measurement (`StatMat`) of the current
 // sample, its points (`werte`) and switch rows (`werte2`). Points go in as one transaction.
+// Finishing a measurement corrects it when the options ask for it, evaluates it, keeps the
+// plan copy and stamps date, time and tester.
 #pragma once
 
 #include "runstore.h"
@@ -27,6 +29,9 @@ public:
     bool firstFrameOk(const RunPoints &points) override;
 
 private:
+    // The compliance correction of the finished curve, when the options ask for it.
+    void correctIfAsked();
+
     TDM &m_dm;
     RunEvaluation *m_evaluation;
 };

@@ -5,6 +5,8 @@
 
 #include "measuredvalueseditor.h"
 
+class TDM;
+
 struct EditorButtons {
     bool zeroY = false;          // ToolButton1
     bool undoZeroY = false;      // ToolButton2
@@ -16,6 +18,8 @@ struct EditorButtons {
     // The correction is offered when the option KorrekturYN is on and X comes from
     // source 2 or 7 (travel measured by the instrument or read from the motor).
     static bool correctionOffered(bool korrekturYN, int x1KanalCode);
+    // The same from the settings record and the current plan of `dm`.
+    static bool correctionOffered(const TDM &dm);
     static EditorButtons of(const MeasuredValuesEditor::State &state, bool correctionOffered);
 
     friend bool operator==(const EditorButtons &, const EditorButtons &) = default;

@@ -15,6 +15,7 @@
 #include "windowplacement.h"
 #include "xlsxexport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -224,6 +225,15 @@ void TFAuflistMessungen::buildWindow()
     DBGrid2->verticalHeader()->hide();
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFAuflistMessungen::titleClicked);
     connect(DBGrid2, &QTableView::doubleClicked, this, &TFAuflistMessungen::showPlanCopy);
+    // The grid menu offers the graph window's values command.
+    Messwerte1 = new QAction(DBGrid2);
+    Messwerte1->setObjectName(QStringLiteral("Messwerte1"));
+    connect(Messwerte1, &QAction::triggered, this, [] {
+        if (FormMain)
+            FormMain->MesswerteClick();
+    });
+    DBGrid2->addAction(Messwerte1);
+    DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     linkGridToCursor(*DBGrid2, measurements);
     connect(&measurements, &Table::rowChanged, this, [this] {
         if (isVisible())
@@ -465,6 +475,7 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     findChild<QLabel *>(QStringLiteral("LabelBemerkung"))->setText(DM->Table1->label(QStringLiteral("Bemerk")));
     findChild<QToolButton *>(QStringLiteral("SpeedButton5"))->setToolTip(globals::dictText(563));
     EditBemerkung->setToolTip(globals::dictText(707));
+    Messwerte1->setText(globals::dictText(564));
     ColorMAx();
     QWidget::showEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class MeasurementGridModel;
+class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,7 @@ public:
     QLabel *DBText2;
     QLabel *DBText3;
     QTableView *DBGrid2;
+    QAction *Messwerte1;
     MeasurementGridModel *model() const { return m_model; }
 
 protected:

@@ -56,9 +56,9 @@ QLabel *named(const char *name, const QString &text, QWidget *parent)
 }
 
 TFormComTest::TFormComTest(RunInstruments &instruments, RunMotor &motor, RunRotaryDrive &rotary, RunClock &clock,
-                           RunStore &store, RunView *view, QWidget *parent)
+                           RunStore &store, OverloadCheck &overload, RunView *view, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_engine({instruments, motor, rotary, clock, store, *this, view})
+      m_engine({instruments, motor, rotary, clock, store, *this, overload, view})
 {
     setObjectName(QStringLiteral("FormComTest"));
     buildUi();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class OverloadCheck;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -29,7 +30,7 @@ public:
 
     // The devices must outlive the window; the window is the engine's panel.
     TFormComTest(RunInstruments &instruments, RunMotor &motor, RunRotaryDrive &rotary, RunClock &clock,
-                 RunStore &store, RunView *view, QWidget *parent = nullptr);
+                 RunStore &store, OverloadCheck &overload, RunView *view, QWidget *parent = nullptr);
     ~TFormComTest() override;
 
     // Shows the window and starts a run; returns at once. runEnded() follows when it is over.

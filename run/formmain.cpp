@@ -168,10 +168,11 @@ void TFormMain::buildToolBar()
         const char *caption;
         void (TFormMain::*command)();
     };
-    const std::array<Button, 4> buttons{{
+    const std::array<Button, 5> buttons{{
         {"ButtonPrintGr", "Graph drucken", nullptr},
         {"ToolButton3", "Striche ein/aus", &TFormMain::ToolButton3Click},
         {"TolLinien", "Toleranz", &TFormMain::TolLinienClick},
+        {"ToolButtonWerte", "Messwerte", &TFormMain::MesswerteClick},
         {"EHTShow", "EHT", &TFormMain::EHTShowClick},
     }};
     for (const Button &b : buttons) {
@@ -618,22 +619,27 @@ void TFormMain::ButtonMessenClick()
         return;
     if (!globals::isSet(globals::ContinueSeries))
         measurementrecords::NeueMessung();
+    const QVariant measured = DM->TStatMat->value(QStringLiteral("Lnr"));
     clearLiveCurves();
-    bool finishPending = m_run ? m_run() : false;
+    const bool finished = m_run ? m_run() : false;
     m_autoRefresh = false;
-    if (measurementrecords::pointCount() < 2) {
+    // The run may already have dropped its record; then no other measurement is touched.
+    if (!finished && !measured.isNull() && DM->TStatMat->locate(QStringLiteral("Lnr"), measured)
+        && measurementrecords::pointCount() < 2)
         DM->TStatMat->remove();
-        finishPending = false;
-    }
-    if (finishPending) {
-        if (m_finish)
-            m_finish();
+    if (finished) {
         PutDateMain();
     } else {
         showNormal();
     }
     m_autoRefresh = true;
     ShowGraph();
+}
+
+void TFormMain::MesswerteClick()
+{
+    if (m_values)
+        m_values();
 }
 
 void TFormMain::clearLiveCurves()
@@ -660,8 +666,11 @@ void TFormMain::showEvent(QShowEvent *event)
     setPalette(pal);
     if (globals::FieldColor.isValid())
         DBChart1->setBackground(globals::FieldColor);
-    const std::array<std::pair<const char *, int>, 4> hints{
-        {{"ButtonPrintGr", 25}, {"ToolButton3", 22}, {"TolLinien", 124}, {"EHTShow", 63}}};
+    const std::array<std::pair<const char *, int>, 5> hints{{{"ButtonPrintGr", 25},
+                                                             {"ToolButton3", 22},
+                                                             {"TolLinien", 124},
+                                                             {"ToolButtonWerte", 24},
+                                                             {"EHTShow", 63}}};
     for (const auto &[name, slot] : hints)
         ToolBar1->findChild<QToolButton *>(QLatin1String(name))->setToolTip(globals::dictText(slot));
     showRightText();

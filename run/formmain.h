@@ -27,17 +27,18 @@ class TFormMain : public QWidget
 {
     Q_OBJECT
 public:
-    // The run of one measurement (the run window's start); true when the measurement
-    // still needs its end-of-measurement processing.
+    // The run of one measurement (the run window's start) into the current measurement;
+    // true when the run kept the measurement and finished it (statistics, plan copy,
+    // verdict, date, export), false when it dropped or left it.
     using RunCommand = std::function<bool()>;
-    // The end-of-measurement processing: statistics, plan copy, verdict, date, export.
-    using FinishCommand = std::function<void()>;
+    // The values command: the measured-values editor on the current measurement.
+    using ValuesCommand = std::function<void()>;
 
     explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;
 
     void setRunCommand(RunCommand run) { m_run = std::move(run); }
-    void setFinishCommand(FinishCommand finish) { m_finish = std::move(finish); }
+    void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
 
     // --- Chart -----------------------------------------------------------------------
     QCustomPlot *DBChart1;
@@ -69,6 +70,8 @@ public:
     void StoreMyMessNr();
     bool ReadMyMessNr();
     void ButtonMessenClick();
+    // ToolButtonWerte, also the measurement list's grid menu.
+    void MesswerteClick();
     // Stamps the current measurement with today, now and the active tester (the caller
     // posts).
     void PutDate();
@@ -113,7 +116,7 @@ private:
     QString unitInBrackets(const QString &lookup) const;
 
     RunCommand m_run;
-    FinishCommand m_finish;
+    ValuesCommand m_values;
     QList<QCPAbstractPlottable *> m_series;
     QHash<int, QList<QCPItemText *>> m_marks;
     PlanOptions m_options;

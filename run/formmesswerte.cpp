@@ -36,8 +36,6 @@
 
 namespace {
 
-// Option string position of KorrekturYN in the settings record.
-constexpr int KorrekturYNPosition = 12;
 
 struct StatisticField {
     const char *field;
@@ -371,9 +369,7 @@ double TFormMesswerte::korrekturFaktor() const
 
 bool TFormMesswerte::correctionOffered() const
 {
-    const bool korrekturYN =
-        ReserveOptions::digitAt(m_dm.TabSetUp->asText(QStringLiteral("Reserve")), KorrekturYNPosition) != 0;
-    return EditorButtons::correctionOffered(korrekturYN, m_dm.TabMessArt->asInt(QStringLiteral("X1kanalCode")));
+    return EditorButtons::correctionOffered(m_dm);
 }
 
 qint64 TFormMesswerte::currentLnr() const

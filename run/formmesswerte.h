@@ -106,3 +106,6 @@ private:
     QToolButton *m_exportText = nullptr;
     QPushButton *m_back = nullptr;
 };
+
+// The program's values editor.
+inline TFormMesswerte *FormMesswerte = nullptr;

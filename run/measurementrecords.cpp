@@ -92,13 +92,18 @@ bool CheckMessart()
 
 bool NeueMessung()
 {
-    Table &m = *DM->TStatMat;
+    return NeueMessung(*DM);
+}
+
+bool NeueMessung(TDM &dm)
+{
+    Table &m = *dm.TStatMat;
     if (!m.last())
-        return fail(DM->a5.lastError());
+        return fail(dm.a5.lastError());
     const QVariant last = m.isEmpty() ? QVariant() : m.value(QStringLiteral("MessungNr"));
     const int number = last.isNull() ? 1 : last.toInt() + 1;
     if (!m.append() || !m.setValue(QStringLiteral("MessungNr"), number) || !m.post())
-        return fail(DM->a5.lastError());
+        return fail(dm.a5.lastError());
     return m.last();
 }
 
@@ -153,10 +158,15 @@ bool NewLaufNr()
 
 bool WriteMessArtStatMat(double measuredSpeed)
 {
-    Table &copy = *DM->TMessArtStatMat;
-    const Table &plan = *DM->TabMessArt;
+    return WriteMessArtStatMat(*DM, measuredSpeed);
+}
+
+bool WriteMessArtStatMat(TDM &dm, double measuredSpeed)
+{
+    Table &copy = *dm.TMessArtStatMat;
+    const Table &plan = *dm.TabMessArt;
     if (!copy.append())
-        return fail(DM->a5.lastError());
+        return fail(dm.a5.lastError());
     for (const char *name : CopiedPlanFields) {
         const QString field = QString::fromLatin1(name);
         copy.setValue(field, plan.asText(field));
@@ -166,7 +176,7 @@ bool WriteMessArtStatMat(double measuredSpeed)
     copy.setValue(QStringLiteral("ProzentMax1"), speed);
     if (!copy.post()) {
         copy.cancel();
-        return fail(DM->a5.lastError());
+        return fail(dm.a5.lastError());
     }
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TDM;
+
 namespace measurementrecords {
 
 // False, after the message of UI text 29, when the current sample has no test plan.
@@ -12,6 +14,8 @@ bool CheckMessart();
 // Appends a measurement to the current sample numbered one past the last one (1 for
 // the first) and makes it current.
 bool NeueMessung();
+// The same over the data module `dm`.
+bool NeueMessung(TDM &dm);
 // Number of stored points of the current measurement.
 int pointCount();
 // Deletes the current measurement with its switch events, points, single values and
@@ -24,6 +28,7 @@ bool NewLaufNr();
 // Appends the plan copy of the current measurement: the plan's fields as text, and as
 // ProzentMax1 the measured motor speed (2 decimals) when positive, else the plan's Speed.
 bool WriteMessArtStatMat(double measuredSpeed);
+bool WriteMessArtStatMat(TDM &dm, double measuredSpeed);
 QString lastError();
 
 } // namespace measurementrecords

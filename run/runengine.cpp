@@ -14,6 +14,7 @@
 // Closed settles the measurement: fewer than two points deletes it, else a pending finish runs.
 #include "runengine.h"
 
+#include "overloadcheck.h"
 #include "runclock.h"
 #include "runinstruments.h"
 #include "runmotor.h"
@@ -32,7 +33,6 @@ using Option = PlanOptions::Option;
 constexpr int ChannelA = 1;
 constexpr int ChannelB = 2;
 constexpr int RotaryDriveCode = 21;
-constexpr double OverloadStart = 99999.0;
 constexpr double ReversedStartRef = 11110.0;
 constexpr int StandstillRepeats = 10;
 constexpr double DefaultMicroStepMm = 0.005;
@@ -40,7 +40,6 @@ constexpr double DefaultMicroStepMm = 0.005;
 // UI text slots of the run's status line and messages.
 namespace Slot {
 constexpr int Connecting = 44;
-constexpr int Overload = 46;
 constexpr int Prepared = 47;
 constexpr int Recording = 87;
 constexpr int WaitingStart = 95;
@@ -104,7 +103,7 @@ void RunEngine::start(const RunSettings &settings)
 
     nullen(false);
     setStatus(Slot::Connecting, RunColour::Neutral);
-    m_overloadLimit = OverloadStart;
+    m_dev.overload.GetKraftMAx();
     if (m_set.MotorConnected) {
         if (!m_dev.motor.connect()) {
             m_userStopped = true;
@@ -709,7 +708,7 @@ bool RunEngine::stopCriterionMet(double y, double x, double y2) const
         || distance
         || m_cancel1
         || (m_maxPoints >= 0 && m_pointNo >= m_maxPoints)
-        || std::fabs(y) >= m_overloadLimit
+        || std::fabs(y) >= m_dev.overload.limit()
         || std::fabs(y2) >= m_ch2StopLimit
         || full;
 }
@@ -724,13 +723,10 @@ bool RunEngine::endTest(double y, double x, double y2)
 
 bool RunEngine::testOverLoad(double y)
 {
-    m_overloadHit = false;
-    if (std::fabs(y) < m_overloadLimit)
+    if (!m_dev.overload.reached(y))
         return false;
-    m_dev.panel.message(Slot::Overload, {});
-    m_overloadLimit *= 2000.0;
+    m_dev.panel.message(OverloadCheck::MessageSlot, {});
     m_cycleCount = 1;
-    m_overloadHit = true;
     return true;
 }
 
@@ -799,7 +795,7 @@ void RunEngine::continueReturnCurve()
         if (motorFree())
             m_dev.motor.goZero();
     } else if (m_set.CodeGeraet == RotaryDriveCode) {
-        if (!m_overloadHit || m_dev.panel.askYesNo(Slot::HomeAfterOverload))
+        if (!m_dev.overload.hit() || m_dev.panel.askYesNo(Slot::HomeAfterOverload))
             m_dev.rotary.home();
     }
     if (!m_cancel1)
@@ -913,12 +909,14 @@ void RunEngine::close()
     m_state = State::Closed;
     setCancel1(true);
     RunStore &store = m_dev.store;
+    m_lastFinished = false;
     if (store.pointCount() < 2) {
         store.deleteMeasurement();
         m_finishPending = false;
     } else if (m_finishPending) {
         store.finishMeasurement();
         m_finishPending = false;
+        m_lastFinished = true;
     }
     if (m_dev.view)
         m_dev.view->runFinished();

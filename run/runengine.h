@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class OverloadCheck;
 class RunClock;
 class RunInstruments;
 class RunMotor;
@@ -34,6 +35,7 @@ public:
         RunClock &clock;
         RunStore &store;
         RunPanel &panel;
+        OverloadCheck &overload;     // shared with the device set-up window's value loop
         RunView *view = nullptr;     // the live chart, optional
     };
 
@@ -59,6 +61,8 @@ public:
 
     // Results for the caller.
     bool finishPending() const { return m_finishPending; }
+    // The run ended with its last measurement kept and finished (false when it was dropped).
+    bool lastMeasurementFinished() const { return m_lastFinished; }
     int lastMotorPlanCode() const { return m_lastMotorPlanCode; }
     const RunPoints &points() const { return *m_points; }
     long long cycleNo() const { return m_cycleNo; }
@@ -166,14 +170,13 @@ private:
     int m_stopSwitchCode = 7;
     double m_xZeroRef = 0.0;
     double m_yZeroRef = 0.0;
-    double m_overloadLimit = 99999.0;
-    bool m_overloadHit = false;
     bool m_runAborted = false;
     bool m_userStopped = false;  // Stop, Esc, hard stop or a lost device: only stop commands now
     double m_peakAboveLimit = -1000.0;
     int m_equalYCount = 0;
     QString m_switchState = QStringLiteral("7");
     bool m_finishPending = false;
+    bool m_lastFinished = false;
     bool m_curveSetStored = false; // the finished cycle is pasted; the next has not begun
     int m_measurementsAtStart = 0;
     bool m_cancel1 = false;

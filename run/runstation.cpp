@@ -5,6 +5,7 @@
 #include "runsettingsreader.h"
 #include "table.h"
 #include "tdm.h"
+#include "waitloop.h"
 
 RunStation::RunStation(Parts parts, QObject *parent)
     : QObject(parent),
@@ -14,7 +15,7 @@ RunStation::RunStation(Parts parts, QObject *parent)
       m_motor(parts.motor, nullptr),
       m_evaluation(parts.dm),
       m_store(parts.dm, &m_evaluation),
-      m_window(std::make_unique<TFormComTest>(m_instruments, m_motor, m_rotary, m_clock, m_store, nullptr))
+      m_window(std::make_unique<TFormComTest>(m_instruments, m_motor, m_rotary, m_clock, m_store, parts.overload, nullptr))
 {
     FormComTest = m_window.get();
     connect(m_window.get(), &TFormComTest::runEnded, this, &RunStation::ended);
@@ -42,6 +43,16 @@ void RunStation::measure(RunView *view)
     };
     m_window->setView(view);
     m_window->Button1Click(readRunSettings(m_dm), captions);
+}
+
+bool RunStation::measureAndWait(RunView *view)
+{
+    measure(view);
+    WaitLoop wait;
+    wait.wakeOn(this, &RunStation::runEnded);
+    wait.until([this] { return !m_window->running(); });
+    m_window->close();
+    return m_window->engine().lastMeasurementFinished();
 }
 
 void RunStation::ended()

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class OverloadCheck;
 class RunView;
 class TFormComTest;
 class TFormMotor;
@@ -29,6 +30,7 @@ public:
         DriverInstruments::Parts instruments;
         RotaryDrive &drive;
         TMotor1 &motor;
+        OverloadCheck &overload;   // the one the device set-up window's value loop uses
     };
 
     // Creates the run window (FormComTest).
@@ -41,6 +43,10 @@ public:
     // Runs the current plan into the data module's current measurement, drawing into `view`
     // (may be null). Returns at once; runEnded() follows.
     void measure(RunView *view);
+    // measure() and the wait for its end, with the event loop running so that Stop, Esc and
+    // the other windows stay live, then closes the run window; true when the run kept and
+    // finished its last measurement.
+    bool measureAndWait(RunView *view);
     TFormComTest &window() { return *m_window; }
 
 signals:

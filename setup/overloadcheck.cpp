@@ -8,10 +8,15 @@
 
 bool OverloadCheck::TestOverLoad(double value)
 {
-    m_hit = std::abs(value) >= m_limit;
-    if (m_hit) {
+    if (reached(value))
         showMessage(globals::dictText(MessageSlot));
+    return m_hit;
+}
+
+bool OverloadCheck::reached(double value)
+{
+    m_hit = std::abs(value) >= m_limit;
+    if (m_hit)
         m_limit *= RaiseFactor;
-    }
     return m_hit;
 }

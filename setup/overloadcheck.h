@@ -16,6 +16,8 @@ public:
     // TestOverLoad: true when |value| reaches the limit; then shows UI text 46 through the
     // message seam and raises the limit. hit() tells whether the last test was an overload.
     bool TestOverLoad(double value);
+    // The same test with the message left to the caller (the run shows it in its panel).
+    bool reached(double value);
 
     double limit() const { return m_limit; }
     bool hit() const { return m_hit; }

@@ -3,12 +3,14 @@
 # (COM 5), a travel sensor (COM 6) and a motor controller (COM 7) on pseudo-terminals, points
 # the COM map at them, writes their settings record and a tensile-test plan into a fresh copy
 # of the delivered database, and starts the program on it in the working folder work-simbench/
-# (VG_WORKDIR for another). The simulators end with the program.
+# (VG_WORKDIR for another). The simulators end with the program. VG_SIMBENCH_PROGRAM names
+# another program of the build to start in its place (a path inside the build folder).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/simbench"
+program="${VG_SIMBENCH_PROGRAM:-app/VandorGraphM}"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVG_BUILD_TESTS=ON -DVG_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target VandorGraphM standard_database simbench_devices
+cmake --build "$build" --target "$(basename "$program")" standard_database simbench_devices
 
 work="${VG_WORKDIR:-$top/work-simbench}"
 mkdir -p "$work/Data"
@@ -46,4 +48,4 @@ VALUES ('Zugversuch Simulation', 1, '${plan_options}0', 1, 2, 1, 2, 2, 1, 5, 100
 SQL
 
 cd "$work"
-"$build/app/VandorGraphM" "$@"
+"$build/$program" "$@"

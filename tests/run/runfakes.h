@@ -2,6 +2,7 @@
 // from a function of the reading number; the motor and the drives write a command trace.
 #pragma once
 
+#include "overloadcheck.h"
 #include "runclock.h"
 #include "runengine.h"
 #include "runinstruments.h"
@@ -202,7 +203,8 @@ struct RunBench
     FakeStore store;
     FakePanel panel;
     FakeView view;
-    RunEngine engine{{instruments, motor, rotary, clock, store, panel, &view}};
+    OverloadCheck overload;
+    RunEngine engine{{instruments, motor, rotary, clock, store, panel, overload, &view}};
 
     RunBench() { store.cycleNow = [this] { return engine.cycleNo(); }; }
 

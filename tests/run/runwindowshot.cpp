@@ -71,7 +71,8 @@ int main(int argc, char **argv)
                         .instruments = {.setup = setup, .readings = readings, .commands = commands, .channels = channels,
                                         .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
                         .drive = drive,
-                        .motor = motor});
+                        .motor = motor,
+                        .overload = overload});
     TFormComTest &window = station.window();
     QTimer during;
     during.setSingleShot(true);

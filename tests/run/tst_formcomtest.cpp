@@ -33,7 +33,8 @@ private:
         FakeClock clock;
         FakeStore store;
         FakeView view;
-        TFormComTest form{instruments, motor, rotary, clock, store, &view};
+        OverloadCheck overload;
+        TFormComTest form{instruments, motor, rotary, clock, store, overload, &view};
     };
     QTemporaryDir m_appDir;
     ScriptedDialogs m_dialogs;

@@ -400,25 +400,31 @@ private slots:
         QTest::addColumn<int>("points");
         QTest::addColumn<int>("measurements");
         QTest::addColumn<bool>("finished");
-        QTest::newRow("curve") << 25 << 2 << true;
-        QTest::newRow("single point is dropped") << 1 << 1 << false;
+        QTest::addColumn<bool>("runDrops");
+        QTest::newRow("curve") << 25 << 2 << true << false;
+        QTest::newRow("single point is dropped") << 1 << 1 << false << false;
+        // A run that drops its own record leaves the measurement before it alone, even
+        // when that one holds a single point.
+        QTest::newRow("run dropped its record") << 0 << 1 << false << true;
     }
     void measureShowsTheNewCurve()
     {
         QFETCH(int, points);
         QFETCH(int, measurements);
         QFETCH(bool, finished);
+        QFETCH(bool, runDrops);
         Bench b({});
-        bool finishRan = false;
+        if (runDrops)
+            b.db.execute({"DELETE FROM werte WHERE Nummer > (SELECT MIN(Nummer) FROM werte)"});
         b.window.setRunCommand([&] {
-            const Table &m = *b.db.dm->TStatMat;
+            Table &m = *b.db.dm->TStatMat;
+            if (runDrops)
+                return !m.remove();
             b.db.addPoints(m.value(QStringLiteral("MainID")).toInt(), m.value(QStringLiteral("Lnr")).toInt(), points);
-            return true;
+            return points >= 2;
         });
-        b.window.setFinishCommand([&finishRan] { finishRan = true; });
         b.window.ButtonMessenClick();
         QCOMPARE(b.db.dm->TStatMat->rowCount(), measurements);
-        QCOMPARE(finishRan, finished);
         QVERIFY(b.window.autoRefresh());
         QCOMPARE(b.db.dm->Table1->value(QStringLiteral("Datum")).isNull(), !finished);
         if (finished) {

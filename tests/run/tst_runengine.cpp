@@ -413,6 +413,10 @@ void TestRunEngine::overloadInCycle2Of10()
     QCOMPARE(b.store.measurements.size(), size_t(2));
     QCOMPARE(b.store.measurements[1].finished, 1);
     QCOMPARE(b.panel.messageSlots, QList<int>{46});
+    // The check the device set-up window shares was raised by the run and re-arms at the next.
+    QCOMPARE(b.overload.limit(), OverloadCheck::DefaultLimit * OverloadCheck::RaiseFactor);
+    b.engine.start(openPlan());
+    QCOMPARE(b.overload.limit(), OverloadCheck::DefaultLimit);
 }
 
 void TestRunEngine::stepPerCycleSingleStoresTwice()

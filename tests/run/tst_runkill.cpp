@@ -33,7 +33,8 @@ int runChild(const QString &path)
     FakeRotaryDrive rotary;
     FakeClock clock;
     FakePanel panel;
-    RunEngine engine({instruments, motor, rotary, clock, store, panel, nullptr});
+    OverloadCheck overload;
+    RunEngine engine({instruments, motor, rotary, clock, store, panel, overload, nullptr});
     RunSettings plan = openPlan();
     plan.Num3 = 1e9;
     plan.MaxWerte = PointsPerCycle;

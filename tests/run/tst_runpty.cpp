@@ -2,97 +2,16 @@
 // controller on pseudo-terminals: START leaves a stored, stamped measurement; unplugging the
 // gauge mid-run keeps the points measured so far, says which device on which port failed, and
 // leaves the database intact; after Stop only the stop command reaches the motor.
-#include "channelcommands.h"
-#include "devsetupfixture.h"
-#include "fakeamplifier.h"
-#include "formcomdev.h"
 #include "formcomtest.h"
 #include "formmotor.h"
 #include "globals.h"
-#include "formreadings.h"
-#include "formtaster5.h"
-#include "instrumentsimulator.h"
-#include "motor1.h"
-#include "overloadcheck.h"
 #include "motorsimulator.h"
-#include "planoptions.h"
+#include "ptystation.h"
 #include "resultexport.h"
-#include "rotarydrive.h"
-#include "runstation.h"
 
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTimer>
 #include <QtTest>
-
-namespace {
-
-constexpr int ComA = 43;
-constexpr int ComMotor = 44;
-
-// The gauge sends a rising force, a line every 20 ms, until the test stops it.
-class ForceGauge
-{
-public:
-    ForceGauge()
-    {
-        sim.exportAsCom(ComA);
-        sim.setReplyDelayMs(0);
-        QObject::connect(&timer, &QTimer::timeout, &sim, [this] {
-            force += 2.5;
-            sim.send(QByteArray::number(force, 'f', 3) + "\r", 0);
-        });
-        timer.start(20);
-    }
-    InstrumentSimulator sim;
-    QTimer timer;
-    double force = 0.0;
-};
-
-struct Station
-{
-    Station()
-        : db({{"CodeGeraet", 24}, {"CodeCOM", ComA}, {"CodeBaud", 1}, {"MaxKraft", 500.0}, {"ActiveUserCode", 2},
-              {"Reserve", QString(30, u'0')}},
-             {{"Bezeichnung", "Plan"}, {"KraftModus", 6}, {"Reihen", 1}, {"StartKraft", 0.0}, {"StopKraft", 50.0},
-              {"StopZeit", 60.0}, {"StartWeg", 0.0}, {"StopWeg", 100000.0}, {"MaxWerte", 5000}, {"MinWerte", -1},
-              {"Num3", 1}, {"Int2", 1}, {"X1kanalCode", 6}, {"XaxTypeCode", 3}, {"MessRichtung", 1},
-              {"MaxL", 10.0}, {"MaxU", 1000.0}, {"KurveNach", PlanOptions::newPlanString()}})
-    {
-        db.execute({"INSERT INTO skalen (SkalaID) VALUES ('S1')", "INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"});
-        db.dm->Table1->refresh();
-        db.dm->Table1->first();
-        db.dm->TStatMat->refresh();
-        db.dm->TStatMat->last();
-        commands.emplace(channels, amp, amp.waiter());
-        readings.emplace(channels, amp);
-        readings->setCommands(*commands);
-        setup.emplace(TFormComDev::Parts{channels, *commands, *readings, overload});
-        station.emplace(RunStation::Parts{
-            .dm = *db.dm,
-            .instruments = {.setup = *setup, .readings = *readings, .commands = *commands, .channels = channels,
-                            .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
-            .drive = drive,
-            .motor = motor,
-        });
-    }
-    ~Station() { channels.Heidenhain1->setCancelJob(true); }
-
-    int count(const char *sql) { return db.dm->a5.queryValue(QString::fromLatin1(sql)).toInt(); }
-
-    DevSetupFixture db;
-    FakeAmplifier amp;
-    TFormTaster5 channels;
-    OverloadCheck overload;
-    RotaryDrive drive{channels};
-    TMotor1 motor;
-    std::optional<ChannelCommands> commands;
-    std::optional<FormReadings> readings;
-    std::optional<TFormComDev> setup;
-    std::optional<RunStation> station;
-};
-
-}
 
 class TestRunPty : public QObject
 {

@@ -2,6 +2,7 @@
 // points, switch rows, date, time and tester in the database; a run without points leaves none.
 #include "datamodulefixture.h"
 #include "datamodulerunstore.h"
+#include "reserveoptions.h"
 #include "runfakes.h"
 #include "table.h"
 
@@ -27,12 +28,13 @@ struct StoreBench : DataModuleFixture
 // An engine over fakes for everything but the store.
 struct EngineOn
 {
-    explicit EngineOn(RunStore &store) : engine({instruments, motor, rotary, clock, store, panel, nullptr}) {}
+    explicit EngineOn(RunStore &store) : engine({instruments, motor, rotary, clock, store, panel, overload, nullptr}) {}
     FakeInstruments instruments;
     FakeMotor motor;
     FakeRotaryDrive rotary;
     FakeClock clock;
     FakePanel panel;
+    OverloadCheck overload;
     RunEngine engine;
 
     void run()
@@ -55,6 +57,8 @@ private slots:
     void returnCurveFillsSecondColumns();
     void runWithoutPointsLeavesNoMeasurement();
     void switchChangesWriteRows();
+    void finishCorrectsWhenAskedAndKeepsPlanCopy_data();
+    void finishCorrectsWhenAskedAndKeepsPlanCopy();
 };
 
 void TestRunStore::cyclesStoreMeasurements()
@@ -120,6 +124,39 @@ void TestRunStore::switchChangesWriteRows()
     QCOMPARE(db.count("SELECT COUNT(*) FROM werte2 WHERE LnrStatMat = 1"), 2);
     QCOMPARE(db.dm->a5.queryValue("SELECT Ein || '/' || Einx || '/' || Aus || '/' || Ausx FROM StatMat").toString(),
              "20.0/1.5/30.0/2.5");
+}
+
+void TestRunStore::finishCorrectsWhenAskedAndKeepsPlanCopy_data()
+{
+    QTest::addColumn<int>("korrekturYN");
+    QTest::addColumn<int>("xSource");
+    QTest::addColumn<double>("x2");          // stored X of the point at X 2, Y 20 afterwards
+    QTest::newRow("travel from the instrument") << 1 << 2 << 1.8;
+    QTest::newRow("travel from the motor") << 1 << 7 << 1.8;
+    QTest::newRow("option off") << 0 << 2 << 2.0;
+    QTest::newRow("other X source") << 1 << 6 << 2.0;
+}
+
+void TestRunStore::finishCorrectsWhenAskedAndKeepsPlanCopy()
+{
+    QFETCH(int, korrekturYN);
+    QFETCH(int, xSource);
+    QFETCH(double, x2);
+    StoreBench db;
+    db.insert(QStringLiteral("MessArt"), {{"Bezeichnung", "Plan"}, {"Reihen", 1}, {"X1kanalCode", xSource}, {"StopKraft", 50.0}});
+    db.dm->a5.execute(QStringLiteral("UPDATE SetUpSt SET Reserve = ?, Korrekturfaktor = 0.01"),
+                      {ReserveOptions::withDigit({}, 12, korrekturYN)});
+    db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 1, 10), (1, 1, 2, 2, 20)"});
+    for (Table *t : {db.dm->TabSetUp, db.dm->TabMessArt, db.dm->TMessArtStatMat})
+        t->refresh();
+    db.dm->TabMessArt->first();
+    DataModuleRunStore store(*db.dm, nullptr);
+    store.finishMeasurement();
+    QCOMPARE(db.dm->a5.queryValue("SELECT Tiefe FROM werte WHERE LaufendeNr = 2").toDouble(), x2);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat WHERE Reserve = 1"), x2 < 2.0 ? 1 : 0);
+    QCOMPARE(db.dm->a5.queryValue("SELECT StopKraft FROM MessArtStatMat WHERE MainID = 1 AND LnrStatMat = 1").toString(),
+             QStringLiteral("50"));
+    QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL AND PrueferCode = 3"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRunStore)

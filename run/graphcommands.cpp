@@ -1,0 +1,22 @@
+#include "graphcommands.h"
+
+#include "fauflistmessungen.h"
+#include "formmain.h"
+#include "formmesswerte.h"
+#include "runstation.h"
+#include "table.h"
+#include "tdm.h"
+
+GraphCommands::GraphCommands(Parts parts)
+    : m_view(parts.graph)
+{
+    parts.graph.setRunCommand([&station = parts.station, view = &m_view] { return station.measureAndWait(view); });
+    parts.graph.setValuesCommand([&dm = parts.dm, &editor = parts.editor] {
+        editor.ShowFor(dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong());
+    });
+    QObject::connect(&parts.editor, &TFormMesswerte::pointsChanged, &parts.graph,
+                     [&graph = parts.graph, &list = parts.list] {
+                         graph.ShowGraph();
+                         list.ColorMAx();
+                     });
+}

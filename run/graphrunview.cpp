@@ -1,0 +1,23 @@
+#include "graphrunview.h"
+
+#include "formmain.h"
+
+void GraphRunView::runStarted()
+{
+    m_graph.clearLiveCurves();
+}
+
+void GraphRunView::pointAdded(int curve, double x, double y)
+{
+    m_graph.livePoint(curve, x, y);
+}
+
+void GraphRunView::statusChanged(int, RunColour)
+{
+    // The run window shows the status; the chart has no status line.
+}
+
+void GraphRunView::runFinished()
+{
+    // The measure command redraws the stored curve once the measurement is settled.
+}

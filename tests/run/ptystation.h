@@ -1,0 +1,99 @@
+// The run station over the real drivers, against a simulated force gauge on a
+// pseudo-terminal: a settings record for the gauge, a plan that stops at 50 N, one sample
+// on that plan with one measurement record.
+#pragma once
+
+#include "channelcommands.h"
+#include "devsetupfixture.h"
+#include "fakeamplifier.h"
+#include "formcomdev.h"
+#include "formreadings.h"
+#include "formtaster5.h"
+#include "instrumentsimulator.h"
+#include "motor1.h"
+#include "overloadcheck.h"
+#include "planoptions.h"
+#include "rotarydrive.h"
+#include "runstation.h"
+#include "table.h"
+#include "tdm.h"
+
+#include <QTimer>
+
+#include <optional>
+
+namespace ptystation {
+
+constexpr int ComA = 43;
+constexpr int ComMotor = 44;
+
+// The gauge sends a rising force, a line every 20 ms, until the test stops it.
+class ForceGauge
+{
+public:
+    ForceGauge()
+    {
+        sim.exportAsCom(ComA);
+        sim.setReplyDelayMs(0);
+        QObject::connect(&timer, &QTimer::timeout, &sim, [this] {
+            force += 2.5;
+            sim.send(QByteArray::number(force, 'f', 3) + "\r", 0);
+        });
+        timer.start(20);
+    }
+    InstrumentSimulator sim;
+    QTimer timer;
+    double force = 0.0;
+};
+
+struct Station
+{
+    Station()
+        : db({{"CodeGeraet", 24}, {"CodeCOM", ComA}, {"CodeBaud", 1}, {"MaxKraft", 500.0}, {"ActiveUserCode", 2},
+              {"Reserve", QString(30, u'0')}},
+             {{"Bezeichnung", "Plan"}, {"KraftModus", 6}, {"Reihen", 1}, {"StartKraft", 0.0}, {"StopKraft", 50.0},
+              {"StopZeit", 60.0}, {"StartWeg", 0.0}, {"StopWeg", 100000.0}, {"MaxWerte", 5000}, {"MinWerte", -1},
+              {"Num3", 1}, {"Int2", 1}, {"X1kanalCode", 6}, {"XaxTypeCode", 3}, {"MessRichtung", 1},
+              {"MaxL", 10.0}, {"MaxU", 1000.0}, {"KurveNach", PlanOptions::newPlanString()}})
+    {
+        db.execute({"INSERT INTO skalen (SkalaID, MessArtCode) SELECT 'S1', Code FROM MessArt",
+                    "INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"});
+        db.dm->Table1->refresh();
+        db.dm->Table1->first();
+        db.dm->TStatMat->refresh();
+        db.dm->TStatMat->last();
+        commands.emplace(channels, amp, amp.waiter());
+        readings.emplace(channels, amp);
+        readings->setCommands(*commands);
+        setup.emplace(TFormComDev::Parts{channels, *commands, *readings, overload});
+        station.emplace(RunStation::Parts{
+            .dm = *db.dm,
+            .instruments = {.setup = *setup, .readings = *readings, .commands = *commands, .channels = channels,
+                            .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
+            .drive = drive,
+            .motor = motor,
+            .overload = overload,
+        });
+    }
+    ~Station() { channels.Heidenhain1->setCancelJob(true); }
+
+    int count(const char *sql) { return db.dm->a5.queryValue(QString::fromLatin1(sql)).toInt(); }
+
+    DevSetupFixture db;
+    FakeAmplifier amp;
+    TFormTaster5 channels;
+    OverloadCheck overload;
+    RotaryDrive drive{channels};
+    TMotor1 motor;
+    std::optional<ChannelCommands> commands;
+    std::optional<FormReadings> readings;
+    std::optional<TFormComDev> setup;
+    std::optional<RunStation> station;
+};
+
+} // namespace ptystation
+
+using ptystation::ForceGauge;
+using ptystation::Station;
+using ptystation::ComA;
+using ptystation::ComMotor;

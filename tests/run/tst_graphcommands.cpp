@@ -1,0 +1,195 @@
+// START from the measurement list through the graph window's measure command, the run
+// station and the real drivers against the simulated force gauge: the graph draws the run
+// live and then shows the stored, evaluated measurement; Stop ends the run with nothing
+// but the stop command on the motor wire; the values command opens the editor on the
+// current measurement only with right 8.
+#include "fauflistmessungen.h"
+#include "formcomtest.h"
+#include "formmain.h"
+#include "formmesswerte.h"
+#include "formmotor.h"
+#include "globals.h"
+#include "graphcommands.h"
+#include "graphseries.h"
+#include "loggedontester.h"
+#include "measurementgridmodel.h"
+#include "motorsimulator.h"
+#include "plansnapshot.h"
+#include "ptystation.h"
+#include "storedevaluation.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <qcustomplot.h>
+
+namespace {
+
+int dataCount(const TFormMain &graph, int number)
+{
+    return qobject_cast<QCPCurve *>(graph.series(number))->dataCount();
+}
+
+// The program's windows over the pty station, wired as the start-up wires them.
+struct Program
+{
+    explicit Program(const rights::Flags &flags = LoggedOnTester::allRights()) : tester(flags) {}
+
+    ForceGauge gauge;
+    Station s;
+    LoggedOnTester tester;
+    TFormMain graph;
+    TFAuflistMessungen list;
+    StoredEvaluation evaluation{currentPlanSnapshot};
+    TFormMesswerte editor{*s.db.dm, evaluation};
+    GraphCommands commands{{.dm = *s.db.dm, .graph = graph, .station = *s.station, .editor = editor, .list = list}};
+
+    qint64 currentLnr() const { return s.db.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong(); }
+    double stored(const QString &sql) { return s.db.dm->a5.queryValue(sql, {currentLnr()}).toDouble(); }
+};
+
+} // namespace
+
+class TestGraphCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startFromListStoresAndShowsTheMeasurement();
+    void stopDuringStartSendsOnlyTheStopCommand();
+    void valuesCommandFromList_data();
+    void valuesCommandFromList();
+    void changedPointsRedrawTheGraph();
+};
+
+void TestGraphCommands::startFromListStoresAndShowsTheMeasurement()
+{
+    Program p;
+    p.list.show();
+    p.graph.show();
+    // Sampled while the run goes: the live curve grows on the graph.
+    int liveDuringRun = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &p.graph, [&] {
+        if (p.s.station->window().running())
+            liveDuringRun = std::max(liveDuringRun, dataCount(p.graph, graphseries::Live1));
+    });
+    sampler.start(10);
+    QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
+    sampler.stop();
+
+    QVERIFY(p.s.db.dialogs.shown.isEmpty());
+    QVERIFY(!p.s.station->window().isVisible());
+    QCOMPARE(p.s.db.dm->TStatMat->rowCount(), 2);
+    QCOMPARE(p.s.db.dm->TStatMat->asInt(QStringLiteral("MessungNr")), 2);
+    const int points = int(p.stored(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?")));
+    QVERIFY2(points >= 10, qPrintable(QString::number(points)));
+    QVERIFY(liveDuringRun > 0);
+    // The graph shows the stored curve, its statistics panel the stored figures.
+    QCOMPARE(dataCount(p.graph, graphseries::Forward), points);
+    QCOMPARE(p.stored(QStringLiteral("SELECT Anzahl FROM StatMat WHERE Lnr = ?")), double(points));
+    const double max = p.stored(QStringLiteral("SELECT MAX(Haerte) FROM werte WHERE LnrStatMat = ?"));
+    QVERIFY(max >= 50);
+    QCOMPARE(p.stored(QStringLiteral("SELECT Max FROM StatMat WHERE Lnr = ?")), max);
+    p.graph.toggleStatistics();
+    QCOMPARE(p.graph.Panel5->findChild<QLabel *>(QStringLiteral("StatMax"))->text(),
+             p.s.db.dm->TStatMat->field(QStringLiteral("Max"))->displayText(max));
+    // Verdict, plan copy, date and tester of the measurement; the sample is stamped too.
+    QCOMPARE(p.stored(QStringLiteral("SELECT UrteilCode FROM StatMat WHERE Lnr = ?")), 1.0);
+    QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM MessArtStatMat WHERE LnrStatMat = ?")), 1.0);
+    QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM MessArtStatMat m JOIN MessArt a "
+                                     "ON m.StopKraft = a.StopKraft WHERE m.LnrStatMat = ?")),
+             1.0);
+    QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM StatMat WHERE Lnr = ? AND Datum IS NOT NULL "
+                                     "AND PrueferCode = 2")),
+             1.0);
+    QCOMPARE(p.s.count("SELECT COUNT(*) FROM skalen WHERE Datum IS NOT NULL"), 1);
+    QCOMPARE(p.list.model()->rowCount(), 2);
+    QVERIFY(p.list.isEnabled() && p.list.ButtonStart->isVisible());
+}
+
+void TestGraphCommands::stopDuringStartSendsOnlyTheStopCommand()
+{
+    MotorSimulator motorSim(1);
+    qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
+    Program p;
+    p.gauge.timer.setInterval(5);
+    p.s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9"});
+    p.s.db.dm->TabMessArt->refresh();
+    TFormMotor motorWindow(p.s.motor);
+    motorWindow.setHooks({.preparePlanEditor = [] {},
+                          .directionTexts = [] { return QStringList{"+", "-"}; },
+                          .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+    p.s.station->setMotorWindow(&motorWindow);
+    globals::MotorConnected = globals::FlagTrue;
+    // Stop once the motor moves and the graph draws the curve being recorded.
+    bool stopped = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, &p.graph, [&] {
+        if (stopped || !motorSim.isMoving() || dataCount(p.graph, graphseries::Live1) < 5)
+            return;
+        stopped = true;
+        motorSim.clearLog();
+        p.s.station->window().EndBreakClickClick();
+    });
+    watcher.start(10);
+    QTimer::singleShot(20000, &p.graph, [&] { p.s.station->window().StaticText7Click(); });   // never hang
+    QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
+    watcher.stop();
+    QTest::qWait(300);   // anything still on its way arrives
+    globals::MotorConnected = globals::FlagFalse;
+    QVERIFY(stopped);
+    QCOMPARE(motorSim.received(), QByteArray("\x1B"));
+    const int points = int(p.stored(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?")));
+    QVERIFY(points >= 2);
+    QCOMPARE(dataCount(p.graph, graphseries::Forward), points);
+}
+
+void TestGraphCommands::valuesCommandFromList_data()
+{
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("right 8") << true;
+    QTest::newRow("without right 8") << false;
+}
+
+void TestGraphCommands::valuesCommandFromList()
+{
+    QFETCH(bool, granted);
+    Program p(granted ? LoggedOnTester::allRights() : LoggedOnTester::allRightsBut(rights::EditValues));
+    p.s.db.execute({"INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 2)",
+                    "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 0, 1), (1, 1, 2, 1, 3)"});
+    p.s.db.dm->TStatMat->refresh();
+    QVERIFY(p.s.db.dm->TStatMat->first());
+    const qint64 current = p.currentLnr();
+    p.list.show();
+    qint64 shownOn = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &p.graph, [&] {
+        if (!p.editor.isVisible())
+            return;
+        shownOn = p.currentLnr();
+        p.editor.reject();
+    });
+    closer.start(10);
+    p.list.Messwerte1->trigger();
+    closer.stop();
+    QCOMPARE(shownOn, granted ? current : 0);
+    QCOMPARE(p.s.db.dialogs.shown.isEmpty(), granted);
+}
+
+void TestGraphCommands::changedPointsRedrawTheGraph()
+{
+    Program p;
+    p.s.db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 0, 1), (1, 1, 2, 1, 3)"});
+    p.graph.ShowGraph();
+    QCOMPARE(dataCount(p.graph, graphseries::Forward), 2);
+    p.s.db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 3, 2, 5)"});
+    emit p.editor.pointsChanged(p.currentLnr());
+    QCOMPARE(dataCount(p.graph, graphseries::Forward), 3);
+}
+
+QTEST_MAIN(TestGraphCommands)
+#include "tst_graphcommands.moc"
