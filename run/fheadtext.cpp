@@ -209,8 +209,13 @@ void TFHeadText::DBLookupComboBox5CloseUp()
 
 void TFHeadText::showOptionalField(int index, bool shown)
 {
-    if (index >= 0 && index < int(OptionalPanels.size()))
-        findChild<QFrame *>(QLatin1String(OptionalPanels[std::size_t(index)]))->setVisible(shown);
+    if (index < 0 || index >= int(OptionalPanels.size()))
+        return;
+    findChild<QFrame *>(QLatin1String(OptionalPanels[std::size_t(index)]))->setVisible(shown);
+    // Shown panels add rows: the window grows with them, so no row is squeezed below its
+    // height; it shrinks back to its smallest size when they hide again.
+    setMinimumHeight(std::max(MinHeight, layout()->minimumSize().height()));
+    resize(width(), minimumHeight());
 }
 
 void TFHeadText::setUpFrame()

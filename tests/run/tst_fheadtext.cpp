@@ -116,6 +116,29 @@ private slots:
         QVERIFY(!header.findChild<QWidget *>(QStringLiteral("PanelBehandlung"))->isVisible());
         QVERIFY(header.width() >= 630 && header.height() >= 370);
     }
+
+    // With every optional panel shown the window grows, so each field row keeps at least
+    // its own height instead of being squeezed over its neighbours; hiding them shrinks it.
+    void shownPanelsSqueezeNoRow()
+    {
+        GraphListFixture db;
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.openAll();
+        TFHeadText header;
+        header.show();
+        const int smallest = header.height();
+        for (int panel = 0; panel < 5; ++panel)
+            header.showOptionalField(panel, true);
+        QCoreApplication::processEvents();
+        for (const char *name : {"EditDatum", "DBEdit1", "EditChargenNr", "EditBemerk"}) {
+            const QWidget *field = header.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(field->height() >= field->minimumSizeHint().height(), name);
+        }
+        for (int panel = 0; panel < 5; ++panel)
+            header.showOptionalField(panel, false);
+        QCOMPARE(header.height(), smallest);
+    }
 };
 
 QTEST_MAIN(TestFHeadText)
