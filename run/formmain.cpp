@@ -3,7 +3,9 @@
 #include "axisformat.h"
 #include "globals.h"
 #include "graphseries.h"
+#include "measurementbookmarks.h"
 #include "measurementrecords.h"
+#include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
 #include "windowplacement.h"
@@ -327,6 +329,12 @@ bool TFormMain::locatePlan()
     return true;
 }
 
+bool TFormMain::invertX()
+{
+    return DM->TabSetUp->isOpen()
+           && ReserveOptions::digitAt(DM->TabSetUp->asText(QStringLiteral("Reserve")), ReserveOptions::InvertXPosition) != 0;
+}
+
 QString TFormMain::unitInBrackets(const QString &lookup) const
 {
     return u'[' + DM->TabMessArt->asText(lookup) + u']';
@@ -337,6 +345,7 @@ void TFormMain::showRightText()
     if (!locatePlan())
         return;
     Table &plan = *DM->TabMessArt;
+    DBChart1->xAxis->setRangeReversed(invertX());
     m_title = DM->Table1->asText(QStringLiteral("SkalaID")) + QStringLiteral(" / ")
               + DM->TStatMat->asText(QStringLiteral("MessungNr"));
     auto axisTitle = [&plan, this](const AxisText &t) {
@@ -591,6 +600,10 @@ bool TFormMain::ReadMyMessNr()
 void TFormMain::PutDate()
 {
     Table &m = *DM->TStatMat;
+    // A continued series stamps the measurement the date-stamp bookmark names; while that
+    // bookmark names none, the current measurement stays.
+    if (globals::isSet(globals::ContinueSeries))
+        MeasurementBookmarks::ReadMyMessNrTStatMat3(m);
     m.edit();
     m.setValue(QStringLiteral("Datum"), QDate::currentDate());
     m.setValue(QStringLiteral("Zeit"), QTime::currentTime());

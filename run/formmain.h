@@ -114,6 +114,8 @@ private:
     void reloadData();
     void scaleAxes();
     QString unitInBrackets(const QString &lookup) const;
+    // The program option "X axis inverted (maximum on the left)".
+    static bool invertX();
 
     RunCommand m_run;
     ValuesCommand m_values;

@@ -293,6 +293,55 @@ private slots:
         QCOMPARE(b.window.DBChart1->yAxis->label(), QStringLiteral("[N]"));
     }
 
+    void invertedXAxis_data()
+    {
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("option set") << QStringLiteral("0000001000") << true;
+        QTest::newRow("option clear") << QStringLiteral("1111110111") << false;
+        QTest::newRow("short option string") << QStringLiteral("111") << false;
+    }
+    void invertedXAxis()
+    {
+        QFETCH(QString, reserve);
+        QFETCH(bool, reversed);
+        GraphListFixture db;
+        db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), reserve}});
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.openAll();
+        TFormMain w;
+        w.ShowGraph();
+        QCOMPARE(w.DBChart1->xAxis->rangeReversed(), reversed);
+    }
+
+    void dateStampKeepsTheCurrentMeasurement_data()
+    {
+        QTest::addColumn<bool>("continueSeries");
+        QTest::newRow("new measurement") << false;
+        QTest::newRow("continued series") << true;
+    }
+    void dateStampKeepsTheCurrentMeasurement()
+    {
+        QFETCH(bool, continueSeries);
+        GraphListFixture db;
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.addMeasurement(1, 1, 1);
+        db.addMeasurement(1, 2, 2);
+        db.openAll();
+        globals::ContinueSeries = globals::toFlag(continueSeries);
+        Table &m = *db.dm->TStatMat;
+        QVERIFY(m.locate(QStringLiteral("Lnr"), 1));
+        TFormMain w;
+        w.PutDate();
+        QVERIFY(m.post());
+        QCOMPARE(m.asInt(QStringLiteral("Lnr")), 1);
+        QCOMPARE(m.value(QStringLiteral("Datum")).toDate(), QDate::currentDate());
+        QVERIFY(m.locate(QStringLiteral("Lnr"), 2));
+        QVERIFY(m.value(QStringLiteral("Datum")).isNull());
+    }
+
     void showGraphDoesNothingWhileRefreshIsOff()
     {
         Bench b({});
