@@ -157,6 +157,35 @@ private slots:
         }
     }
 
+    void toleranceLabelsStayInsideThePlot_data()
+    {
+        QTest::addColumn<double>("upper");
+        // The curve of the bench rises to 10.
+        QTest::newRow("upper line at the curve's top") << 10.0;
+        QTest::newRow("upper line above the curve") << 14.0;
+        QTest::newRow("upper line inside the curve") << 6.0;
+    }
+    void toleranceLabelsStayInsideThePlot()
+    {
+        QFETCH(double, upper);
+        Bench b({{O::CheckMAX, 1}}, {{QStringLiteral("MaxL"), 2.0}, {QStringLiteral("MaxU"), upper}});
+        b.window.resize(600, 450);
+        b.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+        b.window.ShowGraph();
+        const QRect plot = b.window.DBChart1->axisRect()->rect();
+        int labels = 0;
+        for (int i = 0; i < b.window.DBChart1->itemCount(); ++i) {
+            auto *text = qobject_cast<QCPItemText *>(b.window.DBChart1->item(i));
+            if (!text || !text->visible())
+                continue;
+            ++labels;
+            const QRectF box(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition());
+            QVERIFY2(plot.contains(box.toAlignedRect()), qPrintable(text->text()));
+        }
+        QCOMPARE(labels, 4);
+    }
+
     void toleranceLinesToggle()
     {
         Bench b({{O::CheckMAX, 1}}, {{QStringLiteral("MaxL"), 1.0}, {QStringLiteral("MaxU"), 2.0}});
