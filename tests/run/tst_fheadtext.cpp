@@ -6,6 +6,7 @@
 #include "graphlistfixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -115,6 +116,29 @@ private slots:
         QVERIFY(header.findChild<QWidget *>(QStringLiteral("PanelLieferant"))->isVisible());
         QVERIFY(!header.findChild<QWidget *>(QStringLiteral("PanelBehandlung"))->isVisible());
         QVERIFY(header.width() >= 630 && header.height() >= 370);
+    }
+
+    void allFieldsShownKeepTheirHeight()
+    {
+        GraphListFixture db;
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.openAll();
+        TFHeadText header;
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        for (int field = 0; field < 5; ++field)
+            header.showOptionalField(field, true);
+        QCOMPARE(header.size(), QSize(630, 370));
+        // The fields scroll rather than being squeezed below their height.
+        const auto squeezed = [&header] {
+            QStringList names;
+            for (const QLineEdit *edit : header.findChildren<QLineEdit *>())
+                if (edit->isVisible() && edit->height() < edit->minimumSizeHint().height())
+                    names.append(edit->objectName());
+            return names;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(squeezed(), QStringList(), 5000);
     }
 };
 
