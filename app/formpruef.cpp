@@ -2,6 +2,7 @@
 #include "formpruef.h"
 
 #include "bididbnavigator.h"
+#include "navigatorhints.h"
 #include "fieldbinding.h"
 #include "globals.h"
 #include "passwordhash.h"
@@ -168,6 +169,7 @@ void TFormPruef::showEvent(QShowEvent *event)
     if (!m_bound && DM && DM->TPruef)
         bind(*DM->TPruef);
     applyTexts();
+    SetNavigatorHints(*DBNavigator);
     NewPassword1->clear();
     NewPassword2->clear();
     QDialog::showEvent(event);

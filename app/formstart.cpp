@@ -759,6 +759,9 @@ void TFormStart::writeLayout()
                                  {.height = frame.height(), .top = frame.top(), .width = frame.width(), .left = frame.left()},
                                  window->isMaximized());
     }
+    // The panel heights go with the list's geometry, kept as it was while maximised.
+    if (!isPending(FAuflistMessungen) && !FAuflistMessungen->isMaximized())
+        userforms::writePanelHeights(FAuflistMessungen->panelHeights());
     globals::SavedXAxisSource = globals::XAxisSource;
     globals::SavedY1AxisSource = globals::YAxisSource;
     globals::SavedY2AxisSource = globals::Y2AxisSource;

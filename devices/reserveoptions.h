@@ -1,6 +1,7 @@
-// The four positions of the settings record's option string Reserve that the device
-// set-up window owns: 3 motor connected, 9 second port used, 10 mm (0) or angle (1),
-// 11 motor position shown. Positions are 1-based; '1' (any non-zero digit) = on.
+// The settings record's option string Reserve. The device set-up window owns four
+// positions: 3 motor connected, 9 second port used, 10 mm (0) or angle (1), 11 motor
+// position shown; the graph reads position 7, the inverted X axis, which the options
+// window keeps. Positions are 1-based; '1' (any non-zero digit) = on.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,7 @@ public:
     static constexpr int UseCom2Position = 9;
     static constexpr int AnglePosition = 10;
     static constexpr int MotorPosPosition = 11;
+    static constexpr int InvertXPosition = 7;
     // Length the stored string is kept at.
     static constexpr int Length = 30;
 

@@ -1,10 +1,13 @@
 #include "fauflistmessungen.h"
 
+#include "bididbnavigator.h"
 #include "fieldbinding.h"
 #include "formmain.h"
 #include "globals.h"
+#include "measurementbookmarks.h"
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
+#include "navigatorhints.h"
 #include "reserveoptions.h"
 #include "rights.h"
 #include "table.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -29,7 +33,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +45,10 @@ constexpr int MinWidth = 434;
 constexpr int MinHeight = 372;
 constexpr int MaxWidth = 630;
 constexpr int MaxHeight = 600;
+constexpr int NavigatorButtonWidth = 28;
+// The large-value panels: never lower than this; the value's font grows with the panel.
+constexpr int MinPanelHeight = 56;
+constexpr double PanelHeightPerPoint = 1.6;
 
 // Rights of the list's commands.
 constexpr int RightMeasure = 1;
@@ -108,14 +118,12 @@ QFrame *bigValuePanel(QWidget *parent, const char *name, QLabel *&value, const s
     auto *panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameShape(QFrame::Panel);
-    panel->setMinimumHeight(56);
     auto *layout = new QHBoxLayout(panel);
     auto *caption = new QLabel(panel);
     caption->setObjectName(QString::fromLatin1(labels[0]));
     value = new QLabel(panel);
     value->setAlignment(Qt::AlignCenter);
     QFont font = value->font();
-    font.setPointSize(20);
     font.setBold(true);
     value->setFont(font);
     auto *unit = new QLabel(panel);
@@ -138,6 +146,8 @@ TFAuflistMessungen::TFAuflistMessungen(QWidget *parent)
     buildWindow();
     setMinimumSize(MinWidth, MinHeight);
     placeWindow(*this, userforms::Window::AM, QSize(MaxWidth, MaxHeight));
+    // The three panels share one height; the value panel's own stored height leads.
+    setPanelHeight(userforms::readPanelHeights().label);
     FAuflistMessungen = this;
 }
 
@@ -188,8 +198,16 @@ void TFAuflistMessungen::buildWindow()
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     Table &measurements = *DM->TStatMat;
-    connect(addButton(bar, "NavFirst", QStringLiteral("|<")), &QToolButton::clicked, this, [&measurements] { measurements.first(); });
-    connect(addButton(bar, "NavLast", QStringLiteral(">|")), &QToolButton::clicked, this, [&measurements] { measurements.last(); });
+    DBNavigator = new TBiDiDBNavigator(bar);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    for (int b = 0; b < TBiDiDBNavigator::ButtonCount; ++b) {
+        const auto button = TBiDiDBNavigator::Button(b);
+        DBNavigator->setButtonVisible(button, button == TBiDiDBNavigator::Button::First
+                                                  || button == TBiDiDBNavigator::Button::Last);
+    }
+    DBNavigator->setFixedWidth(2 * NavigatorButtonWidth);
+    DBNavigator->setDataSource(&measurements);
+    bar->addWidget(DBNavigator);
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this,
@@ -205,6 +223,7 @@ void TFAuflistMessungen::buildWindow()
     for (auto [edit, field] : {std::pair{EditIDNummer, "IDNummer"}, std::pair{EditBemerkung, "Bemerkung"}}) {
         new FieldBinding(measurements, QString::fromLatin1(field), edit);
         connect(edit, &QLineEdit::editingFinished, this, [&measurements] { measurements.post(); });
+        edit->installEventFilter(this);
     }
 
     Panel4 = bigValuePanel(this, "Panel4", DBText1, {"Label2", "Label4", "Label7"});
@@ -213,6 +232,7 @@ void TFAuflistMessungen::buildWindow()
     Panel8->hide();
     for (QFrame *panel : {Panel4, Panel7, Panel8})
         layout->addWidget(panel);
+    DBText1->installEventFilter(this);
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -239,7 +259,57 @@ void TFAuflistMessungen::buildWindow()
         if (isVisible())
             ColorMAx();
     });
+    DBGrid2->installEventFilter(this);
     layout->addWidget(DBGrid2, 1);
+}
+
+bool TFAuflistMessungen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == EditIDNummer || watched == EditBemerkung)
+            editFieldEntered();
+        else if (watched == DBGrid2)
+            gridEntered();
+    } else if (watched == DBText1 && event->type() == QEvent::MouseButtonDblClick) {
+        setPanelHeight(MinPanelHeight);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFAuflistMessungen::editFieldEntered()
+{
+    Table &m = *DM->TStatMat;
+    MeasurementBookmarks::StoreMyMessNrTStatMat(m);
+    m_gridReturnPending = true;
+    if (m.isEmpty())
+        return;
+    m.edit();
+    m.post();
+    MeasurementBookmarks::ReadMyMessNrTStatMat(m);
+}
+
+void TFAuflistMessungen::gridEntered()
+{
+    if (!m_gridReturnPending)
+        return;
+    m_gridReturnPending = false;
+    MeasurementBookmarks::ReadMyMessNrTStatMat(*DM->TStatMat);
+}
+
+void TFAuflistMessungen::setPanelHeight(int height)
+{
+    const int h = std::max(height, MinPanelHeight);
+    for (auto [panel, value] : {std::pair{Panel4, DBText1}, std::pair{Panel7, DBText2}, std::pair{Panel8, DBText3}}) {
+        panel->setFixedHeight(h);
+        QFont font = value->font();
+        font.setPointSize(int(std::lround(h / PanelHeightPerPoint)));
+        value->setFont(font);
+    }
+}
+
+userforms::PanelHeights TFAuflistMessungen::panelHeights() const
+{
+    return {.label = Panel4->height(), .label2 = Panel7->height(), .label3 = Panel8->height()};
 }
 
 bool TFAuflistMessungen::locatePlan()
@@ -475,6 +545,7 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     findChild<QLabel *>(QStringLiteral("LabelBemerkung"))->setText(DM->Table1->label(QStringLiteral("Bemerk")));
     findChild<QToolButton *>(QStringLiteral("SpeedButton5"))->setToolTip(globals::dictText(563));
     EditBemerkung->setToolTip(globals::dictText(707));
+    SetNavigatorHints(*DBNavigator);
     Messwerte1->setText(globals::dictText(564));
     ColorMAx();
     QWidget::showEvent(event);

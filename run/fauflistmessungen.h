@@ -5,6 +5,7 @@
 #pragma once
 
 #include "planoptions.h"
+#include "userformssettings.h"
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class TBiDiDBNavigator;
 class QToolBar;
 class QToolButton;
 class TFormMain;
@@ -48,6 +50,14 @@ public:
     // The grid's title click.
     void titleClicked(int column);
 
+    // Height of the three large-value panels (at least 56); each value's font follows it.
+    void setPanelHeight(int height);
+    // The panel heights as the settings file keeps them.
+    userforms::PanelHeights panelHeights() const;
+    // Set while the identification or remark field was entered last: entering the grid
+    // then returns to the measurement those fields were edited on.
+    bool gridReturnPending() const { return m_gridReturnPending; }
+
     // The fields the spreadsheet export writes for a plan with `options`, in stored order.
     static QStringList exportFields(const PlanOptions &options);
 
@@ -62,13 +72,17 @@ public:
     QLabel *DBText2;
     QLabel *DBText3;
     QTableView *DBGrid2;
+    TBiDiDBNavigator *DBNavigator;
     QAction *Messwerte1;
     MeasurementGridModel *model() const { return m_model; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void editFieldEntered();
+    void gridEntered();
     void buildWindow();
     QToolButton *addButton(QToolBar *bar, const char *name, const QString &text);
     bool locatePlan();
@@ -77,6 +91,7 @@ private:
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;
+    bool m_gridReturnPending = false;
 };
 
 inline TFAuflistMessungen *FAuflistMessungen = nullptr;

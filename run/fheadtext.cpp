@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,7 +119,21 @@ TFHeadText::~TFHeadText()
 
 void TFHeadText::buildFrame()
 {
-    auto *layout = new QVBoxLayout(this);
+    // The window keeps its one size; when the shown fields need more height than it has,
+    // they scroll instead of being squeezed over one another.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBox"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("ScrollContent"));
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    auto *layout = new QVBoxLayout(content);
     auto *top = new QHBoxLayout;
     auto *numberCaption = new QLabel(QStringLiteral("Skala  ID"), this);
     numberCaption->setObjectName(QStringLiteral("Label1"));
@@ -152,6 +167,7 @@ void TFHeadText::buildFrame()
     MemoBemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoBemerkung->viewport()->installEventFilter(this);
     layout->addWidget(MemoBemerkung, 1);
+    scroll->setWidget(content);
 
     EditDatum = findChild<QLineEdit *>(QStringLiteral("EditDatum"));
     DBEdit1 = findChild<QLineEdit *>(QStringLiteral("DBEdit1"));
@@ -209,13 +225,8 @@ void TFHeadText::DBLookupComboBox5CloseUp()
 
 void TFHeadText::showOptionalField(int index, bool shown)
 {
-    if (index < 0 || index >= int(OptionalPanels.size()))
-        return;
-    findChild<QFrame *>(QLatin1String(OptionalPanels[std::size_t(index)]))->setVisible(shown);
-    // Shown panels add rows: the window grows with them, so no row is squeezed below its
-    // height; it shrinks back to its smallest size when they hide again.
-    setMinimumHeight(std::max(MinHeight, layout()->minimumSize().height()));
-    resize(width(), minimumHeight());
+    if (index >= 0 && index < int(OptionalPanels.size()))
+        findChild<QFrame *>(QLatin1String(OptionalPanels[std::size_t(index)]))->setVisible(shown);
 }
 
 void TFHeadText::setUpFrame()

@@ -3,7 +3,9 @@
 #include "axisformat.h"
 #include "globals.h"
 #include "graphseries.h"
+#include "measurementbookmarks.h"
 #include "measurementrecords.h"
+#include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
 #include "windowplacement.h"
@@ -11,6 +13,7 @@
 #include <qcustomplot.h>
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -29,6 +32,8 @@ constexpr int ReplotIntervalMs = 40;  // about 25 redraws a second while a run f
 constexpr int MaxWidth = 630;
 constexpr int MaxHeight = 600;
 constexpr int MinSize = 400;
+constexpr int LabelPadding = 2;     // around a mark's text, in pixels
+constexpr int MinPlotHeight = 200;  // plot height assumed before the first layout
 
 // Columns of the points query (Tiefe, Haerte, Haerte2, LaufendeNr, Tiefe2) the forward
 // series shows, by XAxisSource and YAxisSource.
@@ -301,7 +306,8 @@ void TFormMain::setPoints(int number, const QList<double> &x, const QList<double
         bars->setData(x, y);
 }
 
-void TFormMain::addPoint(int number, double x, double y, const QString &mark, const QColor &colour)
+void TFormMain::addPoint(int number, double x, double y, const QString &mark, const QColor &colour,
+                         Qt::Alignment side)
 {
     auto *curve = qobject_cast<QCPCurve *>(series(number));
     curve->addData(x, y);
@@ -312,7 +318,7 @@ void TFormMain::addPoint(int number, double x, double y, const QString &mark, co
     text->position->setCoords(x, y);
     text->setText(mark);
     text->setColor(colour.isValid() ? colour : graphseries::spec(number).colour);
-    text->setPositionAlignment(Qt::AlignBottom | Qt::AlignHCenter);
+    text->setPositionAlignment(Qt::AlignBottom | side);
     text->setVisible(curve->visible());
     m_marks[number].append(text);
 }
@@ -327,6 +333,12 @@ bool TFormMain::locatePlan()
     return true;
 }
 
+bool TFormMain::invertX()
+{
+    return DM->TabSetUp->isOpen()
+           && ReserveOptions::digitAt(DM->TabSetUp->asText(QStringLiteral("Reserve")), ReserveOptions::InvertXPosition) != 0;
+}
+
 QString TFormMain::unitInBrackets(const QString &lookup) const
 {
     return u'[' + DM->TabMessArt->asText(lookup) + u']';
@@ -337,6 +349,7 @@ void TFormMain::showRightText()
     if (!locatePlan())
         return;
     Table &plan = *DM->TabMessArt;
+    DBChart1->xAxis->setRangeReversed(invertX());
     m_title = DM->Table1->asText(QStringLiteral("SkalaID")) + QStringLiteral(" / ")
               + DM->TStatMat->asText(QStringLiteral("MessungNr"));
     auto axisTitle = [&plan, this](const AxisText &t) {
@@ -465,11 +478,26 @@ void TFormMain::ShowGraph()
         scaleAxes();
     }
     ShowTolLinien();
-    // Automatic scaling shows the tolerance lines too, as it shows every drawn series.
-    if (m_autoAxes && !m_marks.value(graphseries::UpperTolerance).isEmpty())
+    // Automatic scaling shows the tolerance lines too, as it shows every drawn series, and
+    // leaves room above the upper line for its labels.
+    if (m_autoAxes && !m_marks.value(graphseries::UpperTolerance).isEmpty()) {
         DBChart1->yAxis->rescale(true);
+        makeRoomAbove(globals::ActiveLimitU);
+    }
     updateStatistics();
     DBChart1->replot();
+}
+
+void TFormMain::makeRoomAbove(double level)
+{
+    const QList<QCPItemText *> marks = m_marks.value(graphseries::UpperTolerance);
+    const int labelHeight = QFontMetrics(marks.first()->font()).height() + 2 * LabelPadding;
+    const QCPRange range = DBChart1->yAxis->range();
+    // Before the first layout the plot's height is unknown; a usual one stands in.
+    const int plotHeight = std::max(DBChart1->axisRect()->height(), MinPlotHeight);
+    const double room = range.size() * labelHeight / (plotHeight - labelHeight);
+    if (level + room > range.upper)
+        DBChart1->yAxis->setRangeUpper(level + room);
 }
 
 void TFormMain::ShowTolLinien()
@@ -491,9 +519,10 @@ void TFormMain::ShowTolLinien()
     const int decimals = plan.asInt(QStringLiteral("LookScalY1Dec"));
     const QCPRange x = DBChart1->xAxis->range();
     const QColor red(Qt::red);
+    // The labels stand inside the line's ends, so neither reaches past the plot's edges.
     auto line = [&](int number, double limit, const char *labelField) {
-        addPoint(number, x.lower, limit, plan.label(QString::fromLatin1(labelField)), red);
-        addPoint(number, x.upper, limit, QLocale().toString(limit, 'f', decimals), red);
+        addPoint(number, x.lower, limit, plan.label(QString::fromLatin1(labelField)), red, Qt::AlignLeft);
+        addPoint(number, x.upper, limit, QLocale().toString(limit, 'f', decimals), red, Qt::AlignRight);
     };
     line(graphseries::LowerTolerance, globals::ActiveLimitL, "UTolA");
     line(graphseries::UpperTolerance, globals::ActiveLimitU, "OTolA");
@@ -591,6 +620,10 @@ bool TFormMain::ReadMyMessNr()
 void TFormMain::PutDate()
 {
     Table &m = *DM->TStatMat;
+    // A continued series stamps the measurement the date-stamp bookmark names; while that
+    // bookmark names none, the current measurement stays.
+    if (globals::isSet(globals::ContinueSeries))
+        MeasurementBookmarks::ReadMyMessNrTStatMat3(m);
     m.edit();
     m.setValue(QStringLiteral("Datum"), QDate::currentDate());
     m.setValue(QStringLiteral("Zeit"), QTime::currentTime());

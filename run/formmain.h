@@ -108,12 +108,17 @@ private:
     void updateStatistics();
     void clearSeries(int number);
     void setPoints(int number, const QList<double> &x, const QList<double> &y);
-    void addPoint(int number, double x, double y, const QString &mark = {}, const QColor &colour = {});
+    void addPoint(int number, double x, double y, const QString &mark = {}, const QColor &colour = {},
+                  Qt::Alignment side = Qt::AlignHCenter);
+    // Raises the left axis' top so that the marks above `level` stay inside the plot.
+    void makeRoomAbove(double level);
     bool locatePlan();
     bool applyToleranceCurve();
     void reloadData();
     void scaleAxes();
     QString unitInBrackets(const QString &lookup) const;
+    // The program option "X axis inverted (maximum on the left)".
+    static bool invertX();
 
     RunCommand m_run;
     ValuesCommand m_values;

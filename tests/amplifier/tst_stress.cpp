@@ -321,7 +321,9 @@ TEST(Stress, ReleaseWhileOthersWait)
     for (std::thread &t : threads)
         t.join();
     EXPECT_EQ(result, 0);
-    EXPECT_LT(ms, 3000);
+    // Release waits for the calls in flight, each ended by its own time-out (a flush of a
+    // busy stream takes over a second): the bound says it never hangs, not how fast it is.
+    EXPECT_LT(ms, 10000);
     EXPECT_EQ(afterRelease.load(), 4);
     EXPECT_EQ(wrongAfterRelease.load(), 0);
     EXPECT_EQ(HPXactivate(port.port(), 100), 0);

@@ -10,6 +10,7 @@
 #include "formstart.h"
 #include "globals.h"
 #include "inifile.h"
+#include "passworddlg.h"
 #include "planoptions.h"
 #include "startupsequence.h"
 #include "table.h"
@@ -101,10 +102,16 @@ int main(int argc, char *argv[])
 
     StartupSequence startup;
     startup.createAll();
-    FormStart->setLogonDialog([] { globals::LogonText = QStringLiteral("Administrator"); });
+    // The log-on dialog as a tester uses it: the Administrator (no password) is chosen, so
+    // the list's START passes the rights check.
+    FormStart->setLogonDialog([] {
+        PasswordDlg->show();
+        PasswordDlg->DBCtrlGrid1Click();
+    });
     const QString name = language == globals::LangGerman ? QStringLiteral("graph-lists-de.png")
                                                          : QStringLiteral("graph-lists-en.png");
     QObject::connect(FormStart, &TFormStart::shown, FormStart, [&output, name] {
+        FormStart->ChangeUser();
         addPlanAndSample();
         int run = 0;
         FormMain->setRunCommand([&run] { return standInRun(run++); });

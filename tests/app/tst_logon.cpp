@@ -1,9 +1,11 @@
 // Log-on and tester window: a tester with a password must type it, the stored value is a
 // hash, only Enter and Esc close the dialog, the rights follow the log-on, and the
 // password change stores a new hash.
+#include "bididbnavigator.h"
 #include "datamodulefixture.h"
 #include "formpruef.h"
 #include "passworddlg.h"
+#include "plaintext.h"
 #include "passwordhash.h"
 #include "rights.h"
 #include "table.h"
@@ -15,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -235,6 +238,15 @@ private slots:
                          m_fixture->dm->TPruef->label(QStringLiteral("Pruefer")));
             }
         QCOMPARE(shown, 1);
+    }
+
+    void testerWindowNavigatorHasItsHints()
+    {
+        TFormPruef window;
+        window.show();
+        for (int n = 0; n < TBiDiDBNavigator::ButtonCount; ++n)
+            QCOMPARE(window.DBNavigator->button(TBiDiDBNavigator::Button(n))->toolTip(),
+                     plaintext::hint(QStringLiteral("text %1").arg(403 + n)));
     }
 
     void closingTheTesterWindowRenewsTheRights()

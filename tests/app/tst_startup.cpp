@@ -360,6 +360,8 @@ private slots:
         QCOMPARE(ini.readInt(QStringLiteral("Ma"), QStringLiteral("X"), 0), 3);
         QCOMPARE(ini.readInt(QStringLiteral("Ma"), QStringLiteral("Y1"), 0), 4);
         QCOMPARE(ini.readInt(QStringLiteral("Settings"), QStringLiteral("Korr"), 0), 1);
+        // The list's large-value panels, written at their lowest height.
+        QCOMPARE(ini.readInt(QStringLiteral("AM"), QStringLiteral("Label"), 0), 56);
         QVERIFY(globals::isSet(globals::AppClosing));
     }
 

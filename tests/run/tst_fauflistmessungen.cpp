@@ -1,13 +1,16 @@
 // The measurement list and the measurement records: numbering of new measurements,
 // delete with renumbering in one transaction, the plan copy, the grid's columns and
 // sort, the verdict colours and large values, the spreadsheet export, and START.
+#include "bididbnavigator.h"
 #include "fauflistmessungen.h"
 #include "formmain.h"
 #include "globals.h"
 #include "graphseries.h"
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
+#include "plaintext.h"
 #include "graphlistfixture.h"
+#include "userformssettings.h"
 
 #include <qcustomplot.h>
 
@@ -377,6 +380,71 @@ private slots:
         QCOMPARE(row.rows[0][1].toString(), QStringLiteral("Riss"));
         QVERIFY(b.db.dm->TStatMat->first());
         QCOMPARE(list.EditIDNummer->text(), QString());
+    }
+
+    void panelHeightsFromTheSettings_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("stored height") << 80 << 80 << 50;
+        QTest::newRow("below the minimum") << 30 << 56 << 35;
+    }
+    void panelHeightsFromTheSettings()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, height);
+        QFETCH(int, pointSize);
+        ListBench b;
+        QVERIFY(userforms::writePanelHeights({.label = stored, .label2 = 90, .label3 = 90}));
+        TFAuflistMessungen list;
+        list.show();
+        for (QFrame *panel : {list.Panel4, list.Panel7, list.Panel8})
+            QCOMPARE(panel->height(), height);
+        QCOMPARE(list.DBText1->font().pointSize(), pointSize);
+        QCOMPARE(list.panelHeights(), (userforms::PanelHeights{.label = height, .label2 = height, .label3 = height}));
+        list.setPanelHeight(120);
+        QTest::mouseDClick(list.DBText1, Qt::LeftButton);
+        QCOMPARE(list.Panel4->height(), 56);
+        QCOMPARE(list.DBText1->font().pointSize(), 35);
+    }
+
+    void gridReturnsToTheEditedMeasurement()
+    {
+        ListBench b;
+        TFAuflistMessungen list;
+        list.show();
+        Table &m = *b.db.dm->TStatMat;
+        QVERIFY(m.locate(QStringLiteral("Lnr"), 2));
+        QFocusEvent focusIn(QEvent::FocusIn);
+        QApplication::sendEvent(list.EditIDNummer, &focusIn);
+        QVERIFY(list.gridReturnPending());
+        QCOMPARE(m.asInt(QStringLiteral("Lnr")), 2);
+        QVERIFY(m.first());
+        QApplication::sendEvent(list.DBGrid2, &focusIn);
+        QVERIFY(!list.gridReturnPending());
+        QCOMPARE(m.asInt(QStringLiteral("Lnr")), 2);
+        // Without a pending return the grid leaves the cursor alone.
+        QVERIFY(m.first());
+        QApplication::sendEvent(list.DBGrid2, &focusIn);
+        QCOMPARE(m.asInt(QStringLiteral("Lnr")), 1);
+    }
+
+    void navigatorOffersFirstAndLastWithHints()
+    {
+        ListBench b;
+        TFAuflistMessungen list;
+        list.show();
+        using B = TBiDiDBNavigator::Button;
+        for (int n = 0; n < TBiDiDBNavigator::ButtonCount; ++n) {
+            QToolButton *button = list.DBNavigator->button(B(n));
+            QCOMPARE(button->toolTip(), plaintext::hint(QStringLiteral("text %1").arg(403 + n)));
+            QCOMPARE(button->isVisible(), B(n) == B::First || B(n) == B::Last);
+        }
+        QTest::mouseClick(list.DBNavigator->button(B::Last), Qt::LeftButton);
+        QCOMPARE(b.db.dm->TStatMat->asInt(QStringLiteral("Lnr")), 3);
+        QTest::mouseClick(list.DBNavigator->button(B::First), Qt::LeftButton);
+        QCOMPARE(b.db.dm->TStatMat->asInt(QStringLiteral("Lnr")), 1);
     }
 
     void startRunsTheMeasureCommand()

@@ -6,6 +6,7 @@
 #include "graphlistfixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -117,9 +118,7 @@ private slots:
         QVERIFY(header.width() >= 630 && header.height() >= 370);
     }
 
-    // With every optional panel shown the window grows, so each field row keeps at least
-    // its own height instead of being squeezed over its neighbours; hiding them shrinks it.
-    void shownPanelsSqueezeNoRow()
+    void allFieldsShownKeepTheirHeight()
     {
         GraphListFixture db;
         db.addPlan({});
@@ -127,17 +126,19 @@ private slots:
         db.openAll();
         TFHeadText header;
         header.show();
-        const int smallest = header.height();
-        for (int panel = 0; panel < 5; ++panel)
-            header.showOptionalField(panel, true);
-        QCoreApplication::processEvents();
-        for (const char *name : {"EditDatum", "DBEdit1", "EditChargenNr", "EditBemerk"}) {
-            const QWidget *field = header.findChild<QWidget *>(QLatin1String(name));
-            QVERIFY2(field->height() >= field->minimumSizeHint().height(), name);
-        }
-        for (int panel = 0; panel < 5; ++panel)
-            header.showOptionalField(panel, false);
-        QCOMPARE(header.height(), smallest);
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        for (int field = 0; field < 5; ++field)
+            header.showOptionalField(field, true);
+        QCOMPARE(header.size(), QSize(630, 370));
+        // The fields scroll rather than being squeezed below their height.
+        const auto squeezed = [&header] {
+            QStringList names;
+            for (const QLineEdit *edit : header.findChildren<QLineEdit *>())
+                if (edit->isVisible() && edit->height() < edit->minimumSizeHint().height())
+                    names.append(edit->objectName());
+            return names;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(squeezed(), QStringList(), 5000);
     }
 };
 

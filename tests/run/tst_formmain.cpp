@@ -157,6 +157,35 @@ private slots:
         }
     }
 
+    void toleranceLabelsStayInsideThePlot_data()
+    {
+        QTest::addColumn<double>("upper");
+        // The curve of the bench rises to 10.
+        QTest::newRow("upper line at the curve's top") << 10.0;
+        QTest::newRow("upper line above the curve") << 14.0;
+        QTest::newRow("upper line inside the curve") << 6.0;
+    }
+    void toleranceLabelsStayInsideThePlot()
+    {
+        QFETCH(double, upper);
+        Bench b({{O::CheckMAX, 1}}, {{QStringLiteral("MaxL"), 2.0}, {QStringLiteral("MaxU"), upper}});
+        b.window.resize(600, 450);
+        b.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+        b.window.ShowGraph();
+        const QRect plot = b.window.DBChart1->axisRect()->rect();
+        int labels = 0;
+        for (int i = 0; i < b.window.DBChart1->itemCount(); ++i) {
+            auto *text = qobject_cast<QCPItemText *>(b.window.DBChart1->item(i));
+            if (!text || !text->visible())
+                continue;
+            ++labels;
+            const QRectF box(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition());
+            QVERIFY2(plot.contains(box.toAlignedRect()), qPrintable(text->text()));
+        }
+        QCOMPARE(labels, 4);
+    }
+
     void toleranceLinesToggle()
     {
         Bench b({{O::CheckMAX, 1}}, {{QStringLiteral("MaxL"), 1.0}, {QStringLiteral("MaxU"), 2.0}});
@@ -291,6 +320,55 @@ private slots:
         QCOMPARE(b.window.chartTitle(), QStringLiteral("S-1 / 1"));
         QCOMPARE(b.window.DBChart1->xAxis->label(), QStringLiteral("Weg [mm]"));
         QCOMPARE(b.window.DBChart1->yAxis->label(), QStringLiteral("[N]"));
+    }
+
+    void invertedXAxis_data()
+    {
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("option set") << QStringLiteral("0000001000") << true;
+        QTest::newRow("option clear") << QStringLiteral("1111110111") << false;
+        QTest::newRow("short option string") << QStringLiteral("111") << false;
+    }
+    void invertedXAxis()
+    {
+        QFETCH(QString, reserve);
+        QFETCH(bool, reversed);
+        GraphListFixture db;
+        db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), reserve}});
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.openAll();
+        TFormMain w;
+        w.ShowGraph();
+        QCOMPARE(w.DBChart1->xAxis->rangeReversed(), reversed);
+    }
+
+    void dateStampKeepsTheCurrentMeasurement_data()
+    {
+        QTest::addColumn<bool>("continueSeries");
+        QTest::newRow("new measurement") << false;
+        QTest::newRow("continued series") << true;
+    }
+    void dateStampKeepsTheCurrentMeasurement()
+    {
+        QFETCH(bool, continueSeries);
+        GraphListFixture db;
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.addMeasurement(1, 1, 1);
+        db.addMeasurement(1, 2, 2);
+        db.openAll();
+        globals::ContinueSeries = globals::toFlag(continueSeries);
+        Table &m = *db.dm->TStatMat;
+        QVERIFY(m.locate(QStringLiteral("Lnr"), 1));
+        TFormMain w;
+        w.PutDate();
+        QVERIFY(m.post());
+        QCOMPARE(m.asInt(QStringLiteral("Lnr")), 1);
+        QCOMPARE(m.value(QStringLiteral("Datum")).toDate(), QDate::currentDate());
+        QVERIFY(m.locate(QStringLiteral("Lnr"), 2));
+        QVERIFY(m.value(QStringLiteral("Datum")).isNull());
     }
 
     void showGraphDoesNothingWhileRefreshIsOff()
