@@ -87,19 +87,35 @@ bool pasteInTransaction(Database &db, const MeasurementKey &key, const MeasuredV
 
 std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key)
 {
-    std::vector<CurvePoint> points;
+    return readCurve(db, key).points;
+}
+
+StoredCurve readCurve(Database &db, const MeasurementKey &key)
+{
+    StoredCurve curve;
     sqlite3_stmt *stmt = db.prepared(PointsSql);
     if (!stmt)
-        return points;
+        return curve;
     sqlite3_bind_double(stmt, 1, key.mainId);
     sqlite3_bind_int64(stmt, 2, key.lnr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        points.push_back({sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1), sqlite3_column_double(stmt, 2),
-                          sqlite3_column_double(stmt, 3), sqlite3_column_double(stmt, 4)});
+    bool numbered = true;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
+                               sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
+                               sqlite3_column_double(stmt, 4)};
+        // A null or fractional number reads as an integer here, yet is none.
+        numbered = numbered && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER
+                   && sqlite3_column_int64(stmt, 0) == qint64(curve.points.size()) + 1;
+        curve.points.push_back(point);
     }
+    if (rc != SQLITE_DONE)
+        db.setError(PointsSql);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    return points;
+    curve.ok = rc == SQLITE_DONE;
+    curve.numbered = curve.ok && numbered;
+    return curve;
 }
 
 bool paste(Database &db, const MeasurementKey &key, MeasuredValueBuffer &buffer, int reihen, bool runAborted)

@@ -25,6 +25,14 @@ namespace curvestore {
 // clamped: the statistics see every stored row.
 std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key);
 
+// The points as readPoints() gives them, and what a change of them needs to know besides.
+struct StoredCurve {
+    bool ok = false;        // false: the read failed (Database::lastError())
+    bool numbered = false;  // the running numbers are the integers 1..n without gaps or repeats
+    std::vector<CurvePoint> points;
+};
+StoredCurve readCurve(Database &db, const MeasurementKey &key);
+
 // Appends the buffered points to the measurement. When `runAborted`, the buffer's last
 // point is dropped first (BufCount decreases, never below 0). Return X/Y are stored only
 // when `reihen` > 1. Outside a transaction the rows are one transaction with a forced
