@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace curvestore {
@@ -18,6 +20,84 @@ const QString PointsSql = QStringLiteral(
 const QString InsertSql = QStringLiteral(
     "INSERT INTO \"werte\" (\"MainID\", \"LnrStatMat\", \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\")"
     " VALUES (?, ?, ?, ?, ?, ?, ?)");
+
+// The SQL function an update of points hands each written row to: (collector, LaufendeNr,
+// Tiefe, Haerte, Tiefe2, Haerte2, Nummer, which) returns the value argument `which` (0 =
+// LaufendeNr .. 4 = Haerte2) unchanged, so it can stand for that column's new value.
+constexpr auto CollectFunction = "vg_collect_point";
+constexpr auto CollectorType = "vg_point_collector";
+const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
+                                          QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
+                                          QStringLiteral("Haerte2")};
+
+struct KeyedPoint {
+    CurvePoint point;
+    qint64 nummer = 0;
+};
+
+struct Collector {
+    std::vector<KeyedPoint> rows;
+    bool integral = true;  // every running number an integer
+};
+
+void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (auto *collector = static_cast<Collector *>(sqlite3_value_pointer(argv[0], CollectorType))) {
+        const sqlite3_int64 nr = sqlite3_value_int64(argv[1]);
+        collector->integral = collector->integral && sqlite3_value_type(argv[1]) == SQLITE_INTEGER && nr == int(nr);
+        collector->rows.push_back({{sqlite3_value_int(argv[1]), sqlite3_value_double(argv[2]),
+                                    sqlite3_value_double(argv[3]), sqlite3_value_double(argv[4]),
+                                    sqlite3_value_double(argv[5])},
+                                   sqlite3_value_int64(argv[6])});
+    }
+    const int which = sqlite3_value_int(argv[7]);
+    sqlite3_result_value(context, argv[1 + std::clamp(which, 0, 4)]);
+}
+
+bool inPointOrder(const KeyedPoint &a, const KeyedPoint &b)
+{
+    return a.point.laufendeNr != b.point.laufendeNr ? a.point.laufendeNr < b.point.laufendeNr : a.nummer < b.nummer;
+}
+
+// The update's text: the last assignment's value goes through the collector, which sees
+// every column's new value.
+QString updateSql(const std::vector<PointAssignment> &assignments, int paramCount)
+{
+    std::array<QString, 5> values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = QLatin1Char('"') + PointColumns[i] + QLatin1Char('"');
+    QStringList sets;
+    for (const PointAssignment &a : assignments) {
+        const auto column = std::find(PointColumns.begin(), PointColumns.end(), a.column);
+        values[std::size_t(column - PointColumns.begin())] = a.value;
+        sets << QStringLiteral("\"%1\" = %2").arg(a.column, a.value);
+    }
+    const auto last = std::find(PointColumns.begin(), PointColumns.end(), assignments.back().column);
+    QStringList arguments{QStringLiteral("?%1").arg(paramCount + 3)};
+    for (const QString &value : values)
+        arguments << value;
+    arguments << QStringLiteral("\"Nummer\"") << QString::number(last - PointColumns.begin());
+    sets.last() = QStringLiteral("\"%1\" = %2(%3)")
+                      .arg(assignments.back().column, QLatin1String(CollectFunction), arguments.join(QStringLiteral(", ")));
+    return QStringLiteral("UPDATE \"werte\" SET %1 WHERE \"MainID\" = ?%2 AND \"LnrStatMat\" = ?%3")
+        .arg(sets.join(QStringLiteral(", ")))
+        .arg(paramCount + 1)
+        .arg(paramCount + 2);
+}
+
+// The update prepared; the collector function is made known to the connection the first
+// time a statement needs it.
+sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
+{
+    if (sqlite3_stmt *stmt = db.prepared(sql))
+        return stmt;
+    if (!db.handle()
+        || sqlite3_create_function_v2(db.handle(), CollectFunction, 8, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                      collectPoint, nullptr, nullptr, nullptr)
+               != SQLITE_OK)
+        return nullptr;
+    return db.prepared(sql);
+}
 
 // Inserts the first `count` buffered points with one prepared statement.
 bool insertPoints(Database &db, const MeasurementKey &key, const MeasuredValueBuffer &buffer, int count, bool withReturn)
@@ -115,6 +195,48 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key)
     sqlite3_clear_bindings(stmt);
     curve.ok = rc == SQLITE_DONE;
     curve.numbered = curve.ok && numbered;
+    return curve;
+}
+
+StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
+                         const QVariantList &params)
+{
+    StoredCurve curve;
+    const QString sql = updateSql(assignments, int(params.size()));
+    sqlite3_stmt *stmt = preparedUpdate(db, sql);
+    if (!stmt)
+        return curve;
+    Collector collector;
+    collector.rows.reserve(MaxCurvePoints);
+    const int n = int(params.size());
+    if (!Database::bindAll(stmt, params) || sqlite3_bind_double(stmt, n + 1, key.mainId) != SQLITE_OK
+        || sqlite3_bind_int64(stmt, n + 2, key.lnr) != SQLITE_OK
+        || sqlite3_bind_pointer(stmt, n + 3, &collector, CollectorType, nullptr) != SQLITE_OK) {
+        db.setError(sql);
+        sqlite3_clear_bindings(stmt);
+        return curve;
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        db.setError(sql);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE)
+        return curve;
+    // A null or fractional running number sorts differently in SQL: read the points then.
+    if (!collector.integral)
+        return readCurve(db, key);
+    // The rows come in the order the update visited them, which SQL leaves open.
+    if (!std::is_sorted(collector.rows.begin(), collector.rows.end(), inPointOrder))
+        std::sort(collector.rows.begin(), collector.rows.end(), inPointOrder);
+    bool numbered = true;
+    curve.points.reserve(collector.rows.size());
+    for (const KeyedPoint &row : collector.rows) {
+        numbered = numbered && row.point.laufendeNr == int(curve.points.size()) + 1;
+        curve.points.push_back(row.point);
+    }
+    curve.ok = true;
+    curve.numbered = numbered;
     return curve;
 }
 

@@ -5,6 +5,8 @@
 
 #include "curvepoint.h"
 
+#include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <span>
@@ -32,6 +34,17 @@ struct StoredCurve {
     std::vector<CurvePoint> points;
 };
 StoredCurve readCurve(Database &db, const MeasurementKey &key);
+
+// One column an update of points sets, to the SQL expression `value` over the old row.
+struct PointAssignment {
+    QString column;
+    QString value;
+};
+// Sets `assignments` in every point of the measurement (one UPDATE; `params` are its
+// parameters ?1.., the expressions' own) and gives the points as the update left them,
+// collected while it wrote them, so they need not be read again.
+StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
+                         const QVariantList &params);
 
 // Appends the buffered points to the measurement. When `runAborted`, the buffer's last
 // point is dropped first (BufCount decreases, never below 0). Return X/Y are stored only

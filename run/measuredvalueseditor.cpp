@@ -2,8 +2,8 @@
 // asks for it, a renumbering and one field of the measurement record, followed by the
 // re-evaluation; all inside one transaction. The point statements end with the two bound
 // key parameters MainID and LnrStatMat, so no edit reaches another measurement's points.
-// The points are read once after the change: the renumbering check and the re-evaluation
-// both work on that one read.
+// The points are known once after the change (an update collects them as it writes them,
+// else they are read): the renumbering check and the re-evaluation both work on them.
 #include "measuredvalueseditor.h"
 
 #include "curvestore.h"
@@ -18,7 +18,8 @@
 #include <algorithm>
 
 struct MeasuredValuesEditor::Change {
-    QString pointsSql;        // empty = no point statement; the key condition is appended
+    std::vector<curvestore::PointAssignment> update;  // sets these in every point; empty = none
+    QString pointsSql;        // else a statement over the points; the key condition is appended
     QVariantList params;      // parameters before the two keys
     QString condition;        // narrows the points further, after the key condition
     QVariantList conditionParams;
@@ -33,10 +34,12 @@ namespace {
 constexpr auto Scope = " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?";
 
 // Adds ?1 to `value`, and to `second` when `both`.
-QString shiftSql(const QString &value, const QString &second, bool both)
+std::vector<curvestore::PointAssignment> shift(const QString &value, const QString &second, bool both)
 {
-    const QString sql = QStringLiteral("UPDATE \"werte\" SET \"%1\" = \"%1\" + ?1").arg(value);
-    return both ? sql + QStringLiteral(", \"%1\" = \"%1\" + ?1").arg(second) : sql;
+    std::vector<curvestore::PointAssignment> update{{value, QStringLiteral("\"%1\" + ?1").arg(value)}};
+    if (both)
+        update.push_back({second, QStringLiteral("\"%1\" + ?1").arg(second)});
+    return update;
 }
 
 // One correction move of X `x` by |?2 * y|: a positive X moves by ?1 * |K y|, then, tested
@@ -49,12 +52,13 @@ QString correctedSql(const QString &x, const QString &y)
 }
 
 // The correction of the forward curve, and of the return curve when `both`.
-QString correctionSql(bool both)
+std::vector<curvestore::PointAssignment> correction(bool both)
 {
-    const QString sql = QStringLiteral("UPDATE \"werte\" SET \"Tiefe\" = ")
-                        + correctedSql(QStringLiteral("Tiefe"), QStringLiteral("Haerte"));
-    return both ? sql + QStringLiteral(", \"Tiefe2\" = ") + correctedSql(QStringLiteral("Tiefe2"), QStringLiteral("Haerte2"))
-                : sql;
+    std::vector<curvestore::PointAssignment> update{
+        {QStringLiteral("Tiefe"), correctedSql(QStringLiteral("Tiefe"), QStringLiteral("Haerte"))}};
+    if (both)
+        update.push_back({QStringLiteral("Tiefe2"), correctedSql(QStringLiteral("Tiefe2"), QStringLiteral("Haerte2"))});
+    return update;
 }
 
 // Only points whose number changes are written.
@@ -101,7 +105,7 @@ std::optional<MeasuredValuesEditor::State> MeasuredValuesEditor::state(qint64 st
 bool MeasuredValuesEditor::zeroY(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.pointsSql = shiftSql(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
+        return Change{.update = shift(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
                       .params = {-state.min},
                       .renumber = true,
                       .stateField = QStringLiteral("Horizontal"),
@@ -112,7 +116,7 @@ bool MeasuredValuesEditor::zeroY(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::undoZeroY(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.pointsSql = shiftSql(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
+        return Change{.update = shift(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
                       .params = {state.horizontal},
                       .stateField = QStringLiteral("Horizontal"),
                       .stateValue = 0.0};
@@ -125,7 +129,7 @@ bool MeasuredValuesEditor::zeroX(qint64 statMatLnr, int reihen)
         const auto offset = xZeroOffset(state, statMatLnr, reihen);
         if (!offset)
             return Change{};
-        return Change{.pointsSql = shiftSql(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
+        return Change{.update = shift(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
                       .params = {-*offset},
                       .renumber = true,
                       .stateField = QStringLiteral("Vertikal"),
@@ -136,7 +140,7 @@ bool MeasuredValuesEditor::zeroX(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::undoZeroX(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.pointsSql = shiftSql(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
+        return Change{.update = shift(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
                       .params = {state.vertikal},
                       .stateField = QStringLiteral("Vertikal"),
                       .stateValue = 0.0};
@@ -146,7 +150,7 @@ bool MeasuredValuesEditor::undoZeroX(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::Korrigieren(qint64 statMatLnr, int reihen, double factor)
 {
     return run(statMatLnr, [reihen, factor](const State &) {
-        return Change{.pointsSql = correctionSql(reihen > 1),
+        return Change{.update = correction(reihen > 1),
                       .params = {-1.0, factor},
                       .stateField = QStringLiteral("Reserve"),
                       .stateValue = 1.0};
@@ -156,7 +160,7 @@ bool MeasuredValuesEditor::Korrigieren(qint64 statMatLnr, int reihen, double fac
 bool MeasuredValuesEditor::undoKorrigieren(qint64 statMatLnr, int reihen, double factor)
 {
     return run(statMatLnr, [reihen, factor](const State &) {
-        return Change{.pointsSql = correctionSql(reihen > 1),
+        return Change{.update = correction(reihen > 1),
                       .params = {1.0, factor},
                       .stateField = QStringLiteral("Reserve"),
                       .stateValue = 0.0};
@@ -220,7 +224,9 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
         && !m_db.execute(change.pointsSql + QLatin1String(Scope) + change.condition,
                          change.params + keys + change.conditionParams))
         return fail(m_db.lastError());
-    curvestore::StoredCurve curve = curvestore::readCurve(m_db, {double(current->mainId), statMatLnr});
+    const MeasurementKey key{double(current->mainId), statMatLnr};
+    curvestore::StoredCurve curve = change.update.empty() ? curvestore::readCurve(m_db, key)
+                                                          : curvestore::updatePoints(m_db, key, change.update, change.params);
     if (!curve.ok)
         return fail(m_db.lastError());
     if (change.renumber && !curve.numbered) {
