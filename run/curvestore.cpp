@@ -30,14 +30,32 @@ const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringL
                                           QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
                                           QStringLiteral("Haerte2")};
 
-struct KeyedPoint {
-    CurvePoint point;
-    qint64 nummer = 0;
-};
-
+// The points as the update visited them, with their keys, the tie-break of the point order.
 struct Collector {
-    std::vector<KeyedPoint> rows;
+    std::vector<CurvePoint> points;
+    std::vector<qint64> nummern;
     bool integral = true;  // every running number an integer
+
+    bool before(std::size_t a, std::size_t b) const
+    {
+        return points[a].laufendeNr != points[b].laufendeNr ? points[a].laufendeNr < points[b].laufendeNr
+                                                            : nummern[a] < nummern[b];
+    }
+    // Puts the points into point order.
+    void sort()
+    {
+        std::vector<std::size_t> order(points.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        if (std::is_sorted(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return before(a, b); }))
+            return;
+        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return before(a, b); });
+        std::vector<CurvePoint> sorted;
+        sorted.reserve(points.size());
+        for (const std::size_t i : order)
+            sorted.push_back(points[i]);
+        points = std::move(sorted);
+    }
 };
 
 void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
@@ -45,18 +63,12 @@ void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
     if (auto *collector = static_cast<Collector *>(sqlite3_value_pointer(argv[0], CollectorType))) {
         const sqlite3_int64 nr = sqlite3_value_int64(argv[1]);
         collector->integral = collector->integral && sqlite3_value_type(argv[1]) == SQLITE_INTEGER && nr == int(nr);
-        collector->rows.push_back({{sqlite3_value_int(argv[1]), sqlite3_value_double(argv[2]),
-                                    sqlite3_value_double(argv[3]), sqlite3_value_double(argv[4]),
-                                    sqlite3_value_double(argv[5])},
-                                   sqlite3_value_int64(argv[6])});
+        collector->points.push_back({int(nr), sqlite3_value_double(argv[2]), sqlite3_value_double(argv[3]),
+                                     sqlite3_value_double(argv[4]), sqlite3_value_double(argv[5])});
+        collector->nummern.push_back(sqlite3_value_int64(argv[6]));
     }
     const int which = sqlite3_value_int(argv[7]);
     sqlite3_result_value(context, argv[1 + std::clamp(which, 0, 4)]);
-}
-
-bool inPointOrder(const KeyedPoint &a, const KeyedPoint &b)
-{
-    return a.point.laufendeNr != b.point.laufendeNr ? a.point.laufendeNr < b.point.laufendeNr : a.nummer < b.nummer;
 }
 
 // The update's text: the last assignment's value goes through the collector, which sees
@@ -207,7 +219,8 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
     if (!stmt)
         return curve;
     Collector collector;
-    collector.rows.reserve(MaxCurvePoints);
+    collector.points.reserve(MaxCurvePoints);
+    collector.nummern.reserve(MaxCurvePoints);
     const int n = int(params.size());
     if (!Database::bindAll(stmt, params) || sqlite3_bind_double(stmt, n + 1, key.mainId) != SQLITE_OK
         || sqlite3_bind_int64(stmt, n + 2, key.lnr) != SQLITE_OK
@@ -227,16 +240,12 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
     if (!collector.integral)
         return readCurve(db, key);
     // The rows come in the order the update visited them, which SQL leaves open.
-    if (!std::is_sorted(collector.rows.begin(), collector.rows.end(), inPointOrder))
-        std::sort(collector.rows.begin(), collector.rows.end(), inPointOrder);
-    bool numbered = true;
-    curve.points.reserve(collector.rows.size());
-    for (const KeyedPoint &row : collector.rows) {
-        numbered = numbered && row.point.laufendeNr == int(curve.points.size()) + 1;
-        curve.points.push_back(row.point);
-    }
+    collector.sort();
+    curve.points = std::move(collector.points);
+    curve.numbered = true;
+    for (std::size_t i = 0; i < curve.points.size() && curve.numbered; ++i)
+        curve.numbered = curve.points[i].laufendeNr == int(i) + 1;
     curve.ok = true;
-    curve.numbered = numbered;
     return curve;
 }
 
