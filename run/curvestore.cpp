@@ -44,17 +44,20 @@ struct Collector {
     // Puts the points into point order.
     void sort()
     {
+        bool sorted = true;
+        for (std::size_t i = 1; i < points.size() && sorted; ++i)
+            sorted = !before(i, i - 1);
+        if (sorted)
+            return;
         std::vector<std::size_t> order(points.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        if (std::is_sorted(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return before(a, b); }))
-            return;
         std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return before(a, b); });
-        std::vector<CurvePoint> sorted;
-        sorted.reserve(points.size());
+        std::vector<CurvePoint> inOrder;
+        inOrder.reserve(points.size());
         for (const std::size_t i : order)
-            sorted.push_back(points[i]);
-        points = std::move(sorted);
+            inOrder.push_back(points[i]);
+        points = std::move(inOrder);
     }
 };
 
