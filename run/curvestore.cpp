@@ -84,6 +84,7 @@ QString updateSql(const std::vector<PointAssignment> &assignments, int paramCoun
     QStringList sets;
     for (const PointAssignment &a : assignments) {
         const auto column = std::find(PointColumns.begin(), PointColumns.end(), a.column);
+        Q_ASSERT(column != PointColumns.end());
         values[std::size_t(column - PointColumns.begin())] = a.value;
         sets << QStringLiteral("\"%1\" = %2").arg(a.column, a.value);
     }
