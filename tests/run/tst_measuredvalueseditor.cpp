@@ -117,6 +117,7 @@ private slots:
     void deleteRange_data();
     void deleteRange();
     void failedDeleteKeepsEveryPoint();
+    void failedUpdateKeepsEveryPoint();
     void failedEvaluationKeepsEverything();
 };
 
@@ -477,6 +478,26 @@ void TestMeasuredValuesEditor::failedDeleteKeepsEveryPoint()
     QCOMPARE(fixture.field(lnr, QStringLiteral("Anzahl")).toInt(), 10);
     QVERIFY(fixture.reevaluation.calls.isEmpty());
     QVERIFY(!fixture.db().inTransaction());
+}
+
+void TestMeasuredValuesEditor::failedUpdateKeepsEveryPoint()
+{
+    EditorFixture fixture;
+    const auto points = EditorFixture::ramp(10);
+    const qint64 lnr = fixture.addMeasurement(fixture.addSample(), points);
+    // Points 1 to 3 are written first, then the update fails at point 4.
+    fixture.data.execute({QStringLiteral("CREATE TRIGGER failAtFour BEFORE UPDATE ON \"werte\" "
+                                         "WHEN old.\"LaufendeNr\" = 4 BEGIN SELECT RAISE(ABORT, 'disk gone'); END")});
+    QVERIFY(!fixture.editor.zeroY(lnr, 1));
+    QVERIFY(fixture.editor.lastError().contains(QStringLiteral("disk gone")));
+    compareValues(fixture.points(lnr), points);
+    QCOMPARE(fixture.field(lnr, QStringLiteral("Horizontal")).toDouble(), 0.0);
+    QVERIFY(fixture.reevaluation.calls.isEmpty());
+    QVERIFY(!fixture.db().inTransaction());
+    // The same update runs once the cause is gone.
+    fixture.data.execute({QStringLiteral("DROP TRIGGER failAtFour")});
+    QVERIFY2(fixture.editor.zeroY(lnr, 1), qPrintable(fixture.editor.lastError()));
+    QCOMPARE(fixture.points(lnr).front().haerte, 0.0);
 }
 
 void TestMeasuredValuesEditor::failedEvaluationKeepsEverything()
