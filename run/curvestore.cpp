@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace curvestore {
@@ -18,6 +20,100 @@ const QString PointsSql = QStringLiteral(
 const QString InsertSql = QStringLiteral(
     "INSERT INTO \"werte\" (\"MainID\", \"LnrStatMat\", \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\")"
     " VALUES (?, ?, ?, ?, ?, ?, ?)");
+
+// The SQL function an update of points hands each written row to: (collector, LaufendeNr,
+// Tiefe, Haerte, Tiefe2, Haerte2, Nummer, which) returns the value argument `which` (0 =
+// LaufendeNr .. 4 = Haerte2) unchanged, so it can stand for that column's new value.
+constexpr auto CollectFunction = "vg_collect_point";
+constexpr auto CollectorType = "vg_point_collector";
+const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
+                                          QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
+                                          QStringLiteral("Haerte2")};
+
+// The points as the update visited them, with their keys, the tie-break of the point order.
+struct Collector {
+    std::vector<CurvePoint> points;
+    std::vector<qint64> nummern;
+    bool integral = true;  // every running number an integer
+
+    bool before(std::size_t a, std::size_t b) const
+    {
+        return points[a].laufendeNr != points[b].laufendeNr ? points[a].laufendeNr < points[b].laufendeNr
+                                                            : nummern[a] < nummern[b];
+    }
+    // Puts the points into point order.
+    void sort()
+    {
+        bool sorted = true;
+        for (std::size_t i = 1; i < points.size() && sorted; ++i)
+            sorted = !before(i, i - 1);
+        if (sorted)
+            return;
+        std::vector<std::size_t> order(points.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return before(a, b); });
+        std::vector<CurvePoint> inOrder;
+        inOrder.reserve(points.size());
+        for (const std::size_t i : order)
+            inOrder.push_back(points[i]);
+        points = std::move(inOrder);
+    }
+};
+
+void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (auto *collector = static_cast<Collector *>(sqlite3_value_pointer(argv[0], CollectorType))) {
+        const sqlite3_int64 nr = sqlite3_value_int64(argv[1]);
+        collector->integral = collector->integral && sqlite3_value_type(argv[1]) == SQLITE_INTEGER && nr == int(nr);
+        collector->points.push_back({int(nr), sqlite3_value_double(argv[2]), sqlite3_value_double(argv[3]),
+                                     sqlite3_value_double(argv[4]), sqlite3_value_double(argv[5])});
+        collector->nummern.push_back(sqlite3_value_int64(argv[6]));
+    }
+    const int which = sqlite3_value_int(argv[7]);
+    sqlite3_result_value(context, argv[1 + std::clamp(which, 0, 4)]);
+}
+
+// The update's text: the last assignment's value goes through the collector, which sees
+// every column's new value.
+QString updateSql(const std::vector<PointAssignment> &assignments, int paramCount)
+{
+    std::array<QString, 5> values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = QLatin1Char('"') + PointColumns[i] + QLatin1Char('"');
+    QStringList sets;
+    for (const PointAssignment &a : assignments) {
+        const auto column = std::find(PointColumns.begin(), PointColumns.end(), a.column);
+        Q_ASSERT(column != PointColumns.end());
+        values[std::size_t(column - PointColumns.begin())] = a.value;
+        sets << QStringLiteral("\"%1\" = %2").arg(a.column, a.value);
+    }
+    const auto last = std::find(PointColumns.begin(), PointColumns.end(), assignments.back().column);
+    QStringList arguments{QStringLiteral("?%1").arg(paramCount + 3)};
+    for (const QString &value : values)
+        arguments << value;
+    arguments << QStringLiteral("\"Nummer\"") << QString::number(last - PointColumns.begin());
+    sets.last() = QStringLiteral("\"%1\" = %2(%3)")
+                      .arg(assignments.back().column, QLatin1String(CollectFunction), arguments.join(QStringLiteral(", ")));
+    return QStringLiteral("UPDATE \"werte\" SET %1 WHERE \"MainID\" = ?%2 AND \"LnrStatMat\" = ?%3")
+        .arg(sets.join(QStringLiteral(", ")))
+        .arg(paramCount + 1)
+        .arg(paramCount + 2);
+}
+
+// The update prepared; the collector function is made known to the connection the first
+// time a statement needs it.
+sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
+{
+    if (sqlite3_stmt *stmt = db.prepared(sql))
+        return stmt;
+    if (!db.handle()
+        || sqlite3_create_function_v2(db.handle(), CollectFunction, 8, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                      collectPoint, nullptr, nullptr, nullptr)
+               != SQLITE_OK)
+        return nullptr;
+    return db.prepared(sql);
+}
 
 // Inserts the first `count` buffered points with one prepared statement.
 bool insertPoints(Database &db, const MeasurementKey &key, const MeasuredValueBuffer &buffer, int count, bool withReturn)
@@ -87,19 +183,74 @@ bool pasteInTransaction(Database &db, const MeasurementKey &key, const MeasuredV
 
 std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key)
 {
-    std::vector<CurvePoint> points;
+    return readCurve(db, key).points;
+}
+
+StoredCurve readCurve(Database &db, const MeasurementKey &key)
+{
+    StoredCurve curve;
     sqlite3_stmt *stmt = db.prepared(PointsSql);
     if (!stmt)
-        return points;
+        return curve;
     sqlite3_bind_double(stmt, 1, key.mainId);
     sqlite3_bind_int64(stmt, 2, key.lnr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        points.push_back({sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1), sqlite3_column_double(stmt, 2),
-                          sqlite3_column_double(stmt, 3), sqlite3_column_double(stmt, 4)});
+    bool numbered = true;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
+                               sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
+                               sqlite3_column_double(stmt, 4)};
+        // A null or fractional number reads as an integer here, yet is none.
+        numbered = numbered && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER
+                   && sqlite3_column_int64(stmt, 0) == qint64(curve.points.size()) + 1;
+        curve.points.push_back(point);
     }
+    if (rc != SQLITE_DONE)
+        db.setError(PointsSql);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    return points;
+    curve.ok = rc == SQLITE_DONE;
+    curve.numbered = curve.ok && numbered;
+    return curve;
+}
+
+StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
+                         const QVariantList &params)
+{
+    StoredCurve curve;
+    const QString sql = updateSql(assignments, int(params.size()));
+    sqlite3_stmt *stmt = preparedUpdate(db, sql);
+    if (!stmt)
+        return curve;
+    Collector collector;
+    collector.points.reserve(MaxCurvePoints);
+    collector.nummern.reserve(MaxCurvePoints);
+    const int n = int(params.size());
+    if (!Database::bindAll(stmt, params) || sqlite3_bind_double(stmt, n + 1, key.mainId) != SQLITE_OK
+        || sqlite3_bind_int64(stmt, n + 2, key.lnr) != SQLITE_OK
+        || sqlite3_bind_pointer(stmt, n + 3, &collector, CollectorType, nullptr) != SQLITE_OK) {
+        db.setError(sql);
+        sqlite3_clear_bindings(stmt);
+        return curve;
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        db.setError(sql);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE)
+        return curve;
+    // A null or fractional running number sorts differently in SQL: read the points then.
+    if (!collector.integral)
+        return readCurve(db, key);
+    // The rows come in the order the update visited them, which SQL leaves open.
+    collector.sort();
+    curve.points = std::move(collector.points);
+    curve.numbered = true;
+    for (std::size_t i = 0; i < curve.points.size() && curve.numbered; ++i)
+        curve.numbered = curve.points[i].laufendeNr == int(i) + 1;
+    curve.ok = true;
+    return curve;
 }
 
 bool paste(Database &db, const MeasurementKey &key, MeasuredValueBuffer &buffer, int reihen, bool runAborted)

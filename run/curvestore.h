@@ -5,6 +5,8 @@
 
 #include "curvepoint.h"
 
+#include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <span>
@@ -24,6 +26,25 @@ namespace curvestore {
 // Every point of the measurement, in point order (`LaufendeNr`, then stored order). Not
 // clamped: the statistics see every stored row.
 std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key);
+
+// The points as readPoints() gives them, and what a change of them needs to know besides.
+struct StoredCurve {
+    bool ok = false;        // false: the read failed (Database::lastError())
+    bool numbered = false;  // the running numbers are the integers 1..n without gaps or repeats
+    std::vector<CurvePoint> points;
+};
+StoredCurve readCurve(Database &db, const MeasurementKey &key);
+
+// One column an update of points sets, to the SQL expression `value` over the old row.
+struct PointAssignment {
+    QString column;
+    QString value;
+};
+// Sets `assignments` in every point of the measurement (one UPDATE; `params` are its
+// parameters ?1.., the expressions' own) and gives the points as the update left them,
+// collected while it wrote them, so they need not be read again.
+StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
+                         const QVariantList &params);
 
 // Appends the buffered points to the measurement. When `runAborted`, the buffer's last
 // point is dropped first (BufCount decreases, never below 0). Return X/Y are stored only

@@ -2,8 +2,11 @@
 // asks for it, a renumbering and one field of the measurement record, followed by the
 // re-evaluation; all inside one transaction. The point statements end with the two bound
 // key parameters MainID and LnrStatMat, so no edit reaches another measurement's points.
+// The points are known once after the change (an update collects them as it writes them,
+// else they are read): the renumbering check and the re-evaluation both work on them.
 #include "measuredvalueseditor.h"
 
+#include "curvestore.h"
 #include "database.h"
 #include "measurementreevaluation.h"
 #include "transaction.h"
@@ -15,7 +18,8 @@
 #include <algorithm>
 
 struct MeasuredValuesEditor::Change {
-    QString pointsSql;        // empty = no point statement; the key condition is appended
+    std::vector<curvestore::PointAssignment> update;  // sets these in every point; empty = none
+    QString pointsSql;        // else a statement over the points; the key condition is appended
     QVariantList params;      // parameters before the two keys
     QString condition;        // narrows the points further, after the key condition
     QVariantList conditionParams;
@@ -29,12 +33,13 @@ namespace {
 
 constexpr auto Scope = " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?";
 
-// Adds ?1 to `value` (and to `second` when ?2 is true).
-QString shiftSql(const QString &value, const QString &second)
+// Adds ?1 to `value`, and to `second` when `both`.
+std::vector<curvestore::PointAssignment> shift(const QString &value, const QString &second, bool both)
 {
-    return QStringLiteral("UPDATE \"werte\" SET \"%1\" = \"%1\" + ?1, "
-                          "\"%2\" = CASE WHEN ?2 THEN \"%2\" + ?1 ELSE \"%2\" END")
-        .arg(value, second);
+    std::vector<curvestore::PointAssignment> update{{value, QStringLiteral("\"%1\" + ?1").arg(value)}};
+    if (both)
+        update.push_back({second, QStringLiteral("\"%1\" + ?1").arg(second)});
+    return update;
 }
 
 // One correction move of X `x` by |?2 * y|: a positive X moves by ?1 * |K y|, then, tested
@@ -46,12 +51,14 @@ QString correctedSql(const QString &x, const QString &y)
     return QStringLiteral("CASE WHEN %1 < 0 THEN %1 - ?1 * %2 ELSE %1 END").arg(first, amount);
 }
 
-QString correctionSql()
+// The correction of the forward curve, and of the return curve when `both`.
+std::vector<curvestore::PointAssignment> correction(bool both)
 {
-    return QStringLiteral("UPDATE \"werte\" SET \"Tiefe\" = %1, "
-                          "\"Tiefe2\" = CASE WHEN ?3 THEN %2 ELSE \"Tiefe2\" END")
-        .arg(correctedSql(QStringLiteral("Tiefe"), QStringLiteral("Haerte")),
-             correctedSql(QStringLiteral("Tiefe2"), QStringLiteral("Haerte2")));
+    std::vector<curvestore::PointAssignment> update{
+        {QStringLiteral("Tiefe"), correctedSql(QStringLiteral("Tiefe"), QStringLiteral("Haerte"))}};
+    if (both)
+        update.push_back({QStringLiteral("Tiefe2"), correctedSql(QStringLiteral("Tiefe2"), QStringLiteral("Haerte2"))});
+    return update;
 }
 
 // Only points whose number changes are written.
@@ -66,13 +73,6 @@ constexpr auto RenumberSql =
 constexpr auto StampSql =
     "UPDATE \"StatMat\" SET \"Datum\" = ?1, \"Zeit\" = ?2, \"PrueferCode\" = coalesce("
     "(SELECT \"ActiveUserCode\" FROM \"SetUpSt\" ORDER BY rowid LIMIT 1), \"PrueferCode\") WHERE \"Lnr\" = ?3";
-
-// True when the points are numbered 1..n without gaps or repeats; renumbering them would
-// change nothing.
-constexpr auto NumberedSql =
-    "SELECT count(*) = coalesce(sum(c), 0) AND (count(*) = 0 OR (min(n) = 1 AND max(n) = count(*))) FROM "
-    "(SELECT \"LaufendeNr\" AS n, count(*) AS c FROM \"werte\" WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2 "
-    "GROUP BY \"LaufendeNr\")";
 
 QString tr(const char *text)
 {
@@ -105,8 +105,8 @@ std::optional<MeasuredValuesEditor::State> MeasuredValuesEditor::state(qint64 st
 bool MeasuredValuesEditor::zeroY(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.pointsSql = shiftSql(QStringLiteral("Haerte"), QStringLiteral("Haerte2")),
-                      .params = {-state.min, reihen != 1},
+        return Change{.update = shift(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
+                      .params = {-state.min},
                       .renumber = true,
                       .stateField = QStringLiteral("Horizontal"),
                       .stateValue = state.min};
@@ -116,8 +116,8 @@ bool MeasuredValuesEditor::zeroY(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::undoZeroY(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.pointsSql = shiftSql(QStringLiteral("Haerte"), QStringLiteral("Haerte2")),
-                      .params = {state.horizontal, reihen != 1},
+        return Change{.update = shift(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
+                      .params = {state.horizontal},
                       .stateField = QStringLiteral("Horizontal"),
                       .stateValue = 0.0};
     });
@@ -129,8 +129,8 @@ bool MeasuredValuesEditor::zeroX(qint64 statMatLnr, int reihen)
         const auto offset = xZeroOffset(state, statMatLnr, reihen);
         if (!offset)
             return Change{};
-        return Change{.pointsSql = shiftSql(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2")),
-                      .params = {-*offset, reihen > 1},
+        return Change{.update = shift(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
+                      .params = {-*offset},
                       .renumber = true,
                       .stateField = QStringLiteral("Vertikal"),
                       .stateValue = *offset};
@@ -140,8 +140,8 @@ bool MeasuredValuesEditor::zeroX(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::undoZeroX(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.pointsSql = shiftSql(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2")),
-                      .params = {state.vertikal, reihen > 1},
+        return Change{.update = shift(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
+                      .params = {state.vertikal},
                       .stateField = QStringLiteral("Vertikal"),
                       .stateValue = 0.0};
     });
@@ -150,8 +150,8 @@ bool MeasuredValuesEditor::undoZeroX(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::Korrigieren(qint64 statMatLnr, int reihen, double factor)
 {
     return run(statMatLnr, [reihen, factor](const State &) {
-        return Change{.pointsSql = correctionSql(),
-                      .params = {-1.0, factor, reihen > 1},
+        return Change{.update = correction(reihen > 1),
+                      .params = {-1.0, factor},
                       .stateField = QStringLiteral("Reserve"),
                       .stateValue = 1.0};
     });
@@ -160,8 +160,8 @@ bool MeasuredValuesEditor::Korrigieren(qint64 statMatLnr, int reihen, double fac
 bool MeasuredValuesEditor::undoKorrigieren(qint64 statMatLnr, int reihen, double factor)
 {
     return run(statMatLnr, [reihen, factor](const State &) {
-        return Change{.pointsSql = correctionSql(),
-                      .params = {1.0, factor, reihen > 1},
+        return Change{.update = correction(reihen > 1),
+                      .params = {1.0, factor},
                       .stateField = QStringLiteral("Reserve"),
                       .stateValue = 0.0};
     });
@@ -220,14 +220,22 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
         return fail(tr("The measurement %1 does not exist.").arg(statMatLnr));
     const Change change = build(*current);
     const QVariantList keys{current->mainId, statMatLnr};
-    if (!change.pointsSql.isEmpty()) {
-        const QString sql = change.pointsSql + QLatin1String(Scope) + change.condition;
-        if (!m_db.execute(sql, change.params + keys + change.conditionParams))
-            return fail(m_db.lastError());
-    }
-    if (change.renumber && m_db.queryValue(QLatin1String(NumberedSql), keys).toInt() != 1
-        && !m_db.execute(QLatin1String(RenumberSql), keys))
+    if (!change.pointsSql.isEmpty()
+        && !m_db.execute(change.pointsSql + QLatin1String(Scope) + change.condition,
+                         change.params + keys + change.conditionParams))
         return fail(m_db.lastError());
+    const MeasurementKey key{double(current->mainId), statMatLnr};
+    curvestore::StoredCurve curve = change.update.empty() ? curvestore::readCurve(m_db, key)
+                                                          : curvestore::updatePoints(m_db, key, change.update, change.params);
+    if (!curve.ok)
+        return fail(m_db.lastError());
+    if (change.renumber && !curve.numbered) {
+        if (!m_db.execute(QLatin1String(RenumberSql), keys))
+            return fail(m_db.lastError());
+        // The renumbering keeps the point order.
+        for (std::size_t i = 0; i < curve.points.size(); ++i)
+            curve.points[i].laufendeNr = int(i) + 1;
+    }
     if (!change.stateField.isEmpty()
         && !m_db.execute(QStringLiteral("UPDATE \"StatMat\" SET \"%1\" = ? WHERE \"Lnr\" = ?").arg(change.stateField),
                          {change.stateValue, statMatLnr}))
@@ -235,7 +243,7 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
     if (change.stamp && !m_db.execute(QLatin1String(StampSql), {QDate::currentDate(), QTime::currentTime(), statMatLnr}))
         return fail(m_db.lastError());
     QString error;
-    if (!m_reevaluation.reevaluate(m_db, statMatLnr, error))
+    if (!m_reevaluation.reevaluateWith(m_db, statMatLnr, curve.points, error))
         return fail(error);
     if (!transaction.commit())
         return fail(m_db.lastError());

@@ -3,8 +3,12 @@
 // its own transaction, so points, statistics and verdict are stored together or not at all.
 #pragma once
 
+#include "curvepoint.h"
+
 #include <QString>
 #include <QtGlobal>
+
+#include <span>
 
 class Database;
 
@@ -16,4 +20,12 @@ public:
     // points as stored now. Runs inside the caller's open transaction and opens none of its
     // own; false (with `error` set) makes the caller roll back.
     virtual bool reevaluate(Database &db, qint64 statMatLnr, QString &error) = 0;
+    // The same when the caller already holds the points as stored now, in point order (as
+    // curvestore::readPoints() gives them), and the re-evaluation need not read them again.
+    // A re-evaluation that reads the stored points itself keeps the default.
+    virtual bool reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points, QString &error)
+    {
+        Q_UNUSED(points);
+        return reevaluate(db, statMatLnr, error);
+    }
 };

@@ -17,6 +17,7 @@ public:
     explicit StoredEvaluation(std::function<PlanSnapshot()> plan);
 
     bool reevaluate(Database &db, qint64 statMatLnr, QString &error) override;
+    bool reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points, QString &error) override;
     // The statistics messages (UI text slots, 52 a warning) of the last evaluation, to be
     // shown once its transaction has ended; cleared by the call.
     QList<int> takeMessageSlots();

@@ -106,6 +106,8 @@ class TestMeasuredValuesEditor : public QObject
 private slots:
     void editAndUndo_data();
     void editAndUndo();
+    void evaluatesThePointsAsStored_data();
+    void evaluatesThePointsAsStored();
     void storesTheEvaluationOfTheEditedPoints_data();
     void storesTheEvaluationOfTheEditedPoints();
     void correctionSigns_data();
@@ -115,6 +117,7 @@ private slots:
     void deleteRange_data();
     void deleteRange();
     void failedDeleteKeepsEveryPoint();
+    void failedUpdateKeepsEveryPoint();
     void failedEvaluationKeepsEverything();
 };
 
@@ -220,6 +223,77 @@ void TestMeasuredValuesEditor::editAndUndo()
     QCOMPARE(fixture.reevaluation.calls, (QList<qint64>{lnr, lnr}));
     QVERIFY(fixture.reevaluation.alwaysInTransaction);
     compareValues(fixture.points(other), points);
+}
+
+// Keeps the points an edit hands over; null when the edit left them to be read.
+class RecordingReevaluation final : public MeasurementReevaluation
+{
+public:
+    std::optional<std::vector<CurvePoint>> points;
+    bool reevaluate(Database &, qint64, QString &) override
+    {
+        points.reset();
+        return true;
+    }
+    bool reevaluateWith(Database &, qint64, std::span<const CurvePoint> given, QString &) override
+    {
+        points.emplace(given.begin(), given.end());
+        return true;
+    }
+};
+
+void TestMeasuredValuesEditor::evaluatesThePointsAsStored_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("reihen");
+    QTest::addColumn<std::vector<TestPoint>>("points");
+    QTest::addColumn<bool>("nullNumber");
+
+    // Stored in another order than their numbers, with a gap, a repeated number and equal
+    // maxima, whose order decides the maximum's X.
+    const std::vector<TestPoint> shuffled{{.nr = 9, .tiefe = 4, .haerte = 8, .tiefe2 = 5, .haerte2 = 6},
+                                          {.nr = 4, .tiefe = 3, .haerte = 8, .tiefe2 = 6, .haerte2 = 4},
+                                          {.nr = 2, .tiefe = 2, .haerte = 5, .tiefe2 = 7, .haerte2 = 9},
+                                          {.nr = 4, .tiefe = 1, .haerte = 8}};
+    for (const Edit edit : {Edit::ZeroY, Edit::ZeroX, Edit::Correct}) {
+        const QByteArray name = stateField(edit).toLatin1();
+        QTest::newRow(name + ", numbered") << edit << 1 << EditorFixture::ramp(5) << false;
+        QTest::newRow(name + ", shuffled, one curve") << edit << 1 << shuffled << false;
+        QTest::newRow(name + ", shuffled, both curves") << edit << 2 << shuffled << false;
+        QTest::newRow(name + ", a null number") << edit << 2 << shuffled << true;
+    }
+}
+
+void TestMeasuredValuesEditor::evaluatesThePointsAsStored()
+{
+    QFETCH(Edit, edit);
+    QFETCH(int, reihen);
+    QFETCH(std::vector<TestPoint>, points);
+    QFETCH(bool, nullNumber);
+
+    EditorFixture fixture;
+    const qint64 sample = fixture.addSample();
+    const qint64 lnr = fixture.addMeasurement(sample, points);
+    if (nullNumber)
+        QVERIFY(fixture.db().execute(QStringLiteral("UPDATE \"werte\" SET \"LaufendeNr\" = NULL WHERE \"Nummer\" = "
+                                                    "(SELECT min(\"Nummer\") FROM \"werte\" WHERE \"LnrStatMat\" = ?)"),
+                                     {lnr}));
+    RecordingReevaluation recording;
+    MeasuredValuesEditor editor(fixture.db(), recording);
+    for (const bool undoing : {false, true}) {
+        QVERIFY2(undoing ? undo(editor, edit, lnr, reihen) : apply(editor, edit, lnr, reihen), qPrintable(editor.lastError()));
+        QVERIFY(recording.points);
+        const std::vector<CurvePoint> stored = curvestore::readPoints(fixture.db(), {double(sample), lnr});
+        QCOMPARE(recording.points->size(), stored.size());
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            const CurvePoint &given = recording.points->at(i);
+            QCOMPARE(given.laufendeNr, stored[i].laufendeNr);
+            QCOMPARE(given.x, stored[i].x);
+            QCOMPARE(given.y, stored[i].y);
+            QCOMPARE(given.x2, stored[i].x2);
+            QCOMPARE(given.y2, stored[i].y2);
+        }
+    }
 }
 
 void TestMeasuredValuesEditor::storesTheEvaluationOfTheEditedPoints_data()
@@ -404,6 +478,26 @@ void TestMeasuredValuesEditor::failedDeleteKeepsEveryPoint()
     QCOMPARE(fixture.field(lnr, QStringLiteral("Anzahl")).toInt(), 10);
     QVERIFY(fixture.reevaluation.calls.isEmpty());
     QVERIFY(!fixture.db().inTransaction());
+}
+
+void TestMeasuredValuesEditor::failedUpdateKeepsEveryPoint()
+{
+    EditorFixture fixture;
+    const auto points = EditorFixture::ramp(10);
+    const qint64 lnr = fixture.addMeasurement(fixture.addSample(), points);
+    // Points 1 to 3 are written first, then the update fails at point 4.
+    fixture.data.execute({QStringLiteral("CREATE TRIGGER failAtFour BEFORE UPDATE ON \"werte\" "
+                                         "WHEN old.\"LaufendeNr\" = 4 BEGIN SELECT RAISE(ABORT, 'disk gone'); END")});
+    QVERIFY(!fixture.editor.zeroY(lnr, 1));
+    QVERIFY(fixture.editor.lastError().contains(QStringLiteral("disk gone")));
+    compareValues(fixture.points(lnr), points);
+    QCOMPARE(fixture.field(lnr, QStringLiteral("Horizontal")).toDouble(), 0.0);
+    QVERIFY(fixture.reevaluation.calls.isEmpty());
+    QVERIFY(!fixture.db().inTransaction());
+    // The same update runs once the cause is gone.
+    fixture.data.execute({QStringLiteral("DROP TRIGGER failAtFour")});
+    QVERIFY2(fixture.editor.zeroY(lnr, 1), qPrintable(fixture.editor.lastError()));
+    QCOMPARE(fixture.points(lnr).front().haerte, 0.0);
 }
 
 void TestMeasuredValuesEditor::failedEvaluationKeepsEverything()
