@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::vector<rights::Tester>)
+
 namespace {
 
 rights::Flags onlyRight(int right)
@@ -109,8 +111,6 @@ private slots:
         QCOMPARE(rights::holds(rights::ManageTesters), allowed && active == 1);
     }
 };
-
-Q_DECLARE_METATYPE(std::vector<rights::Tester>)
 
 QTEST_GUILESS_MAIN(TestRights)
 #include "tst_rights.moc"
