@@ -55,11 +55,11 @@ const std::vector<Box> &boxes()
          Shown::BeforeFirstShow, false, false},
         {&TGetAddress::AutoZipYN, "AutoZipYN", 4, 229, "Archiv in ZIP", {230, 231, 232}, Shown::BeforeFirstShow, {}},
         {&TGetAddress::LogoYN, "LogoYN", 5, 392, "logo", {393}, Shown::Always, {}},
-        {&TGetAddress::ShowMax, "ShowMax", 6, 499, "ShowMax", {500}, Shown::Always, true},
+        {&TGetAddress::ShowMax, "ShowMax", ReserveOptions::ShowMaxPosition, 499, "ShowMax", {500}, Shown::Always, true},
         {&TGetAddress::InvertX, "InvertX", ReserveOptions::InvertXPosition, NoSlot, "X-Achse invertieren (Max links)", {}, Shown::BeforeFirstShow, {}},
         {&TGetAddress::StartSortDate, "StartSortDate", 8, 501, "Start nach Datum", {502}, Shown::BeforeFirstShow, {}},
         {&TGetAddress::KorrekturYN, "KorrekturYN", 12, NoSlot, "Korrektur", {}, Shown::WhenCorrectionAllowed, false},
-        {&TGetAddress::Laborfunktionen, "Laborfunktionen", 13, 699, "Laborfunktionen", {700, 701},
+        {&TGetAddress::Laborfunktionen, "Laborfunktionen", ReserveOptions::LabFunctionsPosition, 699, "Laborfunktionen", {700, 701},
          Shown::AfterFirstShow, true},
     };
     return rows;

@@ -13,7 +13,9 @@ public:
     static constexpr int UseCom2Position = 9;
     static constexpr int AnglePosition = 10;
     static constexpr int MotorPosPosition = 11;
+    static constexpr int ShowMaxPosition = 6;         // the measurement list's large result panel
     static constexpr int InvertXPosition = 7;
+    static constexpr int LabFunctionsPosition = 13;   // the laboratory functions (batch view and more)
     // Length the stored string is kept at.
     static constexpr int Length = 30;
 

@@ -529,6 +529,15 @@ void TFAuflistMessungen::setFieldLabels()
     m_model->labelsChanged();
 }
 
+void TFAuflistMessungen::showProgramOptions()
+{
+    const QString reserve = DM->TabSetUp->isOpen() ? DM->TabSetUp->asText(QStringLiteral("Reserve")) : QString();
+    const auto on = [&reserve](int position) { return ReserveOptions::digitAt(reserve, position) != 0; };
+    Panel4->setVisible(on(ReserveOptions::ShowMaxPosition));
+    for (const char *name : {"SpeedButton2", "SpeedButton3"})
+        findChild<QToolButton *>(QLatin1String(name))->setVisible(on(ReserveOptions::LabFunctionsPosition));
+}
+
 void TFAuflistMessungen::showEvent(QShowEvent *event)
 {
     setEnabled(true);
@@ -547,6 +556,7 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     EditBemerkung->setToolTip(globals::dictText(707));
     SetNavigatorHints(*DBNavigator);
     Messwerte1->setText(globals::dictText(564));
+    showProgramOptions();
     ColorMAx();
     QWidget::showEvent(event);
 }

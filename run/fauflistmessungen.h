@@ -88,6 +88,8 @@ private:
     bool locatePlan();
     void showBigValues();
     void setFieldLabels();
+    // The large result panel and the laboratory buttons follow the program options.
+    void showProgramOptions();
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;

@@ -447,6 +447,33 @@ private slots:
         QCOMPARE(b.db.dm->TStatMat->asInt(QStringLiteral("Lnr")), 1);
     }
 
+    // The program options of the settings record: position 6 shows the large result panel,
+    // position 13 the laboratory buttons.
+    void programOptionsShowPanels_data()
+    {
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<bool>("bigValue");
+        QTest::addColumn<bool>("laboratory");
+        QTest::newRow("none") << QString(30, u'0') << false << false;
+        QTest::newRow("large result panel") << QStringLiteral("000001") + QString(24, u'0') << true << false;
+        QTest::newRow("laboratory functions") << QStringLiteral("0000000000001") + QString(17, u'0') << false << true;
+        QTest::newRow("short string") << QStringLiteral("00000") << false << false;
+    }
+    void programOptionsShowPanels()
+    {
+        QFETCH(QString, reserve);
+        QFETCH(bool, bigValue);
+        QFETCH(bool, laboratory);
+        ListBench b;
+        b.db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), reserve}});
+        b.db.dm->TabSetUp->refresh();
+        TFAuflistMessungen list;
+        list.show();
+        QCOMPARE(list.Panel4->isVisible(), bigValue);
+        QCOMPARE(list.findChild<QToolButton *>(QStringLiteral("SpeedButton2"))->isVisible(), laboratory);
+        QCOMPARE(list.findChild<QToolButton *>(QStringLiteral("SpeedButton3"))->isVisible(), laboratory);
+    }
+
     void startRunsTheMeasureCommand()
     {
         ListBench b;
