@@ -9,6 +9,7 @@
 #include "ptystation.h"
 #include "resultexport.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -85,6 +86,10 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     s.station->measure(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(motorSim.isMoving(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(s.station->window().engine().statusSlot() == 87, 10000);
+    // Stop comes once the curve has points (the run window shows the point number), so the
+    // run keeps its measurement.
+    const QLabel *pointNo = s.station->window().findChild<QLabel *>(QStringLiteral("Label1"));
+    QTRY_VERIFY_WITH_TIMEOUT(pointNo->text().toInt() >= 3, 10000);
     motorSim.clearLog();
     s.station->window().EndBreakClickClick();
     QVERIFY(ended.count() == 1 || ended.wait(10000));
