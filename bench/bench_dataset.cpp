@@ -8,6 +8,7 @@
 #include "database.h"
 #include "databasefile.h"
 #include "globals.h"
+#include "mediantime.h"
 #include "table.h"
 #include "tdm.h"
 #include "transaction.h"
@@ -29,23 +30,6 @@
 namespace {
 
 constexpr int Points = 10001;
-
-// Median wall time of `runs` calls of `work`, in milliseconds; `prepare` runs untimed
-// before each call.
-double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Curve {
     std::vector<double> y;

@@ -8,6 +8,7 @@
 #include "curvestore.h"
 #include "database.h"
 #include "databasefile.h"
+#include "mediantime.h"
 #include "transaction.h"
 #include "valuebuffer.h"
 
@@ -25,22 +26,6 @@
 namespace {
 
 constexpr int Points = int(MaxCurvePoints);
-
-// Median wall time of `runs` calls of `work`, in milliseconds; `prepare` runs untimed first.
-double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 std::vector<CurvePoint> makeCurve()
 {

@@ -11,6 +11,7 @@
 #include "formmain.h"
 #include "globals.h"
 #include "measurementgridmodel.h"
+#include "mediantime.h"
 #include "planoptions.h"
 #include "table.h"
 #include "tdm.h"
@@ -34,21 +35,6 @@ namespace {
 constexpr int Points = 10001;
 constexpr int TargetMeasurements = 100;
 constexpr QSize ChartSize(630, 520);
-
-double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Sample 1 holds 100 measurements; samples 2..`samples` one each; every measurement has a
 // curve of 10001 points. One plan with tolerance limits on Max.
