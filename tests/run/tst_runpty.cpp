@@ -10,6 +10,7 @@
 #include "resultexport.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -21,6 +22,7 @@ class TestRunPty : public QObject
 private slots:
     void startLeavesStoredMeasurement();
     void unpluggedGaugeKeepsPoints();
+    void stopSendsOnlyTheStopCommand_data();
     void stopSendsOnlyTheStopCommand();
 };
 
@@ -68,8 +70,17 @@ void TestRunPty::unpluggedGaugeKeepsPoints()
     QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
 }
 
+void TestRunPty::stopSendsOnlyTheStopCommand_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Stop button") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("hard stop") << 2;
+}
+
 void TestRunPty::stopSendsOnlyTheStopCommand()
 {
+    QFETCH(int, how);
     ForceGauge gauge;
     gauge.timer.setInterval(5);            // slow rise: the curve is still going at Stop
     MotorSimulator motorSim(1);
@@ -91,12 +102,19 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     const QLabel *pointNo = s.station->window().findChild<QLabel *>(QStringLiteral("Label1"));
     QTRY_VERIFY_WITH_TIMEOUT(pointNo->text().toInt() >= 3, 10000);
     motorSim.clearLog();
-    s.station->window().EndBreakClickClick();
+    TFormComTest &window = s.station->window();
+    if (how == 0)
+        window.findChild<QPushButton *>(QStringLiteral("SpStopButt"))->click();
+    else if (how == 1)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(window.findChild<QLabel *>(QStringLiteral("StaticText7")), Qt::LeftButton);
     QVERIFY(ended.count() == 1 || ended.wait(10000));
     QTest::qWait(300);                      // anything still on its way arrives
     globals::MotorConnected = globals::FlagFalse;
     QCOMPARE(motorSim.received(), QByteArray("\x1B"));
-    QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 2);
+    if (how != 2)   // Stop and Esc keep the curve recorded so far as the measurement
+        QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 2);
 }
 
 QTEST_MAIN(TestRunPty)
