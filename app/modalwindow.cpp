@@ -1,41 +1,18 @@
 #include "modalwindow.h"
 
-#include <QEvent>
-#include <QEventLoop>
+#include "waitloop.h"
+
 #include <QWidget>
-
-namespace {
-
-// Ends the loop when the watched window hides (closing hides it too).
-class HideWatcher : public QObject
-{
-public:
-    explicit HideWatcher(QEventLoop &loop) : m_loop(loop) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide)
-            m_loop.quit();
-        return false;
-    }
-
-private:
-    QEventLoop &m_loop;
-};
-
-} // namespace
 
 void runModal(QWidget &window)
 {
     const Qt::WindowModality before = window.windowModality();
     window.setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    HideWatcher watcher(loop);
-    window.installEventFilter(&watcher);
     window.show();
-    if (window.isVisible())
-        loop.exec();
-    window.removeEventFilter(&watcher);
+    // A widget reports its hiding by no signal: the wait looks every 20 ms; it also ends
+    // once the program quits.
+    WaitLoop wait;
+    wait.pollEvery(20);
+    wait.until([&window] { return !window.isVisible(); });
     window.setWindowModality(before);
 }
