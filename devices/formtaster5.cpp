@@ -14,6 +14,7 @@
 #include "readingrows.h"
 #include "serialline.h"
 #include "stoptime.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "waitloop.h"
 
@@ -28,7 +29,6 @@ THeidenhain6 *Heidenhain2 = nullptr;
 
 namespace {
 
-constexpr int DictWatchdog = 720;
 constexpr char EOT = 0x04;
 
 enum class Framing { F8N1, F8N2, F7E1, F7E2, F7O1, Amplifier };
@@ -592,5 +592,5 @@ void TFormTaster5::Timer1Timer()
     if (globals::isSet(globals::MotorConnected))
         emit motorBrakeRequested();
     Timer1->stop();
-    showMessage(globals::DictText[DictWatchdog]);
+    showMessage(uiText(TextSlot::InstrumentSilent));
 }

@@ -3,6 +3,7 @@
 
 #include "globals.h"
 #include "planoptions.h"
+#include "textslots.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,9 +58,9 @@ QString directionText(const QVariant &direction)
     const bool angle = globals::isSet(globals::AngleMode);
     if (!direction.isNull()) {
         if (direction.toInt() == -1)
-            return globals::DictText[angle ? 439 : 280];
+            return uiText(angle ? TextSlot::CounterClockwiseDirection : TextSlot::LeftDirection);
         if (direction.toInt() == 1)
-            return globals::DictText[angle ? 438 : 281];
+            return uiText(angle ? TextSlot::ClockwiseDirection : TextSlot::RightDirection);
     }
     return QStringLiteral("links/rechts");
 }
@@ -139,9 +140,9 @@ PlanCard::Data PlanCard::fromPlan(const FieldReader &field, const PlanOptions &o
     d.planName = text(field("Bezeichnung"));
     for (const CardField &f : kFields)
         d.rows.append({QString::fromUtf8(f.caption), text(field(f.field))});
-    d.graphSaveCaption = globals::DictText[0];
+    d.graphSaveCaption = uiText(TextSlot::GraphSaveOption);
     d.graphSave = options.checked(PlanOptions::Option::GraphSave);
-    d.zeroXCaption = globals::DictText[132];
+    d.zeroXCaption = uiText(TextSlot::ZeroTravelOption);
     d.zeroX = options.checked(PlanOptions::Option::WegNullen);
     d.direction = directionText(field("MessRichtung"));
     d.remark = text(field("Bemerkung"));

@@ -4,9 +4,11 @@
 #include "formmain.h"
 #include "globals.h"
 #include "lookupcombobox.h"
+#include "plaintext.h"
 #include "samplelimits.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "windowplacement.h"
 
 #include <QEvent>
@@ -252,9 +254,9 @@ void TFHeadText::setUpFrame()
     };
     std::for_each(Fields.begin(), Fields.end(), caption);
     std::for_each(OptionalFields.begin(), OptionalFields.end(), caption);
-    EditBemerk->setToolTip(globals::dictText(706));
+    EditBemerk->setToolTip(plaintext::hint(uiText(TextSlot::SampleRemarkHint)));
     findChild<QWidget *>(QStringLiteral("DBLookupComboBox6"))
-        ->setToolTip(globals::dictText(188) + u'\r' + globals::dictText(612));
+        ->setToolTip(plaintext::hint(uiText(TextSlot::UnitCaption) + u'\n' + uiText(TextSlot::EditListHint)));
 }
 
 void TFHeadText::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include "samplelist.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "windowplacement.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ void TFormAuflistfenster::setUpFrame()
         DBGrid2->setColumnHidden(FirstOptionalColumn + i, !on);
     }
     m_model->setBackground(globals::ColumnColor);
-    Label1->setText(globals::dictText(81));
+    Label1->setText(uiText(TextSlot::SearchCaption));
     if (globals::FormColor.isValid()) {
         setAutoFillBackground(true);
         QPalette pal = palette();

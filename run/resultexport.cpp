@@ -8,6 +8,7 @@
 #include "table.h"
 #include "tdm.h"
 #include "texthelpers.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -271,7 +272,7 @@ bool DatenExportAllClick(TDM &dm)
 {
     if (!CheckRight(ExportRight))
         return false;
-    const QString file = chooseExportFile(dm, globals::dictText(SlotValuesExportTitle));
+    const QString file = chooseExportFile(dm, uiText(TextSlot::SaveFileTitle));
     return !file.isEmpty() && writeExport(file, valuesExport(dm, currentPlanSnapshot(), exportLocale()));
 }
 

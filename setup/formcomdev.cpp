@@ -23,6 +23,7 @@
 #include "stoptime.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "waitloop.h"
 
@@ -46,28 +47,6 @@ TFormComDev *FormComDev = nullptr;
 
 namespace {
 
-// UI text slots of the window.
-namespace texts {
-enum Slot : int {
-    CloseButton = 94,
-    Channel1 = 99,
-    MotorConnected = 225,
-    ChannelGroup = 237,        // followed by the channel letter
-    Label1 = 239,
-    MaxForceMissing = 250,
-    Cancelled = 251,
-    SaveFailed = 254,
-    Label13 = 284,
-    WindowTitle = 336,
-    TestButton = 340,
-    SecondPort = 580,
-    Channel2 = 630,
-    MotorPosition = 632,
-    MotorPositionHint = 633,
-    BackButton = 667,
-    Channels3And4 = 672,
-};
-} // namespace texts
 // Reserve position of the correction-factor option of the options window.
 constexpr int CorrectionPosition = 12;
 constexpr int HighestComInList = 64;
@@ -339,7 +318,7 @@ void TFormComDev::Button1Click()
     resetMotorPosition();
     m_valueLoopStop = false;
     if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty()) {
-        showMessage(globals::dictText(texts::MaxForceMissing));
+        showMessage(uiText(TextSlot::MaxForceMissing));
         m_testButton->setEnabled(true);
         return;
     }
@@ -519,7 +498,7 @@ void TFormComDev::ChangeMMWinkel()
 void TFormComDev::CancelComs()
 {
     m_groupA->setEnabled(true);
-    showMessage(globals::dictText(texts::Cancelled));
+    showMessage(uiText(TextSlot::ConnectionCancelled));
     setUp().cancel();
     Button2Click();
 }
@@ -529,7 +508,7 @@ void TFormComDev::saveSetUp()
     Table &record = setUp();
     record.edit();
     if (!record.post())
-        showMessage(globals::dictText(texts::SaveFailed));
+        showMessage(uiText(TextSlot::SettingsNotSaved));
 }
 
 void TFormComDev::showEvent(QShowEvent *event)
@@ -556,24 +535,24 @@ void TFormComDev::FormShow()
     m_factor->setVisible(correctionShown());
     findChild<QLabel *>(QStringLiteral("Label4"))->setVisible(correctionShown());
     const std::pair<const char *, QString> captions[] = {
-        {"Kanal1", "[1] " + globals::dictText(texts::Channel1)},
-        {"Kanal2", "[2] " + globals::dictText(texts::Channel2)},
-        {"Kanal3", "[3] " + globals::dictText(texts::Channels3And4)},
-        {"Kanal4", "[4] " + globals::dictText(texts::Channels3And4)},
-        {"Label1", globals::dictText(texts::Label1)},
-        {"Label13", globals::dictText(texts::Label13)},
+        {"Kanal1", "[1] " + uiText(TextSlot::ForceChannelCaption)},
+        {"Kanal2", "[2] " + uiText(TextSlot::TravelChannelCaption)},
+        {"Kanal3", "[3] " + uiText(TextSlot::SensorChannelLabel)},
+        {"Kanal4", "[4] " + uiText(TextSlot::SensorChannelLabel)},
+        {"Label1", uiText(TextSlot::DeviceCaption)},
+        {"Label13", uiText(TextSlot::SensorCaption)},
     };
     for (const auto &[name, text] : captions)
         findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
-    setWindowTitle(globals::dictText(texts::WindowTitle));
-    m_testButton->setText(globals::dictText(texts::TestButton));
-    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(globals::dictText(texts::CloseButton));
-    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(globals::dictText(texts::BackButton));
-    m_motorYN->setText(globals::dictText(texts::MotorConnected));
-    m_useMotorPos->setText(globals::dictText(texts::MotorPosition));
-    m_useMotorPos->setToolTip(globals::dictText(texts::MotorPositionHint));
-    m_useCom2->setText(globals::dictText(texts::SecondPort));
-    m_groupA->setTitle(globals::dictText(texts::ChannelGroup) + QStringLiteral("A"));
+    setWindowTitle(uiText(TextSlot::DeviceSetupTitle));
+    m_testButton->setText(uiText(TextSlot::TestConnectionButton));
+    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(uiText(TextSlot::CloseButton));
+    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(uiText(TextSlot::BackButton));
+    m_motorYN->setText(uiText(TextSlot::MotorConnectedOption));
+    m_useMotorPos->setText(uiText(TextSlot::MotorPositionOption));
+    m_useMotorPos->setToolTip(uiText(TextSlot::MotorPositionHint));
+    m_useCom2->setText(uiText(TextSlot::SecondPortOption));
+    m_groupA->setTitle(uiText(TextSlot::InstrumentCaption) + QStringLiteral("A"));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);

@@ -27,6 +27,7 @@
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
+#include "uitexts.h"
 #include "userformssettings.h"
 
 #include <QAbstractButton>
@@ -170,7 +171,7 @@ private slots:
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
         start();
-        globals::DictText[687] = QStringLiteral("Datenbank");
+        setUiText(TextSlot::DatabaseMenu, QStringLiteral("Datenbank"));
         globals::DatabaseFile = path;
 
         FormStart->ChangeCaption();
@@ -436,8 +437,8 @@ private slots:
         showMainWindow();
         FormStart->FormActivate();
         // The texts of the database are loaded by now.
-        globals::DictText[582] = QStringLiteral("Drehantrieb");
-        globals::DictText[586] = QStringLiteral("Grad/s");
+        setUiText(TextSlot::RotaryMotorGroup, QStringLiteral("Drehantrieb"));
+        setUiText(TextSlot::RotarySpeedUnit, QStringLiteral("Grad/s"));
         QVERIFY(globals::isSet(globals::MotorConnected));
 
         FMessArt->show();
@@ -483,7 +484,7 @@ private slots:
         start();
         showMainWindow();
         FormStart->FormActivate();
-        globals::DictText[46] = QStringLiteral("Overload");
+        setUiText(TextSlot::OverloadMessage, QStringLiteral("Overload"));
         FormComDev->show();
         QTimer guard;
         guard.setSingleShot(true);

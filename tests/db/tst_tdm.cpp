@@ -8,6 +8,7 @@
 #include "scripteddialogs.h"
 #include "table.h"
 #include "tdm.h"
+#include "uitexts.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -103,7 +104,7 @@ protected:
         globals::NoDatabase = globals::FlagFalse;
         globals::LangNo = globals::LangGerman;
         globals::DictText.fill(QStringLiteral(" "));
-        globals::DictText[413] = QStringLiteral("Fehler beim Öffnen.");
+        setUiText(TextSlot::DatabaseOpenFailed, QStringLiteral("Fehler beim Öffnen."));
         m_dbPath = QDir(m_dir->path()).filePath(QStringLiteral("Data/standard.abs"));
     }
 
@@ -207,7 +208,7 @@ private slots:
             QVERIFY(!QFile::exists(m_dbPath)); // opening never creates a database
         } else {
             QCOMPARE(dialogs.shown.front().kind, UserDialogs::Kind::Information);
-            QVERIFY2(dialogs.shown.front().text.startsWith(noDatabase + QStringLiteral("  ") + globals::DictText[413]),
+            QVERIFY2(dialogs.shown.front().text.startsWith(noDatabase + QStringLiteral("  ") + uiText(TextSlot::DatabaseOpenFailed)),
                      qPrintable(dialogs.shown.front().text));
             QFile f(m_dbPath);
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -457,17 +458,17 @@ private slots:
         TDM dm;
         dm.DataModuleCreate();
         globals::LangNo = langNo;
-        globals::DictText[77] = langNo == 1 ? QStringLiteral("Nr.") : QStringLiteral("No.");
-        globals::DictText[673] = langNo == 1 ? QStringLiteral("Höchstwert") : QStringLiteral("Max. value");
+        setUiText(TextSlot::NumberCaption, langNo == 1 ? QStringLiteral("Nr.") : QStringLiteral("No."));
+        setUiText(TextSlot::SensorMaxValueLabel, langNo == 1 ? QStringLiteral("Höchstwert") : QStringLiteral("Max. value"));
         dm.GetLabels();
         QTEST(dm.Table1->label(QStringLiteral("SkalaID")), "sampleNumber");
         QTEST(dm.TabMessArt->label(QStringLiteral("UTolA")), "lowerTolerance");
         QTEST(dm.Table1->label(QStringLiteral("UtolA")), "lowerTolerance");      // as the plan's caption
         QTEST(dm.Table1->label(QStringLiteral("Bezeichnung")), "name");
         QTEST(dm.Table1->label(QStringLiteral("LookBezeichnung")), "name");     // same as Bezeichnung
-        QCOMPARE(dm.TStatMat->label(QStringLiteral("MessungNr")), globals::DictText[77]);
-        QCOMPARE(dm.Table2->label(QStringLiteral("LaufendeNr")), globals::DictText[77]);
-        QCOMPARE(dm.TabSensor->label(QStringLiteral("Max. Wert")), globals::DictText[673]);
+        QCOMPARE(dm.TStatMat->label(QStringLiteral("MessungNr")), uiText(TextSlot::NumberCaption));
+        QCOMPARE(dm.Table2->label(QStringLiteral("LaufendeNr")), uiText(TextSlot::NumberCaption));
+        QCOMPARE(dm.TabSensor->label(QStringLiteral("Max. Wert")), uiText(TextSlot::SensorMaxValueLabel));
         QCOMPARE(dm.TabMArtLog->label(QStringLiteral("LookYScale")), QStringLiteral("YScale"));
     }
 };

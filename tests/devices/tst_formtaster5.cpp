@@ -10,6 +10,7 @@
 #include "instrumentsimulator.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "uitexts.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -41,7 +42,7 @@ protected:
     void initTest() override
     {
         QLocale::setDefault(QLocale::c());
-        globals::DictText[720] = QStringLiteral("watchdog slot 720");
+        setUiText(TextSlot::InstrumentSilent, QStringLiteral("watchdog slot 720"));
         m_simA = std::make_unique<InstrumentSimulator>();
         m_simB = std::make_unique<InstrumentSimulator>();
         m_simA->exportAsCom(ComA);

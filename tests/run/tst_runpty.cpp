@@ -96,7 +96,7 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     QSignalSpy ended(&*s.station, &RunStation::runEnded);
     s.station->measure(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(motorSim.isMoving(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(s.station->window().engine().statusSlot() == 87, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.station->window().engine().statusSlot() == TextSlot::Recording, 10000);
     // Stop comes once the curve has points (the run window shows the point number), so the
     // run keeps its measurement.
     const QLabel *pointNo = s.station->window().findChild<QLabel *>(QStringLiteral("Label1"));

@@ -1,0 +1,138 @@
+// The program's own texts that have no slot in the dictionary: messages about files,
+// devices, the database and start-up, and captions the dictionary lacks. Each is one row of
+// a table with its German and its English text side by side (messages.cpp); the current
+// language (globals::LangNo) picks the column. Use:
+//
+//     showError(msgText(Msg::DeviceLost).arg(com));       // "%1", "%2": QString::arg
+//     button->setText(TextRef(Msg::PrintGraphCaption).text());
+//
+// Rules: a new visible text of the program goes here (or into the dictionary with a named
+// slot, textslots.h), never as a literal at the call site and never behind a language
+// branch. Add the id to the enum and its row at the same place in the table; a compile-time
+// check keeps both in step, a test fails on a row without both languages or with
+// placeholders that differ between them.
+#pragma once
+
+#include "textslots.h"
+
+#include <QString>
+#include <QtGlobal>
+
+enum class Msg : int {
+    // --- Start-up and the database file ----------------------------------------------------------
+    NoDatabase,
+    NoDatabaseChosen,
+    CopyOntoItself,
+    DatabaseFileName,  // file dialog filter
+
+    // --- Database and file errors told as sentences: what happened, which file, what to do -------
+    DatabaseFileMissing,  // %1 file
+    DatabaseIsFolder,  // %1 path
+    DatabaseNotRegularFile,  // %1 path
+    DatabaseFileReadOnly,  // %1 file
+    DatabaseInUse,  // %1 file
+    DatabaseFolderNotWritable,  // %1 file
+    DatabaseNotOpen,
+    DatabaseBusyWithChange,
+    DatabaseLocked,  // %1 file
+    DatabaseDiskFull,  // %1 file
+    DatabaseReadOnly,  // %1 file
+    DatabaseNotADatabase,  // %1 file
+    DatabaseIoError,  // %1 file
+    DatabaseDamaged,  // %1 file
+    DatabaseCannotOpen,  // %1 file
+    DatabaseOtherError,  // %1 file
+    DatabaseCopyFailed,  // %1 target file
+    DatabaseCopyNotStored,  // %1 target file
+    DatabaseDoesNotMatch,  // %1 file
+    DatabaseTableMissing,  // %1 table
+    DatabaseCannotCreateTable,  // %1 table
+    DatabaseCannotCreate,  // %1 file
+    DatabaseAlreadyExists,  // %1 file
+    EngineDetail,  // %1 the engine's own text
+    FileNotWritten,  // %1 file, %2 reason
+
+    // --- Main window -----------------------------------------------------------------------------
+    LogOnHint,
+    InfoHint,
+    EditDictionaryMenu,
+
+    // --- Options window --------------------------------------------------------------------------
+    InvertXOption,
+    CorrectionOption,
+
+    // --- Measured-values editor and measurement list ---------------------------------------------
+    CorrectionCaption,
+    CorrectionHint,
+    UndoCorrectionCaption,
+    UndoCorrectionHint,
+    MeasurementMissing,  // %1 measurement key
+    ExportMeasurementsHint,
+    ListExportCaption,
+    ListExportHint,
+    BatchViewCaption,
+    BatchViewHint,
+    OverlayCaption,
+    OverlayHint,
+    CurveAnalysisCaption,
+    CurveAnalysisHint,
+
+    // --- Graph window tool bar -------------------------------------------------------------------
+    PrintGraphCaption,
+    TicksCaption,
+    ToleranceCaption,
+    MeasuredValuesCaption,
+    LimitDepthCaption,
+    AxisFormatHint,
+
+    // --- Manual motor window ---------------------------------------------------------------------
+    ConnectMotorHint,
+    CloseMotorHint,
+    LimitSwitchOpenerCaption,
+    LimitSwitchOpenerHint,
+    LimitSwitchCloserCaption,
+    LimitSwitchCloserHint,
+    TowardMotor,
+    AwayFromMotor,
+    SaveAsOpticsPosition,
+    SaveAsHeadPosition,
+    MotorPortChangeHint,
+    AllSwitchesClosed,
+    Switches13Closed,
+    Switches23Closed,
+    Switch3Closed,
+    Switches12Closed,
+    Switch1Closed,
+    Switch2Closed,
+    NoSwitchClosed,
+
+    // --- Instruments and serial ports ------------------------------------------------------------
+    DeviceWithoutLineSettings,  // %1 device code
+    NotAnInteger,  // %1 text
+    NotANumber,  // %1 text
+
+    Count  // keep last: the number of messages
+};
+
+// The text of `id` in the current language (globals::LangNo: 1 German, else English).
+QString msgText(Msg id);
+// The text of `id` in language `langNo` (1 German, any other value English).
+QString msgText(Msg id, qint32 langNo);
+// Number of messages, for tests that walk the table.
+constexpr int MsgCount = int(Msg::Count);
+
+// A visible text named by its dictionary slot or by its message: a row of a table of
+// controls holds one for each caption or hint, whichever of the two places has the text.
+class TextRef
+{
+public:
+    constexpr TextRef(TextSlot slot) : m_slot(slot), m_isSlot(true) {}
+    constexpr TextRef(Msg msg) : m_msg(msg), m_isSlot(false) {}
+    // The text in the current language.
+    QString text() const { return m_isSlot ? uiText(m_slot) : msgText(m_msg); }
+
+private:
+    TextSlot m_slot{};
+    Msg m_msg{};
+    bool m_isSlot;
+};
