@@ -44,11 +44,19 @@ enum class Msg : int {
     DatabaseOtherError,  // %1 file
     DatabaseCopyFailed,  // %1 target file
     DatabaseCopyNotStored,  // %1 target file
+    DatabaseNotOurs,  // %1 file
+    DatabaseUnreadable,  // %1 file
     DatabaseDoesNotMatch,  // %1 file
     DatabaseTableMissing,  // %1 table
     DatabaseCannotCreateTable,  // %1 table
     DatabaseCannotCreate,  // %1 file
     DatabaseAlreadyExists,  // %1 file
+    TableLacksField,  // %1 table, %2 field
+    FieldStoredAs,  // %1 field, %2 table, %3 stored type, %4 expected type
+    FieldNotCounterKey,  // %1 field, %2 table
+    FieldOutOfPlace,  // %1 field, %2 table
+    TableLacksIndex,  // %1 table, %2 index
+    IndexDiffers,  // %1 index, %2 table
     EngineDetail,  // %1 the engine's own text
     FileNotWritten,  // %1 file, %2 reason
 

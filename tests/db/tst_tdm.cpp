@@ -5,6 +5,7 @@
 #include "datamoduledatabase.h"
 #include "globals.h"
 #include "globalsfixture.h"
+#include "messages.h"
 #include "scripteddialogs.h"
 #include "table.h"
 #include "tdm.h"
@@ -238,8 +239,9 @@ private slots:
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown.front().text.contains("not a database of this program"),
-                 qPrintable(dialogs.shown.front().text));
+        // Told in the session's language (German from the settings file).
+        const QString notOurs = msgText(Msg::DatabaseNotOurs).arg(m_dbPath);
+        QVERIFY2(dialogs.shown.front().text.contains(notOurs), qPrintable(dialogs.shown.front().text));
         QCOMPARE(sha256Of(files), before);
         QVERIFY(!QFile::exists(m_dbPath + "-shm"));
 
@@ -247,7 +249,7 @@ private slots:
         DataModuleDatabase working(dm);
         QString error;
         QVERIFY(!working.openWorking(m_dbPath, error));
-        QVERIFY(error.contains("not a database of this program"));
+        QVERIFY(error.contains(notOurs));
         QCOMPARE(sha256Of(files), before);
     }
 
@@ -259,12 +261,13 @@ private slots:
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown.front().text.contains("is a folder"), qPrintable(dialogs.shown.front().text));
-        QVERIFY(!dialogs.shown.front().text.contains("does not exist"));
+        const QString folder = msgText(Msg::DatabaseIsFolder).arg(m_dbPath);
+        QVERIFY2(dialogs.shown.front().text.contains(folder), qPrintable(dialogs.shown.front().text));
+        QVERIFY(!dialogs.shown.front().text.contains(msgText(Msg::DatabaseFileMissing).arg(m_dbPath)));
         QCOMPARE(databasefile::checkFile(m_dbPath).status, databasefile::Status::Folder);
         Database db;
         QVERIFY(!db.open(m_dbPath));
-        QVERIFY2(db.lastError().contains("is a folder"), qPrintable(db.lastError()));
+        QVERIFY2(db.lastError().contains(folder), qPrintable(db.lastError()));
     }
 
     // Started without a database, then a file picked: the device list is filtered too.
