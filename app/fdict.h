@@ -26,8 +26,10 @@ public:
     void Deutsch1Click();
     void English1Click();
     // Copies the column LangLetter into the shown column of KanalX, Ablauf, KanalY, TypeX,
-    // TypeY (only non-empty values) and ScaleX in one transaction; emits
-    // tablesLanguageChanged on success. False (nothing changed) without a database or on error.
+    // TypeY (only non-empty values) and ScaleX, and gives the delivered verdict, device and
+    // motor names of UrteilTxt, GERLIST and MOTLIST the current language (texts the user
+    // changed stay), in one transaction; emits tablesLanguageChanged on success. False
+    // (nothing changed) without a database or on error.
     bool ChangeTablesLanguage();
 
 signals:

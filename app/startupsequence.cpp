@@ -266,7 +266,8 @@ void StartupSequence::wire()
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
-        for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX})
+        for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
+                            DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})
             if (list && list->isOpen())
                 list->refresh();
         if (Table *plans = DM->TabMessArt; plans && plans->isOpen()) {

@@ -119,6 +119,63 @@ enum class Msg : int {
     NotAnInteger,  // %1 text
     NotANumber,  // %1 text
 
+    // --- Names of delivered list rows (verdicts, devices, motor controllers); %1 is the row's code ---
+    VerdictPassed,
+    VerdictFailed,
+    NoDeviceName,
+    LineDeviceName,  // %1 code
+    InstrumentName,  // %1 code
+    TwoValueInstrumentName,  // %1 code
+    RotaryDriveName,  // %1 code
+    AmplifierName,  // %1 code
+    IbriTwoChannelsName,  // %1 code
+    AfgTwoValuesName,  // %1 code
+    MavTwoValuesName,  // %1 code
+    MicrotestTwoValuesName,  // %1 code
+    HeidenhainChannelBName,  // %1 code
+    NoMotorName,
+    AsciiControllerName,  // %1 code
+    InputsControllerName,  // %1 code
+    BinaryControllerName,  // %1 code
+    BergerLahrControllerName,  // %1 code
+    FmControllerName,  // %1 code
+    HashControllerName,  // %1 code
+    FastControllerName,  // %1 code
+    PlainControllerName,  // %1 code
+
+    // --- Serial ports and instruments ------------------------------------------------------------
+    SerialNoSuchPort,  // %1 COM number
+    SerialCannotOpen,  // %1 COM number, %2 reason
+    SerialWriteFailed,  // %1 COM number
+    DeviceLost,  // %1 COM number
+    BaudNotSupported,  // %1 COM number, %2 baud
+    PortNotOpen,  // %1 COM number
+    NoReading,  // %1 COM number
+    ChannelDevice,  // %1 channel letter, %2 device code, %3 COM number
+    HpxInitFailed,  // %1 COM number
+    HpxInitFailedOnCom,  // %1 COM number
+    EmergencySwitch,
+    NoValueRecognisedFirst,
+    NoValueRecognised,
+    SwitchAt180Computest,
+
+    // --- Why a file could not be written (the %2 of FileNotWritten) ------------------------------
+    ReasonDiskFull,
+    ReasonNoPermission,
+    ReasonReadOnlyFileSystem,
+    ReasonDiskError,
+    ReasonFolderMissing,
+    ReasonCannotCreateFolder,
+    ReasonIncomplete,
+    ReasonFileMissing,
+    ReasonCannotCreate,
+    ReasonCannotReplace,
+
+    // --- Settings files and help -----------------------------------------------------------------
+    SettingOutOfRange,  // %1 file, %2 key and value, %3 lowest, %4 highest, %5 default
+    HelpPageMissing,  // %1 page
+    FactorMustBePositive,
+
     Count  // keep last: the number of messages
 };
 

@@ -5,6 +5,7 @@
 #include "cascadedelete.h"
 #include "databasefile.h"
 #include "globals.h"
+#include "messages.h"
 #include "table.h"
 #include "testerrecords.h"
 #include "textslots.h"
@@ -314,7 +315,7 @@ bool TDM::OpenAll()
 {
     m_error.clear();
     if (!a5.isOpen()) {
-        m_error = QStringLiteral("The database is not open.");
+        m_error = msgText(Msg::DatabaseNotOpen);
         return false;
     }
     const databasefile::CheckResult checked = databasefile::check(a5.handle());

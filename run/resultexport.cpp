@@ -3,7 +3,9 @@
 #include "curvestore.h"
 #include "exportfile.h"
 #include "globals.h"
+#include "messages.h"
 #include "rights.h"
+#include "safefilewriter.h"
 #include "suspendupdates.h"
 #include "table.h"
 #include "tdm.h"
@@ -120,7 +122,7 @@ QString chooseExportFile(TDM &dm, const QString &caption)
         file += QStringLiteral(".TXT");
     globals::ExportDir = QFileInfo(file).absolutePath();
     if (!userforms::writeExportDir())
-        showError(QStringLiteral("%1: %2").arg(userforms::iniPath(), QStringLiteral("cannot be written")));
+        showError(SafeFileWriter::failureMessage(userforms::iniPath(), msgText(Msg::ReasonIncomplete)));
     return file;
 }
 

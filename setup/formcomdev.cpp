@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "heidenhain6.h"
 #include "lookupcombobox.h"
+#include "messages.h"
 #include "motor1.h"
 #include "motorini.h"
 #include "overloadcheck.h"
@@ -583,7 +584,7 @@ bool TFormComDev::FormCloseQuery()
         record.setValue(QStringLiteral("Korrekturfaktor"), 1.0);
     }
     if (record.asDouble(QStringLiteral("Korrekturfaktor")) == 0.0) {
-        showMessage(QStringLiteral("Faktor muss >0 sein"));
+        showMessage(msgText(Msg::FactorMustBePositive));
         return false;
     }
     return true;
