@@ -4,6 +4,7 @@
 #include "database.h"
 #include "globals.h"
 #include "messages.h"
+#include "qttranslations.h"
 #include "schema.h"
 #include "transaction.h"
 #include "userformssettings.h"
@@ -123,6 +124,7 @@ void TFDict::ReadText(const QString &letter)
     }
 
     userforms::writeLanguage();
+    qttranslations::apply(globals::LangNo);
     ChangeTablesLanguage();
 }
 

@@ -20,7 +20,8 @@ public:
 
     // Loads DictText in the language of `letter` ("d" German, "e" English): every slot a
     // blank, then slot r-1 from the r-th record by `code` when its D and E are both set.
-    // Writes Language and LastLanguage, then runs ChangeTablesLanguage.
+    // Writes Language and LastLanguage, makes Qt's own dialogs speak the language, then
+    // runs ChangeTablesLanguage.
     void ReadText(const QString &letter);
     // LangLetter := "d" / "e", then ReadText with it.
     void Deutsch1Click();

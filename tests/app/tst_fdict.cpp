@@ -141,6 +141,18 @@ private slots:
                  (QStringList{"Steuerung Typ 0 (ASCII)", "kein Motor"}));
     }
 
+    // Qt's own buttons and dialogs follow the switch (Debian's translations of Qt).
+    void qtTextsFollowTheLanguage()
+    {
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        m_dict->Deutsch1Click();
+        QCOMPARE(yes(), QStringLiteral("&Ja"));
+        m_dict->English1Click();
+        QCOMPARE(yes(), QStringLiteral("&Yes"));
+        m_dict->Deutsch1Click();
+        QCOMPARE(yes(), QStringLiteral("&Ja"));
+    }
+
     void withoutDatabaseEverySlotIsBlank()
     {
         m_dict->setDatabase(nullptr);
