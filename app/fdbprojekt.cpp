@@ -14,7 +14,11 @@
 
 namespace {
 
-const QString DatabaseFilter = QStringLiteral("Absolute Database (*.abs)");
+// The file filter of the database dialogs.
+QString databaseFilter()
+{
+    return msgText(Msg::DatabaseFileName) + QStringLiteral(" (*.abs)");
+}
 
 } // namespace
 
@@ -32,7 +36,7 @@ QString TFDBProjekt::noDatabaseChosenText(int langNo)
 bool TFDBProjekt::btnOpenDBClick()
 {
     const QString chosen = UserDialogs::instance().chooseOpenFile(uiText(TextSlot::OpenDatabaseCommand), QFileInfo(globals::DatabaseFile).absolutePath(),
-                                                                  DatabaseFilter);
+                                                                  databaseFilter());
     if (chosen.isEmpty()) {
         if (globals::isSet(globals::NoDatabase)) {
             showError(noDatabaseChosenText(globals::LangNo));
@@ -54,7 +58,7 @@ bool TFDBProjekt::btnCreateDefaultDatabaseClick()
     if (!db)
         return false;
     const QString target = UserDialogs::instance().chooseSaveFile(
-        uiText(TextSlot::CopyDatabaseCommand) + uiText(TextSlot::CopyDatabaseTitleEnd), QFileInfo(globals::DatabaseFile).absolutePath(), DatabaseFilter);
+        uiText(TextSlot::CopyDatabaseCommand) + uiText(TextSlot::CopyDatabaseTitleEnd), QFileInfo(globals::DatabaseFile).absolutePath(), databaseFilter());
     if (target.isEmpty())
         return false;
     const QString working = db->path();

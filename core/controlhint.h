@@ -7,6 +7,8 @@
 
 class QWidget;
 
-// `control`'s hint := `hint` (shown literally, line breaks kept; empty = no hint); its
-// accessible name := `name`, or the hint's first line when `name` is empty.
+// `control`'s hint and accessible description := `hint` (shown literally, line breaks kept;
+// empty = none); its accessible name := `name`, else the caption of a button whose caption
+// is a word, else the hint's first line (for icons and symbols such as "|<"). Set the
+// caption before calling.
 void setHintAndName(QWidget *control, const QString &hint, const QString &name = {});

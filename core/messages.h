@@ -176,6 +176,64 @@ enum class Msg : int {
     HelpPageMissing,  // %1 page
     FactorMustBePositive,
 
+    // --- Test-plan editor: captions the dictionary has no slot for -------------------------------
+    UnitXCaption,
+    UnitYCaption,
+    UnitY2Caption,
+    AxisTitleXCaption,
+    AxisTitleYCaption,
+    AxisTitleY2Caption,
+    SourceXCaption,
+    SourceYCaption,
+    SourceY2Caption,
+    QuantityY2Caption,
+    StartCaption,
+    StopCaption,
+    Sensor2Caption,
+    StepListCaption,
+    NominalValueCaption,
+    TestForceCaption,
+    LowerCaption,
+    UpperCaption,
+    StepWidthCaption,
+    CycleKeepCaption,
+    ProgramCaption,
+    SwitchesTab,
+    ParametersTab,
+    ConversionXCaption,
+    ConversionYCaption,
+    ConversionY2Caption,
+    ConversionNormal,
+    ConversionAbsolute,
+    ConversionInverse,
+    StartS1Caption,
+    StartS2Caption,
+    StopS1Caption,
+    StopS2Caption,
+    SwitchOpen,
+    SwitchShut,
+    OnBlockCaption,
+    EntryYCaption,
+    EntryXCaption,
+    ExitYCaption,
+    ExitXCaption,
+    FrameCaption,  // %1 frame number
+    HistogramCaption,
+    DeleteCaption,
+    PrintCaption,
+    PrintPlanCardHint,
+    HelpPageName,  // %1 page number
+
+    // --- Device set-up window --------------------------------------------------------------------
+    ComPortsTestCaption,
+    ComPortsTestHint,
+    TestConnectionHint,
+    CloseSetupHint,
+    CorrectionFactorCaption,
+
+    // --- Measurement list ------------------------------------------------------------------------
+    StartHint,
+
     Count  // keep last: the number of messages
 };
 

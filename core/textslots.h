@@ -376,7 +376,7 @@ enum class TextSlot : int {
     Connecting = 44,
     Recording = 87,
     WaitingForStart = 95,
-    WaitSeconds = 201,
+    WaitingTime = 201,             // also the run's wait status, followed by the seconds
     WaitingForStartSwitch = 213,
     MeasurementFinished = 415,
     MovingToReference = 486,

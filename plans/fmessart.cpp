@@ -12,6 +12,7 @@
 #include "fieldbinding.h"
 #include "globals.h"
 #include "lookupcombobox.h"
+#include "messages.h"
 #include "newplandialog.h"
 #include "plancard.h"
 #include "planclosecheck.h"
@@ -213,7 +214,6 @@ constexpr SpeedRange kSpeedRanges[] = {
 TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt)
 {
     setObjectName(QStringLiteral("FMessArt"));
-    setWindowTitle(QStringLiteral("Prüfpläne bearbeiten"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     userforms::readMotorCap();
     userforms::writeMotorCap();
@@ -290,22 +290,16 @@ void TFMessArt::FormShow()
         findChild<QWidget *>(QStringLiteral("GroupBoxMotor"))->show();
         findChild<QWidget *>(QStringLiteral("MotorMM"))->show();
         const bool type0 = motorType() == 0;
-        for (const char *name : {"DBEdit2", "Label54b", "Edit5", "UpDown5"})
+        for (const char *name : {"DBEdit2", "Label54", "Edit5", "UpDown5"})
             findChild<QWidget *>(QString::fromLatin1(name))->setVisible(!type0);
-        if (type0) {
+        if (type0)
             findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(uiText(TextSlot::RotaryMotorGroup));
-            findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + uiText(TextSlot::RotarySpeedUnit) + "]");
-        }
     }
-    const std::pair<const char *, TextSlot> navigatorHints[] = {{"NavFirst", TextSlot::NavigatorFirstHint},
-                                                                {"NavLast", TextSlot::NavigatorLastHint},
-                                                                {"NavCancel", TextSlot::NavigatorCancelHint}};
-    for (const auto &[name, hint] : navigatorHints)
-        setHintAndName(findChild<QToolButton *>(QLatin1String(name)), uiText(hint));
 }
 
 void TFMessArt::applyCaptions()
 {
+    applyDesignTexts();
     setWindowTitle(uiText(TextSlot::PlanEditorTitle));
     m_plans.setLabel(QStringLiteral("LookAblauf"), uiText(TextSlot::RunModeCaption));
     for (const Caption &c : kCaptions) {
@@ -333,14 +327,52 @@ void TFMessArt::applyCaptions()
         if (!c.hint.isEmpty())
             w->setToolTip(hint);
     }
-    const auto pageText = [this](const char *page, TextSlot slot) {
-        m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), uiText(slot));
+    const std::pair<const char *, TextRef> pages[] = {
+        {"TabSheet2", TextSlot::RemarkCaption}, {"TabSheet3", TextSlot::TolerancesCaption},
+        {"TabSheet4", TextSlot::FrictionCaption}, {"TabSheet5", Msg::SwitchesTab}, {"TabSheet1", Msg::ParametersTab}};
+    for (const auto &[page, text] : pages)
+        m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), text.text());
+    applyMotorUnitTexts();
+    applyToolTexts();
+}
+
+void TFMessArt::applyMotorUnitTexts()
+{
+    findChild<QLabel *>(QStringLiteral("Label1"))->setText(uiText(TextSlot::TravelCaption));
+    // A type-0 motor is the rotary drive, with its own speed unit.
+    const bool rotary = globals::isSet(globals::MotorConnected) && motorType() == 0;
+    findChild<QLabel *>(QStringLiteral("Label27"))
+        ->setText("[" + uiText(rotary ? TextSlot::RotarySpeedUnit : TextSlot::SpeedUnitMmPerMin) + "]");
+    findChild<QAbstractButton *>(QStringLiteral("RadioGroupMessRichtung0"))->setText(uiText(TextSlot::LeftDirection));
+    findChild<QAbstractButton *>(QStringLiteral("RadioGroupMessRichtung1"))->setText(uiText(TextSlot::RightDirection));
+}
+
+void TFMessArt::applyToolTexts()
+{
+    struct ToolText {
+        const char *name;
+        std::optional<TextRef> caption;  // none: a symbol, or set by the caption table
+        TextRef hint;
     };
-    pageText("TabSheet2", TextSlot::RemarkCaption);
-    pageText("TabSheet3", TextSlot::TolerancesCaption);
-    if (auto *save = m_radioGroups.value(Option::SaveEachLast)) {
-        save->button(0)->setText(uiText(TextSlot::SaveEachCycle));
-        save->button(1)->setText(uiText(TextSlot::SaveFirstLastCycle));
+    const ToolText tools[] = {
+        {"BitBtn1", {}, TextSlot::NewPlanHint},
+        {"NavFirst", {}, TextSlot::NavigatorFirstHint},
+        {"NavLast", {}, TextSlot::NavigatorLastHint},
+        {"NavCancel", {}, TextSlot::NavigatorCancelHint},
+        {"ToolButton3", Msg::DeleteCaption, TextSlot::DeletePlanHint},
+        {"ToolButton2", Msg::PrintCaption, Msg::PrintPlanCardHint},
+        {"BtBack", {}, TextSlot::BackButton},
+    };
+    for (const ToolText &tool : tools) {
+        auto *button = findChild<QAbstractButton *>(QLatin1String(tool.name));
+        if (tool.caption)
+            button->setText(tool.caption->text());
+        setHintAndName(button, tool.hint.text());
+    }
+    // The three help buttons open pages 1, 2 and 3; the first has the window's help hint.
+    for (std::size_t i = 0; i < m_helpButtons.size(); ++i) {
+        const QString name = msgText(Msg::HelpPageName).arg(i + 1);
+        setHintAndName(m_helpButtons[i], i == 0 ? uiText(TextSlot::HelpHint) : name, name);
     }
 }
 
@@ -433,6 +465,8 @@ void TFMessArt::Prepare()
         DBLookupComboBox7CloseUp();
     }
     unitLabels();
+    // The motor window and the protocols read these texts without the editor showing.
+    applyMotorUnitTexts();
 
     if (globals::isSet(globals::MotorConnected)) {
         const int type = motorType();

@@ -87,17 +87,18 @@ struct StatCaption {
 constexpr std::array<StatCaption, 3> StatCaptions{{{"Max", "LabMax", TextSlot::MaxCaption},
                                                   {"Min", "LabMin", TextSlot::MinCaption},
                                                   {"Mittelwert", "LabMid", TextSlot::MeanCaption}}};
-// Captions (none: the caption is a symbol that stays) and hints of the tool buttons.
+// Captions (none: the caption is a symbol or name that stays) and hints of the tool buttons.
 struct ToolText {
     const char *name;
     std::optional<Msg> caption;
     TextRef hint;
+    bool namedByHint = false;  // the caption is a file type, not a name of the command
 };
 const ToolText ToolTexts[] = {
     {"ToolButtonStop", {}, TextSlot::MotorStopButtonHint},
     {"ToolButtonZero", {}, TextSlot::MotorZeroButtonHint},
     {"SpeedButton5", {}, TextSlot::DeleteMeasurementHint},
-    {"SpeedButton4", {}, Msg::ExportMeasurementsHint},
+    {"SpeedButton4", {}, Msg::ExportMeasurementsHint, true},
     {"SpeedButton1", Msg::ListExportCaption, Msg::ListExportHint},
     {"SpeedButton2", Msg::BatchViewCaption, Msg::BatchViewHint},
     {"SpeedButton3", Msg::OverlayCaption, Msg::OverlayHint},
@@ -577,9 +578,11 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
         auto *button = findChild<QToolButton *>(QLatin1String(tool.name));
         if (tool.caption)
             button->setText(msgText(*tool.caption));
-        setHintAndName(button, tool.hint.text());
+        setHintAndName(button, tool.hint.text(), tool.namedByHint ? tool.hint.text() : QString());
     }
     EditBemerkung->setToolTip(plaintext::hint(uiText(TextSlot::MeasurementRemarkHint)));
+    // The plan's summary replaces this hint once a plan is found (ColorMAx).
+    setHintAndName(ButtonStart, msgText(Msg::StartHint));
     SetNavigatorHints(*DBNavigator);
     Messwerte1->setText(uiText(TextSlot::MeasuredValuesMenu));
     showProgramOptions();

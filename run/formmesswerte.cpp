@@ -318,7 +318,8 @@ void TFormMesswerte::setTexts()
     for (const ToolText &tool : tools) {
         if (tool.caption)
             tool.button->setText(tool.caption->text());
-        setHintAndName(tool.button, tool.hint.text());
+        // A file type is no name: the hint names the export.
+        setHintAndName(tool.button, tool.hint.text(), tool.caption ? QString() : tool.hint.text());
     }
     for (const auto &[button, hint] : m_moveButtons)
         setHintAndName(button, uiText(hint));

@@ -912,7 +912,7 @@ void RunEngine::waitAfterTest(int seconds, Then then)
     // Plan values below 0 wait nothing rather than for hours.
     const int s = std::max(0, seconds);
     if (s > 0)
-        setStatus(TextSlot::WaitSeconds, RunColour::Red, QStringLiteral("    %1 [s] ").arg(s));
+        setStatus(TextSlot::WaitingTime, RunColour::Red, QStringLiteral("    %1 [s] ").arg(s));
     waitFor(std::uint32_t(s) * 1000u, then);
 }
 

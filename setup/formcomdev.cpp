@@ -6,6 +6,7 @@
 #include "formcomdev.h"
 
 #include "channelcommands.h"
+#include "controlhint.h"
 #include "devicefacts.h"
 #include "fieldbinding.h"
 #include "formmotor.h"
@@ -79,7 +80,6 @@ TFormComDev::TFormComDev(Parts parts, QWidget *parent)
       m_speed(std::make_unique<::SpeedCheck>())
 {
     setObjectName(QStringLiteral("FormComDev"));
-    setWindowTitle(QStringLiteral("Schnittstellentest und Programmeinstellungen"));
     m_setup = std::make_unique<DeviceSetup>(DeviceSetup::Parts{
         .channels = parts.channels, .commands = parts.commands, .drive = parts.drive,
         .setUp = *DM->TabSetUp, .plan = *DM->TabMessArt,
@@ -141,7 +141,7 @@ void TFormComDev::buildWindow()
     form->addRow(namedLabel("Label1"), device);
     form->addRow(namedLabel("Label2", QStringLiteral("COM")), comRow);
     form->addRow(namedLabel("Label3", QStringLiteral("Baud")), baud);
-    form->addRow(namedLabel("Label4", QStringLiteral("Faktor")), m_factor);
+    form->addRow(namedLabel("Label4"), m_factor);
     form->addRow(namedLabel("Label13"), sensor);
 
     // Live values: channel A's main and second value; the rest belongs to hidden panels.
@@ -180,9 +180,8 @@ void TFormComDev::buildWindow()
     mmAngle->setObjectName(QStringLiteral("LMDRadioGroup1"));
     m_mmAngle = new QButtonGroup(this);
     auto *mmLayout = new QHBoxLayout(mmAngle);
-    const QString items[] = {QStringLiteral("mm"), QStringLiteral("Winkel")};
     for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(items[i]);
+        auto *b = new QRadioButton;
         b->setObjectName(QStringLiteral("LMDRadioGroup1%1").arg(i));
         m_mmAngle->addButton(b, i);
         mmLayout->addWidget(b);
@@ -205,11 +204,9 @@ void TFormComDev::buildWindow()
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_testButton = new QToolButton;
     m_testButton->setObjectName(QStringLiteral("ToolButton1"));
-    m_testButton->setText(QStringLiteral("Verbindung testen"));
     connect(m_testButton, &QToolButton::clicked, this, &TFormComDev::Button1Click);
     auto *portsButton = new QToolButton;
     portsButton->setObjectName(QStringLiteral("ToolButton29"));
-    portsButton->setText(QStringLiteral("COM Ports Test"));
     connect(portsButton, &QToolButton::clicked, this, &TFormComDev::ToolButton29Click);
     auto *closeButton = new QToolButton;
     closeButton->setObjectName(QStringLiteral("ToolButton4"));
@@ -546,9 +543,25 @@ void TFormComDev::FormShow()
     for (const auto &[name, text] : captions)
         findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
     setWindowTitle(uiText(TextSlot::DeviceSetupTitle));
-    m_testButton->setText(uiText(TextSlot::TestConnectionButton));
-    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(uiText(TextSlot::CloseButton));
-    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(uiText(TextSlot::BackButton));
+    struct ToolText {
+        const char *name;
+        TextRef caption;
+        TextRef hint;
+    };
+    const ToolText tools[] = {
+        {"ToolButton1", TextSlot::TestConnectionButton, Msg::TestConnectionHint},
+        {"ToolButton29", Msg::ComPortsTestCaption, Msg::ComPortsTestHint},
+        {"ToolButton4", TextSlot::CloseButton, Msg::CloseSetupHint},
+        {"BtBack", TextSlot::BackButton, Msg::CloseSetupHint},
+    };
+    for (const ToolText &tool : tools) {
+        auto *button = findChild<QToolButton *>(QLatin1String(tool.name));
+        button->setText(tool.caption.text());
+        setHintAndName(button, tool.hint.text());
+    }
+    findChild<QLabel *>(QStringLiteral("Label4"))->setText(msgText(Msg::CorrectionFactorCaption));
+    findChild<QAbstractButton *>(QStringLiteral("LMDRadioGroup10"))->setText(QStringLiteral("mm"));
+    findChild<QAbstractButton *>(QStringLiteral("LMDRadioGroup11"))->setText(uiText(TextSlot::AngleCaption));
     m_motorYN->setText(uiText(TextSlot::MotorConnectedOption));
     m_useMotorPos->setText(uiText(TextSlot::MotorPositionOption));
     m_useMotorPos->setToolTip(uiText(TextSlot::MotorPositionHint));

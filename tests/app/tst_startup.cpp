@@ -461,9 +461,11 @@ private slots:
     {
         createDatabase(QStringLiteral("Data/standard.abs"));
         start();
-        const QStringList directions = FMessArt->directionTexts();
-        QCOMPARE(directions.size(), 2);
+        setUiText(TextSlot::LeftDirection, QStringLiteral("nach links"));
+        setUiText(TextSlot::RightDirection, QStringLiteral("nach rechts"));
         FormMotor->FormShow();
+        const QStringList directions = FMessArt->directionTexts();
+        QCOMPARE(directions, (QStringList{QStringLiteral("nach links"), QStringLiteral("nach rechts")}));
         QCOMPARE(FormMotor->findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->text(), directions.at(0));
         QCOMPARE(FormMotor->findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->text(), directions.at(1));
     }
