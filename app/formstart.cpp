@@ -499,6 +499,9 @@ void TFormStart::ChangeLanguage()
     setListTitles();
     if (m_firstShowDone)
         ChangeCaption();
+    // The sample header stays open; its captions follow the new field labels.
+    if (FHeadText && m_firstShowDone)
+        FHeadText->setUpFrame();
     for (QWidget *window : {static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FAuflistMessungen),
                             static_cast<QWidget *>(FormMain)})
         reopenIfShowing(window);

@@ -254,6 +254,7 @@ void TFHeadText::setUpFrame()
     };
     std::for_each(Fields.begin(), Fields.end(), caption);
     std::for_each(OptionalFields.begin(), OptionalFields.end(), caption);
+    setWindowTitle(samples.label(QStringLiteral("SkalaID")));
     EditBemerk->setToolTip(plaintext::hint(uiText(TextSlot::SampleRemarkHint)));
     findChild<QWidget *>(QStringLiteral("DBLookupComboBox6"))
         ->setToolTip(plaintext::hint(uiText(TextSlot::UnitCaption) + u'\n' + uiText(TextSlot::EditListHint)));
@@ -268,7 +269,6 @@ void TFHeadText::showEvent(QShowEvent *event)
         setPalette(pal);
     }
     setUpFrame();
-    setWindowTitle(DM->Table1->label(QStringLiteral("SkalaID")));
     DBText1->setText(DM->Table1->asText(QStringLiteral("SkalaID")));
     showMemo();
     const bool measured = sampleMeasured();

@@ -4,7 +4,8 @@
 // menu items). The walk logs the Administrator on through the log-on dialog, opens the
 // settings menu and each of its windows, the file dialogs, the info and log-on windows,
 // the test-plan editor and its new-plan dialog, runs a measurement, opens the measured-values
-// editor and the questions and messages of the measurement list, and closes each again.
+// editor and the questions and messages of the measurement list, and closes each again; last
+// it switches to the other language through the settings menu.
 // Controls that show neither text nor hint, and tool buttons without an accessible name,
 // are listed in problems-<language>.txt.
 // Usage (in the bench's working folder): language_walk_shot <output folder> <1 German | 2 English>
@@ -313,6 +314,15 @@ int main(int argc, char *argv[])
     walk.modal(QStringLiteral("19-values-editor"), [] { FormMain->MesswerteClick(); });
     walk.modal(QStringLiteral("20-plan-summary"), [] { FAuflistMessungen->showPlanCopy(); });
     walk.modal(QStringLiteral("21-delete-question"), [] { FAuflistMessungen->MessreiheDelClick(); });
+    // The switch to the other language through the settings menu, as a user makes it.
+    walk.add([language] {
+        const char *other = language == globals::LangGerman ? "English1" : "Deutsch1";
+        FormStart->findChild<QAction *>(QLatin1String(other))->trigger();
+    });
+    walk.shot(QStringLiteral("22-switched"));
+    walk.add([] { mainButton("ToolButton14")->click(); });
+    walk.shot(QStringLiteral("23-switched-settings-menu"));
+    walk.closeTop();
     walk.add([&walk] {
         walk.writeProblems();
         FormStart->close();

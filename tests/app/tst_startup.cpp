@@ -9,6 +9,10 @@
 #include "formmotor.h"
 #include "finfo.h"
 #include "fmessart.h"
+#include "fauflistmessungen.h"
+#include "fheadtext.h"
+#include "formauflistfenster.h"
+#include "formmain.h"
 #include "formstart.h"
 #include "formtaster5.h"
 #include "globalsfixture.h"
@@ -16,6 +20,7 @@
 #include "globals.h"
 #include "inifile.h"
 #include "instrumentsimulator.h"
+#include "messages.h"
 #include "motor1.h"
 #include "passworddlg.h"
 #include "plaintext.h"
@@ -38,6 +43,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QToolButton>
 
 #include <csignal>
 #include <optional>
@@ -534,25 +541,75 @@ private slots:
             Database db;
             QVERIFY(db.open(path));
             QVERIFY(db.execute(QStringLiteral("DELETE FROM \"dictionary\"")));
-            for (int slot = 0; slot <= 655; ++slot)
+            for (int slot = 0; slot < globals::DictTextSlots; ++slot)
                 QVERIFY(db.execute(QStringLiteral("INSERT INTO \"dictionary\" (\"D\", \"E\") VALUES (?, ?)"),
                                    {QStringLiteral("D%1").arg(slot), QStringLiteral("E%1").arg(slot)}));
+            QVERIFY(db.execute(QStringLiteral("DELETE FROM \"TEXTE\"")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"TEXTE\" (\"Feld1\") VALUES ('Proben-Nr.'), ('Sample no.')")));
         }
         start();
         showMainWindow();
         auto *openButton = FormStart->ToolBar1->findChild<QToolButton *>(QStringLiteral("ToolButton15"));
         QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("D655")));
+        QCOMPARE(openButton->accessibleName(), QStringLiteral("D655"));
         const auto german = globals::DictText;
 
         FormStart->English1Click();
         QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("E655")));
+        QCOMPARE(openButton->accessibleName(), QStringLiteral("E655"));
+        // The windows that stay open follow the switch (they kept the first language before).
+        QCOMPARE(FAuflistMessungen->windowTitle(), QStringLiteral("E73"));
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("E27"));
+        QCOMPARE(FormAuflistfenster->windowTitle(), QStringLiteral("E72"));
+        QCOMPARE(FHeadText->windowTitle(), QStringLiteral("Sample no."));
+        QVERIFY2(FormStart->windowTitle().contains(QStringLiteral("E687: ")), qPrintable(FormStart->windowTitle()));
+        QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("EditDictionary1"))->text(),
+                 msgText(Msg::EditDictionaryMenu, globals::LangEnglish));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 2);
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 2);
 
         FormStart->Deutsch1Click();
         QCOMPARE(globals::DictText, german);
         QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("D655")));
+        QCOMPARE(FAuflistMessungen->windowTitle(), QStringLiteral("D73"));
+        QCOMPARE(FHeadText->windowTitle(), QStringLiteral("Proben-Nr."));
+        QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("EditDictionary1"))->text(),
+                 msgText(Msg::EditDictionaryMenu, globals::LangGerman));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
+    }
+
+    // On the delivered database every tool button of the windows the main window shows has a
+    // hint and a name a screen reader can speak, in either language.
+    void toolButtonsHaveHintsAndNames_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("German") << "d";
+        QTest::newRow("English") << "e";
+    }
+    void toolButtonsHaveHintsAndNames()
+    {
+        QFETCH(QString, letter);
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("Data/standard.abs"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral(VG_STANDARD_DATABASE), path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        start();
+        showMainWindow();
+        letter == QLatin1String("d") ? FormStart->Deutsch1Click() : FormStart->English1Click();
+        static const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+        QStringList missing;
+        for (QWidget *window : {static_cast<QWidget *>(FormStart), static_cast<QWidget *>(FormMain),
+                                static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster)}) {
+            for (QToolButton *button : window->findChildren<QToolButton *>()) {
+                // Qt's own overflow button of a tool bar is no control of the program.
+                if (!button->isVisibleTo(window) || button->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const bool named = !button->accessibleName().trimmed().isEmpty() || word.match(button->text()).hasMatch();
+                if (button->toolTip().trimmed().isEmpty() || !named)
+                    missing << window->objectName() + QLatin1Char('.') + button->objectName();
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     // The second start tells the user in a message window (it stays open; the test ends it)
