@@ -234,6 +234,35 @@ enum class Msg : int {
     // --- Measurement list ------------------------------------------------------------------------
     StartHint,
 
+    // --- Limits dialog of a sample ---------------------------------------------------------------
+    SampleLimitsTitle,
+    ToleranceLimitsGroup,
+    LowerToleranceA,
+    UpperToleranceA,
+    LowerToleranceB,
+    UpperToleranceB,
+    StartTime,
+    StartTravel,
+    StartForce,
+    MinValues,
+    MaxValues,
+    StopForce,
+    StopTravel,
+    StopTime,
+    EditItem,  // %1 what
+
+    // --- Start refusals --------------------------------------------------------------------------
+    AlreadyRunning,  // %1 folder
+    NoLockFile,  // %1 folder, %2 lock file
+
+    // --- Plan card -------------------------------------------------------------------------------
+    PlanCardTitle,
+    DirectionUnset,
+    MaxLowerCaption,
+    MaxUpperCaption,
+    Yes,
+    No,
+
     Count  // keep last: the number of messages
 };
 

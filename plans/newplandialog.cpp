@@ -23,10 +23,10 @@ NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setMaxLength(40);
-    m_fresh = new QPushButton(QStringLiteral("alle Felder neu eingeben"));
+    m_fresh = new QPushButton;
     m_fresh->setObjectName(QStringLiteral("Panel2"));
     m_fresh->setAutoDefault(false);
-    m_copy = new QPushButton(QStringLiteral("Inhalte übernehmen"));
+    m_copy = new QPushButton;
     m_copy->setObjectName(QStringLiteral("Panel1"));
     m_copy->setAutoDefault(false);
     connect(m_fresh, &QPushButton::clicked, this, &NewPlanDialog::Panel2Click);

@@ -625,7 +625,8 @@ private slots:
         second.setWorkingDirectory(QDir::currentPath());
         second.start(QStringLiteral(VG_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
         QByteArray told;
-        QTRY_VERIFY_WITH_TIMEOUT((told += second.readAllStandardError()).contains("already running"), 20000);
+        // Without a settings file the program speaks German.
+        QTRY_VERIFY_WITH_TIMEOUT((told += second.readAllStandardError()).contains("läuft bereits"), 20000);
         second.kill();
         QVERIFY(second.waitForFinished(20000));
 
@@ -634,23 +635,33 @@ private slots:
         QCOMPARE(fileHash(path), before);
     }
 
+    // In the language of the folder's settings file, German without one.
     void refusedStartTellsWhy_data()
     {
         QTest::addColumn<bool>("lockHeld");
+        QTest::addColumn<int>("language");  // 0: no settings file
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
         QTest::newRow("another instance holds the lock")
-            << true << int(SingleInstance::State::Running) << 0 << "already running";
+            << true << 0 << int(SingleInstance::State::Running) << 0 << "läuft bereits";
+        QTest::newRow("another instance, English")
+            << true << 2 << int(SingleInstance::State::Running) << 0 << "already running";
         QTest::newRow("the lock file cannot be made")
-            << false << int(SingleInstance::State::NoLockFile) << 1 << "write permission";
+            << false << 0 << int(SingleInstance::State::NoLockFile) << 1 << "Schreibrecht";
     }
     void refusedStartTellsWhy()
     {
         QFETCH(bool, lockHeld);
+        QFETCH(int, language);
         QFETCH(int, state);
         QFETCH(int, exitCode);
         QFETCH(QString, says);
+        if (language != 0) {
+            IniFile ini;
+            ini.writeInt(QStringLiteral("LastDir"), QStringLiteral("Language"), language);
+            QVERIFY(ini.save(QStringLiteral("userforms.ini")));
+        }
         // A folder that cannot hold a lock file: its path runs through a plain file.
         QFile plain(QStringLiteral("plain"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -665,8 +676,7 @@ private slots:
         QCOMPARE(second.refuse(), exitCode);
         QCOMPARE(m_dialogs->shown.size(), 1);
         const QString text = m_dialogs->shown.first().text;
-        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)) && text.contains(says) && text.contains("Ordner"),
-                 qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)) && text.contains(says), qPrintable(text));
     }
 
     // SIGTERM and SIGHUP close the main window as the user would: the sample is posted and

@@ -29,6 +29,8 @@ private:
 void TestPlanCard::initTest()
 {
     QLocale::setDefault(QLocale::c());
+    globals::LangNo = globals::LangGerman;  // the card as a German session prints it
+    setUiText(TextSlot::RemarkCaption, "Bemerkung");
     setUiText(TextSlot::GraphSaveOption, "Grafik ausblenden");
     setUiText(TextSlot::ZeroTravelOption, "Weg nullen");
     setUiText(TextSlot::LeftDirection, "nach links");
