@@ -270,6 +270,10 @@ void StartupSequence::wire()
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})
             if (list && list->isOpen())
                 list->refresh();
+        // Their rows show the verdict, device and motor names through lookups.
+        for (Table *shown : {DM->Table1, DM->TStatMat, DM->TabSetUp})
+            if (shown && shown->isOpen())
+                shown->refresh();
         if (Table *plans = DM->TabMessArt; plans && plans->isOpen()) {
             plans->close();
             plans->open();

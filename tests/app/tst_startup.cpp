@@ -546,6 +546,9 @@ private slots:
                                    {QStringLiteral("D%1").arg(slot), QStringLiteral("E%1").arg(slot)}));
             QVERIFY(db.execute(QStringLiteral("DELETE FROM \"TEXTE\"")));
             QVERIFY(db.execute(QStringLiteral("INSERT INTO \"TEXTE\" (\"Feld1\") VALUES ('Proben-Nr.'), ('Sample no.')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"UrteilTxt\" (\"Code\", \"Text\") VALUES (1, 'i.O.')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\") VALUES ('S1')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"StatMat\" (\"MainID\", \"MessungNr\", \"UrteilCode\") VALUES (1, 1, 1)")));
         }
         start();
         showMainWindow();
@@ -565,6 +568,8 @@ private slots:
         QVERIFY2(FormStart->windowTitle().contains(QStringLiteral("E687: ")), qPrintable(FormStart->windowTitle()));
         QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("EditDictionary1"))->text(),
                  msgText(Msg::EditDictionaryMenu, globals::LangEnglish));
+        // The measurement shown reads the verdict in the new language.
+        QCOMPARE(DM->TStatMat->asText(QStringLiteral("LookUrteil")), msgText(Msg::VerdictPassed, globals::LangEnglish));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 2);
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 2);
 
@@ -573,6 +578,7 @@ private slots:
         QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("D655")));
         QCOMPARE(FAuflistMessungen->windowTitle(), QStringLiteral("D73"));
         QCOMPARE(FHeadText->windowTitle(), QStringLiteral("Proben-Nr."));
+        QCOMPARE(DM->TStatMat->asText(QStringLiteral("LookUrteil")), QStringLiteral("i.O."));
         QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("EditDictionary1"))->text(),
                  msgText(Msg::EditDictionaryMenu, globals::LangGerman));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
