@@ -14,7 +14,6 @@ struct Row {
     const char *english;
 };
 
-// clang-format off
 constexpr Row Rows[] = {
     // --- Start-up and the database file
     {Msg::NoDatabase,
@@ -676,7 +675,6 @@ constexpr Row Rows[] = {
      "nein",
      "no"},
 };
-// clang-format on
 
 constexpr bool inEnumOrder()
 {

@@ -19,62 +19,62 @@
 #include <QtGlobal>
 
 enum class Msg : int {
-    // --- Start-up and the database file ----------------------------------------------------------
+    // --- Start-up and the database file ------------------------------------------------------------
     NoDatabase,
     NoDatabaseChosen,
     CopyOntoItself,
-    DatabaseFileName,  // file dialog filter
+    DatabaseFileName,           // file dialog filter
 
-    // --- Database and file errors told as sentences: what happened, which file, what to do -------
-    DatabaseFileMissing,  // %1 file
-    DatabaseIsFolder,  // %1 path
-    DatabaseNotRegularFile,  // %1 path
-    DatabaseFileReadOnly,  // %1 file
-    DatabaseInUse,  // %1 file
+    // --- Database and file errors told as sentences: what happened, which file, what to do ---------
+    DatabaseFileMissing,        // %1 file
+    DatabaseIsFolder,           // %1 path
+    DatabaseNotRegularFile,     // %1 path
+    DatabaseFileReadOnly,       // %1 file
+    DatabaseInUse,              // %1 file
     DatabaseFolderNotWritable,  // %1 file
     DatabaseNotOpen,
     DatabaseBusyWithChange,
-    DatabaseLocked,  // %1 file
-    DatabaseDiskFull,  // %1 file
-    DatabaseReadOnly,  // %1 file
-    DatabaseNotADatabase,  // %1 file
-    DatabaseIoError,  // %1 file
-    DatabaseDamaged,  // %1 file
-    DatabaseCannotOpen,  // %1 file
-    DatabaseOtherError,  // %1 file
-    DatabaseCopyFailed,  // %1 target file
-    DatabaseCopyNotStored,  // %1 target file
-    DatabaseNotOurs,  // %1 file
-    DatabaseUnreadable,  // %1 file
-    DatabaseDoesNotMatch,  // %1 file
-    DatabaseTableMissing,  // %1 table
+    DatabaseLocked,             // %1 file
+    DatabaseDiskFull,           // %1 file
+    DatabaseReadOnly,           // %1 file
+    DatabaseNotADatabase,       // %1 file
+    DatabaseIoError,            // %1 file
+    DatabaseDamaged,            // %1 file
+    DatabaseCannotOpen,         // %1 file
+    DatabaseOtherError,         // %1 file
+    DatabaseCopyFailed,         // %1 target file
+    DatabaseCopyNotStored,      // %1 target file
+    DatabaseNotOurs,            // %1 file
+    DatabaseUnreadable,         // %1 file
+    DatabaseDoesNotMatch,       // %1 file
+    DatabaseTableMissing,       // %1 table
     DatabaseCannotCreateTable,  // %1 table
-    DatabaseCannotCreate,  // %1 file
-    DatabaseAlreadyExists,  // %1 file
-    TableLacksField,  // %1 table, %2 field
-    FieldStoredAs,  // %1 field, %2 table, %3 stored type, %4 expected type
-    FieldNotCounterKey,  // %1 field, %2 table
-    FieldOutOfPlace,  // %1 field, %2 table
-    TableLacksIndex,  // %1 table, %2 index
-    IndexDiffers,  // %1 index, %2 table
-    EngineDetail,  // %1 the engine's own text
-    FileNotWritten,  // %1 file, %2 reason
+    DatabaseCannotCreate,       // %1 file
+    DatabaseAlreadyExists,      // %1 file
+    TableLacksField,            // %1 table, %2 field
+    FieldStoredAs,              // %1 field, %2 table, %3 stored type, %4 expected type
+    FieldNotCounterKey,         // %1 field, %2 table
+    FieldOutOfPlace,            // %1 field, %2 table
+    TableLacksIndex,            // %1 table, %2 index
+    IndexDiffers,               // %1 index, %2 table
+    EngineDetail,               // %1 the engine's own text
+    FileNotWritten,             // %1 file, %2 reason
 
-    // --- Main window -----------------------------------------------------------------------------
+    // --- Main window -------------------------------------------------------------------------------
     LogOnHint,
     InfoHint,
     EditDictionaryMenu,
 
-    // --- Options window --------------------------------------------------------------------------
+    // --- Options window ----------------------------------------------------------------------------
     InvertXOption,
     CorrectionOption,
 
-    // --- Measured-values editor and measurement list ---------------------------------------------
+    // --- Measured-values editor and measurement list -----------------------------------------------
     CorrectionCaption,
     CorrectionHint,
     UndoCorrectionCaption,
     UndoCorrectionHint,
-    MeasurementMissing,  // %1 measurement key
+    MeasurementMissing,         // %1 measurement key
     ExportMeasurementsHint,
     ListExportCaption,
     ListExportHint,
@@ -85,7 +85,7 @@ enum class Msg : int {
     CurveAnalysisCaption,
     CurveAnalysisHint,
 
-    // --- Graph window tool bar -------------------------------------------------------------------
+    // --- Graph window tool bar ---------------------------------------------------------------------
     PrintGraphCaption,
     TicksCaption,
     ToleranceCaption,
@@ -93,7 +93,7 @@ enum class Msg : int {
     LimitDepthCaption,
     AxisFormatHint,
 
-    // --- Manual motor window ---------------------------------------------------------------------
+    // --- Manual motor window -----------------------------------------------------------------------
     ConnectMotorHint,
     CloseMotorHint,
     LimitSwitchOpenerCaption,
@@ -114,52 +114,52 @@ enum class Msg : int {
     Switch2Closed,
     NoSwitchClosed,
 
-    // --- Instruments and serial ports ------------------------------------------------------------
+    // --- Instruments and serial ports --------------------------------------------------------------
     DeviceWithoutLineSettings,  // %1 device code
-    NotAnInteger,  // %1 text
-    NotANumber,  // %1 text
+    NotAnInteger,               // %1 text
+    NotANumber,                 // %1 text
 
     // --- Names of delivered list rows (verdicts, devices, motor controllers); %1 is the row's code ---
     VerdictPassed,
     VerdictFailed,
     NoDeviceName,
-    LineDeviceName,  // %1 code
-    InstrumentName,  // %1 code
-    TwoValueInstrumentName,  // %1 code
-    RotaryDriveName,  // %1 code
-    AmplifierName,  // %1 code
-    IbriTwoChannelsName,  // %1 code
-    AfgTwoValuesName,  // %1 code
-    MavTwoValuesName,  // %1 code
-    MicrotestTwoValuesName,  // %1 code
-    HeidenhainChannelBName,  // %1 code
+    LineDeviceName,             // %1 code
+    InstrumentName,             // %1 code
+    TwoValueInstrumentName,     // %1 code
+    RotaryDriveName,            // %1 code
+    AmplifierName,              // %1 code
+    IbriTwoChannelsName,        // %1 code
+    AfgTwoValuesName,           // %1 code
+    MavTwoValuesName,           // %1 code
+    MicrotestTwoValuesName,     // %1 code
+    HeidenhainChannelBName,     // %1 code
     NoMotorName,
-    AsciiControllerName,  // %1 code
-    InputsControllerName,  // %1 code
-    BinaryControllerName,  // %1 code
-    BergerLahrControllerName,  // %1 code
-    FmControllerName,  // %1 code
-    HashControllerName,  // %1 code
-    FastControllerName,  // %1 code
-    PlainControllerName,  // %1 code
+    AsciiControllerName,        // %1 code
+    InputsControllerName,       // %1 code
+    BinaryControllerName,       // %1 code
+    BergerLahrControllerName,   // %1 code
+    FmControllerName,           // %1 code
+    HashControllerName,         // %1 code
+    FastControllerName,         // %1 code
+    PlainControllerName,        // %1 code
 
-    // --- Serial ports and instruments ------------------------------------------------------------
-    SerialNoSuchPort,  // %1 COM number
-    SerialCannotOpen,  // %1 COM number, %2 reason
-    SerialWriteFailed,  // %1 COM number
-    DeviceLost,  // %1 COM number
-    BaudNotSupported,  // %1 COM number, %2 baud
-    PortNotOpen,  // %1 COM number
-    NoReading,  // %1 COM number
-    ChannelDevice,  // %1 channel letter, %2 device code, %3 COM number
-    HpxInitFailed,  // %1 COM number
-    HpxInitFailedOnCom,  // %1 COM number
+    // --- Serial ports and instruments --------------------------------------------------------------
+    SerialNoSuchPort,           // %1 COM number
+    SerialCannotOpen,           // %1 COM number, %2 reason
+    SerialWriteFailed,          // %1 COM number
+    DeviceLost,                 // %1 COM number
+    BaudNotSupported,           // %1 COM number, %2 baud
+    PortNotOpen,                // %1 COM number
+    NoReading,                  // %1 COM number
+    ChannelDevice,              // %1 channel letter, %2 device code, %3 COM number
+    HpxInitFailed,              // %1 COM number
+    HpxInitFailedOnCom,         // %1 COM number
     EmergencySwitch,
     NoValueRecognisedFirst,
     NoValueRecognised,
     SwitchAt180Computest,
 
-    // --- Why a file could not be written (the %2 of FileNotWritten) ------------------------------
+    // --- Why a file could not be written (the %2 of FileNotWritten) --------------------------------
     ReasonDiskFull,
     ReasonNoPermission,
     ReasonReadOnlyFileSystem,
@@ -171,12 +171,12 @@ enum class Msg : int {
     ReasonCannotCreate,
     ReasonCannotReplace,
 
-    // --- Settings files and help -----------------------------------------------------------------
-    SettingOutOfRange,  // %1 file, %2 key and value, %3 lowest, %4 highest, %5 default
-    HelpPageMissing,  // %1 page
+    // --- Settings files and help -------------------------------------------------------------------
+    SettingOutOfRange,          // %1 file, %2 key and value, %3 lowest, %4 highest, %5 default
+    HelpPageMissing,            // %1 page
     FactorMustBePositive,
 
-    // --- Test-plan editor: captions the dictionary has no slot for -------------------------------
+    // --- Test-plan editor: captions the dictionary has no slot for ---------------------------------
     UnitXCaption,
     UnitYCaption,
     UnitY2Caption,
@@ -217,24 +217,24 @@ enum class Msg : int {
     EntryXCaption,
     ExitYCaption,
     ExitXCaption,
-    FrameCaption,  // %1 frame number
+    FrameCaption,               // %1 frame number
     HistogramCaption,
     DeleteCaption,
     PrintCaption,
     PrintPlanCardHint,
-    HelpPageName,  // %1 page number
+    HelpPageName,               // %1 page number
 
-    // --- Device set-up window --------------------------------------------------------------------
+    // --- Device set-up window ----------------------------------------------------------------------
     ComPortsTestCaption,
     ComPortsTestHint,
     TestConnectionHint,
     CloseSetupHint,
     CorrectionFactorCaption,
 
-    // --- Measurement list ------------------------------------------------------------------------
+    // --- Measurement list --------------------------------------------------------------------------
     StartHint,
 
-    // --- Limits dialog of a sample ---------------------------------------------------------------
+    // --- Limits dialog of a sample -----------------------------------------------------------------
     SampleLimitsTitle,
     ToleranceLimitsGroup,
     LowerToleranceA,
@@ -249,13 +249,13 @@ enum class Msg : int {
     StopForce,
     StopTravel,
     StopTime,
-    EditItem,  // %1 what
+    EditItem,                   // %1 what
 
-    // --- Start refusals --------------------------------------------------------------------------
-    AlreadyRunning,  // %1 folder
-    NoLockFile,  // %1 folder, %2 lock file
+    // --- Start refusals ----------------------------------------------------------------------------
+    AlreadyRunning,             // %1 folder
+    NoLockFile,                 // %1 folder, %2 lock file
 
-    // --- Plan card -------------------------------------------------------------------------------
+    // --- Plan card ---------------------------------------------------------------------------------
     PlanCardTitle,
     DirectionUnset,
     MaxLowerCaption,
