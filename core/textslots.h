@@ -8,8 +8,9 @@
 //
 // Rules: never write a slot number at a call site; a window that needs a new text adds its
 // name here (in its window's group) together with its dictionary row in both languages.
-// A test reads this file and fails on a name whose row is empty in either language, so keep
-// one enumerator per line as `Name = number,`. A slot shared by several windows sits in the
+// A test (tests/db/tst_standarddatabase) reads this file and fails on a name whose row is
+// empty in either language of the delivered database, or on a slot named twice, so keep one
+// enumerator per line as `Name = number,`. A slot shared by several windows sits in the
 // group of shared texts. Texts that have no slot (the program's own messages, captions the
 // dictionary lacks) live in the two-language table of core/messages.h.
 #pragma once
