@@ -2,6 +2,7 @@
 #include "databasemaintenance.h"
 
 #include "database.h"
+#include "messages.h"
 #include "schema.h"
 #include "transaction.h"
 
@@ -19,7 +20,7 @@ const QStringList &DatabaseMaintenance::measuredDataTables()
 bool DatabaseMaintenance::reorganise(Database &db, QString &error)
 {
     if (!db.isOpen()) {
-        error = QStringLiteral("The database is not open.");
+        error = msgText(Msg::DatabaseNotOpen);
         return false;
     }
     if (!db.compact() || !db.check()) {
@@ -33,7 +34,7 @@ bool DatabaseMaintenance::deleteAllMeasuredData(Database &db, QString &error)
 {
     Transaction transaction = db.transaction();
     if (!transaction.isActive()) {
-        error = db.lastError().isEmpty() ? QStringLiteral("Another change is still running.") : db.lastError();
+        error = db.lastError().isEmpty() ? msgText(Msg::DatabaseBusyWithChange) : db.lastError();
         return false;
     }
     for (const QString &table : measuredDataTables()) {

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "databasefile.h"
 #include "globals.h"
+#include "messages.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 #include "workingdatabase.h"
@@ -13,7 +14,11 @@
 
 namespace {
 
-const QString DatabaseFilter = QStringLiteral("Absolute Database (*.abs)");
+// The file filter of the database dialogs.
+QString databaseFilter()
+{
+    return msgText(Msg::DatabaseFileName) + QStringLiteral(" (*.abs)");
+}
 
 } // namespace
 
@@ -25,15 +30,13 @@ TFDBProjekt::TFDBProjekt(QObject *parent)
 
 QString TFDBProjekt::noDatabaseChosenText(int langNo)
 {
-    return globals::isGerman(langNo)
-        ? QStringLiteral("Keine Datenbank gefunden.\n\nDas Meßprogramm wird jetzt beendet. Starten Sie bitte neu.")
-        : QStringLiteral("No database found.\n\nProgram will be closed now. Please restart.");
+    return msgText(Msg::NoDatabaseChosen, langNo);
 }
 
 bool TFDBProjekt::btnOpenDBClick()
 {
-    const QString chosen = UserDialogs::instance().chooseOpenFile(globals::dictText(655), QFileInfo(globals::DatabaseFile).absolutePath(),
-                                                                  DatabaseFilter);
+    const QString chosen = UserDialogs::instance().chooseOpenFile(uiText(TextSlot::OpenDatabaseCommand), QFileInfo(globals::DatabaseFile).absolutePath(),
+                                                                  databaseFilter());
     if (chosen.isEmpty()) {
         if (globals::isSet(globals::NoDatabase)) {
             showError(noDatabaseChosenText(globals::LangNo));
@@ -55,14 +58,14 @@ bool TFDBProjekt::btnCreateDefaultDatabaseClick()
     if (!db)
         return false;
     const QString target = UserDialogs::instance().chooseSaveFile(
-        globals::dictText(656) + globals::dictText(657), QFileInfo(globals::DatabaseFile).absolutePath(), DatabaseFilter);
+        uiText(TextSlot::CopyDatabaseCommand) + uiText(TextSlot::CopyDatabaseTitleEnd), QFileInfo(globals::DatabaseFile).absolutePath(), databaseFilter());
     if (target.isEmpty())
         return false;
     const QString working = db->path();
     const QFileInfo targetInfo(target);
     if (targetInfo.absoluteFilePath() == working
         || (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(working).canonicalFilePath())) {
-        showError(QStringLiteral("%1\n\n%2").arg(target, QStringLiteral("A database cannot be copied onto itself.")));
+        showError(QStringLiteral("%1\n\n%2").arg(target, msgText(Msg::CopyOntoItself)));
         return false;
     }
 

@@ -20,14 +20,17 @@ public:
 
     // Loads DictText in the language of `letter` ("d" German, "e" English): every slot a
     // blank, then slot r-1 from the r-th record by `code` when its D and E are both set.
-    // Writes Language and LastLanguage, then runs ChangeTablesLanguage.
+    // Writes Language and LastLanguage, makes Qt's own dialogs speak the language, then
+    // runs ChangeTablesLanguage.
     void ReadText(const QString &letter);
     // LangLetter := "d" / "e", then ReadText with it.
     void Deutsch1Click();
     void English1Click();
     // Copies the column LangLetter into the shown column of KanalX, Ablauf, KanalY, TypeX,
-    // TypeY (only non-empty values) and ScaleX in one transaction; emits
-    // tablesLanguageChanged on success. False (nothing changed) without a database or on error.
+    // TypeY (only non-empty values) and ScaleX, and gives the delivered verdict, device and
+    // motor names of UrteilTxt, GERLIST and MOTLIST the current language (texts the user
+    // changed stay), in one transaction; emits tablesLanguageChanged on success. False
+    // (nothing changed) without a database or on error.
     bool ChangeTablesLanguage();
 
 signals:

@@ -2,6 +2,8 @@
 // target is a file inside the help folder.
 #include "formhtmlhelp.h"
 
+#include "messages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +68,7 @@ void TFormHTMLHelp::navigate(const QUrl &url)
     const QString path = target.toLocalFile();
     if (!QFileInfo::exists(path)) {
         m_current.clear();
-        WebBrowser1->setPlainText(QStringLiteral("Die Hilfeseite %1 wurde nicht gefunden.").arg(QFileInfo(path).fileName()));
+        WebBrowser1->setPlainText(msgText(Msg::HelpPageMissing).arg(QFileInfo(path).fileName()));
         return;
     }
     if (!insideFolder(path, m_folder))

@@ -11,6 +11,7 @@
 #include "tablemodel.h"
 #include "tdm.h"
 #include "testerrecords.h"
+#include "textslots.h"
 #include "userdialogs.h"
 
 #include <QCheckBox>
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int NameColumnWidth = 228;
 constexpr int PasswordEditWidth = 140;
-constexpr int PasswordsDifferSlot = 551;
-constexpr int PasswordChangedSlot = 552;
 
 QLineEdit *passwordEdit(const char *name, QWidget *parent)
 {
@@ -142,13 +141,13 @@ void TFormPruef::bind(Table &testers)
 
 void TFormPruef::applyTexts()
 {
-    setWindowTitle(globals::dictText(33));
-    BtBack->setText(globals::dictText(667));
-    m_newLabel->setText(globals::dictText(NewPasswordSlot));
-    m_repeatLabel->setText(globals::dictText(RepeatPasswordSlot));
-    dxButton1->setText(globals::dictText(ApplyPasswordSlot));
+    setWindowTitle(uiText(TextSlot::TestersTitle));
+    BtBack->setText(uiText(TextSlot::BackButton));
+    m_newLabel->setText(uiText(TextSlot::NewPasswordLabel));
+    m_repeatLabel->setText(uiText(TextSlot::RepeatPasswordLabel));
+    dxButton1->setText(uiText(TextSlot::ApplyPasswordButton));
     for (std::size_t i = 0; i < DBCheckBox.size(); ++i)
-        DBCheckBox[i]->setText(globals::dictText(FirstRightSlot + int(i)));
+        DBCheckBox[i]->setText(uiText(RightCaptions[i]));
     if (DM && DM->Table1)
         Label1->setText(DM->Table1->label(QStringLiteral("LookupPruefer")));
     if (DM && DM->TPruef)
@@ -184,12 +183,12 @@ void TFormPruef::dxButton1Click()
     if (first.isEmpty() || !DM || !DM->TPruef || DM->TPruef->isEmpty())
         return;
     if (first != second) {
-        showWarning(globals::dictText(PasswordsDifferSlot));
+        showWarning(uiText(TextSlot::PasswordsDiffer));
         return;
     }
     DM->TPruef->setValue(QStringLiteral("Passwort"), PasswordHash::make(first));
     if (DM->TPruef->post())
-        showMessage(globals::dictText(PasswordChangedSlot));
+        showMessage(uiText(TextSlot::PasswordChanged));
     else
         showError(DM->a5.lastError());
 }

@@ -3,6 +3,8 @@
 // feeds the rights again, so a changed flag holds at once.
 #pragma once
 
+#include "textslots.h"
+
 #include <QDialog>
 
 #include <array>
@@ -20,17 +22,18 @@ class TFormPruef : public QDialog
 {
     Q_OBJECT
 public:
-    // UI text slots: the two new-password labels, the apply button, the first right's
-    // caption (the other eleven follow it).
-    static constexpr int NewPasswordSlot = 944;
-    static constexpr int RepeatPasswordSlot = 945;
-    static constexpr int ApplyPasswordSlot = 946;
-    static constexpr int FirstRightSlot = 947;
+    // Captions of the twelve right boxes, in the order of the right numbers.
+    static constexpr std::array<TextSlot, 12> RightCaptions{
+        TextSlot::RightMeasure,           TextSlot::RightPrint,         TextSlot::RightNewSample,
+        TextSlot::RightChangePlan,        TextSlot::RightNewPlan,       TextSlot::RightManageTesters,
+        TextSlot::RightDeleteMeasurement, TextSlot::RightEditValues,    TextSlot::RightDeleteSamples,
+        TextSlot::RightAuditView,         TextSlot::RightExport,        TextSlot::RightMarkDeleted};
 
     explicit TFormPruef(QWidget *parent = nullptr);
 
-    // The password change: with the first edit not empty, both must agree (else message
-    // 551); the current tester's Passwort := hash of the text, posted; message 552.
+    // The password change: with the first edit not empty, both must agree (else the
+    // message PasswordsDiffer); the current tester's Passwort := hash of the text, posted;
+    // message PasswordChanged.
     // Both edits are cleared afterwards.
     void dxButton1Click();
 

@@ -4,6 +4,7 @@
 #include "formstart.h"
 
 #include "applicationtitle.h"
+#include "controlhint.h"
 #include "database.h"
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
@@ -20,6 +21,7 @@
 #include "formpruef.h"
 #include "getaddress.h"
 #include "globals.h"
+#include "messages.h"
 #include "modalwindow.h"
 #include "motor1.h"
 #include "passworddlg.h"
@@ -46,6 +48,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <optional>
 #include <span>
 
 namespace {
@@ -53,7 +56,6 @@ namespace {
 constexpr int MinWidth = 400;
 constexpr int MinHeight = 500;
 constexpr int HintHidePauseMs = 8000;
-constexpr int NoSlot = -1;
 const QString ProductText = QStringLiteral("VandorSoft");
 const QString VersionText = QStringLiteral("9.0");
 const QString VersionLetter = QStringLiteral("L");
@@ -64,39 +66,39 @@ using Command = void (TFormStart::*)();
 struct ToolRow {
     const char *name;
     int picture;
-    int hintSlot;
+    std::optional<TextRef> hint;  // none: a button that is never shown
     Command command;      // nullptr: the command's window is not built yet
     bool visible = true;
 };
 
 const ToolRow ToolRows[] = {
-    {.name = "ToolButton3", .picture = 2, .hintSlot = 10, .command = nullptr},
-    {.name = "ToolButton15", .picture = 48, .hintSlot = 655, .command = &TFormStart::Open1Click},
-    {.name = "ToolButton18", .picture = 8, .hintSlot = 656, .command = &TFormStart::Copy1Click},
-    {.name = "ToolButton14", .picture = 17, .hintSlot = 30, .command = nullptr},
-    {.name = "ToolButton9", .picture = 1, .hintSlot = 14, .command = nullptr},
-    {.name = "ToolButton1", .picture = 4, .hintSlot = 7, .command = &TFormStart::GraphikButtClick},
-    {.name = "ToolButton5", .picture = 5, .hintSlot = 11, .command = &TFormStart::ToolButton5AufFensterClick},
-    {.name = "ToolButton2", .picture = 7, .hintSlot = 8, .command = &TFormStart::MesswerteClick},
-    {.name = "ToolButton4", .picture = 3, .hintSlot = 9, .command = nullptr},
-    {.name = "ToolButton13", .picture = 11, .hintSlot = 16, .command = &TFormStart::ToolButton13Click},
-    {.name = "ToolButton12", .picture = 14, .hintSlot = 184, .command = &TFormStart::ToolButton12Click},
-    {.name = "ToolButton16", .picture = 20, .hintSlot = NoSlot, .command = &TFormStart::Operator1Click},
-    {.name = "ToolButton17", .picture = 18, .hintSlot = NoSlot, .command = &TFormStart::Info2Click},
-    {.name = "ToolButton10", .picture = 45, .hintSlot = 548, .command = &TFormStart::Beenden1Click},
-    {.name = "ToolButton6", .picture = 6, .hintSlot = 6, .command = nullptr, .visible = false},
-    {.name = "ToolButton7", .picture = 9, .hintSlot = 12, .command = nullptr, .visible = false},
-    {.name = "ToolButton8", .picture = 10, .hintSlot = 13, .command = nullptr, .visible = false},
-    {.name = "ToolButton11", .picture = 12, .hintSlot = 100, .command = nullptr, .visible = false},
-    {.name = "autozip", .picture = 13, .hintSlot = NoSlot, .command = nullptr, .visible = false},
+    {.name = "ToolButton3", .picture = 2, .hint = TextSlot::NewSampleHint, .command = nullptr},
+    {.name = "ToolButton15", .picture = 48, .hint = TextSlot::OpenDatabaseCommand, .command = &TFormStart::Open1Click},
+    {.name = "ToolButton18", .picture = 8, .hint = TextSlot::CopyDatabaseCommand, .command = &TFormStart::Copy1Click},
+    {.name = "ToolButton14", .picture = 17, .hint = TextSlot::SettingsCommand, .command = nullptr},
+    {.name = "ToolButton9", .picture = 1, .hint = TextSlot::SearchArchiveHint, .command = nullptr},
+    {.name = "ToolButton1", .picture = 4, .hint = TextSlot::GraphWindowHint, .command = &TFormStart::GraphikButtClick},
+    {.name = "ToolButton5", .picture = 5, .hint = TextSlot::SampleListHint, .command = &TFormStart::ToolButton5AufFensterClick},
+    {.name = "ToolButton2", .picture = 7, .hint = TextSlot::MeasurementListHint, .command = &TFormStart::MesswerteClick},
+    {.name = "ToolButton4", .picture = 3, .hint = TextSlot::PrintHint, .command = nullptr},
+    {.name = "ToolButton13", .picture = 11, .hint = TextSlot::MotorReferenceHint, .command = &TFormStart::ToolButton13Click},
+    {.name = "ToolButton12", .picture = 14, .hint = TextSlot::MotorStopHint, .command = &TFormStart::ToolButton12Click},
+    {.name = "ToolButton16", .picture = 20, .hint = Msg::LogOnHint, .command = &TFormStart::Operator1Click},
+    {.name = "ToolButton17", .picture = 18, .hint = Msg::InfoHint, .command = &TFormStart::Info2Click},
+    {.name = "ToolButton10", .picture = 45, .hint = TextSlot::ExitCommand, .command = &TFormStart::Beenden1Click},
+    {.name = "ToolButton6", .picture = 6, .hint = {}, .command = nullptr, .visible = false},
+    {.name = "ToolButton7", .picture = 9, .hint = TextSlot::ToleranceCurvesCommand, .command = nullptr, .visible = false},
+    {.name = "ToolButton8", .picture = 10, .hint = {}, .command = nullptr, .visible = false},
+    {.name = "ToolButton11", .picture = 12, .hint = {}, .command = nullptr, .visible = false},
+    {.name = "autozip", .picture = 13, .hint = {}, .command = nullptr, .visible = false},
 };
 
-// One item of a menu: its caption from a UI text slot, a field label or fixed text.
+// One item of a menu: its caption from a text, a field label or a fixed text.
 struct MenuRow {
     const char *name;
-    int captionSlot = NoSlot;
+    std::optional<TextRef> caption = {};
     const char *fieldLabel = nullptr;  // label of this skalen field
-    const char *fixedText = nullptr;
+    const char *fixedText = nullptr;   // the names of the languages, the product
     Command command = nullptr;         // nullptr: disabled until its window is built
 };
 
@@ -104,33 +106,33 @@ const MenuRow SettingsRows[] = {
     {.name = "SkalaEingeben2", .fieldLabel = "LookupSkala"},
     {.name = "Prfereingeben2", .fieldLabel = "LookupPruefer", .command = &TFormStart::Prfereingeben2Click},
     {.name = "Kundenanschriffteingeben3", .fieldLabel = "LookKunde"},
-    {.name = "Firmenanschrift2", .captionSlot = 35, .command = &TFormStart::Firmenanschrift2Click},
-    {.name = "Urteileingeben2", .captionSlot = 330},
+    {.name = "Firmenanschrift2", .caption = TextSlot::CompanyAddressCommand, .command = &TFormStart::Firmenanschrift2Click},
+    {.name = "Urteileingeben2", .caption = TextSlot::VerdictTextsCommand},
     {.name = nullptr},
-    {.name = "Schnittstelle2", .captionSlot = 36, .command = &TFormStart::Schnittstelle2Click},
+    {.name = "Schnittstelle2", .caption = TextSlot::InterfacesCommand, .command = &TFormStart::Schnittstelle2Click},
     {.name = nullptr},
-    {.name = "Datenbankreorganisation2", .captionSlot = 37, .command = &TFormStart::ReorgClick},
-    {.name = "BeschriftungderFelder2", .captionSlot = 38},
+    {.name = "Datenbankreorganisation2", .caption = TextSlot::MaintenanceCommand, .command = &TFormStart::ReorgClick},
+    {.name = "BeschriftungderFelder2", .caption = TextSlot::FieldCaptionsCommand},
     {.name = "Deutsch1", .fixedText = "Deutsch", .command = &TFormStart::Deutsch1Click},
     {.name = "English1", .fixedText = "English", .command = &TFormStart::English1Click},
-    {.name = "EditDictionary1", .fixedText = "Edit Dictionary"},
+    {.name = "EditDictionary1", .caption = Msg::EditDictionaryMenu},
 };
 
 // Top-level items of the main menu and the items below them.
 const MenuRow MainMenuRows[] = {
-    {.name = "Datei1", .captionSlot = 399},
-    {.name = "Einstellungen", .captionSlot = 30},
-    {.name = "Motorfunktionen", .captionSlot = 304, .command = &TFormStart::MotorfunktionenClick},
-    {.name = "DB1", .captionSlot = 687},
+    {.name = "Datei1", .caption = TextSlot::FileMenu},
+    {.name = "Einstellungen", .caption = TextSlot::SettingsCommand},
+    {.name = "Motorfunktionen", .caption = TextSlot::MotorFunctionsMenu, .command = &TFormStart::MotorfunktionenClick},
+    {.name = "DB1", .caption = TextSlot::DatabaseMenu},
     {.name = "Info1", .fixedText = "VandorSoft"},
 };
 
 const MenuRow FileRows[] = {
-    {.name = "DBOpen1", .captionSlot = 655, .command = &TFormStart::Open1Click},
-    {.name = "DBCopy1", .captionSlot = 656, .command = &TFormStart::Copy1Click},
+    {.name = "DBOpen1", .caption = TextSlot::OpenDatabaseCommand, .command = &TFormStart::Open1Click},
+    {.name = "DBCopy1", .caption = TextSlot::CopyDatabaseCommand, .command = &TFormStart::Copy1Click},
     {.name = "Operator1", .command = &TFormStart::Operator1Click},
     {.name = nullptr},
-    {.name = "Beenden1", .captionSlot = 114, .command = &TFormStart::Beenden1Click},
+    {.name = "Beenden1", .caption = TextSlot::ExitMenu, .command = &TFormStart::Beenden1Click},
 };
 
 bool isPending(const QWidget *window)
@@ -331,10 +333,7 @@ void TFormStart::FormShow()
     Image1->setAutoFillBackground(true);
     Image1->setPalette(palette);
 
-    if (FAuflistMessungen)
-        FAuflistMessungen->setWindowTitle(globals::dictText(73));
-    if (FormMain)
-        FormMain->setWindowTitle(globals::dictText(27));
+    setListTitles();
     userforms::readArchiveDir();
     userforms::readSettings();
     ChangeCaption();
@@ -425,7 +424,7 @@ void TFormStart::ChangeCaption()
     QString file = globals::DatabaseFile;
     file.chop(4);
     setWindowTitle(globals::CompanyText + QLatin1Char(' ') + ProductText + QLatin1Char(' ') + VersionText + VersionLetter
-                   + QStringLiteral(" * ") + globals::dictText(687) + QStringLiteral(": ") + file);
+                   + QStringLiteral(" * ") + uiText(TextSlot::DatabaseMenu) + QStringLiteral(": ") + file);
 }
 
 void TFormStart::SwitchHints()
@@ -457,15 +456,15 @@ void TFormStart::GetAllHints()
         op->setText(plaintext::caption(setup ? setup->asText(QStringLiteral("ActiveUserName")) : QString()));
     }
     for (const ToolRow &row : ToolRows)
-        if (row.hintSlot != NoSlot)
-            toolButton(row.name)->setToolTip(plaintext::hint(globals::dictText(row.hintSlot)));
+        if (row.hint)
+            setHintAndName(toolButton(row.name), row.hint->text());
     const Table *skalen = DM ? DM->Table1 : nullptr;
     const auto caption = [skalen](const MenuRow &row) {
         if (row.fixedText)
             return QString::fromUtf8(row.fixedText);
         if (row.fieldLabel)
             return skalen ? skalen->label(QLatin1String(row.fieldLabel)) : QString();
-        return row.captionSlot == NoSlot ? QString() : globals::dictText(row.captionSlot);
+        return row.caption ? row.caption->text() : QString();
     };
     for (const std::span<const MenuRow> rows : {std::span<const MenuRow>(SettingsRows), std::span<const MenuRow>(FileRows), std::span<const MenuRow>(MainMenuRows)})
         for (const MenuRow &row : rows)
@@ -473,7 +472,7 @@ void TFormStart::GetAllHints()
                 if (QAction *action = menuItem(row.name))
                     action->setText(plaintext::caption(caption(row)));
     if (FormAuflistfenster)
-        FormAuflistfenster->setWindowTitle(globals::dictText(72));
+        FormAuflistfenster->setWindowTitle(uiText(TextSlot::SampleListTitle));
     // The optional sample fields follow the switches of the caption row.
     const Table *texts = DM ? DM->TabTexte : nullptr;
     if (FHeadText && texts && texts->isOpen()) {
@@ -483,12 +482,26 @@ void TFormStart::GetAllHints()
     }
 }
 
+void TFormStart::setListTitles()
+{
+    if (FAuflistMessungen)
+        FAuflistMessungen->setWindowTitle(uiText(TextSlot::MeasurementListTitle));
+    if (FormMain)
+        FormMain->setWindowTitle(uiText(TextSlot::GraphWindowTitle));
+}
+
 void TFormStart::ChangeLanguage()
 {
     if (DM)
         DM->GetLabels();
     update();
     GetAllHints();
+    setListTitles();
+    if (m_firstShowDone)
+        ChangeCaption();
+    // The sample header stays open; its captions follow the new field labels.
+    if (FHeadText && m_firstShowDone)
+        FHeadText->setUpFrame();
     for (QWidget *window : {static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FAuflistMessungen),
                             static_cast<QWidget *>(FormMain)})
         reopenIfShowing(window);

@@ -99,6 +99,8 @@ private:
     void buildToolBar();
     void buildMenus();
     void connectDataWindows();
+    // Captions of the measurement list and graph windows in the current language.
+    void setListTitles();
     void sampleShown(bool measured);
     void schedulePrepare();
     void writeLayout();

@@ -5,6 +5,8 @@
 
 #include "fieldbinding.h"
 #include "globals.h"
+#include "messages.h"
+#include "plaintext.h"
 #include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
@@ -26,9 +28,7 @@
 
 namespace {
 
-constexpr int NoSlot = -1;
 constexpr int EditWidth = 280;
-constexpr int ArchiveFolderMissingSlot = 666;
 const QString ReserveField = QStringLiteral("Reserve");
 const QString LogoFile = QStringLiteral("logo.bmp");
 
@@ -38,9 +38,8 @@ struct Box {
     QCheckBox *TGetAddress::*box;
     const char *name;
     int position;
-    int captionSlot;
-    const char *caption;        // fixed caption, or the fallback of an empty slot
-    std::vector<int> hintSlots; // one line each
+    TextRef caption;
+    std::vector<TextSlot> hint; // one line each
     Shown shown;
     std::optional<bool> whileHidden;  // the value a hidden panel forces
     bool written = true;              // false: another window owns the position
@@ -49,26 +48,23 @@ struct Box {
 const std::vector<Box> &boxes()
 {
     static const std::vector<Box> rows = {
-        {&TGetAddress::HintsYN, "HintsYN", 1, 222, "Erklärungstexte", {}, Shown::Always, {}},
-        {&TGetAddress::AutoExportYN, "AutoExportYN", 2, 223, "Datenexport automatisch", {}, Shown::Always, {}},
-        {&TGetAddress::MotorYN, "MotorYN", ReserveOptions::MotorPosition, 225, "Motor angeschlossen ", {},
+        {&TGetAddress::HintsYN, "HintsYN", 1, TextSlot::HintsOption, {}, Shown::Always, {}},
+        {&TGetAddress::AutoExportYN, "AutoExportYN", 2, TextSlot::AutoExportOption, {}, Shown::Always, {}},
+        {&TGetAddress::MotorYN, "MotorYN", ReserveOptions::MotorPosition, TextSlot::MotorConnectedOption, {},
          Shown::BeforeFirstShow, false, false},
-        {&TGetAddress::AutoZipYN, "AutoZipYN", 4, 229, "Archiv in ZIP", {230, 231, 232}, Shown::BeforeFirstShow, {}},
-        {&TGetAddress::LogoYN, "LogoYN", 5, 392, "logo", {393}, Shown::Always, {}},
-        {&TGetAddress::ShowMax, "ShowMax", ReserveOptions::ShowMaxPosition, 499, "ShowMax", {500}, Shown::Always, true},
-        {&TGetAddress::InvertX, "InvertX", ReserveOptions::InvertXPosition, NoSlot, "X-Achse invertieren (Max links)", {}, Shown::BeforeFirstShow, {}},
-        {&TGetAddress::StartSortDate, "StartSortDate", 8, 501, "Start nach Datum", {502}, Shown::BeforeFirstShow, {}},
-        {&TGetAddress::KorrekturYN, "KorrekturYN", 12, NoSlot, "Korrektur", {}, Shown::WhenCorrectionAllowed, false},
-        {&TGetAddress::Laborfunktionen, "Laborfunktionen", ReserveOptions::LabFunctionsPosition, 699, "Laborfunktionen", {700, 701},
-         Shown::AfterFirstShow, true},
+        {&TGetAddress::AutoZipYN, "AutoZipYN", 4, TextSlot::ArchiveZipOption,
+         {TextSlot::ArchiveZipHint1, TextSlot::ArchiveZipHint2, TextSlot::ArchiveZipHint3}, Shown::BeforeFirstShow, {}},
+        {&TGetAddress::LogoYN, "LogoYN", 5, TextSlot::LogoOption, {TextSlot::LogoHint}, Shown::Always, {}},
+        {&TGetAddress::ShowMax, "ShowMax", ReserveOptions::ShowMaxPosition, TextSlot::ShowMaxOption, {TextSlot::ShowMaxHint},
+         Shown::Always, true},
+        {&TGetAddress::InvertX, "InvertX", ReserveOptions::InvertXPosition, Msg::InvertXOption, {}, Shown::BeforeFirstShow, {}},
+        {&TGetAddress::StartSortDate, "StartSortDate", 8, TextSlot::StartSortDateOption, {TextSlot::StartSortDateHint},
+         Shown::BeforeFirstShow, {}},
+        {&TGetAddress::KorrekturYN, "KorrekturYN", 12, Msg::CorrectionOption, {}, Shown::WhenCorrectionAllowed, false},
+        {&TGetAddress::Laborfunktionen, "Laborfunktionen", ReserveOptions::LabFunctionsPosition, TextSlot::LabFunctionsOption,
+         {TextSlot::LabFunctionsHint1, TextSlot::LabFunctionsHint2}, Shown::AfterFirstShow, true},
     };
     return rows;
-}
-
-QString slotText(int slot, const char *fallback)
-{
-    const QString text = slot == NoSlot ? QString() : globals::dictText(slot);
-    return text.trimmed().isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
 // One edit of the protocol header: its control, field and label source.
@@ -76,17 +72,17 @@ struct HeaderEdit {
     const char *name;
     const char *field;
     const char *customerField;  // label: the display label of this Kunde field
-    int labelSlot;
+    std::optional<TextSlot> label;
 };
 
 const HeaderEdit HeaderEdits[] = {
-    {"EditFirma", "Firma1", "Firma", NoSlot},
-    {"EditFirma2", "Firma2", "Textzeile", NoSlot},
-    {"EditStrasse", "Strasse", "Strasse", NoSlot},
-    {"EditStadt", "Stadt", "Ort", NoSlot},
-    {"DBEdit1", "Messgeraet", nullptr, 237},
-    {"DBEditMessprotokollTitel", "MessprotokollTitel", nullptr, 103},
-    {"DBEdit2", "MessprotokollTitel2", nullptr, 104},
+    {"EditFirma", "Firma1", "Firma", {}},
+    {"EditFirma2", "Firma2", "Textzeile", {}},
+    {"EditStrasse", "Strasse", "Strasse", {}},
+    {"EditStadt", "Stadt", "Ort", {}},
+    {"DBEdit1", "Messgeraet", nullptr, TextSlot::InstrumentCaption},
+    {"DBEditMessprotokollTitel", "MessprotokollTitel", nullptr, TextSlot::ProtocolTitleLabel},
+    {"DBEdit2", "MessprotokollTitel2", nullptr, TextSlot::ProtocolSubtitleLabel},
 };
 
 } // namespace
@@ -219,7 +215,7 @@ void TGetAddress::ShowLogo()
     }
     const QImage image(QDir(globals::AppDir).filePath(LogoFile));
     if (image.isNull()) {
-        showWarning(globals::dictText(LogoMissingSlot));
+        showWarning(uiText(TextSlot::LogoMissing));
         m_loading = true;
         LogoYN->setChecked(false);
         m_loading = false;
@@ -233,23 +229,23 @@ void TGetAddress::ShowLogo()
 
 void TGetAddress::applyTexts()
 {
-    setWindowTitle(globals::dictText(35));
-    BtBack->setText(globals::dictText(667));
-    findChild<QLabel *>(QStringLiteral("Label5"))->setText(globals::dictText(306));
-    findChild<QLabel *>(QStringLiteral("Label9"))->setText(globals::dictText(394));
+    setWindowTitle(uiText(TextSlot::CompanyAddressCommand));
+    BtBack->setText(uiText(TextSlot::BackButton));
+    findChild<QLabel *>(QStringLiteral("Label5"))->setText(uiText(TextSlot::ProtocolHeaderCaption));
+    findChild<QLabel *>(QStringLiteral("Label9"))->setText(uiText(TextSlot::OptionsCaption));
     const Table *customers = DM ? DM->TabKunde : nullptr;
     for (const HeaderEdit &row : HeaderEdits) {
         auto *label = findChild<QLabel *>(QLatin1String(row.name) + QStringLiteral("Label"));
         label->setText(row.customerField ? (customers ? customers->label(QLatin1String(row.customerField)) : QString())
-                                         : globals::dictText(row.labelSlot));
+                                         : uiText(*row.label));
     }
     for (const Box &row : boxes()) {
         QCheckBox *box = this->*row.box;
-        box->setText(slotText(row.captionSlot, row.caption));
+        box->setText(row.caption.text());
         QStringList hint;
-        for (int slot : row.hintSlots)
-            hint.append(globals::dictText(slot));
-        box->setToolTip(hint.join(u'\n'));
+        for (TextSlot slot : row.hint)
+            hint.append(uiText(slot));
+        box->setToolTip(plaintext::hint(hint.join(u'\n')));
     }
     if (globals::FormColor.isValid()) {
         QPalette form = palette();
@@ -273,7 +269,7 @@ void TGetAddress::showEvent(QShowEvent *event)
 bool TGetAddress::FormCloseQuery()
 {
     if (AutoZipYN->isChecked() && Edit1->text().isEmpty()) {
-        showWarning(globals::dictText(ArchiveFolderMissingSlot));
+        showWarning(uiText(TextSlot::ArchiveFolderMissing));
         return false;
     }
     return true;

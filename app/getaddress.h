@@ -17,9 +17,6 @@ class TGetAddress : public QDialog
 {
     Q_OBJECT
 public:
-    // UI text slot of the missing-logo message.
-    static constexpr int LogoMissingSlot = 391;
-
     explicit TGetAddress(QWidget *parent = nullptr);
 
     // Loads the boxes from SetUpSt.Reserve (a missing position reads '0'); the correction

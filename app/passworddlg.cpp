@@ -8,6 +8,7 @@
 #include "programpictures.h"
 #include "rights.h"
 #include "table.h"
+#include "textslots.h"
 #include "tdm.h"
 #include "testerrecords.h"
 #include "userdialogs.h"
@@ -25,12 +26,6 @@
 namespace {
 
 constexpr int GridColumns = 2;
-
-QString text(int slot, const QString &fallback)
-{
-    const QString value = globals::dictText(slot);
-    return value.trimmed().isEmpty() ? fallback : value;
-}
 
 Table *openTable(Table *table)
 {
@@ -117,11 +112,11 @@ int TPasswordDlg::gridRows(int testers)
 
 void TPasswordDlg::showEvent(QShowEvent *event)
 {
-    setWindowTitle(text(485, QStringLiteral("Prüfer anmelden")));
-    Label1->setText(text(549, QStringLiteral("Bitte wählen Sie Ihren Namen.")));
-    dxButton2->setText(text(548, QStringLiteral("Beenden")));
-    PasswordLabel->setText(text(PasswordSlot, QStringLiteral("Passwort")));
-    Label6->setText(text(485, QStringLiteral("Prüfer anmelden")));
+    setWindowTitle(uiText(TextSlot::LogOnTitle));
+    Label1->setText(uiText(TextSlot::ChooseNameLabel));
+    dxButton2->setText(uiText(TextSlot::ExitCommand));
+    PasswordLabel->setText(uiText(TextSlot::PasswordLabel));
+    Label6->setText(uiText(TextSlot::LogOnTitle));
     Label2->setText(globals::CopyrightText + QStringLiteral(" 9.0"));
     setLinkStyle(Label6, false);
     if (globals::FieldColor.isValid()) {
@@ -170,7 +165,7 @@ bool TPasswordDlg::passwordAccepted()
     const bool accepted = PasswordHash::matches(DM->TPruef->asText(QStringLiteral("Passwort")), Password->text());
     Password->clear();
     if (!accepted) {
-        showWarning(text(WrongPasswordSlot, QStringLiteral("Das Passwort ist falsch.")));
+        showWarning(uiText(TextSlot::WrongPassword));
         Password->setFocus();
     }
     return accepted;

@@ -17,9 +17,6 @@ class TPasswordDlg : public QDialog
 public:
     // LogonText when the dialog was quit.
     static constexpr const char *QuitText = "99999";
-    // UI text slots of the password label and of the wrong-password message.
-    static constexpr int PasswordSlot = 943;
-    static constexpr int WrongPasswordSlot = 942;
     // Height of one row of the tester grid.
     static constexpr int GridRowHeight = 39;
 

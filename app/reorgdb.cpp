@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "plaintext.h"
 #include "rights.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "workingdatabase.h"
 
@@ -23,24 +24,6 @@ namespace {
 // Right number of "delete samples" (PRUEFER.YNProbennummerDel).
 constexpr int RightDeleteSamples = 9;
 
-// UI text slots of the window.
-namespace texts {
-enum Slot : int {
-    DeleteButton = 178,
-    DeleteQuestion = 179,
-    DeleteConfirm = 180,
-    Finished = 242,
-    Working = 243,
-    Failed = 244,
-    Done = 245,
-    ReorganiseButton = 309,
-    WindowTitle = 310,
-    ReorganiseHint1 = 311,
-    ReorganiseHint2 = 312,
-    ReorganiseHint3 = 313,
-};
-} // namespace texts
-
 } // namespace
 
 TReorgDB::TReorgDB(WorkingDatabase &working, QWidget *parent)
@@ -54,7 +37,6 @@ TReorgDB::TReorgDB(WorkingDatabase &working, QWidget *parent)
     , m_working(working)
 {
     setObjectName(QStringLiteral("ReorgDB"));
-    setWindowTitle(QStringLiteral("Systemfunktionen"));
     setWindowFlag(Qt::Tool);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -92,10 +74,10 @@ void TReorgDB::showEvent(QShowEvent *event)
         palette.setColor(QPalette::Window, globals::FormColor);
         setPalette(palette);
     }
-    setWindowTitle(globals::dictText(texts::WindowTitle));
-    Button1->setText(plaintext::caption(globals::dictText(texts::ReorganiseButton)));
-    Button1->setToolTip(plaintext::hint(globals::dictText(texts::ReorganiseHint1) + QLatin1Char('\n') + globals::dictText(texts::ReorganiseHint2) + QLatin1Char('\n') + globals::dictText(texts::ReorganiseHint3)));
-    Button2->setText(plaintext::caption(globals::dictText(texts::DeleteButton)));
+    setWindowTitle(uiText(TextSlot::MaintenanceTitle));
+    Button1->setText(plaintext::caption(uiText(TextSlot::ReorganiseButton)));
+    Button1->setToolTip(plaintext::hint(uiText(TextSlot::ReorganiseHint1) + QLatin1Char('\n') + uiText(TextSlot::ReorganiseHint2) + QLatin1Char('\n') + uiText(TextSlot::ReorganiseHint3)));
+    Button2->setText(plaintext::caption(uiText(TextSlot::DeleteAllDataButton)));
     QDialog::showEvent(event);
 }
 
@@ -118,7 +100,7 @@ void TReorgDB::Button1Click()
 
 void TReorgDB::Button2Click()
 {
-    if (!askYesNo(globals::dictText(texts::DeleteQuestion)) || !askYesNo(globals::dictText(texts::DeleteConfirm)))
+    if (!askYesNo(uiText(TextSlot::DeleteAllDataQuestion)) || !askYesNo(uiText(TextSlot::DeleteAllDataConfirm)))
         return;
     if (!CheckRight(RightDeleteSamples))
         return;
@@ -127,7 +109,7 @@ void TReorgDB::Button2Click()
     QString error;
     Database *db = m_working.database();
     if (!db || !DatabaseMaintenance::deleteAllMeasuredData(*db, error)) {
-        showError(globals::dictText(texts::Failed) + QStringLiteral("\n\n") + error);
+        showError(uiText(TextSlot::ReorganiseFailed) + QStringLiteral("\n\n") + error);
         emit programMustEnd();
         accept();
         return;
@@ -137,13 +119,13 @@ void TReorgDB::Button2Click()
 
 void TReorgDB::reorganise()
 {
-    StatusBar1->showMessage(globals::dictText(texts::Working));
+    StatusBar1->showMessage(uiText(TextSlot::ReorganiseWorking));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = MakeIndex();
     QApplication::restoreOverrideCursor();
     if (ok) {
-        StatusBar1->showMessage(globals::dictText(texts::Done));
-        showMessage(globals::dictText(texts::Finished));
+        StatusBar1->showMessage(uiText(TextSlot::ReorganiseDone));
+        showMessage(uiText(TextSlot::ReorganiseFinished));
     }
     emit programMustEnd();
     accept();
@@ -160,7 +142,7 @@ bool TReorgDB::MakeIndex()
     const bool ok = db && DatabaseMaintenance::reorganise(*db, error);
     ProgressBar1->setValue(3);
     if (!ok) {
-        showError(globals::dictText(texts::Failed) + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
+        showError(uiText(TextSlot::ReorganiseFailed) + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
         return false;
     }
     return true;

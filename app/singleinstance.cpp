@@ -3,7 +3,11 @@
 // file cannot be made, and the program must not run unguarded.
 #include "singleinstance.h"
 
+#include "globals.h"
+#include "messages.h"
+#include "qttranslations.h"
 #include "userdialogs.h"
+#include "userformssettings.h"
 
 #include <QDir>
 
@@ -26,23 +30,18 @@ QString SingleInstance::refusalText() const
     case State::First:
         break;
     case State::Running:
-        return QStringLiteral("VandorGraphM läuft bereits in diesem Ordner (%1). Bitte das laufende Programm "
-                              "verwenden.\n\nVandorGraphM is already running in this folder (%1). Please use the "
-                              "running program.")
-            .arg(folder);
+        return msgText(Msg::AlreadyRunning).arg(folder);
     case State::NoLockFile:
-        return QStringLiteral("VandorGraphM kann im Ordner %1 die Sperrdatei %2 nicht anlegen. Bitte das Programm "
-                              "in einem Ordner mit Schreibrecht starten oder das Schreibrecht für den Ordner "
-                              "erteilen.\n\nVandorGraphM cannot create the lock file %2 in the folder %1. Please "
-                              "start the program in a folder with write permission, or grant write permission "
-                              "for this folder.")
-            .arg(folder, lockFileName());
+        return msgText(Msg::NoLockFile).arg(folder, lockFileName());
     }
     return {};
 }
 
 int SingleInstance::refuse() const
 {
+    globals::AppDir = QDir(m_folder).absolutePath() + QLatin1Char('/');
+    userforms::readLanguage();
+    qttranslations::apply(globals::LangNo);
     const QString text = refusalText();
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (m_state == State::Running) {

@@ -23,11 +23,13 @@ public:
     // True when this is the only running instance for the folder.
     bool isFirst() const { return m_state == State::First; }
 
-    // For a start that must end: why, naming the folder and what to do, in German and
-    // English (the language setting is not read before the check); empty for the first.
+    // For a start that must end: why, naming the folder and what to do, in the current
+    // language; empty for the first.
     QString refusalText() const;
-    // For a start that must end: shows refusalText() on stderr and in a message window
-    // and returns the exit code (0 when another instance runs, 1 when there is no lock).
+    // For a start that must end: reads the language from the folder's settings file (German
+    // when there is none; nothing is written), shows refusalText() on stderr and in a
+    // message window and returns the exit code (0 when another instance runs, 1 when there
+    // is no lock).
     int refuse() const;
 
     // The lock file's name inside the folder.

@@ -266,9 +266,14 @@ void StartupSequence::wire()
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
-        for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX})
+        for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
+                            DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})
             if (list && list->isOpen())
                 list->refresh();
+        // Their rows show the verdict, device and motor names through lookups.
+        for (Table *shown : {DM->Table1, DM->TStatMat, DM->TabSetUp})
+            if (shown && shown->isOpen())
+                shown->refresh();
         if (Table *plans = DM->TabMessArt; plans && plans->isOpen()) {
             plans->close();
             plans->open();

@@ -2,6 +2,8 @@
 // "no database" text.
 #include "globals.h"
 
+#include "messages.h"
+
 namespace globals {
 
 namespace {
@@ -53,9 +55,7 @@ void resetAll()
 
 QString NoDatabaseText(qint32 langNo)
 {
-    if (isGerman(langNo))
-        return QStringLiteral("Daten nicht gefunden. Öffnen Sie bitte die richtige Datenbank.");
-    return QStringLiteral("No database found. Open some database please.");
+    return msgText(Msg::NoDatabase, langNo);
 }
 
 } // namespace globals

@@ -76,11 +76,7 @@ inline qint32 &LangNo = session.LangNo;
 inline QString &LangLetter = session.LangLetter;
 inline qint32 &LastLangNo = session.LastLangNo;
 inline std::array<QString, DictTextSlots> &DictText = session.DictText;
-// The text of UI slot `slot`; empty for a slot outside 0..999.
-inline QString dictText(int slot)
-{
-    return slot >= 0 && slot < DictTextSlots ? DictText[std::size_t(slot)] : QString();
-}
+// The windows read the table through uiText() of textslots.h, by the slot's name.
 
 // --- The station: options, instruments, motor and its speed measurement ------------------
 struct Station {

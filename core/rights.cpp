@@ -2,6 +2,7 @@
 #include "rights.h"
 
 #include "globals.h"
+#include "textslots.h"
 #include "userdialogs.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ const Tester *find(int code)
 
 bool refuse()
 {
-    showWarning(globals::dictText(RefusedSlot));
+    showWarning(uiText(TextSlot::RightRefused));
     return false;
 }
 

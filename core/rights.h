@@ -27,9 +27,6 @@ enum Right : int {
     MarkAsDeleted = 12,
 };
 
-// UI text slot of the refusal message.
-constexpr int RefusedSlot = 941;
-
 using Flags = std::array<bool, Count>;  // flag of right n at index n-1
 
 struct Tester {

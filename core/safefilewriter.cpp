@@ -4,10 +4,12 @@
 // the device's error state is checked before commit() may rename the temporary file.
 #include "safefilewriter.h"
 
-#include "globals.h"
+#include "messages.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 SafeFileWriter::SafeFileWriter(const QString &path)
     : m_path(path), m_file(path)
@@ -16,10 +18,11 @@ SafeFileWriter::SafeFileWriter(const QString &path)
 
 bool SafeFileWriter::open()
 {
+    errno = 0;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return fail(QStringLiteral("cannot create the folder"));
+        return fail(reasonFor(errno, msgText(Msg::ReasonCannotCreateFolder)));
     if (!m_file.open(QIODevice::WriteOnly))
-        return fail(m_file.errorString());
+        return fail(reasonFor(errno, m_file.errorString()));
     return true;
 }
 
@@ -27,8 +30,9 @@ bool SafeFileWriter::write(const QByteArray &bytes)
 {
     if (!m_error.isEmpty() || !m_file.isOpen())
         return false;
+    errno = 0;
     if (m_file.write(bytes) != bytes.size())
-        return fail(m_file.errorString());
+        return fail(reasonFor(errno, m_file.errorString()));
     return true;
 }
 
@@ -36,17 +40,18 @@ bool SafeFileWriter::commit()
 {
     if (!m_error.isEmpty() || !m_file.isOpen())
         return false;
+    errno = 0;
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return fail(m_file.errorString());
+        return fail(reasonFor(errno, m_file.errorString()));
     if (!m_file.commit())
-        return fail(m_file.errorString());
+        return fail(reasonFor(errno, m_file.errorString()));
     return true;
 }
 
 bool SafeFileWriter::fail(const QString &reason)
 {
     if (m_error.isEmpty())
-        m_error = reason.isEmpty() ? QStringLiteral("write error") : reason;
+        m_error = reason.isEmpty() ? msgText(Msg::ReasonIncomplete) : reason;
     if (m_file.isOpen())
         m_file.cancelWriting();
     return false;
@@ -64,14 +69,27 @@ bool SafeFileWriter::writeFile(SafeFileWriter &writer, const QByteArray &content
 
 QString SafeFileWriter::failureMessage(const QString &path, const QString &reason)
 {
-    const QString file = QDir::toNativeSeparators(path);
-    if (globals::isGerman(globals::LangNo)) {
-        return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2). Die bisherige Datei "
-                              "bleibt unverändert. Bitte Speicherplatz freigeben oder das Schreibrecht "
-                              "für den Ordner prüfen.")
-            .arg(file, reason);
+    return msgText(Msg::FileNotWritten).arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString SafeFileWriter::reasonFor(int errnum, const QString &systemText)
+{
+    switch (errnum) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return msgText(Msg::ReasonDiskFull);
+    case EACCES:
+    case EPERM:
+        return msgText(Msg::ReasonNoPermission);
+    case EROFS:
+        return msgText(Msg::ReasonReadOnlyFileSystem);
+    case EIO:
+        return msgText(Msg::ReasonDiskError);
+    case ENOENT:
+    case ENOTDIR:
+        return msgText(Msg::ReasonFolderMissing);
+    default:
+        return systemText.isEmpty() ? msgText(Msg::ReasonIncomplete) : systemText;
     }
-    return QStringLiteral("The file \"%1\" could not be written (%2). The previous file is kept unchanged. "
-                          "Please free disk space or check the write permission of the folder.")
-        .arg(file, reason);
 }

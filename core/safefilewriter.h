@@ -33,6 +33,10 @@ public:
 
     // The user text for a failed write of `path` for `reason`.
     static QString failureMessage(const QString &path, const QString &reason);
+    // Why a write failed, in the current language, from the failed call's errno (a full
+    // disk, a missing permission, a read-only or failing disk, a missing folder); another
+    // errno gives the system's own `systemText`.
+    static QString reasonFor(int errnum, const QString &systemText);
 
 private:
     bool fail(const QString &reason);

@@ -2,7 +2,7 @@
 // automatic right-to-left layout, decides where each one stands.
 #include "bididbnavigator.h"
 
-#include "plaintext.h"
+#include "controlhint.h"
 #include "table.h"
 
 #include <QEvent>
@@ -97,7 +97,7 @@ void TBiDiDBNavigator::setButtonVisible(Button b, bool visible)
 void TBiDiDBNavigator::setHints(const QStringList &hints)
 {
     for (int i = 0; i < ButtonCount && i < hints.size(); ++i)
-        m_buttons[std::size_t(i)]->setToolTip(plaintext::hint(hints.at(i)));
+        setHintAndName(m_buttons[std::size_t(i)], hints.at(i));
 }
 
 bool TBiDiDBNavigator::isMirrored() const

@@ -2,6 +2,8 @@
 // the whole-file operations (flush, compact, check, copy).
 #include "database.h"
 
+#include "databaseerror.h"
+#include "messages.h"
 #include "transaction.h"
 
 #include <QDate>
@@ -14,15 +16,6 @@
 
 #include <cstdio>
 
-namespace {
-
-QString sqliteMessage(sqlite3 *db)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
-}
-
-} // namespace
-
 Database::~Database()
 {
     close();
@@ -34,34 +27,32 @@ bool Database::open(const QString &path, const Acceptance &accept)
     m_error.clear();
     const QFileInfo info(path);
     if (!info.exists()) {
-        fail(QStringLiteral("The database file \"%1\" does not exist.").arg(path));
+        fail(msgText(Msg::DatabaseFileMissing).arg(path));
         return false;
     }
     if (!info.isFile()) {
-        fail(info.isDir() ? QStringLiteral("\"%1\" is a folder, not a database file.").arg(path)
-                          : QStringLiteral("\"%1\" is not a regular file.").arg(path));
+        fail(msgText(info.isDir() ? Msg::DatabaseIsFolder : Msg::DatabaseNotRegularFile).arg(path));
         return false;
     }
     // A file without any write permission is read-only even for a user who could
     // override that (root): the program must not change a file protected this way.
     const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!info.isWritable() || !(info.permissions() & writable)) {
-        fail(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
+        fail(msgText(Msg::DatabaseFileReadOnly).arg(path));
         return false;
     }
     auto lock = std::make_unique<QLockFile>(info.absoluteFilePath() + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        fail(lock->error() == QLockFile::LockFailedError
-                 ? QStringLiteral("The database file \"%1\" is in use by another program.").arg(path)
-                 : QStringLiteral("The database file \"%1\" cannot be locked: its folder is not writable.").arg(path));
+        fail(msgText(lock->error() == QLockFile::LockFailedError ? Msg::DatabaseInUse : Msg::DatabaseFolderNotWritable)
+                 .arg(path));
         return false;
     }
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     // One thread uses the connection, so SQLite's per-call connection mutex is left out.
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        fail(QStringLiteral("The database file \"%1\" cannot be opened: %2").arg(path, sqliteMessage(db)));
+        fail(databaseerror::lastFailure(db, path));
         sqlite3_close(db);
         return false;
     }
@@ -72,10 +63,11 @@ bool Database::open(const QString &path, const Acceptance &accept)
     bool ok = simple("PRAGMA locking_mode=EXCLUSIVE") && simple("SELECT count(*) FROM sqlite_master")
         && sqlite3_db_readonly(m_db, "main") == 0;
     if (!ok) {
-        const QString why = sqlite3_db_readonly(m_db, "main") == 1 ? QStringLiteral("it is read-only")
-                                                                  : sqliteMessage(m_db);
+        const QString why = sqlite3_db_readonly(m_db, "main") == 1
+            ? databaseerror::sentence(databaseerror::Kind::ReadOnly, path)
+            : databaseerror::lastFailure(m_db, path);
         close();
-        fail(QStringLiteral("The file \"%1\" is not a usable database: %2").arg(path, why));
+        fail(why);
         return false;
     }
     if (const QString refusal = accept ? accept(*this) : QString(); !refusal.isEmpty()) {
@@ -86,9 +78,9 @@ bool Database::open(const QString &path, const Acceptance &accept)
     ok = simple("PRAGMA journal_mode=WAL") && simple("PRAGMA synchronous=NORMAL") && simple("BEGIN EXCLUSIVE")
         && simple("COMMIT");
     if (!ok) {
-        const QString why = sqliteMessage(m_db);
+        const QString why = databaseerror::lastFailure(m_db, path);
         close();
-        fail(QStringLiteral("The file \"%1\" cannot be used: %2").arg(path, why));
+        fail(why);
         return false;
     }
     m_lock = std::move(lock);
@@ -114,7 +106,7 @@ void Database::close()
 sqlite3_stmt *Database::prepared(const QString &sql)
 {
     if (!m_db) {
-        fail(QStringLiteral("The database is not open."));
+        fail(msgText(Msg::DatabaseNotOpen));
         return nullptr;
     }
     if (sqlite3_stmt *cached = m_statements.value(sql)) {
@@ -126,7 +118,7 @@ sqlite3_stmt *Database::prepared(const QString &sql)
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
         != SQLITE_OK) {
-        setError(sql);
+        setError();
         return nullptr;
     }
     m_statements.insert(sql, stmt);
@@ -202,14 +194,14 @@ bool Database::execute(const QString &sql, const QVariantList &params)
     if (!stmt)
         return false;
     if (!bindAll(stmt, params)) {
-        setError(sql);
+        setError();
         return false;
     }
     int rc = sqlite3_step(stmt);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-        setError(sql);
+        setError();
         sqlite3_reset(stmt);
         return false;
     }
@@ -224,7 +216,7 @@ QueryResult Database::query(const QString &sql, const QVariantList &params)
     if (!stmt)
         return result;
     if (!bindAll(stmt, params)) {
-        setError(sql);
+        setError();
         return result;
     }
     const int count = sqlite3_column_count(stmt);
@@ -240,7 +232,7 @@ QueryResult Database::query(const QString &sql, const QVariantList &params)
     }
     result.ok = rc == SQLITE_DONE;
     if (!result.ok)
-        setError(sql);
+        setError();
     sqlite3_reset(stmt);
     return result;
 }
@@ -269,7 +261,7 @@ Transaction Database::transaction()
 bool Database::beginTransaction()
 {
     if (m_inTransaction) {
-        fail(QStringLiteral("A transaction is already active."));
+        fail(msgText(Msg::DatabaseBusyWithChange));
         return false;
     }
     if (!execute(QStringLiteral("BEGIN IMMEDIATE")))
@@ -333,7 +325,7 @@ bool Database::check()
         return false;
     const QString first = result.rows.empty() ? QString() : result.rows.front().value(0).toString();
     if (first != QLatin1String("ok")) {
-        fail(QStringLiteral("The database is damaged: %1").arg(first));
+        fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path, first));
         return false;
     }
     return simple("REINDEX");
@@ -342,13 +334,13 @@ bool Database::check()
 bool Database::copyTo(const QString &target)
 {
     if (!m_db) {
-        fail(QStringLiteral("The database is not open."));
+        fail(msgText(Msg::DatabaseNotOpen));
         return false;
     }
     const QFileInfo targetInfo(target);
     const QString canonicalTarget = targetInfo.canonicalFilePath();
     if (targetInfo.absoluteFilePath() == m_path || (!canonicalTarget.isEmpty() && canonicalTarget == QFileInfo(m_path).canonicalFilePath())) {
-        fail(QStringLiteral("A database cannot be copied onto itself."));
+        fail(msgText(Msg::CopyOntoItself));
         return false;
     }
     const QString partial = targetInfo.absoluteFilePath() + QStringLiteral(".partial");
@@ -363,10 +355,10 @@ bool Database::copyTo(const QString &target)
         ok = (backup ? sqlite3_backup_finish(backup) == SQLITE_OK : false) && ok;
     }
     if (!ok)
-        fail(QStringLiteral("The copy to \"%1\" failed: %2").arg(target, sqliteMessage(copy)));
+        fail(msgText(Msg::DatabaseCopyFailed).arg(target) + QLatin1Char('\n') + databaseerror::lastFailure(copy, target));
     sqlite3_close_v2(copy);
     if (ok && std::rename(partialName.constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
-        fail(QStringLiteral("The copy could not be stored as \"%1\".").arg(target));
+        fail(msgText(Msg::DatabaseCopyNotStored).arg(target));
         ok = false;
     }
     if (!ok)
@@ -374,9 +366,9 @@ bool Database::copyTo(const QString &target)
     return ok;
 }
 
-void Database::setError(const QString &context)
+void Database::setError()
 {
-    fail(QStringLiteral("%1 (%2)").arg(sqliteMessage(m_db), context));
+    fail(databaseerror::lastFailure(m_db, m_path));
 }
 
 bool Database::simple(const char *sql)

@@ -38,7 +38,8 @@ public:
     QString path() const { return m_path; }
     // The SQLite connection, for the schema check and table creation; nullptr when closed.
     sqlite3 *handle() const { return m_db; }
-    // The message of the last failure.
+    // The last failure as a sentence for the user (what, which file, what to do; the
+    // engine's own text on a detail line), in the language current when it happened.
     QString lastError() const { return m_error; }
 
     // Runs one statement with bound `params`; false on failure.
@@ -79,8 +80,10 @@ public:
     static bool bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
     // Column `col` of the current result row as a QVariant (null, integer, real, text, blob).
     static QVariant columnValue(sqlite3_stmt *stmt, int col);
-    // Records a failure of the connection as lastError().
-    void setError(const QString &context);
+    // Records the connection's last failure as lastError().
+    void setError();
+    // Puts an earlier failure back as lastError() (after a rollback that ran since).
+    void restoreError(const QString &message) { m_error = message; }
 
 private:
     friend class Transaction;

@@ -3,6 +3,9 @@
 // quoted; names read from a file reach SQL only as bound parameters.
 #include "databasefile.h"
 
+#include "databaseerror.h"
+#include "messages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -65,7 +68,7 @@ public:
 
     bool isOpen() const { return m_rc == SQLITE_OK; }
     sqlite3 *handle() const { return m_db; }
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+    QString failure(const QString &path) const { return databaseerror::lastFailure(m_db, path); }
 
 private:
     sqlite3 *m_db = nullptr;
@@ -167,25 +170,25 @@ void checkFields(sqlite3 *db, const TableDef &table, const QString &storedName,
         });
         if (column == stored.end()) {
             problems.push_back({ProblemKind::MissingField, table.name, field.name,
-                                QStringLiteral("Table \"%1\" lacks the field \"%2\".").arg(table.name, field.name)});
+                                msgText(Msg::TableLacksField).arg(table.name, field.name)});
             continue;
         }
         declaredOrder << field.name;
         const QString expected = databasefile::columnType(field.type);
         if (column->type.compare(expected, Qt::CaseInsensitive) != 0) {
             problems.push_back({ProblemKind::WrongType, table.name, field.name,
-                                QStringLiteral("Field \"%1\" of table \"%2\" is stored as %3, expected %4.")
+                                msgText(Msg::FieldStoredAs)
                                     .arg(field.name, table.name, column->type, expected)});
         } else if (field.type == FieldType::AutoInc && !column->key) {
             problems.push_back({ProblemKind::WrongType, table.name, field.name,
-                                QStringLiteral("Field \"%1\" of table \"%2\" is not the table's counter key.")
+                                msgText(Msg::FieldNotCounterKey)
                                     .arg(field.name, table.name)});
         }
     }
     for (qsizetype i = 0; i < declaredOrder.size(); ++i) {
         if (storedOrder.value(i) != declaredOrder.at(i)) {
             problems.push_back({ProblemKind::MisplacedField, table.name, declaredOrder.at(i),
-                                QStringLiteral("Field \"%1\" of table \"%2\" is out of its place in the field order.")
+                                msgText(Msg::FieldOutOfPlace)
                                     .arg(declaredOrder.at(i), table.name)});
         }
     }
@@ -229,7 +232,7 @@ void checkIndexes(sqlite3 *db, const TableDef &table, const QHash<QString, Store
         const auto it = stored.constFind(name.toLower());
         if (it == stored.constEnd() || it->table.compare(table.name, Qt::CaseInsensitive) != 0) {
             problems.push_back({ProblemKind::MissingIndex, table.name, index.name,
-                                QStringLiteral("Table \"%1\" lacks the index \"%2\".").arg(table.name, name)});
+                                msgText(Msg::TableLacksIndex).arg(table.name, name)});
             continue;
         }
         QStringList expected;
@@ -237,7 +240,7 @@ void checkIndexes(sqlite3 *db, const TableDef &table, const QHash<QString, Store
             expected << field.toLower() + (index.descending ? QLatin1String(" desc") : QLatin1String(""));
         if (storedIndexColumns(db, name) != expected || it->unique != (index.primary || index.unique)) {
             problems.push_back({ProblemKind::WrongIndex, table.name, index.name,
-                                QStringLiteral("Index \"%1\" of table \"%2\" differs from its declaration.")
+                                msgText(Msg::IndexDiffers)
                                     .arg(name, table.name)});
         }
     }
@@ -282,7 +285,7 @@ std::optional<QString> createTable(sqlite3 *db, const TableDef &table)
     if (error) {
         exec(db, QStringLiteral("ROLLBACK TO create_table"));
         exec(db, QStringLiteral("RELEASE create_table"));
-        return QStringLiteral("Cannot create table \"%1\": %2").arg(table.name, *error);
+        return msgText(Msg::DatabaseCannotCreateTable).arg(table.name) + QLatin1Char('\n') + *error;
     }
     return exec(db, QStringLiteral("RELEASE create_table"));
 }
@@ -290,13 +293,13 @@ std::optional<QString> createTable(sqlite3 *db, const TableDef &table)
 std::optional<QString> create(const QString &path)
 {
     if (QFileInfo::exists(path))
-        return QStringLiteral("The file \"%1\" already exists.").arg(path);
+        return msgText(Msg::DatabaseAlreadyExists).arg(path);
     std::optional<QString> error;
     {
         Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3 *db = connection.handle();
         if (!connection.isOpen()) {
-            error = connection.error();
+            error = connection.failure(path);
         } else {
             error = exec(db, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
             if (!error)
@@ -314,7 +317,7 @@ std::optional<QString> create(const QString &path)
     }
     if (error) {
         removeDatabaseFiles(path);
-        return QStringLiteral("Cannot create the database \"%1\": %2").arg(path, *error);
+        return msgText(Msg::DatabaseCannotCreate).arg(path) + QLatin1Char('\n') + *error;
     }
     return std::nullopt;
 }
@@ -323,25 +326,23 @@ CheckResult checkOwner(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return failed(Status::Missing, QStringLiteral("The database file \"%1\" does not exist.").arg(path));
+        return failed(Status::Missing, msgText(Msg::DatabaseFileMissing).arg(path));
     if (info.isDir()) {
-        return failed(Status::Folder,
-                      QStringLiteral("\"%1\" is a folder, not a database file. Please choose the database file.")
-                          .arg(path));
+        return failed(Status::Folder, msgText(Msg::DatabaseIsFolder).arg(path));
     }
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return failed(Status::Unreadable, QStringLiteral("The database file \"%1\" cannot be read.").arg(path));
+        return failed(Status::Unreadable, msgText(Msg::DatabaseUnreadable).arg(path));
     // The SQLite header: 16 bytes of magic text, the application id at offset 68 (big-endian).
     const QByteArray header = file.read(100);
     if (header.isEmpty())
-        return failed(Status::NotOurs, QStringLiteral("\"%1\" is not a database of this program.").arg(path));
+        return failed(Status::NotOurs, msgText(Msg::DatabaseNotOurs).arg(path));
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return failed(Status::NotADatabase, QStringLiteral("\"%1\" is not a database file.").arg(path));
+        return failed(Status::NotADatabase, databaseerror::sentence(databaseerror::Kind::NotADatabase, path));
     const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
     const quint32 applicationId = byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71);
     if (applicationId != quint32(ApplicationId))
-        return failed(Status::NotOurs, QStringLiteral("\"%1\" is not a database of this program.").arg(path));
+        return failed(Status::NotOurs, msgText(Msg::DatabaseNotOurs).arg(path));
     return {};
 }
 
@@ -351,8 +352,7 @@ CheckResult checkFile(const QString &path)
         return owner;
     Connection connection(path, SQLITE_OPEN_READONLY);
     if (!connection.isOpen()) {
-        return failed(Status::Unreadable,
-                      QStringLiteral("The database file \"%1\" cannot be opened: %2").arg(path, connection.error()));
+        return failed(Status::Unreadable, connection.failure(path));
     }
     return check(connection.handle());
 }
@@ -366,24 +366,21 @@ CheckResult check(sqlite3 *db)
         if (st.next()) {
             applicationId = st.integer(0);
         } else if (st.rc() == SQLITE_NOTADB) {
-            return failed(Status::NotADatabase, QStringLiteral("\"%1\" is not a database file.").arg(path));
+            return failed(Status::NotADatabase, databaseerror::sentence(databaseerror::Kind::NotADatabase, path));
         } else if (st.rc() != SQLITE_DONE) {
-            return failed(Status::Unreadable, QStringLiteral("The database file \"%1\" cannot be read: %2")
-                                                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+            return failed(Status::Unreadable, databaseerror::lastFailure(db, path));
         }
     }
     if (applicationId != ApplicationId)
-        return failed(Status::NotOurs, QStringLiteral("\"%1\" is not a database of this program.").arg(path));
+        return failed(Status::NotOurs, msgText(Msg::DatabaseNotOurs).arg(path));
 
     QHash<QString, QString> storedTables;  // lower-case name -> stored name
     {
         Statement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         while (st.next())
             storedTables.insert(st.text(0).toLower(), st.text(0));
-        if (st.rc() != SQLITE_DONE) {
-            return failed(Status::Unreadable, QStringLiteral("The database file \"%1\" cannot be read: %2")
-                                                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
-        }
+        if (st.rc() != SQLITE_DONE)
+            return failed(Status::Unreadable, databaseerror::lastFailure(db, path));
     }
     const QHash<QString, StoredIndex> indexes = storedIndexes(db);
 
@@ -403,7 +400,7 @@ CheckResult check(sqlite3 *db)
     }
     if (!result.problems.empty()) {
         result.status = Status::Mismatch;
-        QStringList lines{QStringLiteral("The database \"%1\" does not match this program:").arg(path)};
+        QStringList lines{msgText(Msg::DatabaseDoesNotMatch).arg(path)};
         for (const Problem &problem : result.problems)
             lines << problem.message;
         result.message = lines.join(QLatin1Char('\n'));

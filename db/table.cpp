@@ -488,13 +488,13 @@ bool Table::insertMany(const QStringList &fields, std::size_t count, const RowBi
     sqlite3_stmt *stmt = m_db.prepared(sql);
     // The master key is bound once: bindings outlive each reset.
     if (!stmt || !Database::bindAll(stmt, masterValues)) {
-        m_db.setError(sql);
+        m_db.setError();
         return false;
     }
     const int first = int(masterValues.size()) + 1;
     for (std::size_t row = 0; row < count; ++row) {
         if (!bindRow(stmt, row, first) || sqlite3_step(stmt) != SQLITE_DONE) {
-            m_db.setError(sql);
+            m_db.setError();
             sqlite3_reset(stmt);
             return false;
         }

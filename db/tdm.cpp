@@ -5,8 +5,10 @@
 #include "cascadedelete.h"
 #include "databasefile.h"
 #include "globals.h"
+#include "messages.h"
 #include "table.h"
 #include "testerrecords.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -103,7 +105,7 @@ enum class LabelSource { TexteField, Slot, SameAs, Text };
 struct LabelRow {
     LabelSource source;
     QString from;          // TEXTE field, "table.field" for SameAs, or the text itself
-    int slot = 0;
+    TextSlot slot{};
     QStringList targets;   // "table.field"
 };
 
@@ -112,79 +114,79 @@ const std::vector<LabelRow> &labelRows()
 {
     using S = LabelSource;
     static const std::vector<LabelRow> rows = {
-        {S::TexteField, "Feld1", 0, {"skalen.SkalaID"}},
-        {S::TexteField, "Feld2", 0, {"skalen.ChargenNr"}},
-        {S::TexteField, "Feld3", 0, {"skalen.LookKunde"}},
-        {S::TexteField, "Feld4", 0, {"skalen.LookupSkala", "SKALLIST.Skalatext"}},
-        {S::TexteField, "Feld5", 0, {"skalen.Abteilung"}},
-        {S::TexteField, "Feld6", 0, {"skalen.Lieferant"}},
-        {S::TexteField, "Feld7", 0, {"skalen.Lieferschein"}},
-        {S::TexteField, "Feld8", 0, {"skalen.Behandlung"}},
-        {S::TexteField, "Feld9", 0, {"skalen.Bezeichnung"}},
-        {S::SameAs, "skalen.Bezeichnung", 0, {"skalen.LookBezeichnung"}},
-        {S::TexteField, "Feld13", 0, {"skalen.TeileNr"}},
-        {S::Slot, {}, 77, {"StatMat.MessungNr", "WerteStat.LaufendeNr", "werte.LaufendeNr"}},
-        {S::TexteField, "Feld11", 0, {"skalen.LookupPruefer", "WerteStat.LookupPruefer"}},
-        {S::TexteField, "Feld12", 0, {"skalen.Beurteilung", "skalen.LookUrteil", "StatMat.LookUrteil"}},
-        {S::TexteField, "Feld14", 0, {"skalen.Datum"}},
-        {S::TexteField, "Feld15", 0, {"skalen.Bemerk", "WerteStat.Bemerk"}},
-        {S::TexteField, "T1", 0, {"StatMat.IDNummer"}},
-        {S::TexteField, "Feld16", 0, {"MessArt.UTolA"}},
-        {S::TexteField, "Feld17", 0, {"MessArt.OTolA"}},
-        {S::TexteField, "Feld18", 0, {"MessArt.UTolB"}},
-        {S::TexteField, "Feld19", 0, {"MessArt.OTolB"}},
-        {S::SameAs, "MessArt.UTolA", 0, {"skalen.UtolA"}},
-        {S::SameAs, "MessArt.OTolA", 0, {"skalen.OtolA"}},
-        {S::TexteField, "Feld20", 0, {"MessArt.Sollwert"}},
-        {S::Text, "YScale", 0, {"MArtLog.LookYScale"}},
-        {S::Text, "XScale", 0, {"MArtLog.LookXScale"}},
-        {S::Text, "YType", 0, {"MArtLog.LookYType"}},
-        {S::Text, "XType", 0, {"MArtLog.LookXType"}},
-        {S::Slot, {}, 93, {"MArtLog.LookAblauf"}},
-        {S::Slot, {}, 276, {"MArtLog.Reihen"}},
-        {S::SameAs, "skalen.Datum", 0, {"WerteStat.Datum"}},
-        {S::Slot, {}, 79, {"WerteStat.Zeit"}},
-        {S::Slot, {}, 170, {"TolList.TolText"}},
-        {S::Slot, {}, 191, {"StatMat.Reserve1"}},
-        {S::Slot, {}, 76, {"StatMat.Anzahl"}},
-        {S::SameAs, "skalen.Datum", 0, {"StatMat.Datum"}},
-        {S::Slot, {}, 79, {"StatMat.Zeit"}},
-        {S::Slot, {}, 543, {"StatMat.Reserve2"}},
-        {S::Slot, {}, 107, {"StatMat.Mittelwert"}},
-        {S::Slot, {}, 710, {"StatMat.MaxP"}},
-        {S::Slot, {}, 79, {"skalen.Zeit"}},
-        {S::Slot, {}, 237, {"SetUpSt.Messgeraet"}},
-        {S::SameAs, "skalen.LookupPruefer", 0, {"StatMat.LookupPruefer", "PRUEFER.Pruefer"}},
-        {S::Slot, {}, 92, {"MessArt.Bezeichnung"}},
-        {S::Slot, {}, 366, {"TolWerte.UntenY"}},
-        {S::Slot, {}, 367, {"TolWerte.ObenY"}},
-        {S::Slot, {}, 368, {"TolWerte.UntenX"}},
-        {S::Slot, {}, 369, {"TolWerte.ObenX"}},
-        {S::Slot, {}, 2, {"skalen.LookupGeraet"}},
-        {S::SameAs, "skalen.LookupGeraet", 0, {"skalen.LookMessArt"}},
-        {S::Slot, {}, 695, {"ScaleX.Dezimalzahl", "ScaleY.Dezimalzahl", "ScaleY2.Dezimalzahl"}},
-        {S::Slot, {}, 92, {"RFS.Beschreibung"}},
-        {S::Slot, {}, 600, {"RFS.Festigkeit"}},
-        {S::Slot, {}, 288, {"RFS.Bem"}},
-        {S::Slot, {}, 92, {"RMX.Bezeichnung"}},
-        {S::Slot, {}, 671, {"Sensor.Sensorname"}},
-        {S::Slot, {}, 672, {"Sensor.Kanal"}},
-        {S::Slot, {}, 673, {"Sensor.Max. Wert"}},
-        {S::Slot, {}, 709, {"Sensor.Kalibrierwert"}},
-        {S::Slot, {}, 675, {"RMX.ADurchmess"}},
-        {S::Slot, {}, 676, {"RMX.FDurchmess"}},
-        {S::Slot, {}, 677, {"RMX.KDurchmess"}},
-        {S::Slot, {}, 592, {"RMX.Steigung"}},
-        {S::Slot, {}, 678, {"RMX.FWinkel"}},
-        {S::Slot, {}, 679, {"RMX.InnAuflage"}},
-        {S::Slot, {}, 680, {"RMX.AussAuflage"}},
-        {S::Slot, {}, 594, {"RMX.BemSchraube"}},
-        {S::Slot, {}, 595, {"RMX.BemMutter"}},
-        {S::Slot, {}, 598, {"RRZ.Klemmdicke"}},
-        {S::SameAs, "skalen.LookKunde", 0, {"Kunde.Firma"}},
-        {S::Slot, {}, 129, {"Kunde.Textzeile"}},
-        {S::Slot, {}, 130, {"Kunde.Strasse"}},
-        {S::Slot, {}, 131, {"Kunde.Ort"}},
+        {S::TexteField, "Feld1", {}, {"skalen.SkalaID"}},
+        {S::TexteField, "Feld2", {}, {"skalen.ChargenNr"}},
+        {S::TexteField, "Feld3", {}, {"skalen.LookKunde"}},
+        {S::TexteField, "Feld4", {}, {"skalen.LookupSkala", "SKALLIST.Skalatext"}},
+        {S::TexteField, "Feld5", {}, {"skalen.Abteilung"}},
+        {S::TexteField, "Feld6", {}, {"skalen.Lieferant"}},
+        {S::TexteField, "Feld7", {}, {"skalen.Lieferschein"}},
+        {S::TexteField, "Feld8", {}, {"skalen.Behandlung"}},
+        {S::TexteField, "Feld9", {}, {"skalen.Bezeichnung"}},
+        {S::SameAs, "skalen.Bezeichnung", {}, {"skalen.LookBezeichnung"}},
+        {S::TexteField, "Feld13", {}, {"skalen.TeileNr"}},
+        {S::Slot, {}, TextSlot::NumberCaption, {"StatMat.MessungNr", "WerteStat.LaufendeNr", "werte.LaufendeNr"}},
+        {S::TexteField, "Feld11", {}, {"skalen.LookupPruefer", "WerteStat.LookupPruefer"}},
+        {S::TexteField, "Feld12", {}, {"skalen.Beurteilung", "skalen.LookUrteil", "StatMat.LookUrteil"}},
+        {S::TexteField, "Feld14", {}, {"skalen.Datum"}},
+        {S::TexteField, "Feld15", {}, {"skalen.Bemerk", "WerteStat.Bemerk"}},
+        {S::TexteField, "T1", {}, {"StatMat.IDNummer"}},
+        {S::TexteField, "Feld16", {}, {"MessArt.UTolA"}},
+        {S::TexteField, "Feld17", {}, {"MessArt.OTolA"}},
+        {S::TexteField, "Feld18", {}, {"MessArt.UTolB"}},
+        {S::TexteField, "Feld19", {}, {"MessArt.OTolB"}},
+        {S::SameAs, "MessArt.UTolA", {}, {"skalen.UtolA"}},
+        {S::SameAs, "MessArt.OTolA", {}, {"skalen.OtolA"}},
+        {S::TexteField, "Feld20", {}, {"MessArt.Sollwert"}},
+        {S::Text, "YScale", {}, {"MArtLog.LookYScale"}},
+        {S::Text, "XScale", {}, {"MArtLog.LookXScale"}},
+        {S::Text, "YType", {}, {"MArtLog.LookYType"}},
+        {S::Text, "XType", {}, {"MArtLog.LookXType"}},
+        {S::Slot, {}, TextSlot::RunModeCaption, {"MArtLog.LookAblauf"}},
+        {S::Slot, {}, TextSlot::CurvesCaption, {"MArtLog.Reihen"}},
+        {S::SameAs, "skalen.Datum", {}, {"WerteStat.Datum"}},
+        {S::Slot, {}, TextSlot::TimeCaption, {"WerteStat.Zeit"}},
+        {S::Slot, {}, TextSlot::ToleranceCurveLabel, {"TolList.TolText"}},
+        {S::Slot, {}, TextSlot::AdditionalInfoLabel, {"StatMat.Reserve1"}},
+        {S::Slot, {}, TextSlot::PointCountCaption, {"StatMat.Anzahl"}},
+        {S::SameAs, "skalen.Datum", {}, {"StatMat.Datum"}},
+        {S::Slot, {}, TextSlot::TimeCaption, {"StatMat.Zeit"}},
+        {S::Slot, {}, TextSlot::MarkedLabel, {"StatMat.Reserve2"}},
+        {S::Slot, {}, TextSlot::MeanCaption, {"StatMat.Mittelwert"}},
+        {S::Slot, {}, TextSlot::TravelAtMaxLabel, {"StatMat.MaxP"}},
+        {S::Slot, {}, TextSlot::TimeCaption, {"skalen.Zeit"}},
+        {S::Slot, {}, TextSlot::InstrumentCaption, {"SetUpSt.Messgeraet"}},
+        {S::SameAs, "skalen.LookupPruefer", {}, {"StatMat.LookupPruefer", "PRUEFER.Pruefer"}},
+        {S::Slot, {}, TextSlot::NameCaption, {"MessArt.Bezeichnung"}},
+        {S::Slot, {}, TextSlot::LowerYLabel, {"TolWerte.UntenY"}},
+        {S::Slot, {}, TextSlot::UpperYLabel, {"TolWerte.ObenY"}},
+        {S::Slot, {}, TextSlot::LowerXLabel, {"TolWerte.UntenX"}},
+        {S::Slot, {}, TextSlot::UpperXLabel, {"TolWerte.ObenX"}},
+        {S::Slot, {}, TextSlot::TestPlanCaption, {"skalen.LookupGeraet"}},
+        {S::SameAs, "skalen.LookupGeraet", {}, {"skalen.LookMessArt"}},
+        {S::Slot, {}, TextSlot::DecimalsLabel, {"ScaleX.Dezimalzahl", "ScaleY.Dezimalzahl", "ScaleY2.Dezimalzahl"}},
+        {S::Slot, {}, TextSlot::NameCaption, {"RFS.Beschreibung"}},
+        {S::Slot, {}, TextSlot::TensileStrengthLabel, {"RFS.Festigkeit"}},
+        {S::Slot, {}, TextSlot::RemarkCaption, {"RFS.Bem"}},
+        {S::Slot, {}, TextSlot::NameCaption, {"RMX.Bezeichnung"}},
+        {S::Slot, {}, TextSlot::SensorNameLabel, {"Sensor.Sensorname"}},
+        {S::Slot, {}, TextSlot::SensorChannelLabel, {"Sensor.Kanal"}},
+        {S::Slot, {}, TextSlot::SensorMaxValueLabel, {"Sensor.Max. Wert"}},
+        {S::Slot, {}, TextSlot::CalibrationValueLabel, {"Sensor.Kalibrierwert"}},
+        {S::Slot, {}, TextSlot::OuterDiameterLabel, {"RMX.ADurchmess"}},
+        {S::Slot, {}, TextSlot::FlankDiameterLabel, {"RMX.FDurchmess"}},
+        {S::Slot, {}, TextSlot::CoreDiameterLabel, {"RMX.KDurchmess"}},
+        {S::Slot, {}, TextSlot::PitchLabel, {"RMX.Steigung"}},
+        {S::Slot, {}, TextSlot::FlankAngleLabel, {"RMX.FWinkel"}},
+        {S::Slot, {}, TextSlot::InnerBearingLabel, {"RMX.InnAuflage"}},
+        {S::Slot, {}, TextSlot::OuterBearingLabel, {"RMX.AussAuflage"}},
+        {S::Slot, {}, TextSlot::ScrewRemarkLabel, {"RMX.BemSchraube"}},
+        {S::Slot, {}, TextSlot::NutRemarkLabel, {"RMX.BemMutter"}},
+        {S::Slot, {}, TextSlot::ClampingLengthLabel, {"RRZ.Klemmdicke"}},
+        {S::SameAs, "skalen.LookKunde", {}, {"Kunde.Firma"}},
+        {S::Slot, {}, TextSlot::CustomerLine2Label, {"Kunde.Textzeile"}},
+        {S::Slot, {}, TextSlot::CustomerStreetLabel, {"Kunde.Strasse"}},
+        {S::Slot, {}, TextSlot::CustomerTownLabel, {"Kunde.Ort"}},
     };
     return rows;
 }
@@ -278,7 +280,7 @@ void TDM::DataModuleCreate()
     }
     // The language may not have been read yet when the file failed before the tables opened.
     userforms::readLanguage();
-    showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + globals::dictText(413)
+    showMessage(globals::NoDatabaseText(globals::LangNo) + QStringLiteral("  ") + uiText(TextSlot::DatabaseOpenFailed)
                 + QStringLiteral("\n\n") + m_error);
     globals::NoDatabase = globals::FlagTrue;
 }
@@ -313,7 +315,7 @@ bool TDM::OpenAll()
 {
     m_error.clear();
     if (!a5.isOpen()) {
-        m_error = QStringLiteral("The database is not open.");
+        m_error = msgText(Msg::DatabaseNotOpen);
         return false;
     }
     const databasefile::CheckResult checked = databasefile::check(a5.handle());
@@ -384,7 +386,7 @@ void TDM::GetLabels()
             text = TabTexte->asText(row.from);
             break;
         case LabelSource::Slot:
-            text = globals::dictText(row.slot);
+            text = uiText(row.slot);
             break;
         case LabelSource::SameAs:
             text = labelOf(row.from);

@@ -8,6 +8,7 @@
 #include "formtaster5.h"
 #include "globals.h"
 #include "heidenhain6.h"
+#include "messages.h"
 #include "rotarydrive.h"
 #include "stoptime.h"
 #include "table.h"
@@ -17,9 +18,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int DictNoPort = 253;
-constexpr int DictCollision = 252;
 
 struct UnitRow {
     int yScaleCode;
@@ -33,11 +31,7 @@ constexpr int OtherUnit = 7;
 // The channel letter ("A: " / "B: ") and why device `code` cannot be read on it.
 QString noLineSettingsText(const char *channel, int code)
 {
-    const QString text = globals::isGerman(globals::LangNo)
-        ? QStringLiteral("Für das Gerät %1 gibt es keine Schnittstelleneinstellungen; es kann nicht gelesen "
-                         "werden. Bitte ein anderes Gerät wählen.")
-        : QStringLiteral("The device %1 has no line settings; it cannot be read. Please choose another device.");
-    return QLatin1String(channel) + text.arg(code);
+    return QLatin1String(channel) + msgText(Msg::DeviceWithoutLineSettings).arg(code);
 }
 
 } // namespace
@@ -73,7 +67,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
     Table &setUp = m_parts.setUp;
     const int com = setUp.asInt(QStringLiteral("CodeCOM"));
     if (collides(com)) {
-        showMessage(globals::dictText(DictCollision) + globals::dictText(DictCollision));
+        showMessage(uiText(TextSlot::InstrumentAndMotorSamePort) + uiText(TextSlot::InstrumentAndMotorSamePort));
         cancel();
         return Result::Collision;
     }
@@ -89,7 +83,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
     globals::ComError = 0;
     if (!opened.ok) {
         if (!opened.shown)
-            showMessage(QStringLiteral("A: ") + globals::dictText(DictNoPort));
+            showMessage(QStringLiteral("A: ") + uiText(TextSlot::PortCannotOpen));
         globals::ComError = -1;
         return Result::Failed;
     }
@@ -104,7 +98,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
                 globals::CountsPerDegree = countsPerDegree;
             } else if (!reader.CancelJob()) {
                 // The drive answered something that is no count: the channel is unusable.
-                showMessage(QStringLiteral("A: ") + globals::dictText(DictNoPort));
+                showMessage(QStringLiteral("A: ") + uiText(TextSlot::PortCannotOpen));
                 globals::ComError = -1;
                 return Result::Failed;
             }
@@ -132,7 +126,7 @@ DeviceSetup::Result DeviceSetup::InitCom2(bool useCom2)
     Table &setUp = m_parts.setUp;
     const int com = setUp.asInt(QStringLiteral("CodeCOM2"));
     if (collides(com)) {
-        showMessage(globals::dictText(DictCollision) + globals::dictText(DictCollision));
+        showMessage(uiText(TextSlot::InstrumentAndMotorSamePort) + uiText(TextSlot::InstrumentAndMotorSamePort));
         cancel();
         return Result::Collision;
     }

@@ -11,9 +11,11 @@
 #include "busyscope.h"
 #include "globals.h"
 #include "heidenhain6.h"
+#include "messages.h"
 #include "readingrows.h"
 #include "serialline.h"
 #include "stoptime.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "waitloop.h"
 
@@ -28,7 +30,6 @@ THeidenhain6 *Heidenhain2 = nullptr;
 
 namespace {
 
-constexpr int DictWatchdog = 720;
 constexpr char EOT = 0x04;
 
 enum class Framing { F8N1, F8N2, F7E1, F7E2, F7O1, Amplifier };
@@ -336,9 +337,9 @@ ChannelSetup TFormTaster5::setUp(int number, int code, int comPort, int baud)
 
     if (row->framing != Framing::Amplifier) {
         if (!SerialLine::isValidComNumber(comPort) || !ch.port->setComNumber(comPort))
-            return {false, QStringLiteral("COM %1: no such port").arg(comPort)};
+            return {false, msgText(Msg::SerialNoSuchPort).arg(comPort)};
         if (!row->keepRate && !ch.port->setBaud(baud))
-            return {false, QStringLiteral("COM %1: %2 baud is not supported").arg(comPort).arg(baud)};
+            return {false, msgText(Msg::BaudNotSupported).arg(comPort).arg(baud)};
         if (row->dtrBeforeOpen)
             ch.port->setDtr(true);
         applyFraming(*ch.port, row->framing);
@@ -450,9 +451,7 @@ ChannelSetup TFormTaster5::activateAmplifier(Channel &ch, bool extended, int com
             StopTime(500);
     }
     if (!ok) {
-        const QString message = extended
-            ? QStringLiteral("COM %1 - Initialisierung des HPX fehlgeschlagen").arg(comPort)
-            : QStringLiteral("%1 Initialisierung des HPX fehlgeschlagen").arg(comPort);
+        const QString message = msgText(extended ? Msg::HpxInitFailedOnCom : Msg::HpxInitFailed).arg(comPort);
         showMessage(message);
         return {false, message, true};
     }
@@ -516,7 +515,7 @@ void TFormTaster5::assemble(int number, int count)
             break;
         if (assembly::isEmergencyMark(number, ch.line->DeviceCode, *c)) {
             MotorCapBusy = false;
-            showMessage(QStringLiteral("Notaus! Emergency switch!"));
+            showMessage(msgText(Msg::EmergencySwitch));
         }
         if (const std::optional<QChar> mapped = assembly::assembledChar(number, ch.line->DeviceCode, *c, ds))
             ch.line->Collect.append(*mapped);
@@ -592,5 +591,5 @@ void TFormTaster5::Timer1Timer()
     if (globals::isSet(globals::MotorConnected))
         emit motorBrakeRequested();
     Timer1->stop();
-    showMessage(globals::DictText[DictWatchdog]);
+    showMessage(uiText(TextSlot::InstrumentSilent));
 }

@@ -107,7 +107,7 @@ public:
     void ApdComPort1TriggerData(int handle);
     void ApdComPort2TriggerData(int handle);
     // Watchdog: brakes the motor when one is connected, switches itself off and shows
-    // the UI text of slot 720; the waiting read goes on.
+    // the UI text InstrumentSilent; the waiting read goes on.
     void Timer1Timer();
 
     // One step of a set-up or start command (defined with the tables in the .cpp).

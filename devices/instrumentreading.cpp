@@ -8,6 +8,7 @@
 #include "instrumentreading.h"
 
 #include "amplifierchannel.h"
+#include "messages.h"
 #include "readingchannel.h"
 #include "readingrows.h"
 #include "replydecoder.h"
@@ -19,12 +20,6 @@
 
 namespace {
 
-const QString M1 = QStringLiteral(
-    " Das Programm kann kein Messwert erkennen. Keine Verbindung oder wählen Sie ein anderes Messgerät an. ");
-const QString M2 = QStringLiteral(
-    " Das Programm kann keinen Messwert erkennen. Keine Verbindung oder wählen Sie ein anderes Messgerät an. ");
-const QString SwitchHint = QStringLiteral(" Schalten Sie zwischen AT 180 und Computest. ");
-const QString EmergencyText = QStringLiteral("Notaus! Emergency switch!");
 
 constexpr char STX = 0x02;
 constexpr char ENQ = 0x05;
@@ -204,20 +199,21 @@ std::optional<ReadResult> InstrumentReading::attempt(ReadingChannel &channel, co
         return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::Warn:
         channel.beep();
-        showWarning((row.warnText == WarnText::M1 ? M1 : M2) + SwitchHint);
+        showWarning(msgText(row.warnText == WarnText::M1 ? Msg::NoValueRecognisedFirst : Msg::NoValueRecognised)
+                    + msgText(Msg::SwitchAt180Computest));
         channel.stopChannel(code, comPort);
         return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::StopWarnRaw:
         channel.stopChannel(code, comPort);
         channel.beep();
-        showWarning(M2 + reply.text + QLatin1Char('/'));
+        showWarning(msgText(Msg::NoValueRecognised) + reply.text + QLatin1Char('/'));
         return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::Zero:
         main = 0.0;
         break;
     case ErrorPolicy::Caller:
         return ReadResult{ReadStatus::Failed,
-                          QStringLiteral("'%1' is not a valid floating point value").arg(decoded.failedText)};
+                          msgText(Msg::NotANumber).arg(decoded.failedText)};
     case ErrorPolicy::Beep:
         channel.beep();
         break;
@@ -245,7 +241,7 @@ bool InstrumentReading::readRepeated(ReadingChannel &channel, const ReadingRow &
         if (row.motorCapPrompt && (reply.second == QLatin1String(">") || reply.second == QLatin1String("!>"))) {
             channel.setMotorCapBusy(false);
             if (reply.second == QLatin1String("!>"))
-                showMessage(EmergencyText);
+                showMessage(msgText(Msg::EmergencySwitch));
             return false;
         }
         if (channel.cancelled() || row.minLength == 0 || lengthFits(row, reply.text))

@@ -6,6 +6,7 @@
 #include "motorini.h"
 #include "serialline.h"
 #include "texthelpers.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "waitclock.h"
 #include "waitloop.h"
@@ -21,7 +22,6 @@ constexpr int WatchdogMs = 1000;
 constexpr int TraceCapBytes = 90000;
 constexpr int LogCapBytes = 100000;
 constexpr int BergerPolls = 101;
-constexpr int SlotPortError = 263;
 
 // Restores the collection flag on every way out of a send.
 class ListeningPause
@@ -184,7 +184,7 @@ void TMotor1::MotorOpen(int com)
     const bool opened = m_port->setComNumber(com) && m_port->open();
     pause(100);
     if (!opened || !m_port->isOpen()) {
-        showError(globals::DictText[SlotPortError]);
+        showError(uiText(TextSlot::MotorPortCannotOpen));
         setFAbort(true);
         setFOnline(false);
         globals::ComError = globals::FlagTrue;

@@ -69,7 +69,7 @@ public:
     // --- connection -----------------------------------------------------------------
     // Clears FOnline.
     void FormCreate();
-    // Opens COM `com` at the type's rate. On failure: message slot 263, FAbort set, FOnline
+    // Opens COM `com` at the type's rate. On failure: message MotorPortCannotOpen, FAbort set, FOnline
     // cleared, ComError set. Online only.
     void MotorOpen(int com);
     // Start sequence of types 2 and 4. Online only.

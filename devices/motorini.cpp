@@ -3,6 +3,7 @@
 
 #include "globals.h"
 #include "inifile.h"
+#include "messages.h"
 #include "motor1.h"
 
 #include "serialline.h"
@@ -55,14 +56,11 @@ QString outOfRangeWarning(const QString &path, const NumberKey &k, const QString
 {
     const QString key = QStringLiteral("[%1] %2=%3").arg(k.section, QLatin1String(k.key), value);
     const QString number = QString::number(def, 'g', 10);
-    if (globals::isGerman(globals::LangNo)) {
-        return QStringLiteral("%1: %2 ist keine Zahl von %3 bis %4; es gilt der Standardwert %5. "
-                              "Bitte den Wert in der Datei korrigieren.")
-            .arg(QDir::toNativeSeparators(path), key).arg(k.min).arg(k.max).arg(number);
-    }
-    return QStringLiteral("%1: %2 is not a number from %3 to %4; the default %5 is used. "
-                          "Please correct the value in the file.")
-        .arg(QDir::toNativeSeparators(path), key).arg(k.min).arg(k.max).arg(number);
+    return msgText(Msg::SettingOutOfRange)
+        .arg(QDir::toNativeSeparators(path), key)
+        .arg(k.min)
+        .arg(k.max)
+        .arg(number);
 }
 
 void readNumbers(const IniFile &ini, const QString &path, MotorIniValues &v, QStringList *warnings)

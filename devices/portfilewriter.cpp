@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <cerrno>
+
 void PortFileWriter::configure(const PortFile &file)
 {
     if (file.on == m_file.on && file.path == m_file.path && file.capBytes == m_file.capBytes)
@@ -25,8 +27,9 @@ void PortFileWriter::append(const QString &line)
     if (!m_out.isOpen()) {
         m_out.setFileName(m_file.path);
         // Unbuffered: a failed write leaves nothing behind that a later call would retry.
+        errno = 0;
         if (!m_out.open(QIODevice::Append | QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            fail(m_out.errorString());
+            fail(SafeFileWriter::reasonFor(errno, m_out.errorString()));
             return;
         }
     }
@@ -37,20 +40,22 @@ void PortFileWriter::append(const QString &line)
 QString PortFileWriter::writeLine(const QByteArray &text)
 {
     if (m_out.size() + text.size() > m_file.capBytes) {
+        errno = 0;
         if (!m_out.resize(0))
-            return m_out.errorString();
+            return SafeFileWriter::reasonFor(errno, m_out.errorString());
         m_out.seek(0);
     }
     if (text.size() > m_file.capBytes)
         return {};
     const qint64 before = m_out.size();
+    errno = 0;
     if (m_out.write(text) == text.size())
         return {};
-    const QString reason = m_out.errorString();
+    const QString reason = SafeFileWriter::reasonFor(errno, m_out.errorString());
     // Take back the part of the line that reached the file.
     m_out.unsetError();
     m_out.resize(before);
-    return reason.isEmpty() ? QStringLiteral("write error") : reason;
+    return reason;
 }
 
 void PortFileWriter::fail(const QString &reason)

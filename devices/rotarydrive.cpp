@@ -10,6 +10,7 @@
 #include "serialline.h"
 #include "stoptime.h"
 #include "texthelpers.h"
+#include "textslots.h"
 #include "userdialogs.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr qint64 FullTurn = 36000000;    // hundred-thousandths of a degree
-constexpr int SlotPositionError = 47;
 constexpr char ESC = '\x1B';
 
 // The drive's numbers: blanks around them allowed, '.' as the decimal point.
@@ -163,7 +163,7 @@ bool RotaryDrive::MotorCApGetPosition(double &value, double &counts)
     const std::optional<double> v = toNumber(hash < 0 ? line.Reply : line.Reply.left(hash));
     const std::optional<double> c = hash < 0 ? std::nullopt : toNumber(countsText);
     if (!v || !c) {
-        showError(globals::DictText[SlotPositionError]);
+        showError(uiText(TextSlot::CheckInstrument));
         m_channels.Heidenhain1->setCancelJob(true);
         return false;
     }

@@ -56,7 +56,7 @@ public:
     explicit RotaryDrive(TFormTaster5 &channels);
 
     // Reads the measured value and the angle position in counts ("m"). On a reply that
-    // does not convert: message slot 47, channel 1 cancelled, false.
+    // does not convert: message CheckInstrument, channel 1 cancelled, false.
     bool MotorCApGetPosition(double &value, double &counts);
     // Reads the counts per revolution ("s") and returns counts per degree (halved first
     // when MCType/Type is 1); false when cancelled or the reply does not convert.

@@ -11,6 +11,7 @@
 #include "serialline.h"
 
 #include "commap.h"
+#include "messages.h"
 #include "portfilewriter.h"
 
 #include <QElapsedTimer>
@@ -123,7 +124,7 @@ void SerialLine::markLost(const QString &reason)
     if (d->lost || !d->port.isOpen())
         return;
     d->lost = true;
-    d->error = QStringLiteral("COM %1: device lost").arg(d->settings.comNumber);
+    d->error = msgText(Msg::DeviceLost).arg(d->settings.comNumber);
     d->log.append(d->error + QStringLiteral(" (") + reason + QLatin1Char(')'));
     // Closing at the first error stops the port's notifier, so no error flood follows.
     d->port.close();
@@ -202,7 +203,7 @@ bool SerialLine::open()
     const int com = d->settings.comNumber;
     d->path = QString::fromStdString(commap::devicePath(com));
     if (d->path.isEmpty()) {
-        d->error = QStringLiteral("COM %1: no such port").arg(com);
+        d->error = msgText(Msg::SerialNoSuchPort).arg(com);
         d->log.append(d->error);
         return false;
     }
@@ -214,7 +215,7 @@ bool SerialLine::open()
     d->port.setStopBits(QSerialPort::OneStop);
     d->port.setFlowControl(QSerialPort::NoFlowControl);
     if (!d->port.open(QIODevice::ReadWrite)) {
-        d->error = QStringLiteral("COM %1: %2").arg(com).arg(d->port.errorString());
+        d->error = msgText(Msg::SerialCannotOpen).arg(com).arg(d->port.errorString());
         d->log.append(d->error);
         d->port.clearError();
         return false;
@@ -288,7 +289,7 @@ bool SerialLine::write(const QByteArray &bytes)
             continue;
         }
         const int failure = errno;
-        d->error = QStringLiteral("COM %1: write failed").arg(d->settings.comNumber);
+        d->error = msgText(Msg::SerialWriteFailed).arg(d->settings.comNumber);
         d->log.append(d->error);
         errno = failure;
         if (n < 0 && errno == EIO)

@@ -4,6 +4,7 @@
 #include "fieldbinding.h"
 #include "globals.h"
 #include "lookupcombobox.h"
+#include "messages.h"
 #include "samplelimits.h"
 #include "table.h"
 #include "tdm.h"
@@ -25,25 +26,26 @@ namespace {
 struct Edit {
     const char *name;
     const char *field;
-    const char *caption;
+    Msg caption;
 };
 constexpr Edit kTolerances[] = {
-    {"DBEdit3", "Sollwert", "Sollwert"}, {"DBEdit4", "UTolA", "UTol A"}, {"DBEdit5", "OTolA", "OTol A"},
-    {"DBEdit7", "UTolB", "UTol B"}, {"DBEdit6", "OTolB", "OTol B"},
+    {"DBEdit3", "Sollwert", Msg::NominalValueCaption}, {"DBEdit4", "UTolA", Msg::LowerToleranceA},
+    {"DBEdit5", "OTolA", Msg::UpperToleranceA},        {"DBEdit7", "UTolB", Msg::LowerToleranceB},
+    {"DBEdit6", "OTolB", Msg::UpperToleranceB},
 };
 constexpr Edit kLimits[] = {
-    {"DBEdit15", "StartZeit", "Start Zeit"}, {"DBEdit16", "StartWeg", "Start Weg"},
-    {"DBEdit17", "StartKraft", "Start Kraft"}, {"DBEdit18", "MinWerte", "Min. Werte"},
-    {"DBEdit19", "MaxWerte", "Max. Werte"}, {"DBEdit20", "StopKraft", "Stopp Kraft"},
-    {"DBEdit21", "StopWeg", "Stopp Weg"}, {"DBEdit22", "StopZeit", "Stopp Zeit"},
+    {"DBEdit15", "StartZeit", Msg::StartTime},   {"DBEdit16", "StartWeg", Msg::StartTravel},
+    {"DBEdit17", "StartKraft", Msg::StartForce}, {"DBEdit18", "MinWerte", Msg::MinValues},
+    {"DBEdit19", "MaxWerte", Msg::MaxValues},    {"DBEdit20", "StopKraft", Msg::StopForce},
+    {"DBEdit21", "StopWeg", Msg::StopTravel},    {"DBEdit22", "StopZeit", Msg::StopTime},
 };
 
-QLineEdit *boundEdit(Table &table, const Edit &e)
+QLineEdit *boundEdit(Table &table, const char *name, const char *field)
 {
     auto *edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(e.name));
+    edit->setObjectName(QString::fromLatin1(name));
     edit->setMaximumWidth(100);
-    new FieldBinding(table, QString::fromLatin1(e.field), edit);
+    new FieldBinding(table, QString::fromLatin1(field), edit);
     return edit;
 }
 
@@ -65,7 +67,6 @@ TFMArtSkal::TFMArtSkal(QWidget *parent)
     : QDialog(parent), m_samples(*DM->Table1), m_limits(*DM->TabMArtSkal), m_plans(*DM->TabMessArt)
 {
     setObjectName(QStringLiteral("FMArtSkal"));
-    setWindowTitle(QStringLiteral("Grenzwerte der Probe"));
 
     auto *plan = new LookupComboBox(m_samples, QStringLiteral("LookMessArt"), &m_plans);
     plan->setObjectName(QStringLiteral("DBLookupComboBox4"));
@@ -76,33 +77,35 @@ TFMArtSkal::TFMArtSkal(QWidget *parent)
     plan->setContextMenuPolicy(Qt::ActionsContextMenu);
     plan->addAction(m_editPlan);
 
-    auto *code = boundEdit(m_limits, {"DBEdit1", "CodeMArt", ""});
+    auto *code = boundEdit(m_limits, "DBEdit1", "CodeMArt");
     code->hide();
     connect(&m_limits, &Table::rowChanged, this, &TFMArtSkal::DBEdit1Change);
 
     auto *tolerances = new QFormLayout;
     for (const Edit &e : kTolerances) {
-        QLineEdit *edit = boundEdit(m_limits, e);
+        QLineEdit *edit = boundEdit(m_limits, e.name, e.field);
         connect(edit, &QLineEdit::editingFinished, this, &TFMArtSkal::sampleChanged);
-        tolerances->addRow(QString::fromUtf8(e.caption), edit);
+        tolerances->addRow(caption(e.caption), edit);
     }
-    auto *toleranceGroup = new QGroupBox(QStringLiteral("Toleranzgrenzen"));
+    auto *toleranceGroup = new QGroupBox;
+    m_captions.emplace_back(toleranceGroup, Msg::ToleranceLimitsGroup);
     toleranceGroup->setObjectName(QStringLiteral("Toleranzgrenzen"));
     toleranceGroup->setLayout(tolerances);
 
     auto *limits = new QFormLayout;
     for (const Edit &e : kLimits)
-        limits->addRow(QString::fromUtf8(e.caption), boundEdit(m_limits, e));
-    limits->addRow(QStringLiteral("Einheit Y"), boundText(m_plans, QStringLiteral("DBText2"), QStringLiteral("LookYScale"), this));
-    auto *limitGroup = new QGroupBox(QStringLiteral("Grenzwerte"));
+        limits->addRow(caption(e.caption), boundEdit(m_limits, e.name, e.field));
+    limits->addRow(caption(Msg::UnitYCaption), boundText(m_plans, QStringLiteral("DBText2"), QStringLiteral("LookYScale"), this));
+    auto *limitGroup = new QGroupBox;
+    m_captions.emplace_back(limitGroup, TextSlot::LimitsCaption);
     limitGroup->setObjectName(QStringLiteral("Grenzwerte"));
     limitGroup->setLayout(limits);
 
     auto *planFields = new QFormLayout;
-    planFields->addRow(QStringLiteral("Prüfplan"), plan);
-    planFields->addRow(QStringLiteral("Schritt"), boundText(m_plans, QStringLiteral("DBEdit2"), QStringLiteral("Step"), this));
-    planFields->addRow(QStringLiteral("Grenzkurve"), boundText(m_plans, QStringLiteral("DBLookupComboBox5"), QStringLiteral("LookKurve"), this));
-    planFields->addRow(QStringLiteral("Ablauf"), boundText(m_plans, QStringLiteral("DBLookupComboBox7"), QStringLiteral("LookAblauf"), this));
+    planFields->addRow(caption(TextSlot::TestPlanCaption), plan);
+    planFields->addRow(caption(Msg::StepWidthCaption), boundText(m_plans, QStringLiteral("DBEdit2"), QStringLiteral("Step"), this));
+    planFields->addRow(caption(TextSlot::LimitCurveCaption), boundText(m_plans, QStringLiteral("DBLookupComboBox5"), QStringLiteral("LookKurve"), this));
+    planFields->addRow(caption(TextSlot::RunModeCaption), boundText(m_plans, QStringLiteral("DBLookupComboBox7"), QStringLiteral("LookAblauf"), this));
     planFields->addRow(code);
 
     auto *groups = new QHBoxLayout;
@@ -115,6 +118,25 @@ TFMArtSkal::TFMArtSkal(QWidget *parent)
     const userforms::Geometry g = userforms::readGeometry(userforms::Window::MAS);
     setGeometry(g.left, g.top, g.width.value_or(585), g.height.value_or(220));
     FMArtSkal = this;
+}
+
+QLabel *TFMArtSkal::caption(TextRef text)
+{
+    auto *label = new QLabel;
+    m_captions.emplace_back(label, text);
+    return label;
+}
+
+void TFMArtSkal::showEvent(QShowEvent *event)
+{
+    setWindowTitle(msgText(Msg::SampleLimitsTitle));
+    for (const auto &[control, text] : m_captions) {
+        if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(text.text());
+        else if (auto *group = qobject_cast<QGroupBox *>(control))
+            group->setTitle(text.text());
+    }
+    QDialog::showEvent(event);
 }
 
 TFMArtSkal::~TFMArtSkal()
@@ -148,7 +170,7 @@ void TFMArtSkal::changeEvent(QEvent *event)
     if (event->type() != QEvent::ActivationChange)
         return;
     if (isActiveWindow()) {
-        m_editPlan->setText(m_samples.label(QStringLiteral("LookupGeraet")) + QStringLiteral(" bearbeiten"));
+        m_editPlan->setText(msgText(Msg::EditItem).arg(m_samples.label(QStringLiteral("LookupGeraet"))));
         if (m_limits.isOpen())
             m_limits.refresh();
     } else {

@@ -4,9 +4,15 @@
 // plan's rounded start time; this runs while the dialog is hidden, too.
 #pragma once
 
+#include "messages.h"
+
 #include <QDialog>
 
+#include <utility>
+#include <vector>
+
 class QAction;
+class QLabel;
 class Table;
 
 class TFMArtSkal : public QDialog
@@ -30,17 +36,21 @@ signals:
     void planEditorRequested();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void postLimits();
+    // A row caption that follows the language.
+    QLabel *caption(TextRef text);
 
     Table &m_samples;
     Table &m_limits;
     Table &m_plans;
     QAction *m_editPlan = nullptr;
     bool m_repairing = false;
+    std::vector<std::pair<QWidget *, TextRef>> m_captions;  // labels and group boxes
 };
 
 // The one per-sample limits dialog of the program.

@@ -7,10 +7,12 @@
 // Only a user's click on an option control runs its writer.
 #include "fmessart.h"
 
+#include "controlhint.h"
 #include "devicefacts.h"
 #include "fieldbinding.h"
 #include "globals.h"
 #include "lookupcombobox.h"
+#include "messages.h"
 #include "newplandialog.h"
 #include "plancard.h"
 #include "planclosecheck.h"
@@ -19,6 +21,7 @@
 #include "stoptime.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -44,155 +47,137 @@ namespace {
 using Option = PlanOptions::Option;
 using Writer = PlanOptions::Writer;
 
-// UI text slots the editor reads besides its caption table.
-namespace texts {
-enum Slot : int {
-    WindowTitle = 40,
-    RunModeLabel = 93,         // display label of the run-mode lookup
-    SaveEachItem = 192,        // the two items of the SaveEachLast choice
-    SaveFirstLastItem = 193,
-    RemarkTab = 288,
-    TolerancesTab = 684,
-    NavFirstHint = 403,
-    NavLastHint = 406,
-    NavOtherHint = 411,
-    NotestHintEnd = 433,       // appended to the hint of Notest
-    EmptyResultCaption = 538,  // empty Ein/Aus result captions get this text
-    RotaryGroupTitle = 582,    // GroupBoxMotor with a type-0 (rotary) motor
-    RotarySpeedUnit = 586,     // Label27 with a type-0 motor
-};
-} // namespace texts
-
-QString joined(const QList<int> &slotList)
+QString joined(const QList<TextSlot> &slotList)
 {
     QStringList parts;
-    for (int s : slotList)
-        parts.append(globals::dictText(s));
+    for (TextSlot s : slotList)
+        parts.append(uiText(s));
     return parts.join(u'\n');
 }
 
 // Captions and hints from the UI text table; "+" in a hint is a line break.
 struct Caption {
     const char *control;
-    QList<int> caption;
-    QList<int> hint;
+    QList<TextSlot> caption;
+    QList<TextSlot> hint;
     const char *before = "";
     const char *after = "";
 };
+using S = TextSlot;
 const std::vector<Caption> kCaptions = {
-    {"GraphSave", {0}, {140, 141, 142}},
-    {"WegNullen", {132}, {134, 135}},
-    {"ResetKraft", {226}, {227}},
-    {"ResetKraft2", {226}, {227}},
-    {"KraftFor2", {623}, {624}},
-    {"Notest", {429}, {430, 431, 432}},
-    {"ToolButton3", {}, {455}},
-    {"BitBtn1", {286}, {456}},
-    {"Label2", {93}, {}},
-    {"Label54", {426}, {}},
-    {"Label14", {497}, {}},
-    {"Label15", {498}, {}},
-    {"Label4", {195}, {}},
-    {"SaveEachLast", {}, {194}},
-    {"Label8", {79}, {}},
-    {"Label10", {200}, {}},
-    {"Label29", {200}, {}},
-    {"Label12", {275}, {}},
-    {"Label30", {291}, {}},
-    {"Label32", {423}, {}},
-    {"Edit2", {}, {424, 425}},
-    {"Label45", {92}, {516}},
-    {"Label78", {92}, {}},
-    {"Label48", {517}, {518}},
-    {"Label63", {517}, {571}},
-    {"Label53", {533}, {534}},
-    {"Label64", {125}, {}},
-    {"StopZyklus", {640}, {639}},
-    {"Label68", {620}, {}, "[", "]"},
-    {"Label74", {620}, {}, "[", "]"},
-    {"Label77", {619}, {}, "[", "]"},
-    {"Label119", {696}, {}, "[", "]"},
-    {"Label79", {589}, {}},
-    {"Label80", {590}, {}},
-    {"Label81", {591}, {}},
-    {"Label82", {592}, {}},
-    {"Label83", {593}, {}},
-    {"Label86", {594}, {}},
-    {"Label87", {595}, {}},
-    {"Label88", {596}, {}},
-    {"Label89", {597}, {}},
-    {"Label90", {598}, {}},
-    {"Label91", {599}, {}},
-    {"Label84", {600}, {}},
-    {"Label85", {601}, {}},
-    {"ReibzahlYN", {602}, {}},
-    {"Label92", {586}, {}, "[", "]"},
-    {"GroupBox1", {609}, {}},
-    {"GroupBox2", {610}, {}},
-    {"FSchrauben1", {603}, {}},
-    {"DBLookupComboBox15", {}, {603, 612}},
-    {"DBLookupComboBox16", {}, {600, 612}},
-    {"Label112", {626}, {}},
-    {"Label113", {627}, {}},
-    {"Label114", {646}, {}},
-    {"Label118", {647}, {}, "", " (DIN 50150)"},
-    {"ActiveField", {}, {519}},
-    {"Grenzwerte", {98}, {}},
-    {"DBEdit8", {}, {199, 202}},
-    {"DBEdit2", {}, {208, 209, 210, 211}},
-    {"DBEdit10", {}, {705}},
-    {"DBEditZyklusMax", {}, {196, 297, 203, 204}},
-    {"SetLimitsInDevice", {628}, {629}},
-    {"EditTextGraphX", {}, {185}},
-    {"EditTextGraphY", {}, {185}},
-    {"EditTextGraphY2", {}, {185}},
-    {"DBLookupComboBox2", {}, {188, 612}},
-    {"DBLookupComboBox4", {}, {188, 612}},
-    {"DBLookupComboBox9", {}, {188, 612}},
-    {"DBLookupComboBox1", {}, {187}},
-    {"DBLookupComboBox3", {}, {187}},
-    {"DBLookupComboBox10", {}, {631}},
-    {"DBLookupComboBox11", {}, {631}},
-    {"DBLookupComboBox12", {}, {631}},
-    {"Edit1", {}, {205}},
-    {"SchalterTesten", {214}, {}},
-    {"Schaltkontakt", {513}, {514}},
-    {"RadioGroupKurven", {276}, {}},
-    {"RadioGroupMessRichtung", {279}, {}},
-    {"GroupBoxMotor", {277}, {}},
-    {"AutoZeroBack", {441}, {442, 443}},
-    {"Edit4", {}, {704}},
-    {"Edit5", {}, {446}},
-    {"StaticText1", {459}, {}},
-    {"UseLimitFrame", {414}, {416}},
-    {"DBLookupComboBox5", {}, {460}},
-    {"scLinkLabel4", {641}, {}},
-    {"Show3s", {535}, {536}},
-    {"Showhistogram", {}, {537}},
-    {"WertumwandlungX", {}, {583}},
-    {"WertumwandlungY", {}, {583}},
-    {"WertumwandlungY2", {}, {583}},
-    {"Image3", {}, {618}},
-    {"EditLabMax", {}, {106}},
-    {"EditLabMid", {}, {107}},
-    {"EditLabMin", {}, {105}},
-    {"scLinkLabel1", {641}, {}},
-    {"scLinkLabel2", {641}, {}},
-    {"scLinkLabel3", {641}, {}},
-    {"scLinkLabel5", {641}, {}},
-    {"Einheitenbearbeiten1", {668}, {}},
-    {"N661", {668}, {}},
-    {"N662", {668}, {}},
-    {"SetZoom1", {669}, {}},
-    {"Sensoreinstellungen1", {615}, {}},
-    {"Toleranzgrenzenbearbeiten1", {334}, {}},
-    {"MaxOnOff", {670}, {}},
-    {"Max2OnOff", {670}, {}},
-    {"Label67", {682}, {}},
-    {"ProzentMax1YN", {686}, {585}},
-    {"ProzentMax2YN", {686}, {585}},
-    {"ShowMaxX", {712}, {711, 425}},
-    {"BtBack", {667}, {}},
+    {"GraphSave", {S::GraphSaveOption}, {S::GraphSaveHint1, S::GraphSaveHint2, S::GraphSaveHint3}},
+    {"WegNullen", {S::ZeroTravelOption}, {S::ZeroTravelHint1, S::ZeroTravelHint2}},
+    {"ResetKraft", {S::TareForceOption}, {S::TareForceHint}},
+    {"ResetKraft2", {S::TareForceOption}, {S::TareForceHint}},
+    {"KraftFor2", {S::StopValueReturnOption}, {S::StopValueReturnHint}},
+    {"Notest", {S::RecordAtOnceOption}, {S::RecordAtOnceHint1, S::RecordAtOnceHint2, S::RecordAtOnceHint3}},
+    {"ToolButton3", {}, {S::DeletePlanHint}},
+    {"BitBtn1", {S::NewPlanButton}, {S::NewPlanHint}},
+    {"Label2", {S::RunModeCaption}, {}},
+    {"Label54", {S::SpeedCaption}, {}},
+    {"Label14", {S::QuantityXCaption}, {}},
+    {"Label15", {S::QuantityYCaption}, {}},
+    {"Label4", {S::CycleCountCaption}, {}},
+    {"SaveEachLast", {}, {S::SaveCyclesHint}},
+    {"Label8", {S::TimeCaption}, {}},
+    {"Label10", {S::SecondsUnit}, {}},
+    {"Label29", {S::SecondsUnit}, {}},
+    {"Label12", {S::ReversalCaption}, {}},
+    {"Label30", {S::LimitCurveCaption}, {}},
+    {"Label32", {S::OverlaidCurvesCaption}, {}},
+    {"Edit2", {}, {S::OverlaidCurvesHint1, S::OverlaidCurvesHint2}},
+    {"Label45", {S::NameCaption}, {S::ColumnTitleHint}},
+    {"Label78", {S::NameCaption}, {}},
+    {"Label48", {S::LowerUpperLimitCaption}, {S::LowerLimitHint}},
+    {"Label63", {S::LowerUpperLimitCaption}, {S::UpperLimitHint}},
+    {"Label53", {S::MainResultCaption}, {S::MainResultHint}},
+    {"Label64", {S::BlockLengthCaption}, {}},
+    {"StopZyklus", {S::EndCyclesOnStopOption}, {S::EndCyclesOnStopHint}},
+    {"Label68", {S::ForceUnitN}, {}, "[", "]"},
+    {"Label74", {S::ForceUnitN}, {}, "[", "]"},
+    {"Label77", {S::SpeedUnitMmPerMin}, {}, "[", "]"},
+    {"Label119", {S::MicrometreUnit}, {}, "[", "]"},
+    {"Label79", {S::ScrewOuterDiameterCaption}, {}},
+    {"Label80", {S::ScrewPitchDiameterCaption}, {}},
+    {"Label81", {S::ScrewCoreDiameterCaption}, {}},
+    {"Label82", {S::PitchLabel}, {}},
+    {"Label83", {S::ScrewOuterBearingCaption}, {}},
+    {"Label86", {S::ScrewRemarkLabel}, {}},
+    {"Label87", {S::NutRemarkLabel}, {}},
+    {"Label88", {S::ScrewCaption}, {}},
+    {"Label89", {S::NutCaption}, {}},
+    {"Label90", {S::ClampingLengthLabel}, {}},
+    {"Label91", {S::MaterialCaption}, {}},
+    {"Label84", {S::TensileStrengthLabel}, {}},
+    {"Label85", {S::RemarkShortCaption}, {}},
+    {"ReibzahlYN", {S::FrictionOption}, {}},
+    {"Label92", {S::RotarySpeedUnit}, {}, "[", "]"},
+    {"GroupBox1", {S::ScrewGroup}, {}},
+    {"GroupBox2", {S::CounterBearingGroup}, {}},
+    {"FSchrauben1", {S::EditScrewsCommand}, {}},
+    {"DBLookupComboBox15", {}, {S::EditScrewsCommand, S::EditListHint}},
+    {"DBLookupComboBox16", {}, {S::TensileStrengthLabel, S::EditListHint}},
+    {"Label112", {S::ScrewTypeCaption}, {}},
+    {"Label113", {S::StrengthClassCaption}, {}},
+    {"Label114", {S::FrictionCaption}, {}},
+    {"Label118", {S::ConversionCaption}, {}, "", " (DIN 50150)"},
+    {"ActiveField", {}, {S::MainResultChoiceHint}},
+    {"Grenzwerte", {S::LimitsCaption}, {}},
+    {"DBEdit8", {}, {S::CyclePauseHint1, S::CyclePauseHint2}},
+    {"DBEdit2", {}, {S::StepWidthHint1, S::StepWidthHint2, S::StepWidthHint3, S::StepWidthHint4}},
+    {"DBEdit10", {}, {S::EndWaitHint}},
+    {"DBEditZyklusMax", {}, {S::CycleCountHint1, S::CycleCountHint2, S::CycleCountHint3, S::CycleCountHint4}},
+    {"SetLimitsInDevice", {S::LimitsIntoDeviceOption}, {S::LimitsIntoDeviceHint}},
+    {"EditTextGraphX", {}, {S::AxisTitleHint}},
+    {"EditTextGraphY", {}, {S::AxisTitleHint}},
+    {"EditTextGraphY2", {}, {S::AxisTitleHint}},
+    {"DBLookupComboBox2", {}, {S::UnitCaption, S::EditListHint}},
+    {"DBLookupComboBox4", {}, {S::UnitCaption, S::EditListHint}},
+    {"DBLookupComboBox9", {}, {S::UnitCaption, S::EditListHint}},
+    {"DBLookupComboBox1", {}, {S::QuantityHint}},
+    {"DBLookupComboBox3", {}, {S::QuantityHint}},
+    {"DBLookupComboBox10", {}, {S::MeasuringChannelHint}},
+    {"DBLookupComboBox11", {}, {S::MeasuringChannelHint}},
+    {"DBLookupComboBox12", {}, {S::MeasuringChannelHint}},
+    {"Edit1", {}, {S::CycleKeepHint}},
+    {"SchalterTesten", {S::TestSwitchesOption}, {}},
+    {"Schaltkontakt", {S::SwitchContactOption}, {S::SwitchContactHint}},
+    {"RadioGroupKurven", {S::CurvesCaption}, {}},
+    {"RadioGroupMessRichtung", {S::MeasuringDirectionCaption}, {}},
+    {"GroupBoxMotor", {S::MotorGroup}, {}},
+    {"AutoZeroBack", {S::ReturnToZeroOption}, {S::ReturnToZeroHint1, S::ReturnToZeroHint2}},
+    {"Edit4", {}, {S::AccelerationHint}},
+    {"Edit5", {}, {S::MeasuringSpeedHint}},
+    {"StaticText1", {S::PlanOptionsCaption}, {}},
+    {"UseLimitFrame", {S::LimitFrameOption}, {S::LimitFrameHint}},
+    {"DBLookupComboBox5", {}, {S::PlanLimitCurveHint}},
+    {"scLinkLabel4", {S::NoneLink}, {}},
+    {"Show3s", {S::Show3sOption}, {S::Show3sHint}},
+    {"Showhistogram", {}, {S::HistogramHint}},
+    {"WertumwandlungX", {}, {S::ValueConversionHint}},
+    {"WertumwandlungY", {}, {S::ValueConversionHint}},
+    {"WertumwandlungY2", {}, {S::ValueConversionHint}},
+    {"Image3", {}, {S::HelpHint}},
+    {"EditLabMax", {}, {S::MaxCaption}},
+    {"EditLabMid", {}, {S::MeanCaption}},
+    {"EditLabMin", {}, {S::MinCaption}},
+    {"scLinkLabel1", {S::NoneLink}, {}},
+    {"scLinkLabel2", {S::NoneLink}, {}},
+    {"scLinkLabel3", {S::NoneLink}, {}},
+    {"scLinkLabel5", {S::NoneLink}, {}},
+    {"Einheitenbearbeiten1", {S::EditUnitsCommand}, {}},
+    {"N661", {S::EditUnitsCommand}, {}},
+    {"N662", {S::EditUnitsCommand}, {}},
+    {"SetZoom1", {S::EditZoomCommand}, {}},
+    {"Sensoreinstellungen1", {S::EditSensorsCommand}, {}},
+    {"Toleranzgrenzenbearbeiten1", {S::EditToleranceLimitsCommand}, {}},
+    {"MaxOnOff", {S::PeakValueOption}, {}},
+    {"Max2OnOff", {S::PeakValueOption}, {}},
+    {"Label67", {S::MotorAccelerationCaption}, {}},
+    {"ProzentMax1YN", {S::PercentOfMaxOption}, {S::PercentMissing}},
+    {"ProzentMax2YN", {S::PercentOfMaxOption}, {S::PercentMissing}},
+    {"ShowMaxX", {S::ShowMaxXOption}, {S::ShowMaxXHint, S::OverlaidCurvesHint2}},
+    {"BtBack", {S::BackButton}, {}},
 };
 
 int deviceCodeA()
@@ -229,7 +214,6 @@ constexpr SpeedRange kSpeedRanges[] = {
 TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt)
 {
     setObjectName(QStringLiteral("FMessArt"));
-    setWindowTitle(QStringLiteral("Prüfpläne bearbeiten"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     userforms::readMotorCap();
     userforms::writeMotorCap();
@@ -306,28 +290,24 @@ void TFMessArt::FormShow()
         findChild<QWidget *>(QStringLiteral("GroupBoxMotor"))->show();
         findChild<QWidget *>(QStringLiteral("MotorMM"))->show();
         const bool type0 = motorType() == 0;
-        for (const char *name : {"DBEdit2", "Label54b", "Edit5", "UpDown5"})
+        for (const char *name : {"DBEdit2", "Label54", "Edit5", "UpDown5"})
             findChild<QWidget *>(QString::fromLatin1(name))->setVisible(!type0);
-        if (type0) {
-            findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(globals::dictText(texts::RotaryGroupTitle));
-            findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + globals::dictText(texts::RotarySpeedUnit) + "]");
-        }
+        if (type0)
+            findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(uiText(TextSlot::RotaryMotorGroup));
     }
-    for (auto *b : findChild<QWidget *>(QStringLiteral("DBNavigator"))->findChildren<QToolButton *>())
-        b->setToolTip(b->objectName() == QLatin1String("NavFirst") ? globals::dictText(texts::NavFirstHint)
-                      : b->objectName() == QLatin1String("NavLast") ? globals::dictText(texts::NavLastHint) : globals::dictText(texts::NavOtherHint));
 }
 
 void TFMessArt::applyCaptions()
 {
-    setWindowTitle(globals::dictText(texts::WindowTitle));
-    m_plans.setLabel(QStringLiteral("LookAblauf"), globals::dictText(texts::RunModeLabel));
+    applyDesignTexts();
+    setWindowTitle(uiText(TextSlot::PlanEditorTitle));
+    m_plans.setLabel(QStringLiteral("LookAblauf"), uiText(TextSlot::RunModeCaption));
     for (const Caption &c : kCaptions) {
         const QString name = QString::fromLatin1(c.control);
         QString text = QString::fromUtf8(c.before) + joined(c.caption) + QString::fromUtf8(c.after);
         QString hint = joined(c.hint);
         if (name == QLatin1String("Notest"))
-            hint += globals::dictText(texts::NotestHintEnd);
+            hint += uiText(TextSlot::RecordAtOnceHintEnd);
         const auto actions = findChildren<QAction *>(name);
         for (auto *a : actions)
             a->setText(text);
@@ -347,14 +327,52 @@ void TFMessArt::applyCaptions()
         if (!c.hint.isEmpty())
             w->setToolTip(hint);
     }
-    const auto pageText = [this](const char *page, int slot) {
-        m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), globals::dictText(slot));
+    const std::pair<const char *, TextRef> pages[] = {
+        {"TabSheet2", TextSlot::RemarkCaption}, {"TabSheet3", TextSlot::TolerancesCaption},
+        {"TabSheet4", TextSlot::FrictionCaption}, {"TabSheet5", Msg::SwitchesTab}, {"TabSheet1", Msg::ParametersTab}};
+    for (const auto &[page, text] : pages)
+        m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), text.text());
+    applyMotorUnitTexts();
+    applyToolTexts();
+}
+
+void TFMessArt::applyMotorUnitTexts()
+{
+    findChild<QLabel *>(QStringLiteral("Label1"))->setText(uiText(TextSlot::TravelCaption));
+    // A type-0 motor is the rotary drive, with its own speed unit.
+    const bool rotary = globals::isSet(globals::MotorConnected) && motorType() == 0;
+    findChild<QLabel *>(QStringLiteral("Label27"))
+        ->setText("[" + uiText(rotary ? TextSlot::RotarySpeedUnit : TextSlot::SpeedUnitMmPerMin) + "]");
+    findChild<QAbstractButton *>(QStringLiteral("RadioGroupMessRichtung0"))->setText(uiText(TextSlot::LeftDirection));
+    findChild<QAbstractButton *>(QStringLiteral("RadioGroupMessRichtung1"))->setText(uiText(TextSlot::RightDirection));
+}
+
+void TFMessArt::applyToolTexts()
+{
+    struct ToolText {
+        const char *name;
+        std::optional<TextRef> caption;  // none: a symbol, or set by the caption table
+        TextRef hint;
     };
-    pageText("TabSheet2", texts::RemarkTab);
-    pageText("TabSheet3", texts::TolerancesTab);
-    if (auto *save = m_radioGroups.value(Option::SaveEachLast)) {
-        save->button(0)->setText(globals::dictText(texts::SaveEachItem));
-        save->button(1)->setText(globals::dictText(texts::SaveFirstLastItem));
+    const ToolText tools[] = {
+        {"BitBtn1", {}, TextSlot::NewPlanHint},
+        {"NavFirst", {}, TextSlot::NavigatorFirstHint},
+        {"NavLast", {}, TextSlot::NavigatorLastHint},
+        {"NavCancel", {}, TextSlot::NavigatorCancelHint},
+        {"ToolButton3", Msg::DeleteCaption, TextSlot::DeletePlanHint},
+        {"ToolButton2", Msg::PrintCaption, Msg::PrintPlanCardHint},
+        {"BtBack", {}, TextSlot::BackButton},
+    };
+    for (const ToolText &tool : tools) {
+        auto *button = findChild<QAbstractButton *>(QLatin1String(tool.name));
+        if (tool.caption)
+            button->setText(tool.caption->text());
+        setHintAndName(button, tool.hint.text());
+    }
+    // The three help buttons open pages 1, 2 and 3; the first has the window's help hint.
+    for (std::size_t i = 0; i < m_helpButtons.size(); ++i) {
+        const QString name = msgText(Msg::HelpPageName).arg(i + 1);
+        setHintAndName(m_helpButtons[i], i == 0 ? uiText(TextSlot::HelpHint) : name, name);
     }
 }
 
@@ -447,6 +465,8 @@ void TFMessArt::Prepare()
         DBLookupComboBox7CloseUp();
     }
     unitLabels();
+    // The motor window and the protocols read these texts without the editor showing.
+    applyMotorUnitTexts();
 
     if (globals::isSet(globals::MotorConnected)) {
         const int type = motorType();
@@ -759,7 +779,7 @@ void TFMessArt::EmptyFieldLabel()
     m_plans.edit();
     for (const char *field : {"LabEinY", "LabAusY", "LabEinX", "LabAusX"}) {
         if (m_plans.asText(QString::fromLatin1(field)).isEmpty())
-            m_plans.setValue(QString::fromLatin1(field), globals::dictText(texts::EmptyResultCaption));
+            m_plans.setValue(QString::fromLatin1(field), uiText(TextSlot::EmptyResultCaption));
     }
     m_plans.post();
 }

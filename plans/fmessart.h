@@ -5,6 +5,7 @@
 // read it. Every control keeps its name as objectName().
 #pragma once
 
+#include "messages.h"
 #include "planoptions.h"
 
 #include <QDialog>
@@ -13,6 +14,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class FieldBinding;
 class LookupComboBox;
@@ -24,6 +28,7 @@ class QPlainTextEdit;
 class QScrollBar;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class Table;
 
 class TFMessArt : public QDialog
@@ -93,11 +98,23 @@ private:
     QLineEdit *fieldEdit(const QString &name, const QString &field);
     LookupComboBox *lookupCombo(const QString &name, const QString &lookup);
     Spin spin(int number, int minimum, int maximum);
-    QLabel *label(const QString &name, const QString &text = {});
+    // A label named `name`; `design` is its caption when the UI text table has none for it.
+    QLabel *label(const QString &name, std::optional<TextRef> design = {});
+    // An unnamed caption from the program's own texts.
+    QLabel *caption(TextRef design) { return label(QString(), design); }
+    // Gives `control` (label, button or group box) the caption `design`, in the language of each showing.
+    void designText(QWidget *control, TextRef design);
+    // The design captions in the current language.
+    void applyDesignTexts();
     QLabel *link(const QString &name, const std::function<void()> &action);
 
     void FormShow();
     void applyCaptions();
+    // Captions, hints and accessible names of the tool buttons.
+    void applyToolTexts();
+    // The millimetre texts of the motor panel: travel caption, speed unit (the rotary drive's
+    // for a type-0 motor), the two directions.
+    void applyMotorUnitTexts();
     void showOption(PlanOptions::Option option);
     void optionClicked(PlanOptions::Option option, int value);
     void writeOptions(PlanOptions::Writer writer, bool post = true);
@@ -126,6 +143,8 @@ private:
     PlanOptions m_options;
     QHash<PlanOptions::Option, QWidget *> m_optionControls;
     QHash<PlanOptions::Option, QButtonGroup *> m_radioGroups;
+    std::vector<std::pair<QWidget *, TextRef>> m_designTexts;  // applied before the slot captions
+    std::vector<QToolButton *> m_helpButtons;                   // help pages 1, 2, 3
     QHash<int, Spin> m_spins;
     QHash<QObject *, std::function<void()>> m_links;
     QPointer<FieldBinding> m_xStart;

@@ -91,13 +91,13 @@ QWidget *TFMessArt::buildPlanBlock()
 QWidget *TFMessArt::buildXBlock()
 {
     auto *form = new QFormLayout;
-    form->addRow(label(QStringLiteral("Label14"), QStringLiteral("Größe X")),
+    form->addRow(label(QStringLiteral("Label14")),
                  lookupCombo(QStringLiteral("DBLookupComboBox3"), QStringLiteral("LookXType")));
-    form->addRow(label(QStringLiteral("LabelXUnit"), QStringLiteral("Einheit X")),
+    form->addRow(label(QStringLiteral("LabelXUnit"), Msg::UnitXCaption),
                  lookupCombo(QStringLiteral("DBLookupComboBox4"), QStringLiteral("LookXScale")));
-    form->addRow(label(QStringLiteral("LabelXCaption"), QStringLiteral("Beschriftung X")),
+    form->addRow(label(QStringLiteral("LabelXCaption"), Msg::AxisTitleXCaption),
                  fieldEdit(QStringLiteral("EditTextGraphX"), QStringLiteral("TextGraphX")));
-    form->addRow(label(QStringLiteral("LabelXSource"), QStringLiteral("Quelle X")),
+    form->addRow(label(QStringLiteral("LabelXSource"), Msg::SourceXCaption),
                  lookupCombo(QStringLiteral("DBLookupComboBox12"), QStringLiteral("LookKanalX1")));
     form->addRow(optionControl(Option::WegNullen));
     auto *decimals = fieldEdit(QStringLiteral("DBEdit3"), QStringLiteral("LookScalXDec"));
@@ -109,8 +109,8 @@ QWidget *TFMessArt::buildXBlock()
     m_xStart = m_xStartEdit->findChild<FieldBinding *>();
     m_xStop = m_xStopEdit->findChild<FieldBinding *>();
     auto *limits = new QFormLayout;
-    limits->addRow(QStringLiteral("Start"), rowWidget({m_xStartEdit, label(QStringLiteral("Label11"))}));
-    limits->addRow(QStringLiteral("Stopp"), rowWidget({m_xStopEdit, label(QStringLiteral("Label108"))}));
+    limits->addRow(caption(Msg::StartCaption), rowWidget({m_xStartEdit, label(QStringLiteral("Label11"))}));
+    limits->addRow(caption(Msg::StopCaption), rowWidget({m_xStopEdit, label(QStringLiteral("Label108"))}));
     limits->addRow(link(QStringLiteral("scLinkLabel1"), [this] {
         m_plans.edit();
         m_plans.setValue(m_xStart->fieldName(), 0);
@@ -125,13 +125,13 @@ QWidget *TFMessArt::buildXBlock()
 QWidget *TFMessArt::buildY1Block()
 {
     auto *form = new QFormLayout;
-    form->addRow(label(QStringLiteral("Label15"), QStringLiteral("Größe Y")),
+    form->addRow(label(QStringLiteral("Label15")),
                  lookupCombo(QStringLiteral("DBLookupComboBox1"), QStringLiteral("LookYType")));
-    form->addRow(label(QStringLiteral("LabelYUnit"), QStringLiteral("Einheit Y")),
+    form->addRow(label(QStringLiteral("LabelYUnit"), Msg::UnitYCaption),
                  lookupCombo(QStringLiteral("DBLookupComboBox2"), QStringLiteral("LookYScale")));
-    form->addRow(label(QStringLiteral("LabelYCaption"), QStringLiteral("Beschriftung Y")),
+    form->addRow(label(QStringLiteral("LabelYCaption"), Msg::AxisTitleYCaption),
                  fieldEdit(QStringLiteral("EditTextGraphY"), QStringLiteral("TextGraphY")));
-    form->addRow(label(QStringLiteral("LabelYSource"), QStringLiteral("Quelle Y")),
+    form->addRow(label(QStringLiteral("LabelYSource"), Msg::SourceYCaption),
                  lookupCombo(QStringLiteral("DBLookupComboBox11"), QStringLiteral("LookKanalY1")));
     form->addRow(optionControl(Option::ResetKraft));
     const Spin percent1 = spin(7, 1, 100);
@@ -144,9 +144,9 @@ QWidget *TFMessArt::buildY1Block()
     form->addRow(optionControl(Option::KraftFor2));
 
     auto *limits = new QFormLayout;
-    limits->addRow(QStringLiteral("Start"), rowWidget({fieldEdit(QStringLiteral("EditStartKraft"), QStringLiteral("StartKraft")),
+    limits->addRow(caption(Msg::StartCaption), rowWidget({fieldEdit(QStringLiteral("EditStartKraft"), QStringLiteral("StartKraft")),
                                                        label(QStringLiteral("Label25"))}));
-    limits->addRow(QStringLiteral("Stopp"), rowWidget({fieldEdit(QStringLiteral("EditStopKraft"), QStringLiteral("StopKraft")),
+    limits->addRow(caption(Msg::StopCaption), rowWidget({fieldEdit(QStringLiteral("EditStopKraft"), QStringLiteral("StopKraft")),
                                                        label(QStringLiteral("Label109"))}));
     limits->addRow(link(QStringLiteral("scLinkLabel2"), [this] { setPair(QStringLiteral("StartKraft"), QStringLiteral("StopKraft")); }));
     limits->addRow(optionControl(Option::WertumwandlungY));
@@ -157,17 +157,17 @@ QWidget *TFMessArt::buildY1Block()
 QWidget *TFMessArt::buildY2Block()
 {
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Größe Y2"), lookupCombo(QStringLiteral("DBLookupComboBox6"), QStringLiteral("LookY2Type")));
-    form->addRow(QStringLiteral("Einheit Y2"), lookupCombo(QStringLiteral("DBLookupComboBox9"), QStringLiteral("LookY2Scale")));
+    form->addRow(caption(Msg::QuantityY2Caption), lookupCombo(QStringLiteral("DBLookupComboBox6"), QStringLiteral("LookY2Type")));
+    form->addRow(caption(Msg::UnitY2Caption), lookupCombo(QStringLiteral("DBLookupComboBox9"), QStringLiteral("LookY2Scale")));
     form->addRow(optionControl(Option::ResetKraft2));
-    form->addRow(QStringLiteral("Quelle Y2"), lookupCombo(QStringLiteral("DBLookupComboBox10"), QStringLiteral("LookKanalY2")));
-    form->addRow(QStringLiteral("Start"), rowWidget({fieldEdit(QStringLiteral("EditY2Start"), QStringLiteral("Y2Start")),
+    form->addRow(caption(Msg::SourceY2Caption), lookupCombo(QStringLiteral("DBLookupComboBox10"), QStringLiteral("LookKanalY2")));
+    form->addRow(caption(Msg::StartCaption), rowWidget({fieldEdit(QStringLiteral("EditY2Start"), QStringLiteral("Y2Start")),
                                                      label(QStringLiteral("Label107"))}));
-    form->addRow(QStringLiteral("Stopp"), rowWidget({fieldEdit(QStringLiteral("EditY2Stop"), QStringLiteral("Y2Stop")),
+    form->addRow(caption(Msg::StopCaption), rowWidget({fieldEdit(QStringLiteral("EditY2Stop"), QStringLiteral("Y2Stop")),
                                                      label(QStringLiteral("Label13"))}));
     const Spin percent2 = spin(8, 1, 100);
     form->addRow(rowWidget({optionControl(Option::ProzentMax2YN), percent2.edit, percent2.upDown}));
-    form->addRow(QStringLiteral("Beschriftung Y2"), fieldEdit(QStringLiteral("EditTextGraphY2"), QStringLiteral("TextGraphY2")));
+    form->addRow(caption(Msg::AxisTitleY2Caption), fieldEdit(QStringLiteral("EditTextGraphY2"), QStringLiteral("TextGraphY2")));
     auto *decimals = fieldEdit(QStringLiteral("DBEdit6"), QStringLiteral("LookScalY2Dec"));
     decimals->hide();
     form->addRow(decimals);
@@ -181,11 +181,11 @@ QWidget *TFMessArt::buildY2Block()
 QWidget *TFMessArt::buildSensorBlock()
 {
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Sensor"), lookupCombo(QStringLiteral("DBLookupComboBox8"), QStringLiteral("Sensor")));
+    form->addRow(caption(TextSlot::SensorCaption), lookupCombo(QStringLiteral("DBLookupComboBox8"), QStringLiteral("Sensor")));
     form->addRow(QStringLiteral("Hz"), lookupCombo(QStringLiteral("DBLookupComboBox141"), QStringLiteral("LookFreq")));
     form->addRow(optionControl(Option::MaxOnOff));
     auto *second = new QFormLayout;
-    second->addRow(QStringLiteral("Sensor 2"), lookupCombo(QStringLiteral("DBLookupComboBox13"), QStringLiteral("Sensor2")));
+    second->addRow(caption(Msg::Sensor2Caption), lookupCombo(QStringLiteral("DBLookupComboBox13"), QStringLiteral("Sensor2")));
     second->addRow(QStringLiteral("Hz"), lookupCombo(QStringLiteral("DBLookupComboBox14"), QStringLiteral("Lookfreq2")));
     second->addRow(optionControl(Option::Max2OnOff));
     auto *panel27 = panel(QStringLiteral("Panel27"), second);
@@ -203,9 +203,9 @@ QWidget *TFMessArt::buildTimeBlock()
     form->addRow(optionControl(Option::GraphSave));
     form->addRow(label(QStringLiteral("Label32")), rowWidget({curves.edit, curves.upDown}));
     auto *limits = new QFormLayout;
-    limits->addRow(QStringLiteral("Start"), rowWidget({fieldEdit(QStringLiteral("EditStartZeit"), QStringLiteral("StartZeit")),
+    limits->addRow(caption(Msg::StartCaption), rowWidget({fieldEdit(QStringLiteral("EditStartZeit"), QStringLiteral("StartZeit")),
                                                        label(QStringLiteral("Label10"))}));
-    limits->addRow(QStringLiteral("Stopp"), rowWidget({fieldEdit(QStringLiteral("EditStopZeit"), QStringLiteral("StopZeit")),
+    limits->addRow(caption(Msg::StopCaption), rowWidget({fieldEdit(QStringLiteral("EditStopZeit"), QStringLiteral("StopZeit")),
                                                        label(QStringLiteral("Label29"))}));
     limits->addRow(link(QStringLiteral("scLinkLabel5"), [this] { setPair(QStringLiteral("StartZeit"), QStringLiteral("StopZeit")); }));
     form->addRow(group(QStringLiteral("Grenzwerte"), limits));

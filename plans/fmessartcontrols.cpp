@@ -18,45 +18,49 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <array>
+
 
 namespace {
 
 using Option = PlanOptions::Option;
 
-// Captions of the option controls where the window has no UI text for them.
+// Captions of the option controls where the window has no UI text slot for them.
 struct DesignCaption {
     Option option;
-    const char *text;
+    TextRef text;
 };
 const DesignCaption kDesignCaptions[] = {
-    {Option::WertumwandlungX, "Umwandlung X"}, {Option::WertumwandlungY, "Umwandlung Y"},
-    {Option::WertumwandlungY2, "Umwandlung Y2"}, {Option::StartS1, "Start S1"},
-    {Option::StartS2, "Start S2"}, {Option::StopS1, "Stopp S1"}, {Option::StopS2, "Stopp S2"},
-    {Option::ActiveField, "Hauptergebnis"}, {Option::SaveEachLast, "Zyklen"},
-    {Option::OnBlock, "auf Block"}, {Option::CheckMAX, "Max"}, {Option::CheckMid, "Mittelwert"},
-    {Option::CheckMin, "Min"}, {Option::CheckEinY, "Ein"}, {Option::CheckEinX, "Einx"},
-    {Option::CheckAusY, "Aus"}, {Option::CheckAusX, "Ausx"}, {Option::CheckF1, "Rahmen 1"},
-    {Option::CheckF2, "Rahmen 2"}, {Option::CheckF3, "Rahmen 3"}, {Option::CheckF4, "Rahmen 4"},
-    {Option::Showhistogram, "Histogramm"},
+    {Option::WertumwandlungX, Msg::ConversionXCaption}, {Option::WertumwandlungY, Msg::ConversionYCaption},
+    {Option::WertumwandlungY2, Msg::ConversionY2Caption}, {Option::StartS1, Msg::StartS1Caption},
+    {Option::StartS2, Msg::StartS2Caption}, {Option::StopS1, Msg::StopS1Caption}, {Option::StopS2, Msg::StopS2Caption},
+    {Option::ActiveField, TextSlot::MainResultCaption}, {Option::SaveEachLast, TextSlot::CyclesCaption},
+    {Option::OnBlock, Msg::OnBlockCaption}, {Option::CheckMAX, TextSlot::MaxCaption},
+    {Option::CheckMid, TextSlot::MeanCaption}, {Option::CheckMin, TextSlot::MinCaption},
+    {Option::CheckEinY, Msg::EntryYCaption}, {Option::CheckEinX, Msg::EntryXCaption},
+    {Option::CheckAusY, Msg::ExitYCaption}, {Option::CheckAusX, Msg::ExitXCaption},
+    {Option::Showhistogram, Msg::HistogramCaption},
 };
+constexpr std::array<Option, 4> kFrameOptions{Option::CheckF1, Option::CheckF2, Option::CheckF3, Option::CheckF4};
 
 // Item texts of the radio groups.
-QStringList radioItems(Option option)
+QList<TextRef> radioItems(Option option)
 {
     switch (option) {
     case Option::WertumwandlungX:
     case Option::WertumwandlungY:
     case Option::WertumwandlungY2:
-        return {"normal", "absolute", "invers"};
+        return {Msg::ConversionNormal, Msg::ConversionAbsolute, Msg::ConversionInverse};
     case Option::StartS1:
     case Option::StartS2:
     case Option::StopS1:
     case Option::StopS2:
-        return {"offen", "zu"};
+        return {Msg::SwitchOpen, Msg::SwitchShut};
     case Option::ActiveField:
-        return {"Max", "Mittelwert", "Min", "Ein", "Einx", "Aus", "Ausx"};
+        return {TextSlot::MaxCaption, TextSlot::MeanCaption, TextSlot::MinCaption, Msg::EntryYCaption,
+                Msg::EntryXCaption, Msg::ExitYCaption, Msg::ExitXCaption};
     case Option::SaveEachLast:
-        return {"jede speichern", "erste und letzte"};
+        return {TextSlot::SaveEachCycle, TextSlot::SaveFirstLastCycle};
     default:
         return {};
     }
@@ -90,9 +94,10 @@ QWidget *TFMessArt::optionControl(Option option)
     } else {
         auto *buttons = new QButtonGroup(this);
         auto *layout = new QVBoxLayout;
-        const QStringList items = radioItems(option);
+        const QList<TextRef> items = radioItems(option);
         for (int i = 0; i < items.size(); ++i) {
-            auto *b = new QRadioButton(items[i]);
+            auto *b = new QRadioButton;
+            designText(b, items[i]);
             b->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(p.name)).arg(i));
             buttons->addButton(b, i);
             layout->addWidget(b);
@@ -102,14 +107,9 @@ QWidget *TFMessArt::optionControl(Option option)
         control = group(QString(), layout);
     }
     control->setObjectName(QString::fromLatin1(p.name));
-    for (const DesignCaption &c : kDesignCaptions) {
-        if (c.option != option)
-            continue;
-        if (auto *box = qobject_cast<QCheckBox *>(control))
-            box->setText(QString::fromUtf8(c.text));
-        else if (auto *g = qobject_cast<QGroupBox *>(control))
-            g->setTitle(QString::fromUtf8(c.text));
-    }
+    for (const DesignCaption &c : kDesignCaptions)
+        if (c.option == option)
+            designText(control, c.text);
     m_optionControls.insert(option, control);
     return control;
 }
@@ -176,16 +176,39 @@ TFMessArt::Spin TFMessArt::spin(int number, int minimum, int maximum)
     return s;
 }
 
-QLabel *TFMessArt::label(const QString &name, const QString &text)
+QLabel *TFMessArt::label(const QString &name, std::optional<TextRef> design)
 {
-    auto *l = new QLabel(text);
+    auto *l = new QLabel;
     l->setObjectName(name);
+    if (design)
+        designText(l, *design);
     return l;
+}
+
+void TFMessArt::designText(QWidget *control, TextRef design)
+{
+    m_designTexts.emplace_back(control, design);
+}
+
+void TFMessArt::applyDesignTexts()
+{
+    for (const auto &[control, design] : m_designTexts) {
+        const QString text = design.text();
+        if (auto *l = qobject_cast<QLabel *>(control))
+            l->setText(text);
+        else if (auto *b = qobject_cast<QAbstractButton *>(control))
+            b->setText(text);
+        else if (auto *g = qobject_cast<QGroupBox *>(control))
+            g->setTitle(text);
+    }
+    for (std::size_t i = 0; i < kFrameOptions.size(); ++i)
+        if (auto *box = qobject_cast<QCheckBox *>(m_optionControls.value(kFrameOptions[i])))
+            box->setText(msgText(Msg::FrameCaption).arg(i + 1));
 }
 
 QLabel *TFMessArt::link(const QString &name, const std::function<void()> &action)
 {
-    auto *l = label(name, QStringLiteral("keine"));
+    auto *l = label(name);
     l->setCursor(Qt::PointingHandCursor);
     QFont underlined = l->font();
     underlined.setUnderline(true);

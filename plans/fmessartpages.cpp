@@ -42,11 +42,9 @@ QWidget *TFMessArt::buildPages()
     auto *remark = new QVBoxLayout;
     remark->addWidget(m_remark);
     auto *remarkPage = panel(QStringLiteral("TabSheet2"), remark);
-    m_pages->addTab(remarkPage, QStringLiteral("Bemerkung"));
-    m_pages->addTab(buildTolerancePage(), QStringLiteral("Toleranzen"));
-    m_pages->addTab(buildFrictionPage(), QStringLiteral("Reibzahl"));
-    m_pages->addTab(buildSwitchPage(), QStringLiteral("Schalter"));
-    m_pages->addTab(buildParameterPage(), QStringLiteral("Parameter"));
+    // The tab titles are set with the captions, in the language of each showing.
+    for (QWidget *page : {remarkPage, buildTolerancePage(), buildFrictionPage(), buildSwitchPage(), buildParameterPage()})
+        m_pages->addTab(page, QString());
     return m_pages;
 }
 
@@ -91,7 +89,7 @@ QWidget *TFMessArt::buildTolerancePage()
     auto *panel28 = panel(QStringLiteral("Panel28"), more);
 
     auto *block = new QFormLayout;
-    block->addRow(label(QStringLiteral("Label54")), fieldEdit(QStringLiteral("DBEdit17"), QStringLiteral("Step")));
+    block->addRow(label(QStringLiteral("LabelStep"), Msg::StepWidthCaption), fieldEdit(QStringLiteral("DBEdit17"), QStringLiteral("Step")));
     block->addRow(label(QStringLiteral("Label64")), rowWidget({fieldEdit(QStringLiteral("DBEdit4"), QStringLiteral("Num2")),
                                                               optionControl(Option::OnBlock)}));
     auto *panel14 = panel(QStringLiteral("Panel14"), block);
@@ -102,7 +100,7 @@ QWidget *TFMessArt::buildTolerancePage()
     cycleMax->installEventFilter(this);
     cycles->addRow(label(QStringLiteral("Label4")), cycleMax);
     cycles->addRow(label(QStringLiteral("Label8")), fieldEdit(QStringLiteral("DBEdit8"), QStringLiteral("Int3")));
-    cycles->addRow(label(QStringLiteral("Label1"), QStringLiteral("Messung im Zyklus")), rowWidget({keep.edit, keep.upDown}));
+    cycles->addRow(label(QStringLiteral("LabelCycleKeep"), Msg::CycleKeepCaption), rowWidget({keep.edit, keep.upDown}));
     cycles->addRow(optionControl(Option::StopZyklus));
     cycles->addRow(optionControl(Option::SaveEachLast));
     auto *panel20 = panel(QStringLiteral("Panel20"), cycles);
@@ -125,8 +123,8 @@ QWidget *TFMessArt::buildTolerancePage()
     auto *panel6 = panel(QStringLiteral("Panel6"), panel6Layout);
 
     auto *steps = new QFormLayout;
-    steps->addRow(QStringLiteral("Schrittliste"), lookupCombo(QStringLiteral("DBLookupComboBox18"), QStringLiteral("LookStepsHV")));
-    steps->addRow(QStringLiteral("Sollwert"), fieldEdit(QStringLiteral("DBEdit28"), QStringLiteral("Sollwert")));
+    steps->addRow(caption(Msg::StepListCaption), lookupCombo(QStringLiteral("DBLookupComboBox18"), QStringLiteral("LookStepsHV")));
+    steps->addRow(caption(Msg::NominalValueCaption), fieldEdit(QStringLiteral("DBEdit28"), QStringLiteral("Sollwert")));
     steps->addRow(QStringLiteral("EHT"), lookupCombo(QStringLiteral("DBLookupComboBox22"), QStringLiteral("LookEHT")));
     auto *panel25 = panel(QStringLiteral("Panel25"), steps);
 
@@ -176,34 +174,34 @@ QWidget *TFMessArt::buildParameterPage()
     params->addRow(QStringLiteral("Zoom"), lookupCombo(QStringLiteral("DBLookupComboBox17"), QStringLiteral("LookZoom")));
     auto *runMode = lookupCombo(QStringLiteral("DBLookupComboBox19"), QStringLiteral("LookAblauf"));
     connect(runMode, &LookupComboBox::dropDown, this, [this] { filterYUnits(true); });
-    params->addRow(QStringLiteral("Ablauf"), runMode);
+    params->addRow(caption(TextSlot::RunModeCaption), runMode);
     auto *yUnit = lookupCombo(QStringLiteral("DBLookupComboBox21"), QStringLiteral("LookYScale"));
     connect(yUnit, &LookupComboBox::dropDown, this, [this] { filterYUnits(false); });
-    params->addRow(QStringLiteral("Einheit Y"), rowWidget({yUnit, label(QStringLiteral("Label115"))}));
+    params->addRow(caption(Msg::UnitYCaption), rowWidget({yUnit, label(QStringLiteral("Label115"))}));
     m_testForce = label(QStringLiteral("DBText2"));
-    params->addRow(QStringLiteral("Prüfkraft"), m_testForce);
+    params->addRow(caption(Msg::TestForceCaption), m_testForce);
     auto *panel23 = panel(QStringLiteral("Panel23"), params);
 
     auto *max = new QFormLayout;
     auto *maxCaption = fieldEdit(QStringLiteral("DBEdit13"), QStringLiteral("LabMax"));
     maxCaption->installEventFilter(this);
     max->addRow(label(QStringLiteral("Label78")), maxCaption);
-    max->addRow(QStringLiteral("unten"), rowWidget({fieldEdit(QStringLiteral("DBEdit15"), QStringLiteral("MaxL")), label(QStringLiteral("Label106"))}));
-    max->addRow(QStringLiteral("oben"), fieldEdit(QStringLiteral("DBEdit16"), QStringLiteral("MaxU")));
+    max->addRow(caption(Msg::LowerCaption), rowWidget({fieldEdit(QStringLiteral("DBEdit15"), QStringLiteral("MaxL")), label(QStringLiteral("Label106"))}));
+    max->addRow(caption(Msg::UpperCaption), fieldEdit(QStringLiteral("DBEdit16"), QStringLiteral("MaxU")));
     auto *panel32 = panel(QStringLiteral("Panel32"), max);
     auto *panel24Layout = new QVBoxLayout;
     panel24Layout->addWidget(panel32);
 
     auto *conversion = new QFormLayout;
-    conversion->addRow(QStringLiteral("Umwertung"), lookupCombo(QStringLiteral("DBLookupComboBox20"), QStringLiteral("LookY3Type")));
+    conversion->addRow(caption(TextSlot::ConversionCaption), lookupCombo(QStringLiteral("DBLookupComboBox20"), QStringLiteral("LookY3Type")));
     conversion->addRow(link(QStringLiteral("scLinkLabel6"), [this] {
         m_plans.edit();
         for (const char *f : {"YaxTypeCode", "MidL", "MidU"})
             m_plans.setValue(QString::fromLatin1(f), QVariant());
         m_plans.post();
     }));
-    conversion->addRow(QStringLiteral("oben"), fieldEdit(QStringLiteral("DBEdit11"), QStringLiteral("MidU")));
-    conversion->addRow(QStringLiteral("unten"), fieldEdit(QStringLiteral("DBEdit12"), QStringLiteral("MidL")));
+    conversion->addRow(caption(Msg::UpperCaption), fieldEdit(QStringLiteral("DBEdit11"), QStringLiteral("MidU")));
+    conversion->addRow(caption(Msg::LowerCaption), fieldEdit(QStringLiteral("DBEdit12"), QStringLiteral("MidL")));
 
     auto *page = new QVBoxLayout;
     page->addWidget(panel23);
@@ -243,12 +241,12 @@ QWidget *TFMessArt::buildRightPanel()
             b->setChecked(true);
     });
     auto *motorForm = new QFormLayout;
-    motorForm->addRow(label(QStringLiteral("Label27")), rowWidget({speed.edit, speed.upDown}));
-    motorForm->addRow(label(QStringLiteral("Label54b"), QStringLiteral("Schritt")), m_motorStepEdit);
-    motorForm->addRow(QStringLiteral("Wartezeit"), fieldEdit(QStringLiteral("DBEdit10"), QStringLiteral("Int4")));
+    motorForm->addRow(label(QStringLiteral("Label54")), rowWidget({speed.edit, speed.upDown, label(QStringLiteral("Label27"))}));
+    motorForm->addRow(label(QStringLiteral("Label1")), m_motorStepEdit);
+    motorForm->addRow(caption(TextSlot::WaitingTime), fieldEdit(QStringLiteral("DBEdit10"), QStringLiteral("Int4")));
     motorForm->addRow(group(QStringLiteral("RadioGroupMessRichtung"), direction));
     auto *motorMM = panel(QStringLiteral("MotorMM"), motorForm);
-    auto *berger = panel(QStringLiteral("Panel3Berger"), row({label(QStringLiteral("LabelProgram"), QStringLiteral("Programm")),
+    auto *berger = panel(QStringLiteral("Panel3Berger"), row({label(QStringLiteral("LabelProgram"), Msg::ProgramCaption),
                                                                program.edit, program.upDown}));
     auto *motor = new QVBoxLayout;
     motor->addWidget(panel(QStringLiteral("Panel8"), row({optionControl(Option::SetLimitsInDevice)})));
@@ -274,6 +272,7 @@ QWidget *TFMessArt::buildRightPanel()
         auto *button = new QToolButton;
         button->setObjectName(QString::fromLatin1(image));
         button->setText(QStringLiteral("?"));
+        m_helpButtons.push_back(button);
         const int page = image == QByteArray("Image3") ? 1 : image == QByteArray("Image5") ? 2 : 3;
         connect(button, &QToolButton::clicked, this, [this, page] { emit helpRequested(page); });
         help->addWidget(button);
@@ -314,10 +313,10 @@ QWidget *TFMessArt::buildGridPanel()
         tool(QStringLiteral("NavLast"), QStringLiteral(">|"), [this] { if (FormCloseQuery()) m_plans.last(); }),
         tool(QStringLiteral("NavCancel"), QStringLiteral("X"), [this] { m_plans.cancel(); })})
         buttons->addWidget(b);
-    auto *bar = row({tool(QStringLiteral("BitBtn1"), QStringLiteral("neu"), [this] { BitBtn1Click(); }), navigator,
-                     tool(QStringLiteral("ToolButton3"), QStringLiteral("löschen"), [this] { ToolButton3Click(); }),
-                     tool(QStringLiteral("ToolButton2"), QStringLiteral("drucken"), [this] { ToolButton2Click(); }),
-                     tool(QStringLiteral("BtBack"), QStringLiteral("zurück"), [this] { ToolButton1Click(); })});
+    auto *bar = row({tool(QStringLiteral("BitBtn1"), QString(), [this] { BitBtn1Click(); }), navigator,
+                     tool(QStringLiteral("ToolButton3"), QString(), [this] { ToolButton3Click(); }),
+                     tool(QStringLiteral("ToolButton2"), QString(), [this] { ToolButton2Click(); }),
+                     tool(QStringLiteral("BtBack"), QString(), [this] { ToolButton1Click(); })});
     auto *layout = new QVBoxLayout;
     layout->addLayout(bar);
     layout->addWidget(m_grid);

@@ -3,6 +3,7 @@
 #include "motorunittexts.h"
 
 #include "globals.h"
+#include "textslots.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -15,9 +16,9 @@ namespace {
 using Change = MotorUnitTexts::Change;
 using What = Change::What;
 
-QString bracketed(int slot)
+QString bracketed(TextSlot slot)
 {
-    return "[" + globals::dictText(slot) + "]";
+    return "[" + uiText(slot) + "]";
 }
 
 Change text(const char *control, const QString &value) { return {QString::fromLatin1(control), What::Text, value}; }
@@ -31,36 +32,36 @@ std::vector<Change> MotorUnitTexts::changes(const Mode &mode)
     std::vector<Change> out;
     if (mode.angle) {
         if (mode.motorType == 0) {
-            out.push_back(text("Label31", globals::dictText(427)));
+            out.push_back(text("Label31", uiText(TextSlot::AccelerationCaption)));
             for (const char *control : {"Label31", "Edit4", "UpDown4"})
                 out.push_back(visible(control, true));
             for (const char *control : {"Label110", "Label133", "Label111"})
-                out.push_back(text(control, bracketed(621)));
+                out.push_back(text(control, bracketed(TextSlot::AngleSpeedUnit)));
         }
         if (mode.motorType == 5)
-            out.push_back(text("Label110", bracketed(576)));
-        out.push_back(text("Label1", globals::dictText(428)));
+            out.push_back(text("Label110", bracketed(TextSlot::RpmUnit)));
+        out.push_back(text("Label1", uiText(TextSlot::AngleCaption)));
         out.push_back(picture("Image6", "r.bmp"));
         out.push_back(picture("Image7", "l.bmp"));
-        out.push_back(text("RadioGroupMessRichtung0", globals::dictText(438)));
-        out.push_back(text("RadioGroupMessRichtung1", globals::dictText(439)));
-        out.push_back({QStringLiteral("RadioGroupMessRichtung"), What::Hint, globals::dictText(480)});
+        out.push_back(text("RadioGroupMessRichtung0", uiText(TextSlot::ClockwiseDirection)));
+        out.push_back(text("RadioGroupMessRichtung1", uiText(TextSlot::CounterClockwiseDirection)));
+        out.push_back({QStringLiteral("RadioGroupMessRichtung"), What::Hint, uiText(TextSlot::RotationDirectionHint)});
         return out;
     }
-    out.push_back(text("Label27", bracketed(619)));
-    out.push_back(text("RadioGroupMessRichtung0", globals::dictText(280)));
-    out.push_back(text("RadioGroupMessRichtung1", globals::dictText(281)));
+    out.push_back(text("Label27", bracketed(TextSlot::SpeedUnitMmPerMin)));
+    out.push_back(text("RadioGroupMessRichtung0", uiText(TextSlot::LeftDirection)));
+    out.push_back(text("RadioGroupMessRichtung1", uiText(TextSlot::RightDirection)));
     if (mode.motorType != 0) {
         for (const char *control : {"Label31", "Edit4", "UpDown4"})
             out.push_back(visible(control, false));
         for (const char *control : {"Label110", "Label133"})
-            out.push_back(text(control, bracketed(622)));
+            out.push_back(text(control, bracketed(TextSlot::TravelSpeedUnit)));
         const QString range = QStringLiteral(" ( %1 - %2 ) ").arg(mode.speedMin).arg(mode.speedMax);
         for (const char *control : {"Label1101", "Label1331"})
             out.push_back(text(control, range));
         out.push_back(visible("Label111", false));
     }
-    out.push_back(text("Label1", globals::dictText(278)));
+    out.push_back(text("Label1", uiText(TextSlot::TravelCaption)));
     out.push_back(picture("Image6", "u.bmp"));
     out.push_back(picture("Image7", "d.bmp"));
     return out;

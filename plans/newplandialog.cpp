@@ -3,6 +3,7 @@
 
 #include "globals.h"
 #include "planrecords.h"
+#include "textslots.h"
 #include "userdialogs.h"
 
 #include <QGuiApplication>
@@ -14,18 +15,6 @@
 
 namespace {
 
-// UI text slots of the dialog.
-namespace texts {
-enum Slot : int {
-    FreshButton = 85,
-    CopyButton = 86,
-    WindowTitle = 91,
-    NameHint = 168,
-    NameMissing = 257,
-    CopyHint = 360,
-};
-} // namespace texts
-
 } // namespace
 
 NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m_plans(plans)
@@ -34,10 +23,10 @@ NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setMaxLength(40);
-    m_fresh = new QPushButton(QStringLiteral("alle Felder neu eingeben"));
+    m_fresh = new QPushButton;
     m_fresh->setObjectName(QStringLiteral("Panel2"));
     m_fresh->setAutoDefault(false);
-    m_copy = new QPushButton(QStringLiteral("Inhalte übernehmen"));
+    m_copy = new QPushButton;
     m_copy->setObjectName(QStringLiteral("Panel1"));
     m_copy->setAutoDefault(false);
     connect(m_fresh, &QPushButton::clicked, this, &NewPlanDialog::Panel2Click);
@@ -53,11 +42,11 @@ NewPlanDialog::NewPlanDialog(Table &plans, QWidget *parent) : QDialog(parent), m
 
 void NewPlanDialog::showEvent(QShowEvent *event)
 {
-    setWindowTitle(globals::dictText(texts::WindowTitle));
-    m_fresh->setText(globals::dictText(texts::FreshButton));
-    m_copy->setText(globals::dictText(texts::CopyButton));
-    m_copy->setToolTip(globals::dictText(texts::CopyHint));
-    m_name->setToolTip(globals::dictText(texts::NameHint));
+    setWindowTitle(uiText(TextSlot::NewPlanTitle));
+    m_fresh->setText(uiText(TextSlot::FreshPlanButton));
+    m_copy->setText(uiText(TextSlot::CopyPlanButton));
+    m_copy->setToolTip(uiText(TextSlot::CopyPlanHint));
+    m_name->setToolTip(uiText(TextSlot::NewPlanNameHint));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);
@@ -79,7 +68,7 @@ bool NewPlanDialog::IDTest()
     if (name.isEmpty())
         return false;
     if (PlanRecords::nameTaken(m_plans, name)) {
-        showMessage(globals::dictText(texts::NameMissing));
+        showMessage(uiText(TextSlot::NameInUse));
         return false;
     }
     return true;

@@ -16,7 +16,7 @@ public:
     NewPlanDialog(Table &plans, QWidget *parent = nullptr);
 
     // True when the name in Edit1 is not empty and no plan has it (exact, case-sensitive);
-    // a taken name shows UI text 257.
+    // a taken name shows the message NameInUse.
     bool IDTest();
     // "alle Felder neu eingeben": a new plan with default values (left pending).
     void Panel2Click();

@@ -2,7 +2,9 @@
 #include "plancard.h"
 
 #include "globals.h"
+#include "messages.h"
 #include "planoptions.h"
+#include "textslots.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,31 +18,31 @@ namespace {
 
 // Settings printed on the card: caption and the plan field or lookup shown.
 struct CardField {
-    const char *caption;
+    TextRef caption;
     const char *field;
 };
-constexpr CardField kFields[] = {
-    {.caption = "Ablauf", .field = "LookAblauf"},
-    {.caption = "Kurven", .field = "Reihen"},
-    {.caption = "Größe X", .field = "LookXType"},
-    {.caption = "Einheit X", .field = "LookXScale"},
-    {.caption = "Beschriftung X", .field = "TextGraphX"},
-    {.caption = "Größe Y", .field = "LookYType"},
-    {.caption = "Einheit Y", .field = "LookYScale"},
-    {.caption = "Beschriftung Y", .field = "TextGraphY"},
-    {.caption = "Schritt", .field = "Step"},
-    {.caption = "Geschwindigkeit", .field = "Speed"},
-    {.caption = "Umkehr %", .field = "Prozent"},
-    {.caption = "Max. unten", .field = "MaxL"},
-    {.caption = "Max. oben", .field = "MaxU"},
-    {.caption = "Start Kraft", .field = "StartKraft"},
-    {.caption = "Start Weg", .field = "StartWeg"},
-    {.caption = "Start Zeit", .field = "StartZeit"},
-    {.caption = "Stopp Kraft", .field = "StopKraft"},
-    {.caption = "Stopp Weg", .field = "StopWeg"},
-    {.caption = "Stopp Zeit", .field = "StopZeit"},
-    {.caption = "Min. Werte", .field = "MinWerte"},
-    {.caption = "Max. Werte", .field = "MaxWerte"},
+const CardField kFields[] = {
+    {.caption = TextSlot::RunModeCaption, .field = "LookAblauf"},
+    {.caption = TextSlot::CurvesCaption, .field = "Reihen"},
+    {.caption = TextSlot::QuantityXCaption, .field = "LookXType"},
+    {.caption = Msg::UnitXCaption, .field = "LookXScale"},
+    {.caption = Msg::AxisTitleXCaption, .field = "TextGraphX"},
+    {.caption = TextSlot::QuantityYCaption, .field = "LookYType"},
+    {.caption = Msg::UnitYCaption, .field = "LookYScale"},
+    {.caption = Msg::AxisTitleYCaption, .field = "TextGraphY"},
+    {.caption = Msg::StepWidthCaption, .field = "Step"},
+    {.caption = TextSlot::SpeedCaption, .field = "Speed"},
+    {.caption = TextSlot::ReversalCaption, .field = "Prozent"},
+    {.caption = Msg::MaxLowerCaption, .field = "MaxL"},
+    {.caption = Msg::MaxUpperCaption, .field = "MaxU"},
+    {.caption = Msg::StartForce, .field = "StartKraft"},
+    {.caption = Msg::StartTravel, .field = "StartWeg"},
+    {.caption = Msg::StartTime, .field = "StartZeit"},
+    {.caption = Msg::StopForce, .field = "StopKraft"},
+    {.caption = Msg::StopTravel, .field = "StopWeg"},
+    {.caption = Msg::StopTime, .field = "StopZeit"},
+    {.caption = Msg::MinValues, .field = "MinWerte"},
+    {.caption = Msg::MaxValues, .field = "MaxWerte"},
 };
 
 QString text(const QVariant &v)
@@ -57,11 +59,11 @@ QString directionText(const QVariant &direction)
     const bool angle = globals::isSet(globals::AngleMode);
     if (!direction.isNull()) {
         if (direction.toInt() == -1)
-            return globals::DictText[angle ? 439 : 280];
+            return uiText(angle ? TextSlot::CounterClockwiseDirection : TextSlot::LeftDirection);
         if (direction.toInt() == 1)
-            return globals::DictText[angle ? 438 : 281];
+            return uiText(angle ? TextSlot::ClockwiseDirection : TextSlot::RightDirection);
     }
-    return QStringLiteral("links/rechts");
+    return msgText(Msg::DirectionUnset);
 }
 
 // Millimetres to device pixels.
@@ -107,13 +109,13 @@ void paintCard(QPainter &p, const Mm &mm, const PlanCard::Data &d)
     };
     for (const PlanCard::Row &r : d.rows)
         row(r.caption, r.value);
-    row(d.graphSaveCaption, d.graphSave ? QStringLiteral("ja") : QStringLiteral("nein"));
-    row(d.zeroXCaption, d.zeroX ? QStringLiteral("ja") : QStringLiteral("nein"));
+    row(d.graphSaveCaption, d.graphSave ? d.yes : d.no);
+    row(d.zeroXCaption, d.zeroX ? d.yes : d.no);
     row(QString(), d.direction);
 
     y += 3;
     p.drawText(mm.rect(left, y, captionWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Bemerkung"));
+               d.remarkCaption);
     y += rowHeight;
     const QRectF remarkBox = mm.rect(left, y, width, 250 - y);
     p.drawText(remarkBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.remark);
@@ -135,13 +137,16 @@ void setUpA4(QPagedPaintDevice &device)
 PlanCard::Data PlanCard::fromPlan(const FieldReader &field, const PlanOptions &options)
 {
     Data d;
-    d.title = QStringLiteral("PRÜFPLANKARTE");
+    d.title = msgText(Msg::PlanCardTitle);
+    d.yes = msgText(Msg::Yes);
+    d.no = msgText(Msg::No);
+    d.remarkCaption = uiText(TextSlot::RemarkCaption);
     d.planName = text(field("Bezeichnung"));
     for (const CardField &f : kFields)
-        d.rows.append({QString::fromUtf8(f.caption), text(field(f.field))});
-    d.graphSaveCaption = globals::DictText[0];
+        d.rows.append({f.caption.text(), text(field(f.field))});
+    d.graphSaveCaption = uiText(TextSlot::GraphSaveOption);
     d.graphSave = options.checked(PlanOptions::Option::GraphSave);
-    d.zeroXCaption = globals::DictText[132];
+    d.zeroXCaption = uiText(TextSlot::ZeroTravelOption);
     d.zeroX = options.checked(PlanOptions::Option::WegNullen);
     d.direction = directionText(field("MessRichtung"));
     d.remark = text(field("Bemerkung"));

@@ -25,7 +25,7 @@ public:
     };
 
     struct Data {
-        QString title;           // "PRÜFPLANKARTE"
+        QString title;
         QString planName;
         QList<Row> rows;         // settings, in printing order
         QString graphSaveCaption;
@@ -34,6 +34,9 @@ public:
         bool zeroX = false;
         QString direction;       // direction text by MessRichtung and motor mode
         QString remark;
+        QString remarkCaption;
+        QString yes;             // the words for a set and an unset option
+        QString no;
         QString printedAt;       // print date and time
         QString footer;          // company text * application title
     };

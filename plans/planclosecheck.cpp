@@ -3,6 +3,7 @@
 #include "planclosecheck.h"
 
 #include "globals.h"
+#include "messages.h"
 #include "planoptions.h"
 
 #include <array>
@@ -19,16 +20,16 @@ bool isEmpty(const QVariant &v)
 // Lookups that must show a text.
 struct Required {
     const char *lookup;
-    int slot;
+    TextSlot message;
     const char *control;
     int flashes;
 };
 constexpr Required kRequired[] = {
-    {.lookup = "LookAblauf", .slot = 246, .control = "DBLookupComboBox7", .flashes = 5},
-    {.lookup = "LookYType", .slot = 447, .control = "DBLookupComboBox1", .flashes = 5},
-    {.lookup = "LookYScale", .slot = 447, .control = "DBLookupComboBox2", .flashes = 5},
-    {.lookup = "LookXType", .slot = 447, .control = "DBLookupComboBox3", .flashes = 2},
-    {.lookup = "LookXScale", .slot = 447, .control = "DBLookupComboBox4", .flashes = 5},
+    {.lookup = "LookAblauf", .message = TextSlot::ChooseRunMode, .control = "DBLookupComboBox7", .flashes = 5},
+    {.lookup = "LookYType", .message = TextSlot::ChooseQuantityAndUnit, .control = "DBLookupComboBox1", .flashes = 5},
+    {.lookup = "LookYScale", .message = TextSlot::ChooseQuantityAndUnit, .control = "DBLookupComboBox2", .flashes = 5},
+    {.lookup = "LookXType", .message = TextSlot::ChooseQuantityAndUnit, .control = "DBLookupComboBox3", .flashes = 2},
+    {.lookup = "LookXScale", .message = TextSlot::ChooseQuantityAndUnit, .control = "DBLookupComboBox4", .flashes = 5},
 };
 
 // Active windows need an upper limit strictly above the lower one.
@@ -57,7 +58,7 @@ constexpr Frame kFrames[] = {
     {Option::CheckF4, {"F4x1", "F4x2", "F4y1", "F4y2"}, {"EditFx7", "EditFx8", "EditFy7", "EditFy8"}},
 };
 
-PlanCloseCheck::Failure fail(int slot, const QString &control = {}, int flashes = 0)
+PlanCloseCheck::Failure fail(TextSlot slot, const QString &control = {}, int flashes = 0)
 {
     return {.slot = slot, .suffix = {}, .badText = {}, .control = control, .flashes = flashes};
 }
@@ -74,29 +75,29 @@ std::optional<PlanCloseCheck::Failure> checkFields(const PlanCloseCheck::Input &
 {
     for (const Required &r : kRequired) {
         if (isEmpty(in.field(r.lookup)))
-            return fail(r.slot, r.control, r.flashes);
+            return fail(r.message, r.control, r.flashes);
     }
     if (in.motorConnected && isEmpty(in.field("Step")))
-        return fail(247, "DBEdit2", 5);
+        return fail(TextSlot::EnterStepWidth, "DBEdit2", 5);
     if (isEmpty(in.field("Num3")))
         result.setCyclesToOne = true;
     if (isEmpty(in.field("Int2")) || isEmpty(in.field("Int3")))
-        return fail(249);
+        return fail(TextSlot::EnterCycleValues);
     for (const Window &w : kWindows) {
         if (in.options->checked(w.option)
             && !(in.field(w.upper).toDouble() > in.field(w.lower).toDouble()))
-            return fail(572, w.control);
+            return fail(TextSlot::UpperLimitTooLow, w.control);
     }
 
     const QString cycleMaxText = result.setCyclesToOne ? QStringLiteral("1") : in.cycleMaxText;
     const auto keep = wholeNumber(in.cycleKeepText);
     if (!keep)
-        return PlanCloseCheck::Failure{.slot = -1, .suffix = {}, .badText = in.cycleKeepText, .control = "Edit1", .flashes = 0};
+        return PlanCloseCheck::Failure{.slot = {}, .suffix = {}, .badText = in.cycleKeepText, .control = "Edit1", .flashes = 0};
     const auto cycles = wholeNumber(cycleMaxText);
     if (!cycles)
-        return PlanCloseCheck::Failure{.slot = -1, .suffix = {}, .badText = cycleMaxText, .control = "DBEditZyklusMax", .flashes = 0};
+        return PlanCloseCheck::Failure{.slot = {}, .suffix = {}, .badText = cycleMaxText, .control = "DBEditZyklusMax", .flashes = 0};
     if (*keep > *cycles)
-        return fail(198);
+        return fail(TextSlot::CycleKeepTooHigh);
 
     for (int f = 0; f < 4; ++f) {
         const Frame &frame = kFrames[f];
@@ -104,14 +105,14 @@ std::optional<PlanCloseCheck::Failure> checkFields(const PlanCloseCheck::Input &
             continue;
         for (int c = 0; c < 4; ++c) {
             if (isEmpty(in.field(frame.fields[c]))) {
-                PlanCloseCheck::Failure failure = fail(420, frame.controls[c], 5);
+                PlanCloseCheck::Failure failure = fail(TextSlot::FrameCornerMissing, frame.controls[c], 5);
                 failure.suffix = QStringLiteral(" (%1)").arg(f + 1);
                 return failure;
             }
         }
     }
     if (in.options->checked(Option::ProzentMax1YN) && in.field("ProzentMax1").toDouble() == 0.0)
-        return fail(585);
+        return fail(TextSlot::PercentMissing);
     return std::nullopt;
 }
 
@@ -119,9 +120,9 @@ std::optional<PlanCloseCheck::Failure> checkFields(const PlanCloseCheck::Input &
 
 QString PlanCloseCheck::Failure::message() const
 {
-    if (slot < 0)
+    if (!slot)
         return conversionErrorText(badText);
-    return globals::DictText[slot] + suffix;
+    return uiText(*slot) + suffix;
 }
 
 PlanCloseCheck::Result PlanCloseCheck::run(const Input &input)
@@ -134,5 +135,5 @@ PlanCloseCheck::Result PlanCloseCheck::run(const Input &input)
 
 QString PlanCloseCheck::conversionErrorText(const QString &text)
 {
-    return QStringLiteral("'%1' is not a valid integer value.").arg(text);
+    return msgText(Msg::NotAnInteger).arg(text);
 }

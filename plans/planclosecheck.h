@@ -3,6 +3,8 @@
 // and ends the checks. Pure logic over the plan's fields and the option model.
 #pragma once
 
+#include "textslots.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -26,7 +28,7 @@ public:
     };
 
     struct Failure {
-        int slot = -1;           // UI text slot of the message; -1 = conversion error
+        std::optional<TextSlot> slot;  // the message; none = conversion error
         QString suffix;          // appended to the slot's text (" (3)" for frame 3)
         QString badText;         // the text that did not convert (conversion errors)
         QString control;         // objectName of the control to flash or focus; empty = none

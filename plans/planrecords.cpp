@@ -3,23 +3,13 @@
 
 #include "globals.h"
 #include "table.h"
+#include "textslots.h"
 #include "userdialogs.h"
 
 namespace {
 
 const QString kKey = QStringLiteral("Code");
 const QString kName = QStringLiteral("Bezeichnung");
-
-// UI text slots of the delete questions.
-namespace texts {
-enum Slot : int {
-    DeleteTitle = 450,
-    DeleteWarning1 = 451,
-    DeleteWarning2 = 452,
-    DeleteWarning3 = 453,
-    DeleteConfirm = 454,
-};
-} // namespace texts
 
 } // namespace
 
@@ -64,10 +54,11 @@ bool PlanRecords::deleteCurrentPlan(Table &plans)
 {
     if (plans.isEmpty())
         return false;
-    const QString first = globals::dictText(texts::DeleteTitle) + "\n\n" + globals::dictText(texts::DeleteWarning1) + globals::dictText(texts::DeleteWarning2) + globals::dictText(texts::DeleteWarning3);
+    const QString first = uiText(TextSlot::DeletePlanQuestion) + "\n\n" + uiText(TextSlot::DeletePlanWarning1) + uiText(TextSlot::DeletePlanWarning2)
+                          + uiText(TextSlot::DeletePlanWarning3);
     if (!askYesNo(first))
         return false;
-    if (!askYesNo(globals::dictText(texts::DeleteTitle) + "\n" + globals::dictText(texts::DeleteConfirm)))
+    if (!askYesNo(uiText(TextSlot::DeletePlanQuestion) + "\n" + uiText(TextSlot::DeletePlanConfirm)))
         return false;
     return plans.remove();
 }

@@ -79,7 +79,7 @@ CurveStatistics MakeStat(std::span<const CurvePoint> points, int reihen, double 
     CurveStatistics stats;
     if (points.size() < 2) {
         stats.fields = SetStatToZero();
-        stats.messageSlots = {SlotTooFewPoints};
+        stats.messageSlots = {TextSlot::StatisticsReset};
         return stats;
     }
     const auto n = double(points.size());
@@ -107,7 +107,7 @@ CurveStatistics MakeStat(std::span<const CurvePoint> points, int reihen, double 
             std::erase_if(stats.fields, [&zero](const StatField &f) { return f.name == zero.name; });
             stats.fields.push_back(zero);
         }
-        stats.messageSlots = {SlotStatisticsFailed, SlotTooFewPoints};
+        stats.messageSlots = {TextSlot::StatisticsFailed, TextSlot::StatisticsReset};
         return stats;
     }
     stats.outcome = CurveStatistics::Outcome::Computed;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "curvepoint.h"
+#include "textslots.h"
 
 #include <QList>
 #include <QString>
@@ -21,23 +22,19 @@ struct StatField {
 struct CurveStatistics {
     enum class Outcome {
         Computed,      // the figures were computed
-        TooFewPoints,  // fewer than 2 points: the statistics were reset (message slot 51)
-        ZeroMean,      // mean of 0: figures written, then reset (slots 52, then 51)
+        TooFewPoints,  // fewer than 2 points: the statistics were reset (StatisticsReset)
+        ZeroMean,      // mean of 0: figures written, then reset (StatisticsFailed, StatisticsReset)
     };
     Outcome outcome = Outcome::TooFewPoints;
     // The fields to write, in writing order, each with its final value (a field reset after
     // the computation appears once, with 0). Fields not listed keep their stored value.
     std::vector<StatField> fields;
-    // UI text slots to show, in order: 52 as a warning, 51 as a plain message.
-    QList<int> messageSlots;
+    // UI texts to show, in order: StatisticsFailed as a warning, StatisticsReset plainly.
+    QList<TextSlot> messageSlots;
 
     // The value written to `name`; nothing when the field is not written.
     std::optional<double> value(const QString &name) const;
 };
-
-// UI text slots of the statistics messages.
-inline constexpr int SlotTooFewPoints = 51;
-inline constexpr int SlotStatisticsFailed = 52;
 
 // Takes `v` to two decimals, a half going to the even neighbour.
 double roundTo2Decimals(double v);

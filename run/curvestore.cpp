@@ -120,7 +120,7 @@ bool insertPoints(Database &db, const MeasurementKey &key, const MeasuredValueBu
 {
     sqlite3_stmt *stmt = db.prepared(InsertSql);
     if (!stmt) {
-        db.setError(InsertSql);
+        db.setError();
         return false;
     }
     sqlite3_bind_double(stmt, 1, key.mainId);
@@ -139,7 +139,7 @@ bool insertPoints(Database &db, const MeasurementKey &key, const MeasuredValueBu
         }
         const bool done = sqlite3_step(stmt) == SQLITE_DONE;
         if (!done)
-            db.setError(InsertSql);
+            db.setError();
         sqlite3_reset(stmt);
         if (!done)
             return false;
@@ -158,7 +158,7 @@ bool pasteInSavepoint(Database &db, const MeasurementKey &key, const MeasuredVal
     const QString error = db.lastError();
     db.execute(QStringLiteral("ROLLBACK TO \"paste\""));
     db.execute(QStringLiteral("RELEASE \"paste\""));
-    db.setError(error);
+    db.restoreError(error);
     return false;
 }
 
@@ -175,7 +175,7 @@ bool pasteInTransaction(Database &db, const MeasurementKey &key, const MeasuredV
     const QString error = db.lastError();
     db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
     if (!ok)
-        db.setError(error);
+        db.restoreError(error);
     return ok;
 }
 
@@ -206,7 +206,7 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key)
         curve.points.push_back(point);
     }
     if (rc != SQLITE_DONE)
-        db.setError(PointsSql);
+        db.setError();
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     curve.ok = rc == SQLITE_DONE;
@@ -229,13 +229,13 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
     if (!Database::bindAll(stmt, params) || sqlite3_bind_double(stmt, n + 1, key.mainId) != SQLITE_OK
         || sqlite3_bind_int64(stmt, n + 2, key.lnr) != SQLITE_OK
         || sqlite3_bind_pointer(stmt, n + 3, &collector, CollectorType, nullptr) != SQLITE_OK) {
-        db.setError(sql);
+        db.setError();
         sqlite3_clear_bindings(stmt);
         return curve;
     }
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
-        db.setError(sql);
+        db.setError();
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)

@@ -9,6 +9,7 @@
 #include "formtaster5.h"
 #include "globals.h"
 #include "heidenhain6.h"
+#include "messages.h"
 #include "serialline.h"
 #include "table.h"
 
@@ -62,8 +63,8 @@ QString DriverInstruments::failure(int channel) const
     if (port && !port->errorString().isEmpty())
         return port->errorString();
     if (port && !port->isOpen())
-        return QStringLiteral("COM %1: port not open").arg(portOf(channel));
-    return QStringLiteral("COM %1: no reading").arg(portOf(channel));
+        return msgText(Msg::PortNotOpen).arg(portOf(channel));
+    return msgText(Msg::NoReading).arg(portOf(channel));
 }
 
 void DriverInstruments::setCancelled(int channel, bool on)
@@ -120,7 +121,7 @@ void DriverInstruments::resumeListening(int channel)
 
 QString DriverInstruments::describe(int channel) const
 {
-    return QStringLiteral("%1: device %2, COM %3")
+    return msgText(Msg::ChannelDevice)
         .arg(channel == ChannelA ? QStringLiteral("A") : QStringLiteral("B"))
         .arg(codeOf(channel))
         .arg(portOf(channel));

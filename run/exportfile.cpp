@@ -1,5 +1,6 @@
 #include "exportfile.h"
 
+#include "messages.h"
 #include "safefilewriter.h"
 
 #include <QFile>
@@ -22,9 +23,7 @@ QString writeAll(QFileDevice &file, const QByteArray &bytes)
     errno = 0;
     if (file.write(bytes) == bytes.size())
         return {};
-    if (errno != 0)
-        return qt_error_string(errno);
-    return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the data could not be written completely");
+    return SafeFileWriter::reasonFor(errno, file.error() != QFileDevice::NoError ? file.errorString() : QString());
 }
 
 } // namespace
@@ -39,9 +38,10 @@ QString append(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.exists())
-        return failure(path, QStringLiteral("the file does not exist"));
+        return failure(path, msgText(Msg::ReasonFileMissing));
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return failure(path, file.errorString());
+        return failure(path, SafeFileWriter::reasonFor(errno, file.errorString()));
     const qint64 oldSize = file.size();
     const QString why = writeAll(file, bytes);
     if (why.isEmpty())

@@ -1,13 +1,16 @@
 #include "fauflistmessungen.h"
 
 #include "bididbnavigator.h"
+#include "controlhint.h"
 #include "fieldbinding.h"
 #include "formmain.h"
 #include "globals.h"
 #include "measurementbookmarks.h"
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
+#include "messages.h"
 #include "navigatorhints.h"
+#include "plaintext.h"
 #include "reserveoptions.h"
 #include "rights.h"
 #include "table.h"
@@ -36,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -78,10 +82,29 @@ constexpr std::array<MainResult, 7> MainResults{{
 struct StatCaption {
     const char *field;
     const char *caption;
-    int slot;
+    TextSlot standard;
 };
-constexpr std::array<StatCaption, 3> StatCaptions{{{"Max", "LabMax", 106}, {"Min", "LabMin", 105},
-                                                  {"Mittelwert", "LabMid", 107}}};
+constexpr std::array<StatCaption, 3> StatCaptions{{{"Max", "LabMax", TextSlot::MaxCaption},
+                                                  {"Min", "LabMin", TextSlot::MinCaption},
+                                                  {"Mittelwert", "LabMid", TextSlot::MeanCaption}}};
+// Captions (none: the caption is a symbol or name that stays) and hints of the tool buttons.
+struct ToolText {
+    const char *name;
+    std::optional<Msg> caption;
+    TextRef hint;
+    bool namedByHint = false;  // the caption is a file type, not a name of the command
+};
+const ToolText ToolTexts[] = {
+    {"ToolButtonStop", {}, TextSlot::MotorStopButtonHint},
+    {"ToolButtonZero", {}, TextSlot::MotorZeroButtonHint},
+    {"SpeedButton5", {}, TextSlot::DeleteMeasurementHint},
+    {"SpeedButton4", {}, Msg::ExportMeasurementsHint, true},
+    {"SpeedButton1", Msg::ListExportCaption, Msg::ListExportHint},
+    {"SpeedButton2", Msg::BatchViewCaption, Msg::BatchViewHint},
+    {"SpeedButton3", Msg::OverlayCaption, Msg::OverlayHint},
+    {"SpeedButton8", Msg::CurveAnalysisCaption, Msg::CurveAnalysisHint},
+};
+
 constexpr std::array<std::pair<const char *, const char *>, 4> SwitchCaptions{
     {{"Ein", "LabEinY"}, {"Aus", "LabAusY"}, {"Einx", "LabEinX"}, {"Ausx", "LabAusX"}}};
 
@@ -210,12 +233,11 @@ void TFAuflistMessungen::buildWindow()
     bar->addWidget(DBNavigator);
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
-    connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this,
-            &TFAuflistMessungen::SpeedButton4Click);
+    connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
     // The list export, batch view, multi-curve overlay and single-curve analysis come with
     // the evaluation windows; until then their buttons stay disabled.
     for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8"})
-        addButton(bar, name, QString::fromLatin1(name).right(1))->setEnabled(false);
+        addButton(bar, name, {})->setEnabled(false);
     fields->addRow(bar);
     top->addLayout(fields, 1);
     layout->addLayout(top);
@@ -351,9 +373,9 @@ void TFAuflistMessungen::NeueMessrMessenClick()
 
 void TFAuflistMessungen::MessreiheDelClick()
 {
-    const QString question = globals::dictText(77) + QStringLiteral(": ")
+    const QString question = uiText(TextSlot::NumberCaption) + QStringLiteral(": ")
                              + DM->TStatMat->asText(QStringLiteral("MessungNr")) + QStringLiteral("     ")
-                             + globals::dictText(82);
+                             + uiText(TextSlot::MeasurementDeleteQuestion);
     if (!askYesNo(question) || !CheckRight(RightDelete))
         return;
     const bool refreshing = FormMain && FormMain->autoRefresh();
@@ -391,7 +413,7 @@ void TFAuflistMessungen::SpeedButton4Click()
     const QString proposal = QDir(globals::ExportDir)
                                  .filePath(MakeValidFileName(DM->Table1->asText(QStringLiteral("SkalaID")))
                                            + QStringLiteral(".xlsx"));
-    QString file = UserDialogs::instance().chooseSaveFile(globals::dictText(692), proposal,
+    QString file = UserDialogs::instance().chooseSaveFile(uiText(TextSlot::SaveFileTitle), proposal,
                                                           QStringLiteral("Excel (*.xlsx)"));
     if (file.isEmpty())
         return;
@@ -441,18 +463,18 @@ QString TFAuflistMessungen::planSummary(const Table &plan, bool withMeasuredSpee
     const Table &current = *DM->TabMessArt;
     const QChar cr(13);
     auto v = [&plan](const char *field) { return plan.asText(QString::fromLatin1(field)); };
-    QString text = globals::dictText(39).toUpper() + cr + cr + globals::dictText(93) + QStringLiteral(" : ")
+    QString text = uiText(TextSlot::PlanSummaryTitle).toUpper() + cr + cr + uiText(TextSlot::RunModeCaption) + QStringLiteral(" : ")
                    + current.asText(QStringLiteral("LookAblauf")) + cr
                    + QStringLiteral("X ") + current.asText(QStringLiteral("LookXScale")) + cr
                    + QStringLiteral("  Start: ") + v("StartWeg") + cr + QStringLiteral("  Stop: ") + v("StopWeg") + cr
                    + QStringLiteral("Y ") + current.asText(QStringLiteral("LookYScale")) + cr
                    + QStringLiteral("  Start: ") + v("StartKraft") + cr + QStringLiteral("  Stop: ") + v("StopKraft")
-                   + cr + cr + globals::dictText(287) + QStringLiteral(" : ") + v("Num3") + cr + cr;
+                   + cr + cr + uiText(TextSlot::CyclesCaption) + QStringLiteral(" : ") + v("Num3") + cr + cr;
     if (globals::isSet(globals::MotorConnected)) {
-        text += globals::dictText(426) + QStringLiteral(" : ") + v("Speed") + cr + cr + globals::dictText(427)
+        text += uiText(TextSlot::SpeedCaption) + QStringLiteral(" : ") + v("Speed") + cr + cr + uiText(TextSlot::AccelerationCaption)
                 + QStringLiteral(" : ") + v("MessTakt") + cr + cr;
         if (withMeasuredSpeed)
-            text += globals::dictText(426) + QStringLiteral(" : ") + v("ProzentMax1") + cr + cr;
+            text += uiText(TextSlot::SpeedCaption) + QStringLiteral(" : ") + v("ProzentMax1") + cr + cr;
     }
     return text;
 }
@@ -521,7 +543,7 @@ void TFAuflistMessungen::setFieldLabels()
             if (!planCaption.isEmpty())
                 m.setLabel(field, planCaption);
         } else {
-            m.setLabel(field, (planCaption.isEmpty() ? globals::dictText(c.slot) : planCaption) + yUnit);
+            m.setLabel(field, (planCaption.isEmpty() ? uiText(c.standard) : planCaption) + yUnit);
         }
     }
     for (const auto &[field, caption] : SwitchCaptions)
@@ -552,10 +574,17 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     }
     findChild<QLabel *>(QStringLiteral("LabelIDNummer"))->setText(DM->TStatMat->label(QStringLiteral("IDNummer")));
     findChild<QLabel *>(QStringLiteral("LabelBemerkung"))->setText(DM->Table1->label(QStringLiteral("Bemerk")));
-    findChild<QToolButton *>(QStringLiteral("SpeedButton5"))->setToolTip(globals::dictText(563));
-    EditBemerkung->setToolTip(globals::dictText(707));
+    for (const ToolText &tool : ToolTexts) {
+        auto *button = findChild<QToolButton *>(QLatin1String(tool.name));
+        if (tool.caption)
+            button->setText(msgText(*tool.caption));
+        setHintAndName(button, tool.hint.text(), tool.namedByHint ? tool.hint.text() : QString());
+    }
+    EditBemerkung->setToolTip(plaintext::hint(uiText(TextSlot::MeasurementRemarkHint)));
+    // The plan's summary replaces this hint once a plan is found (ColorMAx).
+    setHintAndName(ButtonStart, msgText(Msg::StartHint));
     SetNavigatorHints(*DBNavigator);
-    Messwerte1->setText(globals::dictText(564));
+    Messwerte1->setText(uiText(TextSlot::MeasuredValuesMenu));
     showProgramOptions();
     ColorMAx();
     QWidget::showEvent(event);

@@ -4,9 +4,11 @@
 #include "formmain.h"
 #include "globals.h"
 #include "lookupcombobox.h"
+#include "plaintext.h"
 #include "samplelimits.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "windowplacement.h"
 
 #include <QEvent>
@@ -252,9 +254,10 @@ void TFHeadText::setUpFrame()
     };
     std::for_each(Fields.begin(), Fields.end(), caption);
     std::for_each(OptionalFields.begin(), OptionalFields.end(), caption);
-    EditBemerk->setToolTip(globals::dictText(706));
+    setWindowTitle(samples.label(QStringLiteral("SkalaID")));
+    EditBemerk->setToolTip(plaintext::hint(uiText(TextSlot::SampleRemarkHint)));
     findChild<QWidget *>(QStringLiteral("DBLookupComboBox6"))
-        ->setToolTip(globals::dictText(188) + u'\r' + globals::dictText(612));
+        ->setToolTip(plaintext::hint(uiText(TextSlot::UnitCaption) + u'\n' + uiText(TextSlot::EditListHint)));
 }
 
 void TFHeadText::showEvent(QShowEvent *event)
@@ -266,7 +269,6 @@ void TFHeadText::showEvent(QShowEvent *event)
         setPalette(pal);
     }
     setUpFrame();
-    setWindowTitle(DM->Table1->label(QStringLiteral("SkalaID")));
     DBText1->setText(DM->Table1->asText(QStringLiteral("SkalaID")));
     showMemo();
     const bool measured = sampleMeasured();

@@ -25,7 +25,7 @@ public:
 
     // After the plan list closes: the sample's limits row takes the chosen plan's limits.
     void DBLookupComboBox5CloseUp();
-    // Colours and hints of the frame.
+    // Colours, captions, hints and title of the frame in the current language.
     void setUpFrame();
     // Shows the optional field panel `index` (0..4) with its caption and edit, or hides it.
     void showOptionalField(int index, bool shown);

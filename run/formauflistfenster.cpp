@@ -1,10 +1,12 @@
 #include "formauflistfenster.h"
 
+#include "controlhint.h"
 #include "fieldgridmodel.h"
 #include "globals.h"
 #include "samplelist.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "windowplacement.h"
 
 #include <QAction>
@@ -43,7 +45,7 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
     setObjectName(QStringLiteral("FormAuflistfenster"));
     auto *layout = new QVBoxLayout(this);
     auto *search = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("Suchen"), this);
+    Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -107,7 +109,9 @@ void TFormAuflistfenster::setUpFrame()
         DBGrid2->setColumnHidden(FirstOptionalColumn + i, !on);
     }
     m_model->setBackground(globals::ColumnColor);
-    Label1->setText(globals::dictText(81));
+    Label1->setText(uiText(TextSlot::SearchCaption));
+    setHintAndName(findChild<QToolButton *>(QStringLiteral("NavFirst")), uiText(TextSlot::NavigatorFirstHint));
+    setHintAndName(findChild<QToolButton *>(QStringLiteral("NavLast")), uiText(TextSlot::NavigatorLastHint));
     if (globals::FormColor.isValid()) {
         setAutoFillBackground(true);
         QPalette pal = palette();

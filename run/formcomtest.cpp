@@ -4,6 +4,7 @@
 #include "formcomtest.h"
 
 #include "globals.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 constexpr int ClientWidth = 488;
 constexpr int ClientHeight = 269;
-
-namespace Slot {
-constexpr int Caption = 42;
-constexpr int PointCaption = 77;
-constexpr int TimeCaption = 79;
-constexpr int StopButton = 83;
-constexpr int CycleCaption = 371;
-}
 
 QColor colourOf(RunColour colour)
 {
@@ -145,16 +138,16 @@ void TFormComTest::buildUi()
 void TFormComTest::FormShow(const Captions &captions)
 {
     m_panel8->setVisible(m_useCom2);
-    setWindowTitle(globals::dictText(Slot::Caption));
+    setWindowTitle(uiText(TextSlot::RunTitle));
     m_labelX->setText(captions.xType);
     m_labelY1->setText(captions.yType);
-    m_labelZeit->setText(globals::dictText(Slot::TimeCaption));
-    m_labelNr->setText(globals::dictText(Slot::PointCaption));
-    m_labelZyklus->setText(globals::dictText(Slot::CycleCaption));
+    m_labelZeit->setText(uiText(TextSlot::TimeCaption));
+    m_labelNr->setText(uiText(TextSlot::NumberCaption));
+    m_labelZyklus->setText(uiText(TextSlot::CycleCaption));
     m_staticText6->setText(QLatin1Char('[') + captions.yUnit + QLatin1Char(']'));
     m_staticText8->setText(QLatin1Char('[') + captions.xUnit + QLatin1Char(']'));
     m_dbText1->setText(QString::number(captions.stopWeg));
-    m_stopButton->setText(globals::dictText(Slot::StopButton));
+    m_stopButton->setText(uiText(TextSlot::StopButton));
     show();
     raise();
 }
@@ -204,9 +197,9 @@ void TFormComTest::StaticText7Click()
     close();
 }
 
-void TFormComTest::status(int slot, RunColour colour, const QString &suffix)
+void TFormComTest::status(TextSlot text, RunColour colour, const QString &suffix)
 {
-    m_statusBar->showMessage(globals::dictText(slot) + suffix);
+    m_statusBar->showMessage(uiText(text) + suffix);
     QPalette p = m_statusBar->palette();
     const QColor c = colourOf(colour);
     p.setColor(QPalette::Window, c.isValid() ? c : palette().color(QPalette::Button));
@@ -247,17 +240,17 @@ void TFormComTest::stopMarks(const RunStopMarks &marks)
     if (marks.count) setTextColour(m_label1, Qt::red);
 }
 
-void TFormComTest::message(int slot, const QString &detail)
+void TFormComTest::message(std::optional<TextSlot> text, const QString &detail)
 {
-    QString text = slot >= 0 ? globals::dictText(slot) : QString();
+    QString shown = text ? uiText(*text) : QString();
     if (!detail.isEmpty())
-        text = text.isEmpty() ? detail : text + QLatin1Char('\n') + detail;
-    showWarning(text);
+        shown = shown.isEmpty() ? detail : shown + QLatin1Char('\n') + detail;
+    showWarning(shown);
 }
 
-bool TFormComTest::askYesNo(int slot)
+bool TFormComTest::askYesNo(TextSlot question)
 {
-    return ::askYesNo(globals::dictText(slot));
+    return ::askYesNo(uiText(question));
 }
 
 void TFormComTest::keyPressEvent(QKeyEvent *event)

@@ -45,13 +45,13 @@ public:
     void StaticText7Click();
 
     // RunPanel
-    void status(int slot, RunColour colour, const QString &suffix) override;
+    void status(TextSlot text, RunColour colour, const QString &suffix) override;
     void clearValues() override;
     void values(const RunValues &values) override;
     void cycle(long long cycleNo, long long cycleCount) override;
     void stopMarks(const RunStopMarks &marks) override;
-    void message(int slot, const QString &detail) override;
-    bool askYesNo(int slot) override;
+    void message(std::optional<TextSlot> text, const QString &detail) override;
+    bool askYesNo(TextSlot question) override;
 
 signals:
     // The run has ended and its measurement is settled (stored and finished, or deleted).

@@ -1,10 +1,12 @@
 #include "formmain.h"
 
 #include "axisformat.h"
+#include "controlhint.h"
 #include "globals.h"
 #include "graphseries.h"
 #include "measurementbookmarks.h"
 #include "measurementrecords.h"
+#include "messages.h"
 #include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
@@ -62,10 +64,30 @@ constexpr std::array<LimitFields, 7> ActiveLimits{{{"MaxL", "MaxU"}, {"MidL", "M
 // Statistics panel: measurement field and caption slot.
 struct StatField {
     const char *field;
-    int captionSlot;
+    TextSlot caption;
 };
-constexpr std::array<StatField, 6> StatFields{{{"Anzahl", 76}, {"Min", 105}, {"Max", 80},
-                                               {"MaxP", 314}, {"Mittelwert", 107}, {"Range", 315}}};
+constexpr std::array<StatField, 6> StatFields{{{"Anzahl", TextSlot::PointCountCaption},
+                                               {"Min", TextSlot::MinCaption},
+                                               {"Max", TextSlot::StatisticsMaxCaption},
+                                               {"MaxP", TextSlot::TravelAtMaxCaption},
+                                               {"Mittelwert", TextSlot::MeanCaption},
+                                               {"Range", TextSlot::RangeCaption}}};
+
+// The tool bar's buttons: caption, hint and command (nullptr: printing belongs to the
+// report layer, the button stays disabled).
+struct GraphTool {
+    const char *name;
+    Msg caption;
+    TextRef hint;
+    void (TFormMain::*command)();
+};
+const GraphTool GraphTools[] = {
+    {"ButtonPrintGr", Msg::PrintGraphCaption, TextSlot::PrintGraphHint, nullptr},
+    {"ToolButton3", Msg::TicksCaption, TextSlot::TicksHint, &TFormMain::ToolButton3Click},
+    {"TolLinien", Msg::ToleranceCaption, TextSlot::ToleranceLinesHint, &TFormMain::TolLinienClick},
+    {"ToolButtonWerte", Msg::MeasuredValuesCaption, TextSlot::MeasuredValuesHint, &TFormMain::MesswerteClick},
+    {"EHTShow", Msg::LimitDepthCaption, TextSlot::LimitDepthHint, &TFormMain::EHTShowClick},
+};
 
 constexpr std::array<PlanOptions::Option, 4> FrameOptions{PlanOptions::Option::CheckF1, PlanOptions::Option::CheckF2,
                                                           PlanOptions::Option::CheckF3, PlanOptions::Option::CheckF4};
@@ -168,26 +190,12 @@ void TFormMain::buildToolBar()
 {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    struct Button {
-        const char *name;
-        const char *caption;
-        void (TFormMain::*command)();
-    };
-    const std::array<Button, 5> buttons{{
-        {"ButtonPrintGr", "Graph drucken", nullptr},
-        {"ToolButton3", "Striche ein/aus", &TFormMain::ToolButton3Click},
-        {"TolLinien", "Toleranz", &TFormMain::TolLinienClick},
-        {"ToolButtonWerte", "Messwerte", &TFormMain::MesswerteClick},
-        {"EHTShow", "EHT", &TFormMain::EHTShowClick},
-    }};
-    for (const Button &b : buttons) {
+    for (const GraphTool &tool : GraphTools) {
         auto *button = new QToolButton(ToolBar1);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setText(QString::fromUtf8(b.caption));
-        // Printing the single-measurement protocol belongs to the report layer.
-        button->setEnabled(b.command != nullptr);
-        if (b.command)
-            connect(button, &QToolButton::clicked, this, b.command);
+        button->setObjectName(QString::fromLatin1(tool.name));
+        button->setEnabled(tool.command != nullptr);
+        if (tool.command)
+            connect(button, &QToolButton::clicked, this, tool.command);
         ToolBar1->addWidget(button);
     }
     EHTShow = ToolBar1->findChild<QToolButton *>(QStringLiteral("EHTShow"));
@@ -196,7 +204,6 @@ void TFormMain::buildToolBar()
     ToolButton12 = new QToolButton(ToolBar1);
     ToolButton12->setObjectName(QStringLiteral("ToolButton12"));
     ToolButton12->setText(QStringLiteral("X/Y"));
-    ToolButton12->setToolTip(QStringLiteral("X/Y Format"));
     ToolButton12->setPopupMode(QToolButton::MenuButtonPopup);
     auto *menu = new QMenu(ToolButton12);
     const std::array<const char *, 8> items{"X 0.0", "X 0.00", "X 0.000", "X auto",
@@ -230,7 +237,7 @@ void TFormMain::updateStatistics()
     for (int i = 0; i < int(StatFields.size()); ++i) {
         const StatField &f = StatFields[std::size_t(i)];
         Panel5->findChild<QLabel *>(QStringLiteral("Caption%1").arg(QLatin1String(f.field)))
-            ->setText(globals::dictText(f.captionSlot));
+            ->setText(uiText(f.caption));
         QString text;
         if (DM && DM->TStatMat->isOpen() && !DM->TStatMat->isEmpty()) {
             const QString name = QString::fromLatin1(f.field);
@@ -699,13 +706,12 @@ void TFormMain::showEvent(QShowEvent *event)
     setPalette(pal);
     if (globals::FieldColor.isValid())
         DBChart1->setBackground(globals::FieldColor);
-    const std::array<std::pair<const char *, int>, 5> hints{{{"ButtonPrintGr", 25},
-                                                             {"ToolButton3", 22},
-                                                             {"TolLinien", 124},
-                                                             {"ToolButtonWerte", 24},
-                                                             {"EHTShow", 63}}};
-    for (const auto &[name, slot] : hints)
-        ToolBar1->findChild<QToolButton *>(QLatin1String(name))->setToolTip(globals::dictText(slot));
+    for (const GraphTool &tool : GraphTools) {
+        auto *button = ToolBar1->findChild<QToolButton *>(QLatin1String(tool.name));
+        button->setText(msgText(tool.caption));
+        setHintAndName(button, tool.hint.text());
+    }
+    setHintAndName(ToolButton12, msgText(Msg::AxisFormatHint));
     showRightText();
     ShowGraph();
     QWidget::showEvent(event);

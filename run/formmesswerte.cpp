@@ -4,11 +4,14 @@
 // measurement and its points, go back to the measurement, re-evaluate the buttons.
 #include "formmesswerte.h"
 
+#include "controlhint.h"
 #include "curvestatistics.h"
 #include "exportfilename.h"
 #include "framemesswerte.h"
 #include "globals.h"
 #include "measurementbookmarks.h"
+#include "measurementevaluation.h"
+#include "messages.h"
 #include "pointrange.h"
 #include "pointsworkbook.h"
 #include "reserveoptions.h"
@@ -17,6 +20,7 @@
 #include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -34,17 +38,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 
 struct StatisticField {
     const char *field;
-    int slot;
+    TextSlot caption;
     int decimals;
 };
 
 constexpr StatisticField statisticFields[] = {
-    {"Anzahl", 76, 0}, {"Min", 105, 2}, {"Max", 80, 2}, {"Mittelwert", 107, 2}, {"Range", 315, 2}, {"MaxP", 314, 2},
+    {"Anzahl", TextSlot::PointCountCaption, 0},      {"Min", TextSlot::MinCaption, 2},
+    {"Max", TextSlot::StatisticsMaxCaption, 2},      {"Mittelwert", TextSlot::MeanCaption, 2},
+    {"Range", TextSlot::RangeCaption, 2},            {"MaxP", TextSlot::TravelAtMaxCaption, 2},
 };
 
 } // namespace
@@ -136,15 +144,17 @@ void TFormMesswerte::buildControls()
     m_frame = new TFrameMesswerte(*m_dm.Table2, this);
 
     auto *tools = new QHBoxLayout;
-    m_zeroY = addToolButton(QStringLiteral("ToolButton1"), {}, {});
-    m_undoZeroY = addToolButton(QStringLiteral("ToolButton2"), {}, {});
-    m_zeroX = addToolButton(QStringLiteral("ToolButton4"), {}, {});
-    m_undoZeroX = addToolButton(QStringLiteral("ToolButton3"), {}, {});
-    m_correct = addToolButton(QStringLiteral("ToolButton7"), QStringLiteral("Korrektur"), {});
-    m_undoCorrect = addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("Korrektur rückgänging"), {});
-    m_deletePoint = addToolButton(QStringLiteral("ToolButton19"), {}, {});
-    m_exportWorkbook = addToolButton(QStringLiteral("ToolButton20"), QStringLiteral("xlsx"), {});
-    m_exportText = addToolButton(QStringLiteral("ToolButton21"), QStringLiteral("txt"), {});
+    m_zeroY = addToolButton(QStringLiteral("ToolButton1"));
+    m_undoZeroY = addToolButton(QStringLiteral("ToolButton2"));
+    m_zeroX = addToolButton(QStringLiteral("ToolButton4"));
+    m_undoZeroX = addToolButton(QStringLiteral("ToolButton3"));
+    m_correct = addToolButton(QStringLiteral("ToolButton7"));
+    m_undoCorrect = addToolButton(QStringLiteral("ToolButton5"));
+    m_deletePoint = addToolButton(QStringLiteral("ToolButton19"));
+    m_exportWorkbook = addToolButton(QStringLiteral("ToolButton20"));
+    m_exportWorkbook->setText(QStringLiteral("xlsx"));
+    m_exportText = addToolButton(QStringLiteral("ToolButton21"));
+    m_exportText->setText(QStringLiteral("txt"));
     for (QToolButton *button : {m_zeroY, m_undoZeroY, m_zeroX, m_undoZeroX, m_correct, m_undoCorrect,
                                 m_deletePoint, m_exportWorkbook, m_exportText})
         tools->addWidget(button);
@@ -198,26 +208,35 @@ void TFormMesswerte::buildControls()
         value->setObjectName(QStringLiteral("Stat") + QLatin1String(field.field));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *caption = new QLabel(this);
-        m_captions.emplace_back(caption, field.slot);
+        m_captions.emplace_back(caption, field.caption);
         statistics->addRow(caption, value);
         m_statistics[QLatin1String(field.field)] = value;
     }
 
     auto *navigator = new QHBoxLayout;
-    const std::pair<const char *, TFrameMesswerte::Move> moves[] = {
-        {"|<", TFrameMesswerte::Move::First}, {"<", TFrameMesswerte::Move::Prior},
-        {">", TFrameMesswerte::Move::Next},   {">|", TFrameMesswerte::Move::Last}};
-    for (const auto &[caption, move] : moves) {
+    struct MoveButton {
+        const char *caption;
+        TFrameMesswerte::Move move;
+        TextSlot hint;
+    };
+    const MoveButton moves[] = {
+        {"|<", TFrameMesswerte::Move::First, TextSlot::NavigatorFirstHint},
+        {"<", TFrameMesswerte::Move::Prior, TextSlot::NavigatorPriorHint},
+        {">", TFrameMesswerte::Move::Next, TextSlot::NavigatorNextHint},
+        {">|", TFrameMesswerte::Move::Last, TextSlot::NavigatorLastHint}};
+    for (const MoveButton &row : moves) {
         auto *button = new QToolButton(this);
-        button->setText(QLatin1String(caption));
-        connect(button, &QToolButton::clicked, this, [this, move = move] { m_frame->move(move); });
+        button->setText(QLatin1String(row.caption));
+        connect(button, &QToolButton::clicked, this, [this, move = row.move] { m_frame->move(move); });
         navigator->addWidget(button);
+        m_moveButtons.emplace_back(button, row.hint);
     }
 
     m_range = new QGroupBox(this);
     m_range->setObjectName(QStringLiteral("GroupBox1"));
     auto *rangeLayout = new QFormLayout(m_range);
     const std::pair<QLineEdit **, QSpinBox **> rangeFields[] = {{&m_from, &m_fromSpin}, {&m_to, &m_toSpin}};
+    const TextSlot rangeCaptions[] = {TextSlot::RangeFromCaption, TextSlot::RangeToCaption};
     int number = 1;
     for (const auto &[edit, spin] : rangeFields) {
         *edit = new QLineEdit(m_range);
@@ -232,7 +251,7 @@ void TFormMesswerte::buildControls()
         row->addWidget(*edit);
         row->addWidget(*spin);
         auto *caption = new QLabel(m_range);
-        m_captions.emplace_back(caption, 316 + number);
+        m_captions.emplace_back(caption, rangeCaptions[number - 1]);
         rangeLayout->addRow(caption, row);
         ++number;
     }
@@ -264,37 +283,48 @@ void TFormMesswerte::buildControls()
     layout->addLayout(body, 1);
 }
 
-QToolButton *TFormMesswerte::addToolButton(const QString &name, const QString &caption, const QString &hint)
+QToolButton *TFormMesswerte::addToolButton(const QString &name)
 {
     auto *button = new QToolButton(this);
     button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
     return button;
 }
 
 void TFormMesswerte::setTexts()
 {
-    using globals::dictText;
-    setWindowTitle(dictText(24));
-    m_heading->setText(dictText(113));
+    setWindowTitle(uiText(TextSlot::MeasuredValuesHint));
+    m_heading->setText(uiText(TextSlot::StatisticsCaption));
     for (const auto &[label, slot] : m_captions)
-        label->setText(dictText(slot));
-    m_range->setTitle(dictText(316));
-    m_deleteRange->setText(dictText(150));
-    m_deleteRange->setToolTip(dictText(158));
-    const std::pair<QToolButton *, std::pair<int, int>> captioned[] = {
-        {m_zeroY, {152, 146}}, {m_undoZeroY, {153, 147}}, {m_undoZeroX, {154, 148}}, {m_zeroX, {155, 149}}};
-    for (const auto &[button, texts] : captioned) {
-        button->setText(dictText(texts.first));
-        button->setToolTip(dictText(texts.second));
+        label->setText(uiText(slot));
+    m_range->setTitle(uiText(TextSlot::PointRangeCaption));
+    m_deleteRange->setText(uiText(TextSlot::DeleteRangeButton));
+    m_deleteRange->setToolTip(uiText(TextSlot::DeleteRangeHint));
+    struct ToolText {
+        QToolButton *button;
+        std::optional<TextRef> caption;  // none: a file type that needs no translation
+        TextRef hint;
+    };
+    const ToolText tools[] = {
+        {m_zeroY, TextSlot::ZeroYButton, TextSlot::ZeroYHint},
+        {m_undoZeroY, TextSlot::UndoZeroYButton, TextSlot::UndoZeroYHint},
+        {m_undoZeroX, TextSlot::UndoZeroXButton, TextSlot::UndoZeroXHint},
+        {m_zeroX, TextSlot::ZeroXButton, TextSlot::ZeroXHint},
+        {m_correct, Msg::CorrectionCaption, Msg::CorrectionHint},
+        {m_undoCorrect, Msg::UndoCorrectionCaption, Msg::UndoCorrectionHint},
+        {m_deletePoint, TextSlot::DeletePointButton, TextSlot::DeletePointButton},
+        {m_exportWorkbook, {}, TextSlot::ExportWorkbookHint},
+        {m_exportText, {}, TextSlot::ExportTextHint},
+    };
+    for (const ToolText &tool : tools) {
+        if (tool.caption)
+            tool.button->setText(tool.caption->text());
+        // A file type is no name: the hint names the export.
+        setHintAndName(tool.button, tool.hint.text(), tool.caption ? QString() : tool.hint.text());
     }
-    m_deletePoint->setText(dictText(156));
-    m_deletePoint->setToolTip(dictText(156));
-    m_deletePointAction->setText(dictText(156));
-    m_exportWorkbook->setToolTip(dictText(396));
-    m_exportText->setToolTip(dictText(115));
-    m_back->setText(dictText(667));
+    for (const auto &[button, hint] : m_moveButtons)
+        setHintAndName(button, uiText(hint));
+    m_deletePointAction->setText(uiText(TextSlot::DeletePointButton));
+    m_back->setText(uiText(TextSlot::BackButton));
     for (QLineEdit *edit : {m_from, m_to}) {
         QPalette colours = edit->palette();
         colours.setColor(QPalette::Base, globals::FieldColor);
@@ -317,12 +347,7 @@ void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint6
         showError(m_editor.lastError());
         return;
     }
-    for (int slot : m_evaluation.takeMessageSlots()) {
-        if (slot == SlotStatisticsFailed)
-            showWarning(globals::dictText(slot));
-        else
-            showMessage(globals::dictText(slot));
-    }
+    showStatisticsMessages(m_evaluation.takeMessageSlots());
     emit pointsChanged(lnr);
 }
 
@@ -382,7 +407,7 @@ void TFormMesswerte::deleteCurrentPoint()
     const qint64 key = m_frame->currentPointKey();
     if (key == 0)
         return;
-    if (!askYesNo(globals::dictText(240) + QString::number(m_frame->currentPointNumber())))
+    if (!askYesNo(uiText(TextSlot::DeletePointQuestion) + QString::number(m_frame->currentPointNumber())))
         return;
     edit([key](MeasuredValuesEditor &e, qint64 lnr) { return e.deletePoint(lnr, key); });
 }
@@ -397,7 +422,7 @@ void TFormMesswerte::deleteRange()
     }
     if (!range->isDeletable())
         return;
-    if (!askYesNo(globals::dictText(268) + QLatin1Char('\r') + QString::number(range->from) + QStringLiteral(" - ")
+    if (!askYesNo(uiText(TextSlot::DeleteRangeQuestion) + QLatin1Char('\r') + QString::number(range->from) + QStringLiteral(" - ")
                   + QString::number(range->to)))
         return;
     m_deleteRange->hide();
@@ -412,7 +437,7 @@ void TFormMesswerte::exportWorkbook()
     userforms::readExportDir();
     const QString proposal = ExportFileName::proposal(globals::ExportDir, m_dm.Table1->asText(QStringLiteral("SkalaID")),
                                                       m_dm.TStatMat->asText(QStringLiteral("MessungNr")));
-    const QString chosen = UserDialogs::instance().chooseSaveFile(globals::dictText(692), proposal, QStringLiteral("*.xlsx"));
+    const QString chosen = UserDialogs::instance().chooseSaveFile(uiText(TextSlot::SaveFileTitle), proposal, QStringLiteral("*.xlsx"));
     if (chosen.isEmpty())
         return;
     const QString path = ExportFileName::withExtension(chosen);

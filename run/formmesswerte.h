@@ -6,6 +6,7 @@
 
 #include "editorbuttons.h"
 #include "measuredvalueseditor.h"
+#include "textslots.h"
 
 #include <QDialog>
 
@@ -60,7 +61,7 @@ protected:
 private:
     void buildControls();
     void setTexts();
-    QToolButton *addToolButton(const QString &name, const QString &caption, const QString &hint);
+    QToolButton *addToolButton(const QString &name);
     // Runs one edit of the current measurement and refreshes the window after it.
     void edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change);
     void refreshAfterChange();
@@ -87,7 +88,8 @@ private:
     TFrameMesswerte *m_frame = nullptr;
     QLabel *m_heading = nullptr;
     std::map<QString, QLabel *> m_statistics;            // field -> value label
-    std::vector<std::pair<QLabel *, int>> m_captions;   // label -> UI text slot
+    std::vector<std::pair<QLabel *, TextSlot>> m_captions;        // label -> its caption
+    std::vector<std::pair<QToolButton *, TextSlot>> m_moveButtons;  // point navigator -> hint
     QGroupBox *m_range = nullptr;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;

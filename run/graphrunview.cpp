@@ -12,7 +12,7 @@ void GraphRunView::pointAdded(int curve, double x, double y)
     m_graph.livePoint(curve, x, y);
 }
 
-void GraphRunView::statusChanged(int, RunColour)
+void GraphRunView::statusChanged(TextSlot, RunColour)
 {
     // The run window shows the status; the chart has no status line.
 }

@@ -13,7 +13,7 @@ public:
 
     void runStarted() override;
     void pointAdded(int curve, double x, double y) override;
-    void statusChanged(int slot, RunColour colour) override;
+    void statusChanged(TextSlot text, RunColour colour) override;
     void runFinished() override;
 
 private:

@@ -9,9 +9,9 @@
 #include "curvestore.h"
 #include "database.h"
 #include "measurementreevaluation.h"
+#include "messages.h"
 #include "transaction.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
@@ -73,11 +73,6 @@ constexpr auto RenumberSql =
 constexpr auto StampSql =
     "UPDATE \"StatMat\" SET \"Datum\" = ?1, \"Zeit\" = ?2, \"PrueferCode\" = coalesce("
     "(SELECT \"ActiveUserCode\" FROM \"SetUpSt\" ORDER BY rowid LIMIT 1), \"PrueferCode\") WHERE \"Lnr\" = ?3";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MeasuredValuesEditor", text);
-}
 
 } // namespace
 
@@ -214,10 +209,10 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
     m_error.clear();
     Transaction transaction = m_db.transaction();
     if (!transaction.isActive())
-        return fail(tr("Another change of the database is still running."));
+        return fail(msgText(Msg::DatabaseBusyWithChange));
     const auto current = state(statMatLnr);
     if (!current)
-        return fail(tr("The measurement %1 does not exist.").arg(statMatLnr));
+        return fail(msgText(Msg::MeasurementMissing).arg(statMatLnr));
     const Change change = build(*current);
     const QVariantList keys{current->mainId, statMatLnr};
     if (!change.pointsSql.isEmpty()

@@ -5,6 +5,7 @@
 #include "suspendupdates.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "userdialogs.h"
 
 namespace {
@@ -71,6 +72,16 @@ bool storeVerdict(Table &statMat, const Verdict &verdict)
     return statMat.post();
 }
 
+void showStatisticsMessages(const QList<TextSlot> &messages)
+{
+    for (TextSlot slot : messages) {
+        if (slot == TextSlot::StatisticsFailed)
+            showWarning(uiText(slot));
+        else
+            showMessage(uiText(slot));
+    }
+}
+
 std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
 {
     Table &statMat = *dm.TStatMat;
@@ -80,12 +91,7 @@ std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
     const MeasurementEvaluation evaluation = evaluate(points, currentPlanSnapshot(), storedFiguresOf(statMat));
     FrameCheckOK = evaluation.verdict.FrameCheckOK;
     const bool stored = storeEvaluation(statMat, evaluation) || reportFailedWrite(dm);
-    for (int slot : evaluation.statistics.messageSlots) {
-        if (slot == SlotStatisticsFailed)
-            showWarning(globals::dictText(slot));
-        else
-            showMessage(globals::dictText(slot));
-    }
+    showStatisticsMessages(evaluation.statistics.messageSlots);
     if (!stored)
         return std::nullopt;
     return evaluation;

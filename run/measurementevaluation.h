@@ -42,8 +42,12 @@ bool storeVerdict(Table &statMat, const Verdict &verdict);
 // The result of the last frame test (true when the plan does not use the frame).
 inline bool FrameCheckOK = true;
 
+// Shows the statistics messages of an evaluation in order: StatisticsFailed as a warning,
+// the others as plain messages.
+void showStatisticsMessages(const QList<TextSlot> &messages);
+
 // Evaluates and stores the data module's current measurement against the current plan;
-// shows the statistics messages (slot 52 as a warning, slot 51). Nothing when there is no
+// shows the statistics messages. Nothing when there is no
 // current measurement or the write fails (the error is shown).
 std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm);
 

@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "transaction.h"
 #include "userdialogs.h"
 
@@ -84,7 +85,7 @@ QString lastError()
 bool CheckMessart()
 {
     if (DM->Table1->asText(QStringLiteral("LookMessArt")).trimmed().isEmpty()) {
-        showMessage(globals::dictText(29));
+        showMessage(uiText(TextSlot::NoTestPlanMessage));
         return false;
     }
     return true;

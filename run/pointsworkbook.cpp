@@ -3,22 +3,19 @@
 #include "pointsworkbook.h"
 
 #include "database.h"
+#include "messages.h"
+#include "safefilewriter.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PointsWorkbook", text);
-}
 
 void writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &value)
 {
@@ -56,11 +53,11 @@ QString PointsWorkbook::write(Database &db, qint64 statMatLnr, const QStringList
 
     QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.XXXXXX.xlsx"));
     if (!part.open())
-        return tr("%1: %2").arg(path, part.errorString());
+        return SafeFileWriter::failureMessage(path, SafeFileWriter::reasonFor(errno, part.errorString()));
     part.close();
     lxw_workbook *book = workbook_new(QFile::encodeName(part.fileName()).constData());
     if (book == nullptr)
-        return tr("%1: the workbook cannot be created.").arg(path);
+        return SafeFileWriter::failureMessage(path, msgText(Msg::ReasonCannotCreate));
     lxw_worksheet *sheet = workbook_add_worksheet(book, "KraftWeg");
     for (int col = 0; col < columns.size(); ++col) {
         const QString title = titles.value(col);
@@ -72,9 +69,9 @@ QString PointsWorkbook::write(Database &db, qint64 statMatLnr, const QStringList
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)
-        return tr("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(closed)));
+        return SafeFileWriter::failureMessage(path, QString::fromUtf8(lxw_strerror(closed)));
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return tr("%1: the file cannot be replaced.").arg(path);
+        return SafeFileWriter::failureMessage(path, msgText(Msg::ReasonCannotReplace));
     part.setAutoRemove(false);
     return {};
 }

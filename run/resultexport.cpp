@@ -3,11 +3,14 @@
 #include "curvestore.h"
 #include "exportfile.h"
 #include "globals.h"
+#include "messages.h"
 #include "rights.h"
+#include "safefilewriter.h"
 #include "suspendupdates.h"
 #include "table.h"
 #include "tdm.h"
 #include "texthelpers.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -119,7 +122,7 @@ QString chooseExportFile(TDM &dm, const QString &caption)
         file += QStringLiteral(".TXT");
     globals::ExportDir = QFileInfo(file).absolutePath();
     if (!userforms::writeExportDir())
-        showError(QStringLiteral("%1: %2").arg(userforms::iniPath(), QStringLiteral("cannot be written")));
+        showError(SafeFileWriter::failureMessage(userforms::iniPath(), msgText(Msg::ReasonIncomplete)));
     return file;
 }
 
@@ -271,7 +274,7 @@ bool DatenExportAllClick(TDM &dm)
 {
     if (!CheckRight(ExportRight))
         return false;
-    const QString file = chooseExportFile(dm, globals::dictText(SlotValuesExportTitle));
+    const QString file = chooseExportFile(dm, uiText(TextSlot::SaveFileTitle));
     return !file.isEmpty() && writeExport(file, valuesExport(dm, currentPlanSnapshot(), exportLocale()));
 }
 

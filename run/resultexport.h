@@ -18,8 +18,6 @@ namespace resultexport {
 
 // The right that guards the exports.
 inline constexpr int ExportRight = 11;
-// UI text slot of the title of the save dialog of the export with values.
-inline constexpr int SlotValuesExportTitle = 692;
 
 // The locale the exports write with: QLocale() without group separators.
 QLocale exportLocale();

@@ -21,6 +21,7 @@
 #include "runrotarydrive.h"
 #include "runstore.h"
 #include "runview.h"
+#include "textslots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,22 +37,6 @@ constexpr int RotaryDriveCode = 21;
 constexpr double ReversedStartRef = 11110.0;
 constexpr int StandstillRepeats = 10;
 constexpr double DefaultMicroStepMm = 0.005;
-
-// UI text slots of the run's status line and messages.
-namespace Slot {
-constexpr int Connecting = 44;
-constexpr int Prepared = 47;
-constexpr int Recording = 87;
-constexpr int WaitingStart = 95;
-constexpr int WaitSeconds = 201;
-constexpr int StartSwitch = 213;
-constexpr int Stopped = 415;
-constexpr int ReferencePosition = 486;
-constexpr int ReturnCurve = 487;
-constexpr int HomeAfterOverload = 488;
-constexpr int CycleStop = 638;
-constexpr int ReferenceForce = 718;
-}
 
 // X cut toward zero to three decimals, as the start and stop tests compare it.
 double cut3(double x) { return std::trunc(x * 1000.0) / 1000.0; }
@@ -102,7 +87,7 @@ void RunEngine::start(const RunSettings &settings)
         m_dev.view->runStarted();
 
     nullen(false);
-    setStatus(Slot::Connecting, RunColour::Neutral);
+    setStatus(TextSlot::Connecting, RunColour::Neutral);
     m_dev.overload.GetKraftMAx();
     if (m_set.MotorConnected) {
         if (!m_dev.motor.connect()) {
@@ -131,7 +116,7 @@ void RunEngine::beforeStart()
     m_cycleNo = 1;
     m_cycleCount = std::max<long long>(1, std::llround(m_set.Num3));
     m_dev.panel.cycle(m_cycleNo, m_cycleCount);
-    setStatus(Slot::Prepared, RunColour::Neutral);
+    setStatus(TextSlot::CheckInstrument, RunColour::Neutral);
     if (m_set.ContinueSeries) {
         // The new points follow the stored ones; the paste writes them all back.
         m_dev.store.loadPoints(*m_points);
@@ -180,7 +165,7 @@ bool RunEngine::initMesssystem()
         const RunInstruments::Opened opened = m_dev.instruments.open(channel);
         if (!opened.ok) {
             if (!opened.error.isEmpty())
-                m_dev.panel.message(-1, opened.error);
+                m_dev.panel.message({}, opened.error);
             m_finishPending = false;
             m_userStopped = true;    // nothing moved; nothing but stops may follow
             setCancel1(true);
@@ -206,7 +191,7 @@ void RunEngine::startMessung()
     m_recording = false;
     m_microTravelDone = false;
     if (m_set.MotorConnected && m_set.on(Option::SchalterTesten)) {
-        setStatus(Slot::StartSwitch, RunColour::Red);
+        setStatus(TextSlot::WaitingForStartSwitch, RunColour::Red);
         m_state = State::WaitStartSwitch;
         return;
     }
@@ -235,7 +220,7 @@ void RunEngine::arm()
     }
     if (!prepareDevice())
         return;
-    setStatus(Slot::WaitingStart, RunColour::Yellow);
+    setStatus(TextSlot::WaitingForStart, RunColour::Yellow);
     setStartTime();
     m_state = State::Acquire;
 }
@@ -286,7 +271,7 @@ bool RunEngine::prepareDevice()
         if (!getReferenzNull() || !getReferenzNullY())
             return false;
         if (std::fabs(m_yZeroRef) >= std::fabs(m_stopForce)) {
-            m_dev.panel.message(Slot::ReferenceForce, {});
+            m_dev.panel.message(TextSlot::ForceAtStopBeforeStart, {});
             setCancel1(true);
             close();
             return false;
@@ -545,7 +530,7 @@ void RunEngine::getValue()
     setRelativZeroX(x);
     if (!m_recording && startCriteriaMet(y, x, y2)) {
         m_recording = true;
-        setStatus(Slot::Recording, RunColour::Lime);
+        setStatus(TextSlot::Recording, RunColour::Lime);
         if (mode() != 8)
             setStartTime();
         if (m_set.on(Option::WegNullen) && mode() != 8) {
@@ -725,7 +710,7 @@ bool RunEngine::testOverLoad(double y)
 {
     if (!m_dev.overload.reached(y))
         return false;
-    m_dev.panel.message(OverloadCheck::MessageSlot, {});
+    m_dev.panel.message(TextSlot::OverloadMessage, {});
     m_cycleCount = 1;
     return true;
 }
@@ -735,13 +720,13 @@ void RunEngine::endOfCurve(double y, double x, double y2)
     showValues(y, x, y2);
     if (testOverLoad(y))
         m_finishPending = true;
-    setStatus(Slot::Stopped, RunColour::Red);
+    setStatus(TextSlot::MeasurementFinished, RunColour::Red);
     if (m_set.on(Option::StopZyklus) && m_cycleCount > 1 && !m_runAborted) {
         const bool frameOk = !m_set.on(Option::UseLimitFrame) || m_dev.store.firstFrameOk(*m_points);
         if (std::fabs(y) >= std::fabs(m_stopForce) || !frameOk) {
             if (m_set.MotorConnected)
                 m_dev.motor.brk();
-            m_dev.panel.askYesNo(Slot::CycleStop);
+            m_dev.panel.askYesNo(TextSlot::CyclesStopped);
             m_runAborted = true;
             setCancel1(true);
         }
@@ -756,7 +741,7 @@ void RunEngine::endOfCurve(double y, double x, double y2)
         RunMotor &motor = m_dev.motor;
         motor.setAborted(false);
         motor.brk();
-        setStatus(Slot::ReferencePosition, RunColour::Yellow);
+        setStatus(TextSlot::MovingToReference, RunColour::Yellow);
         if (m_set.on(Option::AutoZeroBack) && motorFree()) {
             motor.referenceRun();
             if (motorFree())
@@ -795,7 +780,7 @@ void RunEngine::continueReturnCurve()
         if (motorFree())
             m_dev.motor.goZero();
     } else if (m_set.CodeGeraet == RotaryDriveCode) {
-        if (!m_dev.overload.hit() || m_dev.panel.askYesNo(Slot::HomeAfterOverload))
+        if (!m_dev.overload.hit() || m_dev.panel.askYesNo(TextSlot::HomeAfterOverload))
             m_dev.rotary.home();
     }
     if (!m_cancel1)
@@ -813,7 +798,7 @@ void RunEngine::nextCycle()
                 m_points->count = int(std::clamp<long long>(m_pointNo, 0, RunPoints::Capacity));
             const QString error = m_dev.store.paste(*m_points, m_curveCount, m_runAborted);
             if (!error.isEmpty())
-                m_dev.panel.message(-1, error);
+                m_dev.panel.message({}, error);
             m_dev.store.finishMeasurement();
             if (m_set.on(Option::SaveEachLast) && 2LL * m_keepFirstLastCount < m_cycleNo) {
                 const int surplus = m_dev.store.measurementCount() - m_measurementsAtStart - 2;
@@ -887,7 +872,7 @@ void RunEngine::runEnd()
             m_points->count = int(std::clamp<long long>(m_pointNo, 0, RunPoints::Capacity));
         const QString error = m_dev.store.paste(*m_points, m_curveCount, m_runAborted);
         if (!error.isEmpty())
-            m_dev.panel.message(-1, error);
+            m_dev.panel.message({}, error);
     }
     m_marks.time = double(m_elapsedMs) >= m_set.StopZeit * 1000.0;
     m_marks.count = m_set.MaxWerte < 0 || m_pointNo >= m_set.MaxWerte;
@@ -927,7 +912,7 @@ void RunEngine::waitAfterTest(int seconds, Then then)
     // Plan values below 0 wait nothing rather than for hours.
     const int s = std::max(0, seconds);
     if (s > 0)
-        setStatus(Slot::WaitSeconds, RunColour::Red, QStringLiteral("    %1 [s] ").arg(s));
+        setStatus(TextSlot::WaitingTime, RunColour::Red, QStringLiteral("    %1 [s] ").arg(s));
     waitFor(std::uint32_t(s) * 1000u, then);
 }
 
@@ -946,7 +931,7 @@ void RunEngine::afterWait(Then then)
         waitAfterTest(m_set.Int4, Then::ReturnCurve);
         break;
     case Then::ReturnCurve:
-        setStatus(Slot::ReturnCurve, RunColour::Lime);
+        setStatus(TextSlot::RecordingReturnCurve, RunColour::Lime);
         m_dev.instruments.resumeListening(ChannelA);
         continueReturnCurve();
         break;
@@ -961,7 +946,7 @@ void RunEngine::deviceLost(int channel, const RunReading &reading)
     // The status line always names the device and port; a box only when the driver showed none.
     m_lostDetail = QStringLiteral("%1: %2").arg(m_dev.instruments.describe(channel), reading.error);
     if (!reading.errorShown)
-        m_dev.panel.message(-1, m_lostDetail);
+        m_dev.panel.message({}, m_lostDetail);
     if (m_inStep)
         m_pendingStop = StopKind::User;
     else
@@ -972,7 +957,7 @@ void RunEngine::deviceLost(int channel, const RunReading &reading)
 
 void RunEngine::stop()
 {
-    if (m_state == State::Idle || m_state == State::Closed || m_statusSlot == Slot::Stopped)
+    if (m_state == State::Idle || m_state == State::Closed || m_statusSlot == TextSlot::MeasurementFinished)
         return;
     // The drivers see the cancel flags at once, so a wait in flight ends now.
     setCancel1(true);
@@ -1019,11 +1004,11 @@ void RunEngine::handleStop(StopKind kind)
     }
     if (first)
         m_dev.instruments.cancelDevice(ChannelA);
-    setStatus(Slot::Stopped, RunColour::Red, m_lostDetail.isEmpty() ? QString() : QStringLiteral("  ") + m_lostDetail);
+    setStatus(TextSlot::MeasurementFinished, RunColour::Red, m_lostDetail.isEmpty() ? QString() : QStringLiteral("  ") + m_lostDetail);
     runEnd();
 }
 
-void RunEngine::setStatus(int slot, RunColour colour, const QString &suffix)
+void RunEngine::setStatus(TextSlot slot, RunColour colour, const QString &suffix)
 {
     m_statusSlot = slot;
     m_dev.panel.status(slot, colour, suffix);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class OverloadCheck;
 class RunClock;
@@ -66,7 +67,7 @@ public:
     int lastMotorPlanCode() const { return m_lastMotorPlanCode; }
     const RunPoints &points() const { return *m_points; }
     long long cycleNo() const { return m_cycleNo; }
-    int statusSlot() const { return m_statusSlot; }
+    std::optional<TextSlot> statusSlot() const { return m_statusSlot; }
     // Highest Y of the forward curve above the plan's active upper limit, -1000 when none: the
     // measurement list shows its value in red then.
     double peakAboveLimit() const { return m_peakAboveLimit; }
@@ -117,7 +118,7 @@ private:
     void deviceLost(int channel, const RunReading &reading);
     void handleStop(StopKind kind);
 
-    void setStatus(int slot, RunColour colour, const QString &suffix = {});
+    void setStatus(TextSlot slot, RunColour colour, const QString &suffix = {});
     void setCancel1(bool on);
     void setCancel2(bool on);
     bool motorFree() const;      // the motor option is on and the driver not aborted
@@ -183,7 +184,7 @@ private:
     bool m_cancel2 = false;
     double m_motorPosMm = 0.0;
     int m_lastMotorPlanCode = -1;
-    int m_statusSlot = -1;
+    std::optional<TextSlot> m_statusSlot;
     RunStopMarks m_marks;
     QString m_lostDetail;        // which device on which port failed, for the status line
 };

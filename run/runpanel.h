@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct RunValues
 {
     double y = 0.0;
@@ -30,12 +32,12 @@ class RunPanel
 public:
     virtual ~RunPanel() = default;
 
-    virtual void status(int slot, RunColour colour, const QString &suffix) = 0;
+    virtual void status(TextSlot text, RunColour colour, const QString &suffix) = 0;
     virtual void clearValues() = 0;
     virtual void values(const RunValues &values) = 0;
     virtual void cycle(long long cycleNo, long long cycleCount) = 0;
     virtual void stopMarks(const RunStopMarks &marks) = 0;
-    // A message box: slot >= 0 shows that UI text (then detail); slot < 0 shows detail alone.
-    virtual void message(int slot, const QString &detail) = 0;
-    virtual bool askYesNo(int slot) = 0;
+    // A message box: the UI text `text` when given, then `detail` on its own line.
+    virtual void message(std::optional<TextSlot> text, const QString &detail) = 0;
+    virtual bool askYesNo(TextSlot question) = 0;
 };

@@ -2,6 +2,8 @@
 // second); a view keeps them cheaply and redraws on its own timer, about 25 times a second.
 #pragma once
 
+#include "textslots.h"
+
 enum class RunColour { Neutral, Red, Yellow, Lime };
 
 class RunView
@@ -11,6 +13,6 @@ public:
 
     virtual void runStarted() = 0;                            // clear the live curves
     virtual void pointAdded(int curve, double x, double y) = 0;   // curve 1 forward, 2 return
-    virtual void statusChanged(int slot, RunColour colour) = 0;
+    virtual void statusChanged(TextSlot text, RunColour colour) = 0;
     virtual void runFinished() = 0;                           // reload the stored curve
 };

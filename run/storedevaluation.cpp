@@ -40,7 +40,7 @@ bool StoredEvaluation::reevaluateWith(Database &db, qint64 statMatLnr, std::span
     return true;
 }
 
-QList<int> StoredEvaluation::takeMessageSlots()
+QList<TextSlot> StoredEvaluation::takeMessageSlots()
 {
     return std::exchange(m_messageSlots, {});
 }

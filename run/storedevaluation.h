@@ -5,6 +5,7 @@
 
 #include "measurementreevaluation.h"
 #include "plansnapshot.h"
+#include "textslots.h"
 
 #include <QList>
 
@@ -18,11 +19,11 @@ public:
 
     bool reevaluate(Database &db, qint64 statMatLnr, QString &error) override;
     bool reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points, QString &error) override;
-    // The statistics messages (UI text slots, 52 a warning) of the last evaluation, to be
-    // shown once its transaction has ended; cleared by the call.
-    QList<int> takeMessageSlots();
+    // The statistics messages of the last evaluation, to be shown once its transaction has
+    // ended (showStatisticsMessages); cleared by the call.
+    QList<TextSlot> takeMessageSlots();
 
 private:
     std::function<PlanSnapshot()> m_plan;
-    QList<int> m_messageSlots;
+    QList<TextSlot> m_messageSlots;
 };

@@ -1,5 +1,8 @@
 #include "xlsxexport.h"
 
+#include "messages.h"
+#include "safefilewriter.h"
+
 #include <QDate>
 #include <QFile>
 #include <QTime>
@@ -56,7 +59,7 @@ std::optional<QString> write(const QString &path, const QString &sheet, const QS
     const QString partial = path + QStringLiteral(".part");
     lxw_workbook *book = workbook_new(QFile::encodeName(partial).constData());
     if (!book)
-        return QStringLiteral("%1: cannot be created").arg(path);
+        return SafeFileWriter::failureMessage(path, msgText(Msg::ReasonCannotCreate));
     lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet).toUtf8().constData());
     lxw_error error = ws ? LXW_NO_ERROR : LXW_ERROR_INVALID_SHEETNAME_CHARACTER;
     for (int col = 0; ws && error == LXW_NO_ERROR && col < titles.size(); ++col)
@@ -70,12 +73,12 @@ std::optional<QString> write(const QString &path, const QString &sheet, const QS
         error = closed;
     if (error != LXW_NO_ERROR) {
         QFile::remove(partial);
-        return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error)));
+        return SafeFileWriter::failureMessage(path, QString::fromUtf8(lxw_strerror(error)));
     }
     // rename() replaces an existing file in one step.
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(partial);
-        return QStringLiteral("%1: cannot be written").arg(path);
+        return SafeFileWriter::failureMessage(path, msgText(Msg::ReasonCannotReplace));
     }
     return std::nullopt;
 }

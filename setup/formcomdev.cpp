@@ -6,6 +6,7 @@
 #include "formcomdev.h"
 
 #include "channelcommands.h"
+#include "controlhint.h"
 #include "devicefacts.h"
 #include "fieldbinding.h"
 #include "formmotor.h"
@@ -14,6 +15,7 @@
 #include "globals.h"
 #include "heidenhain6.h"
 #include "lookupcombobox.h"
+#include "messages.h"
 #include "motor1.h"
 #include "motorini.h"
 #include "overloadcheck.h"
@@ -23,6 +25,7 @@
 #include "stoptime.h"
 #include "table.h"
 #include "tdm.h"
+#include "textslots.h"
 #include "userdialogs.h"
 #include "waitloop.h"
 
@@ -46,28 +49,6 @@ TFormComDev *FormComDev = nullptr;
 
 namespace {
 
-// UI text slots of the window.
-namespace texts {
-enum Slot : int {
-    CloseButton = 94,
-    Channel1 = 99,
-    MotorConnected = 225,
-    ChannelGroup = 237,        // followed by the channel letter
-    Label1 = 239,
-    MaxForceMissing = 250,
-    Cancelled = 251,
-    SaveFailed = 254,
-    Label13 = 284,
-    WindowTitle = 336,
-    TestButton = 340,
-    SecondPort = 580,
-    Channel2 = 630,
-    MotorPosition = 632,
-    MotorPositionHint = 633,
-    BackButton = 667,
-    Channels3And4 = 672,
-};
-} // namespace texts
 // Reserve position of the correction-factor option of the options window.
 constexpr int CorrectionPosition = 12;
 constexpr int HighestComInList = 64;
@@ -99,7 +80,6 @@ TFormComDev::TFormComDev(Parts parts, QWidget *parent)
       m_speed(std::make_unique<::SpeedCheck>())
 {
     setObjectName(QStringLiteral("FormComDev"));
-    setWindowTitle(QStringLiteral("Schnittstellentest und Programmeinstellungen"));
     m_setup = std::make_unique<DeviceSetup>(DeviceSetup::Parts{
         .channels = parts.channels, .commands = parts.commands, .drive = parts.drive,
         .setUp = *DM->TabSetUp, .plan = *DM->TabMessArt,
@@ -161,7 +141,7 @@ void TFormComDev::buildWindow()
     form->addRow(namedLabel("Label1"), device);
     form->addRow(namedLabel("Label2", QStringLiteral("COM")), comRow);
     form->addRow(namedLabel("Label3", QStringLiteral("Baud")), baud);
-    form->addRow(namedLabel("Label4", QStringLiteral("Faktor")), m_factor);
+    form->addRow(namedLabel("Label4"), m_factor);
     form->addRow(namedLabel("Label13"), sensor);
 
     // Live values: channel A's main and second value; the rest belongs to hidden panels.
@@ -200,9 +180,8 @@ void TFormComDev::buildWindow()
     mmAngle->setObjectName(QStringLiteral("LMDRadioGroup1"));
     m_mmAngle = new QButtonGroup(this);
     auto *mmLayout = new QHBoxLayout(mmAngle);
-    const QString items[] = {QStringLiteral("mm"), QStringLiteral("Winkel")};
     for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(items[i]);
+        auto *b = new QRadioButton;
         b->setObjectName(QStringLiteral("LMDRadioGroup1%1").arg(i));
         m_mmAngle->addButton(b, i);
         mmLayout->addWidget(b);
@@ -225,11 +204,9 @@ void TFormComDev::buildWindow()
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_testButton = new QToolButton;
     m_testButton->setObjectName(QStringLiteral("ToolButton1"));
-    m_testButton->setText(QStringLiteral("Verbindung testen"));
     connect(m_testButton, &QToolButton::clicked, this, &TFormComDev::Button1Click);
     auto *portsButton = new QToolButton;
     portsButton->setObjectName(QStringLiteral("ToolButton29"));
-    portsButton->setText(QStringLiteral("COM Ports Test"));
     connect(portsButton, &QToolButton::clicked, this, &TFormComDev::ToolButton29Click);
     auto *closeButton = new QToolButton;
     closeButton->setObjectName(QStringLiteral("ToolButton4"));
@@ -339,7 +316,7 @@ void TFormComDev::Button1Click()
     resetMotorPosition();
     m_valueLoopStop = false;
     if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty()) {
-        showMessage(globals::dictText(texts::MaxForceMissing));
+        showMessage(uiText(TextSlot::MaxForceMissing));
         m_testButton->setEnabled(true);
         return;
     }
@@ -519,7 +496,7 @@ void TFormComDev::ChangeMMWinkel()
 void TFormComDev::CancelComs()
 {
     m_groupA->setEnabled(true);
-    showMessage(globals::dictText(texts::Cancelled));
+    showMessage(uiText(TextSlot::ConnectionCancelled));
     setUp().cancel();
     Button2Click();
 }
@@ -529,7 +506,7 @@ void TFormComDev::saveSetUp()
     Table &record = setUp();
     record.edit();
     if (!record.post())
-        showMessage(globals::dictText(texts::SaveFailed));
+        showMessage(uiText(TextSlot::SettingsNotSaved));
 }
 
 void TFormComDev::showEvent(QShowEvent *event)
@@ -556,24 +533,40 @@ void TFormComDev::FormShow()
     m_factor->setVisible(correctionShown());
     findChild<QLabel *>(QStringLiteral("Label4"))->setVisible(correctionShown());
     const std::pair<const char *, QString> captions[] = {
-        {"Kanal1", "[1] " + globals::dictText(texts::Channel1)},
-        {"Kanal2", "[2] " + globals::dictText(texts::Channel2)},
-        {"Kanal3", "[3] " + globals::dictText(texts::Channels3And4)},
-        {"Kanal4", "[4] " + globals::dictText(texts::Channels3And4)},
-        {"Label1", globals::dictText(texts::Label1)},
-        {"Label13", globals::dictText(texts::Label13)},
+        {"Kanal1", "[1] " + uiText(TextSlot::ForceChannelCaption)},
+        {"Kanal2", "[2] " + uiText(TextSlot::TravelChannelCaption)},
+        {"Kanal3", "[3] " + uiText(TextSlot::SensorChannelLabel)},
+        {"Kanal4", "[4] " + uiText(TextSlot::SensorChannelLabel)},
+        {"Label1", uiText(TextSlot::DeviceCaption)},
+        {"Label13", uiText(TextSlot::SensorCaption)},
     };
     for (const auto &[name, text] : captions)
         findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
-    setWindowTitle(globals::dictText(texts::WindowTitle));
-    m_testButton->setText(globals::dictText(texts::TestButton));
-    findChild<QToolButton *>(QStringLiteral("ToolButton4"))->setText(globals::dictText(texts::CloseButton));
-    findChild<QToolButton *>(QStringLiteral("BtBack"))->setText(globals::dictText(texts::BackButton));
-    m_motorYN->setText(globals::dictText(texts::MotorConnected));
-    m_useMotorPos->setText(globals::dictText(texts::MotorPosition));
-    m_useMotorPos->setToolTip(globals::dictText(texts::MotorPositionHint));
-    m_useCom2->setText(globals::dictText(texts::SecondPort));
-    m_groupA->setTitle(globals::dictText(texts::ChannelGroup) + QStringLiteral("A"));
+    setWindowTitle(uiText(TextSlot::DeviceSetupTitle));
+    struct ToolText {
+        const char *name;
+        TextRef caption;
+        TextRef hint;
+    };
+    const ToolText tools[] = {
+        {"ToolButton1", TextSlot::TestConnectionButton, Msg::TestConnectionHint},
+        {"ToolButton29", Msg::ComPortsTestCaption, Msg::ComPortsTestHint},
+        {"ToolButton4", TextSlot::CloseButton, Msg::CloseSetupHint},
+        {"BtBack", TextSlot::BackButton, Msg::CloseSetupHint},
+    };
+    for (const ToolText &tool : tools) {
+        auto *button = findChild<QToolButton *>(QLatin1String(tool.name));
+        button->setText(tool.caption.text());
+        setHintAndName(button, tool.hint.text());
+    }
+    findChild<QLabel *>(QStringLiteral("Label4"))->setText(msgText(Msg::CorrectionFactorCaption));
+    findChild<QAbstractButton *>(QStringLiteral("LMDRadioGroup10"))->setText(QStringLiteral("mm"));
+    findChild<QAbstractButton *>(QStringLiteral("LMDRadioGroup11"))->setText(uiText(TextSlot::AngleCaption));
+    m_motorYN->setText(uiText(TextSlot::MotorConnectedOption));
+    m_useMotorPos->setText(uiText(TextSlot::MotorPositionOption));
+    m_useMotorPos->setToolTip(uiText(TextSlot::MotorPositionHint));
+    m_useCom2->setText(uiText(TextSlot::SecondPortOption));
+    m_groupA->setTitle(uiText(TextSlot::InstrumentCaption) + QStringLiteral("A"));
     if (globals::FormColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, globals::FormColor);
@@ -604,7 +597,7 @@ bool TFormComDev::FormCloseQuery()
         record.setValue(QStringLiteral("Korrekturfaktor"), 1.0);
     }
     if (record.asDouble(QStringLiteral("Korrekturfaktor")) == 0.0) {
-        showMessage(QStringLiteral("Faktor muss >0 sein"));
+        showMessage(msgText(Msg::FactorMustBePositive));
         return false;
     }
     return true;

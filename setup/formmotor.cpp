@@ -2,9 +2,12 @@
 // every motor action goes through the driver.
 #include "formmotor.h"
 
+#include "controlhint.h"
 #include "globals.h"
+#include "messages.h"
 #include "motor1.h"
 #include "motorini.h"
+#include "plaintext.h"
 #include "userdialogs.h"
 
 #include <QComboBox>
@@ -17,14 +20,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+#include <optional>
 
-constexpr int SlotPortError = 263;
+namespace {
 
 // One jog button: its caption, speed, move and the type-3 program it starts.
 struct JogRow {
     int number;                // BitBtn<number>
-    const char *caption;
+    const char *steps;         // the caption of a step button
+    std::optional<Msg> named = {};  // the caption of a direction button
     bool handlingSpeed;        // false: speed 2
     double travelMM;           // times MotorDirection
     int program;               // type-3 program 1..4; 0 = none
@@ -33,50 +37,41 @@ struct JogRow {
 };
 
 constexpr JogRow jogRows[] = {
-    {.number = 1, .caption = "zum Motor", .handlingSpeed = true, .travelMM = 100, .program = 0,
+    {.number = 1, .steps = nullptr, .named = Msg::TowardMotor, .handlingSpeed = true, .travelMM = 100, .program = 0,
      .programAsLetter = false, .plusPartner = 0},
-    {.number = 3, .caption = "vom Motor", .handlingSpeed = true, .travelMM = -100, .program = 0,
+    {.number = 3, .steps = nullptr, .named = Msg::AwayFromMotor, .handlingSpeed = true, .travelMM = -100, .program = 0,
      .programAsLetter = false, .plusPartner = 0},
-    {.number = 7, .caption = "+ 10", .handlingSpeed = true, .travelMM = 10, .program = 1,
+    {.number = 7, .steps = "+ 10", .handlingSpeed = true, .travelMM = 10, .program = 1,
      .programAsLetter = true, .plusPartner = 0},
-    {.number = 8, .caption = "- 10", .handlingSpeed = true, .travelMM = -10, .program = 1,
+    {.number = 8, .steps = "- 10", .handlingSpeed = true, .travelMM = -10, .program = 1,
      .programAsLetter = false, .plusPartner = 7},
-    {.number = 9, .caption = "+ 1", .handlingSpeed = true, .travelMM = 1, .program = 2,
+    {.number = 9, .steps = "+ 1", .handlingSpeed = true, .travelMM = 1, .program = 2,
      .programAsLetter = true, .plusPartner = 0},
-    {.number = 10, .caption = "- 1", .handlingSpeed = true, .travelMM = -1, .program = 2,
+    {.number = 10, .steps = "- 1", .handlingSpeed = true, .travelMM = -1, .program = 2,
      .programAsLetter = false, .plusPartner = 9},
-    {.number = 2, .caption = "+ 0.1", .handlingSpeed = false, .travelMM = 0.1, .program = 3,
+    {.number = 2, .steps = "+ 0.1", .handlingSpeed = false, .travelMM = 0.1, .program = 3,
      .programAsLetter = true, .plusPartner = 0},
-    {.number = 4, .caption = "- 0.1", .handlingSpeed = false, .travelMM = -0.1, .program = 3,
+    {.number = 4, .steps = "- 0.1", .handlingSpeed = false, .travelMM = -0.1, .program = 3,
      .programAsLetter = false, .plusPartner = 2},
-    {.number = 5, .caption = "+ 0.01", .handlingSpeed = false, .travelMM = 0.01, .program = 4,
+    {.number = 5, .steps = "+ 0.01", .handlingSpeed = false, .travelMM = 0.01, .program = 4,
      .programAsLetter = true, .plusPartner = 0},
-    {.number = 6, .caption = "- 0.01", .handlingSpeed = false, .travelMM = -0.01, .program = 4,
+    {.number = 6, .steps = "- 0.01", .handlingSpeed = false, .travelMM = -0.01, .program = 4,
      .programAsLetter = false, .plusPartner = 5},
 };
 
 // The external switch states by the controller's input digit.
-const char *const switchTexts[] = {
-    "alle Schalter zu", "Schalter 1+3 zu", "Schalter 2+3 zu", "Schalter 3 zu",
-    "Schalter 1+2 zu",  "Schalter 1 zu",   "Schalter 2 zu",   "kein Schalter zu",
+constexpr Msg switchTexts[] = {
+    Msg::AllSwitchesClosed, Msg::Switches13Closed, Msg::Switches23Closed, Msg::Switch3Closed,
+    Msg::Switches12Closed,  Msg::Switch1Closed,    Msg::Switch2Closed,    Msg::NoSwitchClosed,
 };
 
-QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption)
+QToolButton *toolButton(QToolBar *bar, const char *name)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(b);
     return b;
-}
-
-// Applies a UI text slot when the dictionary has a text for it.
-void applyText(const std::function<void(const QString &)> &set, int slot)
-{
-    const QString &text = globals::DictText[static_cast<size_t>(slot)];
-    if (!text.isEmpty())
-        set(text);
 }
 
 } // namespace
@@ -86,20 +81,19 @@ TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
     , m_motor(motor)
 {
     setObjectName(QStringLiteral("FormMotor"));
-    setWindowTitle(QStringLiteral("Motor fahren"));
     setFixedSize(302, 712);
 
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setOrientation(Qt::Vertical);
-    m_toolButton1 = toolButton(bar, "ToolButton1", QStringLiteral("Verbinden"));
-    m_toolButton5 = toolButton(bar, "ToolButton5", QStringLiteral("Schließen"));
-    m_toolBEndPos = toolButton(bar, "ToolBEndPos", QStringLiteral("Referenzfahrt"));
-    m_toolButton2 = toolButton(bar, "ToolButton2", QStringLiteral("Referenz speichern"));
-    m_toolBKopfPos = toolButton(bar, "ToolBKopfPos", QStringLiteral("Endschalter O"));
-    m_toolBExtern = toolButton(bar, "ToolBExtern", QStringLiteral("Externe Schalter"));
-    m_toolButton4 = toolButton(bar, "ToolButton4", QStringLiteral("Steuerung initialisieren"));
-    m_toolBOptikPos = toolButton(bar, "ToolBOptikPos", QStringLiteral("Endschalter S"));
+    m_toolButton1 = toolButton(bar, "ToolButton1");
+    m_toolButton5 = toolButton(bar, "ToolButton5");
+    m_toolBEndPos = toolButton(bar, "ToolBEndPos");
+    m_toolButton2 = toolButton(bar, "ToolButton2");
+    m_toolBKopfPos = toolButton(bar, "ToolBKopfPos");
+    m_toolBExtern = toolButton(bar, "ToolBExtern");
+    m_toolButton4 = toolButton(bar, "ToolButton4");
+    m_toolBOptikPos = toolButton(bar, "ToolBOptikPos");
     layout->addWidget(bar);
 
     connect(m_toolButton1, &QToolButton::clicked, this, &TFormMotor::ButtonInitClick);
@@ -111,12 +105,12 @@ TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
     connect(m_toolButton4, &QToolButton::clicked, this, &TFormMotor::ToolButton4Click);
     connect(m_toolBOptikPos, &QToolButton::clicked, this, &TFormMotor::ToolBOptikPosClick);
 
-    m_groupBox1 = new QGroupBox(QStringLiteral("Motor von Hand"), this);
+    m_groupBox1 = new QGroupBox(this);
     m_groupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *grid = new QGridLayout(m_groupBox1);
     m_jogButtons.resize(10);
     for (const JogRow &row : jogRows) {
-        auto *b = new QPushButton(QString::fromLatin1(row.caption), m_groupBox1);
+        auto *b = new QPushButton(m_groupBox1);
         b->setObjectName(QStringLiteral("BitBtn%1").arg(row.number));
         m_jogButtons[row.number - 1] = b;
         const int index = static_cast<int>(&row - jogRows);
@@ -125,7 +119,7 @@ TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
     }
     layout->addWidget(m_groupBox1);
 
-    m_bitBtnStop = new QPushButton(QStringLiteral("Stop"), this);
+    m_bitBtnStop = new QPushButton(this);
     m_bitBtnStop->setObjectName(QStringLiteral("BitBtnStop"));
     connect(m_bitBtnStop, &QPushButton::clicked, this, &TFormMotor::BitBtnStopClick);
     layout->addWidget(m_bitBtnStop);
@@ -145,8 +139,7 @@ TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
 
     // The pop-up menu offers the two positions but stores nothing.
     auto *popup = new QMenu(this);
-    popup->addAction(QStringLiteral("als Optikposition speichern"));
-    popup->addAction(QStringLiteral("als Kopfposition speichern"));
+    m_popupItems = {popup->addAction(QString()), popup->addAction(QString())};
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_motor, &TMotor1::busyChanged, this, &TFormMotor::applyBusy);
     connect(this, &QWidget::customContextMenuRequested, popup,
@@ -202,19 +195,7 @@ void TFormMotor::FormShow()
         pal.setColor(QPalette::Window, globals::FormColor);
         setPalette(pal);
     }
-    applyText([this](const QString &t) { setWindowTitle(t); }, 329);
-    applyText([this](const QString &t) { m_groupBox1->setTitle(t); }, 327);
-    applyText([this](const QString &t) { m_groupBox1->setToolTip(t); }, 145);
-    applyText([this](const QString &t) { m_toolButton1->setText(t); }, 319);
-    applyText([this](const QString &t) { m_toolButton5->setText(t); }, 94);
-    applyText([this](const QString &t) { m_toolBEndPos->setText(t); }, 320);
-    applyText([this](const QString &t) { m_toolBEndPos->setToolTip(t); }, 321);
-    applyText([this](const QString &t) { m_toolButton2->setText(t); }, 322);
-    applyText([this](const QString &t) { m_toolButton2->setToolTip(t); }, 324);
-    applyText([this](const QString &t) { m_toolButton4->setText(t); }, 325);
-    applyText([this](const QString &t) { m_toolButton4->setToolTip(t); }, 326);
-    applyText([this](const QString &t) { m_toolBExtern->setText(t); }, 323);
-    applyText([this](const QString &t) { m_toolBExtern->setToolTip(t); }, 215);
+    applyTexts();
 
     if (m_hooks.directionTexts) {
         const QStringList items = m_hooks.directionTexts();
@@ -223,9 +204,38 @@ void TFormMotor::FormShow()
             m_jogButtons[2]->setText(items.at(1));
         }
     }
-    m_lookMotorCom->setToolTip(QStringLiteral(
-        "Zum Ändern der Schnittstelle für die Motorsteuerung \nmüssen Sie das Messprogramm beenden.\n"
-        "Nach dem Start wählen Sie direkt die Motorfunktionen an."));
+}
+
+void TFormMotor::applyTexts()
+{
+    setWindowTitle(uiText(TextSlot::MoveMotorTitle));
+    m_groupBox1->setTitle(uiText(TextSlot::JogGroup));
+    m_groupBox1->setToolTip(plaintext::hint(uiText(TextSlot::JogHint)));
+    struct ToolText {
+        QToolButton *button;
+        TextRef caption;
+        TextRef hint;
+    };
+    const ToolText tools[] = {
+        {m_toolButton1, TextSlot::ConnectButton, Msg::ConnectMotorHint},
+        {m_toolButton5, TextSlot::CloseButton, Msg::CloseMotorHint},
+        {m_toolBEndPos, TextSlot::ReferenceRunButton, TextSlot::ReferenceRunHint},
+        {m_toolButton2, TextSlot::SaveReferenceButton, TextSlot::SaveReferenceHint},
+        {m_toolBKopfPos, Msg::LimitSwitchOpenerCaption, Msg::LimitSwitchOpenerHint},
+        {m_toolBExtern, TextSlot::ExternalSwitchesButton, TextSlot::ExternalSwitchesHint},
+        {m_toolButton4, TextSlot::InitialiseControllerButton, TextSlot::InitialiseControllerHint},
+        {m_toolBOptikPos, Msg::LimitSwitchCloserCaption, Msg::LimitSwitchCloserHint},
+    };
+    for (const ToolText &tool : tools) {
+        tool.button->setText(tool.caption.text());
+        setHintAndName(tool.button, tool.hint.text());
+    }
+    for (const JogRow &row : jogRows)
+        m_jogButtons[row.number - 1]->setText(row.named ? msgText(*row.named) : QString::fromLatin1(row.steps));
+    m_bitBtnStop->setText(uiText(TextSlot::StopButton));
+    m_popupItems[0]->setText(msgText(Msg::SaveAsOpticsPosition));
+    m_popupItems[1]->setText(msgText(Msg::SaveAsHeadPosition));
+    m_lookMotorCom->setToolTip(plaintext::hint(msgText(Msg::MotorPortChangeHint)));
 }
 
 void TFormMotor::changeMask()
@@ -243,7 +253,7 @@ void TFormMotor::ButtonInitClick()
     MotorSettings.CurHandlingSpeed = c.handlingSpeed;
 
     if (!WriteMotorIni(m_motor)) {
-        showError(globals::DictText[SlotPortError]);
+        showError(uiText(TextSlot::MotorPortCannotOpen));
         m_motor.setFAbort(true);
         m_motor.setFOnline(false);
         globals::ComError = globals::FlagTrue;
@@ -351,10 +361,10 @@ void TFormMotor::ToolBExternClick()
     bool ok = false;
     const int state = reply.toInt(&ok);
     if (!ok) {
-        showError(tr("'%1' is not a valid integer value").arg(reply));
+        showError(msgText(Msg::NotAnInteger).arg(reply));
         return;
     }
-    const QString text = state >= 0 && state <= 7 ? QString::fromLatin1(switchTexts[state]) : QString();
+    const QString text = state >= 0 && state <= 7 ? msgText(switchTexts[state]) : QString();
     showMessage(QStringLiteral("\n") + QString(20, u'_') + text + QString(18, u'_') + QStringLiteral("\n"));
 }
 

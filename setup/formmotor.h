@@ -11,9 +11,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
@@ -89,6 +91,8 @@ private:
     // While the driver is mid-exchange, the commands that would enter it are disabled.
     void applyBusy(bool busy);
     void setConnectedControls(bool on);
+    // Captions and hints in the current language.
+    void applyTexts();
 
     TMotor1 &m_motor;
     FormMotorHooks m_hooks;
@@ -108,6 +112,7 @@ private:
     QPushButton *m_bitBtnStop = nullptr;
     QGroupBox *m_groupBox4 = nullptr;
     QComboBox *m_lookMotorCom = nullptr;
+    std::array<QAction *, 2> m_popupItems{};  // save as optics / head position
 };
 
 // The program's motor window; installed by whoever creates it.

@@ -2,6 +2,7 @@
 #include "overloadcheck.h"
 
 #include "globals.h"
+#include "textslots.h"
 #include "userdialogs.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@
 bool OverloadCheck::TestOverLoad(double value)
 {
     if (reached(value))
-        showMessage(globals::dictText(MessageSlot));
+        showMessage(uiText(TextSlot::OverloadMessage));
     return m_hit;
 }
 

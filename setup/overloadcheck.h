@@ -9,11 +9,10 @@ public:
     static constexpr double DefaultLimit = 99999.0;
     // Factor the limit grows by after a reported overload.
     static constexpr double RaiseFactor = 2000.0;
-    static constexpr int MessageSlot = 46;
 
     // GetKraftMAx: the limit goes back to its default.
     void GetKraftMAx() { m_limit = DefaultLimit; }
-    // TestOverLoad: true when |value| reaches the limit; then shows UI text 46 through the
+    // TestOverLoad: true when |value| reaches the limit; then shows the UI text OverloadMessage through the
     // message seam and raises the limit. hit() tells whether the last test was an overload.
     bool TestOverLoad(double value);
     // The same test with the message left to the caller (the run shows it in its panel).

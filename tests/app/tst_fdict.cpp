@@ -104,6 +104,55 @@ private slots:
         QCOMPARE(db.queryValue(QStringLiteral("SELECT \"Kanal\" FROM \"KanalX\"")).toString(), QStringLiteral("Weg"));
     }
 
+    // Delivered verdict, device and motor names follow the language; a name the user typed
+    // stays as it is.
+    void deliveredNamesFollowTheLanguage()
+    {
+        Database &db = m_db->db();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM \"UrteilTxt\"")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO \"UrteilTxt\" (\"Code\", \"Text\") VALUES (1, 'i.O.'), (2, 'schlecht')")));
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM \"GERLIST\"")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO \"GERLIST\" (\"Code\", \"Geraettext\", \"Type\") VALUES "
+                                          "(0, 'kein Gerät', 'X'), (24, 'Zeilengerät (24)', 'K'), "
+                                          "(25, 'Zeilengerät (24)', 'K'), (1, 'AT 180 (1)', 'K')")));
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM \"MOTLIST\"")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO \"MOTLIST\" (\"Code\", \"Geraettext\", \"Type\") VALUES "
+                                          "(0, 'Steuerung Typ 0 (ASCII)', 'M'), (99, 'kein Motor', 'M')")));
+        const auto text = [&db](const char *sql) {
+            QStringList texts;
+            for (const QVariantList &row : db.query(QString::fromUtf8(sql)).rows)
+                texts << row.value(0).toString();
+            return texts;
+        };
+
+        m_dict->English1Click();
+        QCOMPARE(text("SELECT \"Text\" FROM \"UrteilTxt\" ORDER BY \"Code\""), (QStringList{"OK", "schlecht"}));
+        // A name that does not fit its code (25 named "... (24)") is the user's and stays.
+        QCOMPARE(text("SELECT \"Geraettext\" FROM \"GERLIST\" ORDER BY \"Code\""),
+                 (QStringList{"no device", "AT 180 (1)", "Line device (24)", "Zeilengerät (24)"}));
+        QCOMPARE(text("SELECT \"Geraettext\" FROM \"MOTLIST\" ORDER BY \"Code\""),
+                 (QStringList{"Controller type 0 (ASCII)", "no motor"}));
+
+        m_dict->Deutsch1Click();
+        QCOMPARE(text("SELECT \"Text\" FROM \"UrteilTxt\" ORDER BY \"Code\""), (QStringList{"i.O.", "schlecht"}));
+        QCOMPARE(text("SELECT \"Geraettext\" FROM \"GERLIST\" ORDER BY \"Code\""),
+                 (QStringList{"kein Gerät", "AT 180 (1)", "Zeilengerät (24)", "Zeilengerät (24)"}));
+        QCOMPARE(text("SELECT \"Geraettext\" FROM \"MOTLIST\" ORDER BY \"Code\""),
+                 (QStringList{"Steuerung Typ 0 (ASCII)", "kein Motor"}));
+    }
+
+    // Qt's own buttons and dialogs follow the switch (Debian's translations of Qt).
+    void qtTextsFollowTheLanguage()
+    {
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        m_dict->Deutsch1Click();
+        QCOMPARE(yes(), QStringLiteral("&Ja"));
+        m_dict->English1Click();
+        QCOMPARE(yes(), QStringLiteral("&Yes"));
+        m_dict->Deutsch1Click();
+        QCOMPARE(yes(), QStringLiteral("&Ja"));
+    }
+
     void withoutDatabaseEverySlotIsBlank()
     {
         m_dict->setDatabase(nullptr);

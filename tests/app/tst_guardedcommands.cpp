@@ -8,6 +8,7 @@
 #include "planfixture.h"
 #include "reorgdb.h"
 #include "rights.h"
+#include "uitexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,7 +111,7 @@ private slots:
 
         QVERIFY(command.run(fixture));
         QCOMPARE(fixture.dialogs.shown.size(), 1);
-        QCOMPARE(fixture.dialogs.shown.first().text, QStringLiteral("text %1").arg(rights::RefusedSlot));
+        QCOMPARE(fixture.dialogs.shown.first().text, numberedUiText(TextSlot::RightRefused));
         QCOMPARE(snapshot(fixture), before);
     }
 

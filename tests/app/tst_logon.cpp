@@ -9,6 +9,7 @@
 #include "passwordhash.h"
 #include "rights.h"
 #include "table.h"
+#include "uitexts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(rights::activeTester(), loggedOn ? tester : 0);
         QCOMPARE(m_fixture->dialogs.shown.size(), loggedOn ? 0 : 1);
         if (!loggedOn)
-            QCOMPARE(m_fixture->dialogs.shown.first().text, QStringLiteral("text %1").arg(TPasswordDlg::WrongPasswordSlot));
+            QCOMPARE(m_fixture->dialogs.shown.first().text, numberedUiText(TextSlot::WrongPassword));
         else
             QCOMPARE(setup.asText(QStringLiteral("ActiveUserName")), globals::LogonText);
     }
@@ -156,8 +157,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("messageSlot");  // -1: the window opens
         QTest::newRow("manager without password") << Bernd << "" << -1;
-        QTest::newRow("right password, not a manager") << Anna << "geheim" << int(rights::RefusedSlot);
-        QTest::newRow("wrong password") << Anna << "falsch" << TPasswordDlg::WrongPasswordSlot;
+        QTest::newRow("right password, not a manager") << Anna << "geheim" << int(TextSlot::RightRefused);
+        QTest::newRow("wrong password") << Anna << "falsch" << int(TextSlot::WrongPassword);
     }
     void linkToTheTesterWindow()
     {
@@ -199,8 +200,8 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<int>("messageSlot");  // -1: no message
         QTest::addColumn<QString>("password"); // Anna's password afterwards
-        QTest::newRow("both equal") << "neu" << "neu" << 552 << "neu";
-        QTest::newRow("different") << "neu" << "neuer" << 551 << "geheim";
+        QTest::newRow("both equal") << "neu" << "neu" << int(TextSlot::PasswordChanged) << "neu";
+        QTest::newRow("different") << "neu" << "neuer" << int(TextSlot::PasswordsDiffer) << "geheim";
         QTest::newRow("first empty") << "" << "neu" << -1 << "geheim";
     }
     void passwordChange()

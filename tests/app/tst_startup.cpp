@@ -9,6 +9,10 @@
 #include "formmotor.h"
 #include "finfo.h"
 #include "fmessart.h"
+#include "fauflistmessungen.h"
+#include "fheadtext.h"
+#include "formauflistfenster.h"
+#include "formmain.h"
 #include "formstart.h"
 #include "formtaster5.h"
 #include "globalsfixture.h"
@@ -16,6 +20,7 @@
 #include "globals.h"
 #include "inifile.h"
 #include "instrumentsimulator.h"
+#include "messages.h"
 #include "motor1.h"
 #include "passworddlg.h"
 #include "plaintext.h"
@@ -27,6 +32,7 @@
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
+#include "uitexts.h"
 #include "userformssettings.h"
 
 #include <QAbstractButton>
@@ -37,6 +43,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QToolButton>
 
 #include <csignal>
 #include <optional>
@@ -170,7 +178,7 @@ private slots:
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
         start();
-        globals::DictText[687] = QStringLiteral("Datenbank");
+        setUiText(TextSlot::DatabaseMenu, QStringLiteral("Datenbank"));
         globals::DatabaseFile = path;
 
         FormStart->ChangeCaption();
@@ -436,8 +444,8 @@ private slots:
         showMainWindow();
         FormStart->FormActivate();
         // The texts of the database are loaded by now.
-        globals::DictText[582] = QStringLiteral("Drehantrieb");
-        globals::DictText[586] = QStringLiteral("Grad/s");
+        setUiText(TextSlot::RotaryMotorGroup, QStringLiteral("Drehantrieb"));
+        setUiText(TextSlot::RotarySpeedUnit, QStringLiteral("Grad/s"));
         QVERIFY(globals::isSet(globals::MotorConnected));
 
         FMessArt->show();
@@ -460,9 +468,11 @@ private slots:
     {
         createDatabase(QStringLiteral("Data/standard.abs"));
         start();
-        const QStringList directions = FMessArt->directionTexts();
-        QCOMPARE(directions.size(), 2);
+        setUiText(TextSlot::LeftDirection, QStringLiteral("nach links"));
+        setUiText(TextSlot::RightDirection, QStringLiteral("nach rechts"));
         FormMotor->FormShow();
+        const QStringList directions = FMessArt->directionTexts();
+        QCOMPARE(directions, (QStringList{QStringLiteral("nach links"), QStringLiteral("nach rechts")}));
         QCOMPARE(FormMotor->findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->text(), directions.at(0));
         QCOMPARE(FormMotor->findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->text(), directions.at(1));
     }
@@ -483,7 +493,7 @@ private slots:
         start();
         showMainWindow();
         FormStart->FormActivate();
-        globals::DictText[46] = QStringLiteral("Overload");
+        setUiText(TextSlot::OverloadMessage, QStringLiteral("Overload"));
         FormComDev->show();
         QTimer guard;
         guard.setSingleShot(true);
@@ -531,25 +541,81 @@ private slots:
             Database db;
             QVERIFY(db.open(path));
             QVERIFY(db.execute(QStringLiteral("DELETE FROM \"dictionary\"")));
-            for (int slot = 0; slot <= 655; ++slot)
+            for (int slot = 0; slot < globals::DictTextSlots; ++slot)
                 QVERIFY(db.execute(QStringLiteral("INSERT INTO \"dictionary\" (\"D\", \"E\") VALUES (?, ?)"),
                                    {QStringLiteral("D%1").arg(slot), QStringLiteral("E%1").arg(slot)}));
+            QVERIFY(db.execute(QStringLiteral("DELETE FROM \"TEXTE\"")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"TEXTE\" (\"Feld1\") VALUES ('Proben-Nr.'), ('Sample no.')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"UrteilTxt\" (\"Code\", \"Text\") VALUES (1, 'i.O.')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\") VALUES ('S1')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"StatMat\" (\"MainID\", \"MessungNr\", \"UrteilCode\") VALUES (1, 1, 1)")));
         }
         start();
         showMainWindow();
         auto *openButton = FormStart->ToolBar1->findChild<QToolButton *>(QStringLiteral("ToolButton15"));
         QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("D655")));
+        QCOMPARE(openButton->accessibleName(), QStringLiteral("D655"));
         const auto german = globals::DictText;
 
         FormStart->English1Click();
         QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("E655")));
+        QCOMPARE(openButton->accessibleName(), QStringLiteral("E655"));
+        // The windows that stay open follow the switch (they kept the first language before).
+        QCOMPARE(FAuflistMessungen->windowTitle(), QStringLiteral("E73"));
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("E27"));
+        QCOMPARE(FormAuflistfenster->windowTitle(), QStringLiteral("E72"));
+        QCOMPARE(FHeadText->windowTitle(), QStringLiteral("Sample no."));
+        QVERIFY2(FormStart->windowTitle().contains(QStringLiteral("E687: ")), qPrintable(FormStart->windowTitle()));
+        QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("EditDictionary1"))->text(),
+                 msgText(Msg::EditDictionaryMenu, globals::LangEnglish));
+        // The measurement shown reads the verdict in the new language.
+        QCOMPARE(DM->TStatMat->asText(QStringLiteral("LookUrteil")), msgText(Msg::VerdictPassed, globals::LangEnglish));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 2);
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 2);
 
         FormStart->Deutsch1Click();
         QCOMPARE(globals::DictText, german);
         QCOMPARE(openButton->toolTip(), plaintext::hint(QStringLiteral("D655")));
+        QCOMPARE(FAuflistMessungen->windowTitle(), QStringLiteral("D73"));
+        QCOMPARE(FHeadText->windowTitle(), QStringLiteral("Proben-Nr."));
+        QCOMPARE(DM->TStatMat->asText(QStringLiteral("LookUrteil")), QStringLiteral("i.O."));
+        QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("EditDictionary1"))->text(),
+                 msgText(Msg::EditDictionaryMenu, globals::LangGerman));
         QCOMPARE(settingsFile().readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
+    }
+
+    // On the delivered database every tool button of the windows the main window shows has a
+    // hint and a name a screen reader can speak, in either language.
+    void toolButtonsHaveHintsAndNames_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("German") << "d";
+        QTest::newRow("English") << "e";
+    }
+    void toolButtonsHaveHintsAndNames()
+    {
+        QFETCH(QString, letter);
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("Data/standard.abs"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral(VG_STANDARD_DATABASE), path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        start();
+        showMainWindow();
+        letter == QLatin1String("d") ? FormStart->Deutsch1Click() : FormStart->English1Click();
+        static const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+        QStringList missing;
+        for (QWidget *window : {static_cast<QWidget *>(FormStart), static_cast<QWidget *>(FormMain),
+                                static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster)}) {
+            for (QToolButton *button : window->findChildren<QToolButton *>()) {
+                // Qt's own overflow button of a tool bar is no control of the program.
+                if (!button->isVisibleTo(window) || button->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const bool named = !button->accessibleName().trimmed().isEmpty() || word.match(button->text()).hasMatch();
+                if (button->toolTip().trimmed().isEmpty() || !named)
+                    missing << window->objectName() + QLatin1Char('.') + button->objectName();
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     // The second start tells the user in a message window (it stays open; the test ends it)
@@ -565,7 +631,8 @@ private slots:
         second.setWorkingDirectory(QDir::currentPath());
         second.start(QStringLiteral(VG_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
         QByteArray told;
-        QTRY_VERIFY_WITH_TIMEOUT((told += second.readAllStandardError()).contains("already running"), 20000);
+        // Without a settings file the program speaks German.
+        QTRY_VERIFY_WITH_TIMEOUT((told += second.readAllStandardError()).contains("läuft bereits"), 20000);
         second.kill();
         QVERIFY(second.waitForFinished(20000));
 
@@ -574,23 +641,33 @@ private slots:
         QCOMPARE(fileHash(path), before);
     }
 
+    // In the language of the folder's settings file, German without one.
     void refusedStartTellsWhy_data()
     {
         QTest::addColumn<bool>("lockHeld");
+        QTest::addColumn<int>("language");  // 0: no settings file
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
         QTest::newRow("another instance holds the lock")
-            << true << int(SingleInstance::State::Running) << 0 << "already running";
+            << true << 0 << int(SingleInstance::State::Running) << 0 << "läuft bereits";
+        QTest::newRow("another instance, English")
+            << true << 2 << int(SingleInstance::State::Running) << 0 << "already running";
         QTest::newRow("the lock file cannot be made")
-            << false << int(SingleInstance::State::NoLockFile) << 1 << "write permission";
+            << false << 0 << int(SingleInstance::State::NoLockFile) << 1 << "Schreibrecht";
     }
     void refusedStartTellsWhy()
     {
         QFETCH(bool, lockHeld);
+        QFETCH(int, language);
         QFETCH(int, state);
         QFETCH(int, exitCode);
         QFETCH(QString, says);
+        if (language != 0) {
+            IniFile ini;
+            ini.writeInt(QStringLiteral("LastDir"), QStringLiteral("Language"), language);
+            QVERIFY(ini.save(QStringLiteral("userforms.ini")));
+        }
         // A folder that cannot hold a lock file: its path runs through a plain file.
         QFile plain(QStringLiteral("plain"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -605,8 +682,7 @@ private slots:
         QCOMPARE(second.refuse(), exitCode);
         QCOMPARE(m_dialogs->shown.size(), 1);
         const QString text = m_dialogs->shown.first().text;
-        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)) && text.contains(says) && text.contains("Ordner"),
-                 qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)) && text.contains(says), qPrintable(text));
     }
 
     // SIGTERM and SIGHUP close the main window as the user would: the sample is posted and

@@ -42,7 +42,7 @@ private slots:
 
         QVERIFY(globals::AppDir.isEmpty());
         QVERIFY(!globals::isSet(globals::AppClosing));
-        QVERIFY(globals::dictText(5).isEmpty());
+        QVERIFY(globals::DictText[5].isEmpty());
         QVERIFY(!globals::isSet(globals::MotorConnected));
         QCOMPARE(globals::DeviceCodeA, quint16(0));
         QCOMPARE(globals::MeasuredSpeed, 0.0);

@@ -4,6 +4,7 @@
 #include "globals.h"
 #include "rights.h"
 #include "scripteddialogs.h"
+#include "uitexts.h"
 
 #include <QTest>
 
@@ -35,7 +36,7 @@ private slots:
     void init()
     {
         rights::reset();
-        globals::DictText[rights::RefusedSlot] = QStringLiteral("refused");
+        setUiText(TextSlot::RightRefused, QStringLiteral("refused"));
     }
 
     void eachFlagGrantsOnlyItsRight_data()

@@ -2,12 +2,17 @@
 // part way (a full disk) leaves the old file byte-identical and no temporary file behind,
 // and every later call reports the first failure.
 #include "filesizelimit.h"
+#include "globals.h"
+#include "globalsfixture.h"
+#include "messages.h"
 #include "safefilewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -19,7 +24,7 @@ QByteArray contentOf(const QString &path)
 
 } // namespace
 
-class TestSafeFileWriter : public QObject
+class TestSafeFileWriter : public GlobalsFixture
 {
     Q_OBJECT
 private slots:
@@ -70,8 +75,32 @@ private slots:
         QVERIFY(!writer.commit());
         QCOMPARE(contentOf(path), QByteArray("old content\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.txt"});
-        QVERIFY(!writer.errorString().isEmpty());
+        // The reason is told in the program's words, not as the system's text.
+        QCOMPARE(writer.errorString(), msgText(Msg::ReasonDiskFull));
         QVERIFY(writer.failureMessage().contains(QDir::toNativeSeparators(path)));
+    }
+
+    void reasonsOfTheSystemInTheProgramsWords_data()
+    {
+        QTest::addColumn<int>("errnum");
+        QTest::addColumn<int>("reason");  // a Msg; -1: the system's own text
+        QTest::newRow("no space") << ENOSPC << int(Msg::ReasonDiskFull);
+        QTest::newRow("file size limit") << EFBIG << int(Msg::ReasonDiskFull);
+        QTest::newRow("no permission") << EACCES << int(Msg::ReasonNoPermission);
+        QTest::newRow("read-only file system") << EROFS << int(Msg::ReasonReadOnlyFileSystem);
+        QTest::newRow("failing disk") << EIO << int(Msg::ReasonDiskError);
+        QTest::newRow("missing folder") << ENOENT << int(Msg::ReasonFolderMissing);
+        QTest::newRow("anything else") << EBADF << -1;
+    }
+    void reasonsOfTheSystemInTheProgramsWords()
+    {
+        QFETCH(int, errnum);
+        QFETCH(int, reason);
+        for (qint32 langNo : {globals::LangGerman, globals::LangEnglish}) {
+            globals::LangNo = langNo;
+            const QString expected = reason < 0 ? QStringLiteral("system text") : msgText(Msg(reason));
+            QCOMPARE(SafeFileWriter::reasonFor(errnum, QStringLiteral("system text")), expected);
+        }
     }
 };
 

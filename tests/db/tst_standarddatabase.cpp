@@ -3,10 +3,13 @@
 // lists, language columns, a tester, the dictionary slot rule). Also how vg_makedb
 // refuses row files that do not fit the declaration.
 #include "databasefile.h"
+#include "globals.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -198,10 +201,28 @@ void TestStandardDatabase::dictionaryHasOneRowPerSlot()
     QCOMPARE(r.value(2).toInt(), 1000);
 }
 
+// Every slot named in textslots.h, read from the header itself so that a new name cannot be
+// missed, has its German and its English text in the delivered database.
 void TestStandardDatabase::namedSlotsHaveBothLanguages()
 {
-    const QList<int> namedSlots{2, 76, 77, 79, 92, 93, 107, 129, 130, 131, 170, 191, 237, 276, 288, 366, 367, 368, 369,
-                           413, 543, 592, 594, 595, 598, 600, 671, 672, 673, 675, 676, 677, 678, 679, 680, 695, 709, 710};
+    QFile header(QStringLiteral(VG_TEXT_SLOTS_HEADER));
+    QVERIFY(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString source = QString::fromUtf8(header.readAll());
+    const qsizetype begin = source.indexOf(QStringLiteral("enum class TextSlot"));
+    const qsizetype end = source.indexOf(QStringLiteral("};"), begin);
+    QVERIFY(begin >= 0 && end > begin);
+    const QRegularExpression entry(QStringLiteral("^\\s*(\\w+)\\s*=\\s*(\\d+),"), QRegularExpression::MultilineOption);
+    QMap<int, QString> named;  // slot -> name
+    for (auto it = entry.globalMatch(source.mid(begin, end - begin)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int slot = m.captured(2).toInt();
+        QVERIFY2(!named.contains(slot), qPrintable(QStringLiteral("slot %1 is named twice: %2 and %3")
+                                                       .arg(slot).arg(named.value(slot), m.captured(1))));
+        QVERIFY2(slot >= 0 && slot < globals::DictTextSlots, qPrintable(m.captured(1)));
+        named.insert(slot, m.captured(1));
+    }
+    QVERIFY(named.size() > 300);
+
     QSqlQuery q(QSqlDatabase::database(ConnectionName));
     QVERIFY(q.exec(QStringLiteral("SELECT D, E FROM dictionary ORDER BY code")));
     QStringList german, english;
@@ -209,10 +230,13 @@ void TestStandardDatabase::namedSlotsHaveBothLanguages()
         german << q.value(0).toString();
         english << q.value(1).toString();
     }
-    for (int slot : namedSlots) {
+    QStringList blank;
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
         // Slot k is the (k+1)-th record in code order.
-        QVERIFY2(!german.value(slot).isEmpty() && !english.value(slot).isEmpty(), qPrintable(QString::number(slot)));
+        if (german.value(it.key()).trimmed().isEmpty() || english.value(it.key()).trimmed().isEmpty())
+            blank << QStringLiteral("%1 (%2)").arg(it.value()).arg(it.key());
     }
+    QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("blank in a language: ") + blank.join(QStringLiteral(", "))));
     QCOMPARE(german.value(413), QStringLiteral("Die Datenbank konnte nicht geöffnet werden."));
 }
 

@@ -5,9 +5,11 @@
 #include "datamoduledatabase.h"
 #include "globals.h"
 #include "globalsfixture.h"
+#include "messages.h"
 #include "scripteddialogs.h"
 #include "table.h"
 #include "tdm.h"
+#include "uitexts.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -103,7 +105,7 @@ protected:
         globals::NoDatabase = globals::FlagFalse;
         globals::LangNo = globals::LangGerman;
         globals::DictText.fill(QStringLiteral(" "));
-        globals::DictText[413] = QStringLiteral("Fehler beim Öffnen.");
+        setUiText(TextSlot::DatabaseOpenFailed, QStringLiteral("Fehler beim Öffnen."));
         m_dbPath = QDir(m_dir->path()).filePath(QStringLiteral("Data/standard.abs"));
     }
 
@@ -207,7 +209,7 @@ private slots:
             QVERIFY(!QFile::exists(m_dbPath)); // opening never creates a database
         } else {
             QCOMPARE(dialogs.shown.front().kind, UserDialogs::Kind::Information);
-            QVERIFY2(dialogs.shown.front().text.startsWith(noDatabase + QStringLiteral("  ") + globals::DictText[413]),
+            QVERIFY2(dialogs.shown.front().text.startsWith(noDatabase + QStringLiteral("  ") + uiText(TextSlot::DatabaseOpenFailed)),
                      qPrintable(dialogs.shown.front().text));
             QFile f(m_dbPath);
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -237,8 +239,9 @@ private slots:
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown.front().text.contains("not a database of this program"),
-                 qPrintable(dialogs.shown.front().text));
+        // Told in the session's language (German from the settings file).
+        const QString notOurs = msgText(Msg::DatabaseNotOurs).arg(m_dbPath);
+        QVERIFY2(dialogs.shown.front().text.contains(notOurs), qPrintable(dialogs.shown.front().text));
         QCOMPARE(sha256Of(files), before);
         QVERIFY(!QFile::exists(m_dbPath + "-shm"));
 
@@ -246,7 +249,7 @@ private slots:
         DataModuleDatabase working(dm);
         QString error;
         QVERIFY(!working.openWorking(m_dbPath, error));
-        QVERIFY(error.contains("not a database of this program"));
+        QVERIFY(error.contains(notOurs));
         QCOMPARE(sha256Of(files), before);
     }
 
@@ -258,12 +261,13 @@ private slots:
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown.front().text.contains("is a folder"), qPrintable(dialogs.shown.front().text));
-        QVERIFY(!dialogs.shown.front().text.contains("does not exist"));
+        const QString folder = msgText(Msg::DatabaseIsFolder).arg(m_dbPath);
+        QVERIFY2(dialogs.shown.front().text.contains(folder), qPrintable(dialogs.shown.front().text));
+        QVERIFY(!dialogs.shown.front().text.contains(msgText(Msg::DatabaseFileMissing).arg(m_dbPath)));
         QCOMPARE(databasefile::checkFile(m_dbPath).status, databasefile::Status::Folder);
         Database db;
         QVERIFY(!db.open(m_dbPath));
-        QVERIFY2(db.lastError().contains("is a folder"), qPrintable(db.lastError()));
+        QVERIFY2(db.lastError().contains(folder), qPrintable(db.lastError()));
     }
 
     // Started without a database, then a file picked: the device list is filtered too.
@@ -457,17 +461,17 @@ private slots:
         TDM dm;
         dm.DataModuleCreate();
         globals::LangNo = langNo;
-        globals::DictText[77] = langNo == 1 ? QStringLiteral("Nr.") : QStringLiteral("No.");
-        globals::DictText[673] = langNo == 1 ? QStringLiteral("Höchstwert") : QStringLiteral("Max. value");
+        setUiText(TextSlot::NumberCaption, langNo == 1 ? QStringLiteral("Nr.") : QStringLiteral("No."));
+        setUiText(TextSlot::SensorMaxValueLabel, langNo == 1 ? QStringLiteral("Höchstwert") : QStringLiteral("Max. value"));
         dm.GetLabels();
         QTEST(dm.Table1->label(QStringLiteral("SkalaID")), "sampleNumber");
         QTEST(dm.TabMessArt->label(QStringLiteral("UTolA")), "lowerTolerance");
         QTEST(dm.Table1->label(QStringLiteral("UtolA")), "lowerTolerance");      // as the plan's caption
         QTEST(dm.Table1->label(QStringLiteral("Bezeichnung")), "name");
         QTEST(dm.Table1->label(QStringLiteral("LookBezeichnung")), "name");     // same as Bezeichnung
-        QCOMPARE(dm.TStatMat->label(QStringLiteral("MessungNr")), globals::DictText[77]);
-        QCOMPARE(dm.Table2->label(QStringLiteral("LaufendeNr")), globals::DictText[77]);
-        QCOMPARE(dm.TabSensor->label(QStringLiteral("Max. Wert")), globals::DictText[673]);
+        QCOMPARE(dm.TStatMat->label(QStringLiteral("MessungNr")), uiText(TextSlot::NumberCaption));
+        QCOMPARE(dm.Table2->label(QStringLiteral("LaufendeNr")), uiText(TextSlot::NumberCaption));
+        QCOMPARE(dm.TabSensor->label(QStringLiteral("Max. Wert")), uiText(TextSlot::SensorMaxValueLabel));
         QCOMPARE(dm.TabMArtLog->label(QStringLiteral("LookYScale")), QStringLiteral("YScale"));
     }
 };

@@ -8,6 +8,7 @@
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "manualwaitclock.h"
+#include "messages.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
 
@@ -251,9 +252,9 @@ private slots:
         QTest::addColumn<int>("com");
         QTest::addColumn<int>("baud");
         QTest::addColumn<QString>("error");
-        QTest::newRow("COM 0") << 0 << 9600 << "COM 0: no such port";
-        QTest::newRow("COM 100") << 100 << 9600 << "COM 100: no such port";
-        QTest::newRow("rate 1234") << Com << 1234 << "COM 21: 1234 baud is not supported";
+        QTest::newRow("COM 0") << 0 << 9600 << msgText(Msg::SerialNoSuchPort).arg(0);
+        QTest::newRow("COM 100") << 100 << 9600 << msgText(Msg::SerialNoSuchPort).arg(100);
+        QTest::newRow("rate 1234") << Com << 1234 << msgText(Msg::BaudNotSupported).arg(Com).arg(1234);
     }
     void refusedPortsAndRates()
     {
@@ -299,6 +300,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, calls);
         QFETCH(QString, message);
+        globals::LangNo = globals::LangGerman;  // the amplifier's messages as the program words them in German
         THeidenhain6 *reader = channel == 1 ? m_form->Heidenhain1 : m_form->Heidenhain2;
         reader->setCancelJob(true);
         m_amplifier.results = results;

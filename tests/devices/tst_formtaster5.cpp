@@ -8,8 +8,10 @@
 #include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
+#include "messages.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "uitexts.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -41,7 +43,7 @@ protected:
     void initTest() override
     {
         QLocale::setDefault(QLocale::c());
-        globals::DictText[720] = QStringLiteral("watchdog slot 720");
+        setUiText(TextSlot::InstrumentSilent, QStringLiteral("watchdog slot 720"));
         m_simA = std::make_unique<InstrumentSimulator>();
         m_simB = std::make_unique<InstrumentSimulator>();
         m_simA->exportAsCom(ComA);
@@ -276,7 +278,7 @@ private slots:
         QVERIFY(m_form->Heidenhain1->CancelJob());
         QTest::qWait(50);
         QCOMPARE(m_dialogs->shown.size(), 1);
-        QCOMPARE(m_dialogs->shown.first().text, QStringLiteral("COM %1: device lost").arg(ComA));
+        QCOMPARE(m_dialogs->shown.first().text, msgText(Msg::DeviceLost).arg(ComA));
     }
 
     void emergencyMarkOfTheDrive()
@@ -290,7 +292,8 @@ private slots:
         QCOMPARE(line, QStringLiteral("12#5!"));
         QVERIFY(!m_form->MotorCapBusy);
         QCOMPARE(m_dialogs->shown.size(), 1);
-        QCOMPARE(m_dialogs->shown.first().text, QStringLiteral("Notaus! Emergency switch!"));
+        QCOMPARE(m_dialogs->shown.first().text, msgText(Msg::EmergencySwitch));
+        QCOMPARE(msgText(Msg::EmergencySwitch, globals::LangGerman), QStringLiteral("Notaus! Emergency switch!"));
     }
 
     void watchdogBrakesOnceAndTheWaitGoesOn()

@@ -3,6 +3,7 @@
 // overload and wrap state the two channels share.
 #include "fakereadingchannel.h"
 #include "formtaster5.h"
+#include "globals.h"
 #include "instrumentreading.h"
 #include "scripteddialogs.h"
 
@@ -296,6 +297,7 @@ void TestInstrumentReading::policies()
     QFETCH(bool, stopped);
     QFETCH(int, beeps);
     QFETCH(QStringList, messages);
+    globals::LangNo = globals::LangGerman;  // the instruments' texts as the program words them in German
     ScriptedDialogs dialogs;
     Bench bench;
     bench.script(channel, answers);

@@ -8,6 +8,7 @@
 #include "motorini.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "uitexts.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ protected:
         MotorSettings = MotorIniValues();
         globals::MotorConnected = globals::FlagFalse;
         globals::ComError = globals::FlagFalse;
-        globals::DictText[263] = QStringLiteral("Motor port cannot be opened");
+        setUiText(TextSlot::MotorPortCannotOpen, QStringLiteral("Motor port cannot be opened"));
     }
 
 private slots:
@@ -50,7 +51,7 @@ private slots:
         QVERIFY(motor.FAbort());
         QVERIFY(!motor.FOnline());
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown.first().text, globals::DictText[263]);
+        QCOMPARE(dialogs.shown.first().text, uiText(TextSlot::MotorPortCannotOpen));
         motor.MotorGoA(1.0);
         motor.SetSpeed(10);
         QVERIFY(!motor.port().isOpen());

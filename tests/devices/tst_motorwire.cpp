@@ -6,6 +6,7 @@
 #include "motorini.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "uitexts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +60,7 @@ protected:
         MotorSettings = MotorIniValues();
         globals::MotorConnected = globals::FlagFalse;
         globals::ComError = globals::FlagFalse;
-        globals::DictText[263] = QStringLiteral("Motor port cannot be opened");
+        setUiText(TextSlot::MotorPortCannotOpen, QStringLiteral("Motor port cannot be opened"));
     }
 
 private slots:

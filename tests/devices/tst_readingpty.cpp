@@ -6,6 +6,7 @@
 #include "fakereadingchannel.h"
 #include "formreadings.h"
 #include "formtaster5.h"
+#include "globals.h"
 #include "heidenhain6.h"
 #include "replies_readings.h"
 #include "scripteddialogs.h"
@@ -180,6 +181,7 @@ void TestReadingPty::crossPortRequestOfCode21()
 void TestReadingPty::warnClosesTheChannel()
 {
     ScriptedDialogs dialogs;
+    globals::LangNo = globals::LangGerman;  // the instrument's own German texts
     QVERIFY(setUp(1, 1));
     readingreplies::apply(*m_simA, *readingreplies::find(1, 1));
     double main = MainBefore;

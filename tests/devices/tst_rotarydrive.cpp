@@ -9,6 +9,7 @@
 #include "rotarydrivesimulator.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "uitexts.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ protected:
     void initTest() override
     {
         QVERIFY(m_traceDir.isValid());
-        globals::DictText[47] = QStringLiteral("Rotary drive reply cannot be read");
+        setUiText(TextSlot::CheckInstrument, QStringLiteral("Rotary drive reply cannot be read"));
         globals::MotorCapType = 0;
     }
 
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(value, 7.0);
         QVERIFY(b.channels.Heidenhain1->CancelJob());
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown.first().text, globals::DictText[47]);
+        QCOMPARE(dialogs.shown.first().text, uiText(TextSlot::CheckInstrument));
     }
 
     void countsPerDegree_data()

@@ -2,6 +2,7 @@
 // a pty, pushed writes, data triggers and their event order, input flush, hang-up, trace
 // and log caps.
 #include "instrumentsimulator.h"
+#include "messages.h"
 #include "serialline.h"
 
 #include <QFile>
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QVERIFY(m_line->isDeviceLost());
         QVERIFY(!m_line->isOpen());
-        QCOMPARE(m_line->errorString(), QStringLiteral("COM 7: device lost"));
+        QCOMPARE(m_line->errorString(), msgText(Msg::DeviceLost).arg(7));
         QVERIFY(!m_line->write("x"));
     }
 

@@ -3,6 +3,7 @@
 #include "globalsfixture.h"
 #include "plancard.h"
 #include "planoptions.h"
+#include "uitexts.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,12 +29,14 @@ private:
 void TestPlanCard::initTest()
 {
     QLocale::setDefault(QLocale::c());
-    globals::DictText[0] = "Grafik ausblenden";
-    globals::DictText[132] = "Weg nullen";
-    globals::DictText[280] = "nach links";
-    globals::DictText[281] = "nach rechts";
-    globals::DictText[438] = "im Uhrzeigersinn";
-    globals::DictText[439] = "gegen Uhrzeigersinn";
+    globals::LangNo = globals::LangGerman;  // the card as a German session prints it
+    setUiText(TextSlot::RemarkCaption, "Bemerkung");
+    setUiText(TextSlot::GraphSaveOption, "Grafik ausblenden");
+    setUiText(TextSlot::ZeroTravelOption, "Weg nullen");
+    setUiText(TextSlot::LeftDirection, "nach links");
+    setUiText(TextSlot::RightDirection, "nach rechts");
+    setUiText(TextSlot::ClockwiseDirection, "im Uhrzeigersinn");
+    setUiText(TextSlot::CounterClockwiseDirection, "gegen Uhrzeigersinn");
     globals::CompanyText = "Prüftechnik GmbH";
     QCoreApplication::setApplicationName("VandorGraphM");
 }

@@ -155,7 +155,7 @@ void TestPlanCloseCheck::emptyCyclesBecomeOne()
     input.cycleKeepText = "2";
     result = PlanCloseCheck::run(input);
     QVERIFY(result.setCyclesToOne);
-    QCOMPARE(result.failure->slot, 198);
+    QCOMPARE(result.failure->slot, TextSlot::CycleKeepTooHigh);
 }
 
 QTEST_GUILESS_MAIN(TestPlanCloseCheck)

@@ -158,15 +158,15 @@ public:
 class FakePanel : public RunPanel
 {
 public:
-    QList<int> statuses;
+    QList<TextSlot> statuses;
     QStringList suffixes;
-    QList<int> messageSlots;
+    QList<std::optional<TextSlot>> messageSlots;
     QStringList messages;
     RunStopMarks marks;
     int asked = 0;
     bool answer = true;
 
-    void status(int slot, RunColour, const QString &suffix) override
+    void status(TextSlot slot, RunColour, const QString &suffix) override
     {
         if (statuses.isEmpty() || statuses.back() != slot)
             statuses << slot;
@@ -177,8 +177,12 @@ public:
     void values(const RunValues &) override {}
     void cycle(long long, long long) override {}
     void stopMarks(const RunStopMarks &m) override { marks = m; }
-    void message(int slot, const QString &detail) override { messageSlots << slot; messages << detail; }
-    bool askYesNo(int) override { ++asked; return answer; }
+    void message(std::optional<TextSlot> slot, const QString &detail) override
+    {
+        messageSlots << slot;
+        messages << detail;
+    }
+    bool askYesNo(TextSlot) override { ++asked; return answer; }
 };
 
 class FakeView : public RunView
@@ -189,7 +193,7 @@ public:
     int finished = 0;
     void runStarted() override { ++started; }
     void pointAdded(int curve, double, double) override { ++points[curve == 2 ? 2 : 1]; }
-    void statusChanged(int, RunColour) override {}
+    void statusChanged(TextSlot, RunColour) override {}
     void runFinished() override { ++finished; }
 };
 

@@ -9,6 +9,7 @@
 
 Q_DECLARE_METATYPE(std::vector<CurvePoint>)
 Q_DECLARE_METATYPE(std::vector<DepthValue>)
+Q_DECLARE_METATYPE(QList<TextSlot>)
 
 namespace {
 
@@ -94,17 +95,20 @@ private slots:
     {
         QTest::addColumn<std::vector<CurvePoint>>("points");
         QTest::addColumn<CurveStatistics::Outcome>("outcome");
-        QTest::addColumn<QList<int>>("messages");
-        QTest::newRow("no point") << curve({}) << CurveStatistics::Outcome::TooFewPoints << QList<int>{51};
-        QTest::newRow("one point") << curve({7}) << CurveStatistics::Outcome::TooFewPoints << QList<int>{51};
-        QTest::newRow("mean 0") << curve({-2, 2}, {1, 3}) << CurveStatistics::Outcome::ZeroMean << QList<int>{52, 51};
+        using S = TextSlot;
+        QTest::addColumn<QList<TextSlot>>("messages");
+        QTest::newRow("no point") << curve({}) << CurveStatistics::Outcome::TooFewPoints << QList<TextSlot>{S::StatisticsReset};
+        QTest::newRow("one point") << curve({7}) << CurveStatistics::Outcome::TooFewPoints
+                                   << QList<TextSlot>{S::StatisticsReset};
+        QTest::newRow("mean 0") << curve({-2, 2}, {1, 3}) << CurveStatistics::Outcome::ZeroMean
+                                << QList<TextSlot>{S::StatisticsFailed, S::StatisticsReset};
     }
 
     void resets()
     {
         QFETCH(std::vector<CurvePoint>, points);
         QFETCH(CurveStatistics::Outcome, outcome);
-        QFETCH(QList<int>, messages);
+        QFETCH(QList<TextSlot>, messages);
         const CurveStatistics stats = MakeStat(points, 1, 0.7);
         QCOMPARE(stats.outcome, outcome);
         QCOMPARE(stats.messageSlots, messages);

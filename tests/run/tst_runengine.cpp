@@ -6,6 +6,8 @@
 
 #include <vector>
 
+Q_DECLARE_METATYPE(QList<TextSlot>)
+
 namespace {
 
 using Option = PlanOptions::Option;
@@ -139,29 +141,34 @@ void TestRunEngine::stopCriteria()
     QVERIFY(b.engine.finished());
     QCOMPARE(int(b.store.current().points.size()), points);
     QCOMPARE(b.store.current().finished, 1);
-    QCOMPARE(b.panel.statuses.mid(0, 2), (QList<int>{44, 47}));
-    QVERIFY(b.panel.statuses.contains(415));
+    QCOMPARE(b.panel.statuses.mid(0, 2), (QList<TextSlot>{TextSlot::Connecting, TextSlot::CheckInstrument}));
+    QVERIFY(b.panel.statuses.contains(TextSlot::MeasurementFinished));
     // A plan without a point count (MaxWerte < 0) marks the count row on every stop.
     RunStopMarks want = marks;
     want.count = want.count || plan.MaxWerte < 0;
     if (QByteArray(QTest::currentDataTag()) != "count above capacity stops at capacity")
         QCOMPARE(b.panel.marks, want);
     if (QByteArray(QTest::currentDataTag()) == "overload")
-        QCOMPARE(b.panel.messageSlots, QList<int>{46});
+        QCOMPARE(b.panel.messageSlots, QList<std::optional<TextSlot>>{TextSlot::OverloadMessage});
 }
 
 void TestRunEngine::statusSequence_data()
 {
     QTest::addColumn<bool>("motor");
-    QTest::addColumn<QList<int>>("statuses");
-    QTest::newRow("no motor") << false << QList<int>{44, 47, 95, 87, 415};
-    QTest::newRow("motor with start switch") << true << QList<int>{44, 47, 213, 95, 87, 415, 486};
+    using S = TextSlot;
+    QTest::addColumn<QList<TextSlot>>("statuses");
+    QTest::newRow("no motor") << false
+                              << QList<TextSlot>{S::Connecting, S::CheckInstrument, S::WaitingForStart, S::Recording,
+                                                 S::MeasurementFinished};
+    QTest::newRow("motor with start switch")
+        << true << QList<TextSlot>{S::Connecting,  S::CheckInstrument,     S::WaitingForStartSwitch, S::WaitingForStart,
+                                   S::Recording,   S::MeasurementFinished, S::MovingToReference};
 }
 
 void TestRunEngine::statusSequence()
 {
     QFETCH(bool, motor);
-    QFETCH(QList<int>, statuses);
+    QFETCH(QList<TextSlot>, statuses);
     RunBench b;
     RunSettings plan = openPlan();
     plan.StartKraft = 20;
@@ -184,7 +191,7 @@ void TestRunEngine::startDistanceCutToThreeDecimals()
     b.instruments.source = [](int, long long k) { return value(1, k <= 5 ? 1.2349 : 1.235); };
     b.engine.start(plan);
     b.run(5);
-    QCOMPARE(b.panel.statuses.back(), 95);   // 1.2349 cuts to 1.234: still waiting
+    QCOMPARE(b.panel.statuses.back(), TextSlot::WaitingForStart);   // 1.2349 cuts to 1.234: still waiting
     b.run();
     QCOMPARE(b.store.current().points.size(), size_t(3));
     QCOMPARE(b.store.current().points.front().x, 1.235);
@@ -318,7 +325,7 @@ void TestRunEngine::returnCurveAfterStop()
     QCOMPARE(b.view.points[2], 5);
     QCOMPARE(b.motor.trace, (QStringList{"setSpeed 50", "setAccel 20", "goRelNoWait 10", "brk", "brk", "goZero",
                                          "brk", "startCom", "afterMove", "afterMove"}));
-    QVERIFY(b.panel.statuses.contains(487));
+    QVERIFY(b.panel.statuses.contains(TextSlot::RecordingReturnCurve));
     QVERIFY(b.panel.suffixes.contains("    2 [s] "));
 }
 
@@ -412,7 +419,7 @@ void TestRunEngine::overloadInCycle2Of10()
     QCOMPARE(b.engine.cycleNo(), 2);
     QCOMPARE(b.store.measurements.size(), size_t(2));
     QCOMPARE(b.store.measurements[1].finished, 1);
-    QCOMPARE(b.panel.messageSlots, QList<int>{46});
+    QCOMPARE(b.panel.messageSlots, QList<std::optional<TextSlot>>{TextSlot::OverloadMessage});
     // The check the device set-up window shares was raised by the run and re-arms at the next.
     QCOMPARE(b.overload.limit(), OverloadCheck::DefaultLimit * OverloadCheck::RaiseFactor);
     b.engine.start(openPlan());
@@ -617,7 +624,7 @@ void TestRunEngine::stop()
     QCOMPARE(b.motor.trace.mid(moves), QStringList{"brk"});
     QCOMPARE(b.store.current().points.size(), size_t(5));   // the last point is dropped
     QCOMPARE(b.store.current().finished, 1);
-    QCOMPARE(b.panel.statuses.back(), 415);
+    QCOMPARE(b.panel.statuses.back(), TextSlot::MeasurementFinished);
     QVERIFY(b.instruments.cancelled[1]);
 }
 
@@ -679,7 +686,7 @@ void TestRunEngine::startSwitchWaitEnds()
     b.engine.start(plan);
     b.run(10);
     QCOMPARE(b.engine.state(), RunEngine::State::WaitStartSwitch);
-    QCOMPARE(b.panel.statuses.back(), 213);
+    QCOMPARE(b.panel.statuses.back(), TextSlot::WaitingForStartSwitch);
     if (how == 0)
         b.motor.inputs = [] { return QStringLiteral("5"); };
     if (how == 1)
@@ -750,7 +757,7 @@ void TestRunEngine::referenceForceRefusesStart()
     b.rotary.force = 6;
     b.engine.start(plan);
     QVERIFY(b.engine.finished());
-    QCOMPARE(b.panel.messageSlots, QList<int>{718});
+    QCOMPARE(b.panel.messageSlots, QList<std::optional<TextSlot>>{TextSlot::ForceAtStopBeforeStart});
     QVERIFY(!b.rotary.trace.join(',').contains("go "));
 }
 

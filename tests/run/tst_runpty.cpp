@@ -5,6 +5,7 @@
 #include "formcomtest.h"
 #include "formmotor.h"
 #include "globals.h"
+#include "messages.h"
 #include "motorsimulator.h"
 #include "ptystation.h"
 #include "resultexport.h"
@@ -62,9 +63,11 @@ void TestRunPty::unpluggedGaugeKeepsPoints()
     QVERIFY(ended.wait(20000));
     // One box (the channel's hang-up); the run window's status line names device and port.
     QCOMPARE(s.db.dialogs.shown.size(), 1);
-    QCOMPARE(s.db.dialogs.shown.front().text, QStringLiteral("COM %1: device lost").arg(ComA));
+    const QString lost = msgText(Msg::DeviceLost).arg(ComA);
+    QCOMPARE(s.db.dialogs.shown.front().text, lost);
     const QString status = s.station->window().findChild<QStatusBar *>("StatusBar1")->currentMessage();
-    QVERIFY2(status.contains(QStringLiteral("A: device 24, COM %1: COM %1: device lost").arg(ComA)), qPrintable(status));
+    const QString device = msgText(Msg::ChannelDevice).arg(QStringLiteral("A")).arg(24).arg(ComA);
+    QVERIFY2(status.contains(device + QStringLiteral(": ") + lost), qPrintable(status));
     QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 3);
     QCOMPARE(s.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL"), 1);
     QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
@@ -96,7 +99,7 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     QSignalSpy ended(&*s.station, &RunStation::runEnded);
     s.station->measure(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(motorSim.isMoving(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(s.station->window().engine().statusSlot() == 87, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.station->window().engine().statusSlot() == TextSlot::Recording, 10000);
     // Stop comes once the curve has points (the run window shows the point number), so the
     // run keeps its measurement.
     const QLabel *pointNo = s.station->window().findChild<QLabel *>(QStringLiteral("Label1"));

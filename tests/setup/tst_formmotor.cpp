@@ -10,6 +10,7 @@
 #include "motorsimulator.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "uitexts.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -73,7 +74,7 @@ protected:
     {
         QVERIFY(m_appDir.isValid());
         globals::AppDir = m_appDir.path();
-        globals::DictText[263] = QStringLiteral("Motor port cannot be opened");
+        setUiText(TextSlot::MotorPortCannotOpen, QStringLiteral("Motor port cannot be opened"));
         QFile::remove(m_appDir.filePath("Motor.ini"));
         MotorSettings = MotorIniValues();
         globals::ComError = globals::FlagFalse;
@@ -83,7 +84,7 @@ private slots:
     void showResetsToNotConnected()
     {
         Bench b(1);
-        globals::DictText[329] = QStringLiteral("Motor fahren (Test)");
+        setUiText(TextSlot::MoveMotorTitle, QStringLiteral("Motor fahren (Test)"));
         b.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b.form));
         QCOMPARE(b.prepared, 1);
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(b.form.findChild<QPushButton *>("BitBtn1")->text(), QStringLiteral("nach oben"));
         QCOMPARE(b.form.findChild<QPushButton *>("BitBtn3")->text(), QStringLiteral("nach unten"));
         QCOMPARE(b.form.size(), QSize(302, 712));
-        globals::DictText[329].clear();
+        setUiText(TextSlot::MoveMotorTitle, {});
     }
 
     void connectOpensWritesAndEnables()
@@ -130,7 +131,7 @@ private slots:
         b.form.ButtonInitClick();
         QVERIFY(globals::isSet(globals::ComError));
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown.first().text, globals::DictText[263]);
+        QCOMPARE(dialogs.shown.first().text, uiText(TextSlot::MotorPortCannotOpen));
         QVERIFY(!b.motor.FOnline());
         QVERIFY(b.form.MotorDlgConnected());
     }
@@ -150,7 +151,7 @@ private slots:
         // First which file failed and what to do, then the port error of the connect.
         QCOMPARE(dialogs.shown.size(), 2);
         QVERIFY(dialogs.shown.first().text.contains(QStringLiteral("Motor.ini")));
-        QCOMPARE(dialogs.shown.last().text, globals::DictText[263]);
+        QCOMPARE(dialogs.shown.last().text, uiText(TextSlot::MotorPortCannotOpen));
         QVERIFY(b.motor.FAbort());
         QVERIFY(!b.motor.port().isOpen());
         QVERIFY(!b.form.MotorDlgConnected());
@@ -285,13 +286,15 @@ private slots:
         QTest::newRow("5 switch 1 closed") << 5 << UserDialogs::Kind::Information << frame("Schalter 1 zu");
         QTest::newRow("7 none closed") << 7 << UserDialogs::Kind::Information << frame("kein Schalter zu");
         QTest::newRow("8 outside the table, empty frame") << 8 << UserDialogs::Kind::Information << frame("");
-        QTest::newRow("not a number") << -1 << UserDialogs::Kind::Error << "'-' is not a valid integer value";
+        QTest::newRow("not a number") << -1 << UserDialogs::Kind::Error << "'-' ist keine gültige ganze Zahl.";
     }
+    // The states are shown in the language of the session (German here).
     void externalSwitches()
     {
         QFETCH(int, digit);
         QFETCH(UserDialogs::Kind, kind);
         QFETCH(QString, text);
+        globals::LangNo = globals::LangGerman;
         ScriptedDialogs dialogs;
         Bench b(1);
         b.connectMotor();

@@ -3,6 +3,7 @@
 #include "globalsfixture.h"
 #include "overloadcheck.h"
 #include "scripteddialogs.h"
+#include "uitexts.h"
 
 #include <QTest>
 
@@ -11,7 +12,7 @@ class TestOverloadCheck : public GlobalsFixture
     Q_OBJECT
 
 protected:
-    void initTest() override { globals::DictText[OverloadCheck::MessageSlot] = QStringLiteral("Overload"); }
+    void initTest() override { setUiText(TextSlot::OverloadMessage, QStringLiteral("Overload")); }
 
 private slots:
     void reachesTheLimit_data()

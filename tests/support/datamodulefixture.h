@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "scripteddialogs.h"
 #include "tdm.h"
+#include "uitexts.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,8 +24,7 @@ public:
         const QString path = m_dir.filePath(fileName);
         if (const auto error = databasefile::create(path))
             qFatal("create failed: %s", qPrintable(*error));
-        for (int slot = 0; slot < globals::DictTextSlots; ++slot)
-            globals::DictText[std::size_t(slot)] = QStringLiteral("text %1").arg(slot);
+        fillNumberedUiTexts();
         dm = std::make_unique<TDM>();
         if (!dm->a5.open(path))
             qFatal("open failed: %s", qPrintable(dm->a5.lastError()));
