@@ -15,6 +15,7 @@
 #include "formauflistfenster.h"
 #include "formcomdev.h"
 #include "formcomtest.h"
+#include "formdataview.h"
 #include "formmain.h"
 #include "formmesswerte.h"
 #include "formmotor.h"
@@ -344,7 +345,7 @@ void TFormStart::FormShow()
     SwitchHints();
     connectDataWindows();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
-                            static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})
+                            static_cast<QWidget *>(FormMain)})
         if (!isPending(window))
             window->show();
 
@@ -739,6 +740,8 @@ void TFormStart::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
+    if (FormDataView && FormDataView->isVisible())
+        FormDataView->close();
     if (globals::isSet(globals::MotorConnected) && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
         Motor1->motorBreak();
         Motor1->Close();

@@ -13,6 +13,7 @@
 #include "fmessart.h"
 #include "formauflistfenster.h"
 #include "formcomdev.h"
+#include "formdataview.h"
 #include "formhtmlhelp.h"
 #include "formmain.h"
 #include "formmesswerte.h"
@@ -25,6 +26,7 @@
 #include "graphcommands.h"
 #include "heidenhain6.h"
 #include "motor1.h"
+#include "multicurve.h"
 #include "overloadcheck.h"
 #include "okrightdlg.h"
 #include "passworddlg.h"
@@ -144,10 +146,17 @@ std::vector<StartupRow> startupRows()
         windowRow<TListeAll, ListeAll>("TListeAll"),
         windowRow<TFAuflistMessungen, FAuflistMessungen>("TFAuflistMessungen"),
         {.name = "TMotor1", .create = []() -> QObject * { Motor1->FormCreate(); return nullptr; }, .clear = nullptr},
-        windowRow<TMultiCurve, MultiCurve>("TMultiCurve"),
+        {.name = "TMultiCurve",
+         .create = []() -> QObject * { return new TMultiCurve({.dm = *DM, .graph = *FormMain}); },
+         .clear = [] { MultiCurve = nullptr; }},
         windowRow<TFChargen, FChargen>("TFChargen"),
         windowRow<TQRListForm, QRListForm>("TQRListForm"),
-        windowRow<TFormDataView, FormDataView>("TFormDataView"),
+        {.name = "TFormDataView",
+         .create = []() -> QObject * {
+             return new TFormDataView({.dm = *DM, .graph = *FormMain, .list = *FAuflistMessungen,
+                                       .saveDatabase = [] { FormStart->SaveDataBaseFast(); }});
+         },
+         .clear = [] { FormDataView = nullptr; }},
         windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
         windowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
         windowRow<TFDialogNewTolKurven, FDialogNewTolKurven>("TFDialogNewTolKurven"),
@@ -265,6 +274,14 @@ void StartupSequence::wire()
     // START of the graph window and the measurement list, and the values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
+    // The curve views of the measurement list; the overlay holds the analysis' refresh.
+    MultiCurve->setAnalysisView(FormDataView);
+    FAuflistMessungen->setOverlayCommand([] { MultiCurve->showFromList(); });
+    FAuflistMessungen->setCurveAnalysisCommand([] {
+        FormDataView->show();
+        FormDataView->raise();
+        FormDataView->activateWindow();
+    });
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})

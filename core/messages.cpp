@@ -674,6 +674,23 @@ constexpr Row Rows[] = {
     {Msg::No,
      "nein",
      "no"},
+
+    // --- Single-curve analysis and multi-curve overlay
+    {Msg::LeftSegmentHeading,
+     "Links",
+     "Left"},
+    {Msg::RightSegmentHeading,
+     "Rechts",
+     "Right"},
+    {Msg::AtXCaption,
+     "bei X",
+     "at X"},
+    {Msg::FramesCaption,
+     "Rahmen",
+     "Frames"},
+    {Msg::BitmapFileFilter,
+     "Bitmap (*.bmp)",
+     "Bitmap (*.bmp)"},
 };
 
 constexpr bool inEnumOrder()

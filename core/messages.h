@@ -263,6 +263,13 @@ enum class Msg : int {
     Yes,
     No,
 
+    // --- Single-curve analysis and multi-curve overlay ---------------------------------------------
+    LeftSegmentHeading,
+    RightSegmentHeading,
+    AtXCaption,
+    FramesCaption,
+    BitmapFileFilter,
+
     Count  // keep last: the number of messages
 };
 

@@ -419,6 +419,34 @@ enum class TextSlot : int {
     InitialiseControllerHint = 326,
     ExternalSwitchesButton = 323,
     ExternalSwitchesHint = 215,
+
+    // --- Single-curve analysis ------------------------------------------------------------------
+    CurveAnalysisTitle = 520,
+    AnalysedCurveLabel = 690,
+    CursorStepLabel = 689,
+    CursorStepHint = 521,
+    LeftCursorHint = 522,
+    RightCursorHint = 523,
+    MiddleSegmentHeading = 688,
+    MeasurementNumberHint = 74,
+    EvaluationFramesHint = 489,
+    ToleranceCurveCaption = 120,
+    ToleranceCurveHint = 121,
+    OverwriteFigureQuestion = 524,
+
+    // --- Multi-curve overlay ----------------------------------------------------------------------
+    GridCaption = 62,
+    GridHint = 55,
+    XMinimumCaption = 65,
+    XMinimumHint = 59,
+    YMinimumCaption = 66,
+    YMinimumHint = 60,
+    SaveBitmapCaption = 69,
+    SaveBitmapHint = 68,
+    SaveBitmapTitle = 272,
+    OverlayStatisticsCaption = 143,
+    OverlayStatisticsHint = 144,
+    OverlayProtocolHint = 177,
 };
 
 // The text of `slot` in the current language; a single blank while the dictionary has none.

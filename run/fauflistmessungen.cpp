@@ -180,6 +180,22 @@ TFAuflistMessungen::~TFAuflistMessungen()
         FAuflistMessungen = nullptr;
 }
 
+void TFAuflistMessungen::setOverlayCommand(ViewCommand command)
+{
+    setViewCommand("SpeedButton3", m_overlay, std::move(command));
+}
+
+void TFAuflistMessungen::setCurveAnalysisCommand(ViewCommand command)
+{
+    setViewCommand("SpeedButton8", m_curveAnalysis, std::move(command));
+}
+
+void TFAuflistMessungen::setViewCommand(const char *button, ViewCommand &slot, ViewCommand command)
+{
+    slot = std::move(command);
+    findChild<QToolButton *>(QLatin1String(button))->setEnabled(bool(slot));
+}
+
 QToolButton *TFAuflistMessungen::addButton(QToolBar *bar, const char *name, const QString &text)
 {
     auto *button = new QToolButton(bar);
@@ -234,10 +250,18 @@ void TFAuflistMessungen::buildWindow()
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
-    // The list export, batch view, multi-curve overlay and single-curve analysis come with
-    // the evaluation windows; until then their buttons stay disabled.
-    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8"})
+    // The list export and the batch view come with their windows; until then their buttons
+    // stay disabled. The curve views are set by the start-up.
+    for (const char *name : {"SpeedButton1", "SpeedButton2"})
         addButton(bar, name, {})->setEnabled(false);
+    for (auto [name, command] : {std::pair{"SpeedButton3", &m_overlay}, std::pair{"SpeedButton8", &m_curveAnalysis}}) {
+        QToolButton *button = addButton(bar, name, {});
+        button->setEnabled(false);
+        connect(button, &QToolButton::clicked, this, [command] {
+            if (*command)
+                (*command)();
+        });
+    }
     fields->addRow(bar);
     top->addLayout(fields, 1);
     layout->addLayout(top);

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class MeasurementGridModel;
 class QAction;
 class QFrame;
@@ -28,6 +30,13 @@ public:
     // The list over the data module's tables; START runs the graph window's measure command.
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
     ~TFAuflistMessungen() override;
+
+    // The evaluation views the tool bar opens, set by the start-up: the multi-curve
+    // overlay (SpeedButton3) and the single-curve analysis (SpeedButton8). A button is
+    // enabled once its command is set.
+    using ViewCommand = std::function<void()>;
+    void setOverlayCommand(ViewCommand command);
+    void setCurveAnalysisCommand(ViewCommand command);
 
     // START: after right 1, the graph window's measure command; then the last
     // measurement becomes current (unless the run continues the current one).
@@ -91,7 +100,11 @@ private:
     // The large result panel and the laboratory buttons follow the program options.
     void showProgramOptions();
 
+    void setViewCommand(const char *button, ViewCommand &slot, ViewCommand command);
+
     MeasurementGridModel *m_model = nullptr;
+    ViewCommand m_overlay;
+    ViewCommand m_curveAnalysis;
     PlanOptions m_options;
     bool m_gridReturnPending = false;
 };

@@ -6,6 +6,7 @@
 #include "databasefile.h"
 #include "fdbprojekt.h"
 #include "formcomdev.h"
+#include "formdataview.h"
 #include "formmotor.h"
 #include "finfo.h"
 #include "fmessart.h"
@@ -22,6 +23,7 @@
 #include "instrumentsimulator.h"
 #include "messages.h"
 #include "motor1.h"
+#include "multicurve.h"
 #include "passworddlg.h"
 #include "plaintext.h"
 #include "reorgdb.h"
@@ -371,6 +373,42 @@ private slots:
         // The list's large-value panels, written at their lowest height.
         QCOMPARE(ini.readInt(QStringLiteral("AM"), QStringLiteral("Label"), 0), 56);
         QVERIFY(globals::isSet(globals::AppClosing));
+    }
+
+    // The measurement list opens both curve views; the start shows neither, and the close
+    // of the main window closes the analysis first.
+    void measurementListOpensTheCurveViews()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        seed(path, {{R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "Num1") VALUES (1, 'P', 1, 5))", {}},
+                    {R"(INSERT INTO "skalen" ("MainID", "SkalaID", "MessArtCode") VALUES (1, 'S1', 1))", {}},
+                    {R"(INSERT INTO "StatMat" ("MainID", "MessungNr") VALUES (1, 1), (1, 2))", {}}});
+        start();
+        showMainWindow();
+        QVERIFY(!FormDataView->isVisible());
+        QVERIFY(DM->Table1->first());
+        QVERIFY(DM->TStatMat->first());
+
+        auto *overlay = FAuflistMessungen->findChild<QToolButton *>(QStringLiteral("SpeedButton3"));
+        QVERIFY(overlay->isEnabled());
+        QStringList shown;
+        QTimer::singleShot(0, MultiCurve, [&shown] {
+            shown.append(QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : QString());
+            shown.append(globals::MultiCurveToNr);
+            MultiCurve->accept();
+        });
+        overlay->click();
+        QCOMPARE(shown, (QStringList{QStringLiteral("MultiCurve"), QStringLiteral("2")}));
+        QCOMPARE(DM->TStatMat->rowCount(), 2);
+
+        auto *analysis = FAuflistMessungen->findChild<QToolButton *>(QStringLiteral("SpeedButton8"));
+        QVERIFY(analysis->isEnabled());
+        analysis->click();
+        QVERIFY(FormDataView->isVisible());
+        QCOMPARE(FormDataView->DBText1->text(), QStringLiteral("1"));
+        FormStart->close();
+        QVERIFY(!FormDataView->isVisible());
+        QVERIFY(settingsFile().hasKey(QStringLiteral("DV"), QStringLiteral("Width")));
     }
 
     void closeWithEmptySamplesPostsNothing()
