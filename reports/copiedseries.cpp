@@ -47,11 +47,3 @@ void CopiedSeries::setActive(bool active)
     for (QCPItemText *mark : m_marks)
         mark->setVisible(active);
 }
-
-QStringList CopiedSeries::marks() const
-{
-    QStringList texts;
-    for (const QCPItemText *mark : m_marks)
-        texts.append(mark->text());
-    return texts;
-}

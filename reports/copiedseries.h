@@ -23,8 +23,6 @@ public:
     bool isActive() const;
     // Shows or hides the series with its marks.
     void setActive(bool active);
-    // The texts of its marks, in point order.
-    QStringList marks() const;
     QCPCurve &curve() const { return m_curve; }
 
 private:

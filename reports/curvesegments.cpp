@@ -16,17 +16,6 @@ Cursors clamp(Cursors cursors, int last)
     return {std::clamp(cursors.left, 0, right), right};
 }
 
-Cursors move(Cursors cursors, Side side, int steps, int last)
-{
-    Cursors c = clamp(cursors, last);
-    // Widened before adding, so that no step, however large, overflows.
-    if (side == Side::Left)
-        c.left = int(std::clamp<long long>(static_cast<long long>(c.left) + steps, 0, c.right));
-    else
-        c.right = int(std::clamp<long long>(static_cast<long long>(c.right) + steps, c.left, std::max(last, 0)));
-    return c;
-}
-
 Figures figuresOf(std::span<const double> y, std::span<const double> x, int first, int last)
 {
     const auto at = [](std::span<const double> values, int i) { return values[std::size_t(i)]; };

@@ -26,17 +26,13 @@ struct Cursors {
     friend bool operator==(const Cursors &, const Cursors &) = default;
 };
 
-enum class Side { Left, Right };
-
 // Both cursors on the curve's ends: left on the first point, right on the last (`last` is
 // the index of the last point; below 0 for a curve without points gives 0, 0).
 Cursors atEnds(int last);
 // `cursors` brought inside the curve: each within 0..last, and the left one never right of
-// the right one (the right one wins where they cross).
+// the right one (the right one wins where they cross). A cursor moved past its range stops
+// at its end, however large the step.
 Cursors clamp(Cursors cursors, int last);
-// One cursor moved by `steps` points (negative: towards the first point). It stops at the
-// curve's end and at the other cursor, however large the step.
-Cursors move(Cursors cursors, Side side, int steps, int last);
 
 struct Figures {
     double maxY = 0.0;

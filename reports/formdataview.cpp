@@ -34,7 +34,6 @@
 
 namespace {
 
-using curvesegments::Side;
 using O = PlanOptions::Option;
 using storedcurves::Column;
 
@@ -551,12 +550,6 @@ void TFormDataView::setCursors(curvesegments::Cursors cursors, std::optional<Sid
     DBChart1->replot();
 }
 
-void TFormDataView::moveCursor(Side side, int steps)
-{
-    const int last = int(m_analysisY.size()) - 1;
-    setCursors(curvesegments::move(m_cursors, side, steps * SetIncrement->value(), last), side);
-}
-
 void TFormDataView::drawCursorLine(Side side)
 {
     if (m_analysisX.isEmpty())
@@ -665,17 +658,4 @@ void TFormDataView::toggleToleranceCurve()
     for (int i = UpperTolerance; i <= LowerTolerance; ++i)
         m_series[i]->setVisible(!m_series[i]->visible());
     DBChart1->replot();
-}
-
-// --- Access for the views and tests ---------------------------------------------------------
-
-QCPAbstractPlottable *TFormDataView::series(int index) const
-{
-    return index >= 0 && index < m_series.size() ? m_series[index] : nullptr;
-}
-
-QStringList TFormDataView::marks(int index) const
-{
-    const int copy = index - FirstCopiedSeries;
-    return copy >= 0 && copy < int(m_copies.size()) ? m_copies[std::size_t(copy)]->marks() : QStringList();
 }

@@ -4,7 +4,7 @@
 // one of the measurement's evaluation points, after which the measurement is judged again.
 // Non-modal; it follows the current measurement while it is open.
 //
-// Chart series by index:
+// Chart series by index (the chart's plottables in this order):
 //     0 forward curve (analysed curve 1)     6, 7 tolerance curve, shown on request
 //     2 right cursor line, 3 left one         8 return curve (analysed curve 2)
 //     1, 4, 5 spare                           9 switch-contact bars
@@ -69,9 +69,6 @@ public:
     void VGSetLeftRighArrows();
     // Shows the figures of the segments the cursors cut.
     void VGGetStat();
-    // Moves one cursor by `steps` cursor steps (the step spinner's value); it stops at the
-    // curve's end and at the other cursor. Draws its line and shows the figures.
-    void moveCursor(curvesegments::Side side, int steps);
     // The captions, visibility and ticks of the pop-up items from the plan and field labels.
     void SetPopMenueCAP();
 
@@ -87,9 +84,6 @@ public:
     int AnalysisSeries() const { return m_analysisSeries; }
     curvesegments::Cursors cursors() const { return m_cursors; }
     QString PickedValue() const { return m_pickedValue; }
-    // The text marks of copied series `index`.
-    QStringList marks(int index) const;
-    QCPAbstractPlottable *series(int index) const;
     // The pop-up item that writes into `point`.
     QAction *itemFor(EvaluationPoint point) const;
 
@@ -121,8 +115,11 @@ private:
     void loadToleranceCurve();
     void copyGraphFrames();
     void clearFigures();
-    void setCursors(curvesegments::Cursors cursors, std::optional<curvesegments::Side> moved);
-    void drawCursorLine(curvesegments::Side side);
+    enum class Side { Left, Right };
+    // Puts the cursors (kept inside the curve) on the spinners; after a move of one of them
+    // draws its line and shows the figures.
+    void setCursors(curvesegments::Cursors cursors, std::optional<Side> moved);
+    void drawCursorLine(Side side);
     void showSegment(int column, const std::optional<curvesegments::Figures> &figures);
     void judge();
     void toggleFrames();

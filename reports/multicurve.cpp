@@ -156,16 +156,6 @@ void TMultiCurve::applyTexts()
     setHintAndName(schliessen, uiText(TextSlot::CloseButton));
 }
 
-CopiedSeries *TMultiCurve::copyAt(int index) const
-{
-    if (index >= 0 && index < CopiedLines)
-        return m_copies[std::size_t(index)].get();
-    const int frame = index - overlay::FirstFrameSeries;
-    if (frame >= 0 && frame < overlay::FrameCount)
-        return m_copies[std::size_t(CopiedLines + frame)].get();
-    return nullptr;
-}
-
 // --- Showing and closing ----------------------------------------------------------------------
 
 void TMultiCurve::showFromList()
@@ -384,7 +374,7 @@ void TMultiCurve::ToolButton1Click()
 {
     for (int i = 0; i < overlay::FrameCount; ++i) {
         const graphseries::Content source = m_graph.content(graphseries::FirstFrameEdge + i);
-        CopiedSeries &copy = *copyAt(overlay::FirstFrameSeries + i);
+        CopiedSeries &copy = *m_copies[std::size_t(CopiedLines + i)];
         copy.copyFrom(source, source.pointColour);
         copy.setActive(!copy.isActive());
     }
@@ -421,17 +411,4 @@ void TMultiCurve::yMinimumClick()
 void TMultiCurve::ButtonSaveBMPClick()
 {
     chartbitmap::save(*DBChart1, m_dm.Table1->asText(QStringLiteral("SkalaID")));
-}
-
-// --- Access for the protocols and tests ------------------------------------------------------
-
-QCPCurve *TMultiCurve::series(int index) const
-{
-    return index >= 0 && index < int(m_series.size()) ? m_series[std::size_t(index)] : nullptr;
-}
-
-QStringList TMultiCurve::marks(int index) const
-{
-    const CopiedSeries *copy = copyAt(index);
-    return copy ? copy->marks() : QStringList();
 }

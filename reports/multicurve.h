@@ -64,10 +64,6 @@ public:
 
     // The layout of the last build.
     const overlay::Layout &layout() const { return m_layout; }
-    // Series `index` (0..105) of the chart.
-    QCPCurve *series(int index) const;
-    // The texts marking the points of series `index`; empty for a curve.
-    QStringList marks(int index) const;
 
     QCustomPlot *DBChart1;
     QToolButton *ToolButton3;
@@ -94,14 +90,13 @@ private:
     void drawLimitLines();
     void scaleAxes();
     bool planHasToleranceCurve() const;
-    CopiedSeries *copyAt(int index) const;
 
     TDM &m_dm;
     TFormMain &m_graph;
     TFormDataView *m_analysis = nullptr;
     PlanOptions m_options;
     std::vector<QCPCurve *> m_series;
-    std::vector<std::unique_ptr<CopiedSeries>> m_copies;   // series 0..3 and the frames
+    std::vector<std::unique_ptr<CopiedSeries>> m_copies;   // series 0..3, then the 16 frame edges
     overlay::Layout m_layout;
     std::optional<double> m_fixedMaxX;
     std::optional<double> m_fixedMaxY;

@@ -1,6 +1,6 @@
 // The cursor segments of the single-curve analysis: which segments show for which cursors,
-// their figures (extremes with ties, means), figures never read outside the curve, cursor
-// moves that stop at the ends, and the figure text in a German locale.
+// their figures (extremes with ties, means), figures never read outside the curve, cursors
+// kept inside the curve, and the figure text in a German locale.
 #include "curvesegments.h"
 
 #include <QtTest>
@@ -8,10 +8,8 @@
 #include <climits>
 
 using curvesegments::Cursors;
-using curvesegments::Side;
 
 Q_DECLARE_METATYPE(Cursors)
-Q_DECLARE_METATYPE(Side)
 Q_DECLARE_METATYPE(QList<double>)
 
 namespace {
@@ -99,34 +97,25 @@ private slots:
         QTEST(texts(s.right), "rightTexts");
     }
 
-    void moves_data()
+    void clamps_data()
     {
-        QTest::addColumn<Cursors>("start");
-        QTest::addColumn<Side>("side");
-        QTest::addColumn<int>("steps");
+        QTest::addColumn<Cursors>("cursors");
         QTest::addColumn<int>("last");
         QTest::addColumn<Cursors>("expected");
-        QTest::newRow("left forward") << Cursors{0, 10} << Side::Left << 3 << 10 << Cursors{3, 10};
-        QTest::newRow("left stops at the right cursor") << Cursors{2, 6} << Side::Left << 50 << 10 << Cursors{6, 6};
-        QTest::newRow("left stops at the first point") << Cursors{2, 6} << Side::Left << -5 << 10 << Cursors{0, 6};
-        QTest::newRow("right back stops at the left cursor") << Cursors{4, 10} << Side::Right << -50 << 10
-                                                              << Cursors{4, 4};
-        QTest::newRow("right stops at the last point") << Cursors{0, 8} << Side::Right << 100 << 10 << Cursors{0, 10};
-        QTest::newRow("huge step does not overflow") << Cursors{0, 8} << Side::Right << INT_MAX << 10
-                                                      << Cursors{0, 10};
-        QTest::newRow("cursors beyond a shorter curve come back") << Cursors{30, 40} << Side::Left << 0 << 10
-                                                                   << Cursors{10, 10};
-        QTest::newRow("curve without points") << Cursors{3, 7} << Side::Right << 1 << -1 << Cursors{0, 0};
+        QTest::newRow("inside stays") << Cursors{3, 7} << 10 << Cursors{3, 7};
+        QTest::newRow("right past the last point") << Cursors{3, 110} << 10 << Cursors{3, 10};
+        QTest::newRow("left below the first point") << Cursors{-5, 7} << 10 << Cursors{0, 7};
+        QTest::newRow("left past the right cursor") << Cursors{9, 6} << 10 << Cursors{6, 6};
+        QTest::newRow("both beyond a shorter curve") << Cursors{30, 40} << 10 << Cursors{10, 10};
+        QTest::newRow("largest steps") << Cursors{INT_MIN, INT_MAX} << 10 << Cursors{0, 10};
+        QTest::newRow("curve without points") << Cursors{3, 7} << -1 << Cursors{0, 0};
     }
 
-    void moves()
+    void clamps()
     {
-        QFETCH(Cursors, start);
-        QFETCH(Side, side);
-        QFETCH(int, steps);
+        QFETCH(Cursors, cursors);
         QFETCH(int, last);
-        const Cursors moved = curvesegments::move(start, side, steps, last);
-        QTEST(moved, "expected");
+        QTEST(curvesegments::clamp(cursors, last), "expected");
     }
 
     void cursorsStartOnTheEnds()

@@ -2,6 +2,7 @@
 // the curves offered, cursor moves and the figures they show, writing a picked figure into
 // the evaluation points with the verdict redone and the record stored on close, and the
 // copies of the graph's frames and tolerance curve.
+#include "chartmarks.h"
 #include "fauflistmessungen.h"
 #include "formdataview.h"
 #include "formmain.h"
@@ -15,7 +16,6 @@
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;
-using curvesegments::Side;
 
 namespace {
 
@@ -42,6 +42,8 @@ struct Bench {
     }
 
     Table &measurements() { return *db.dm->TStatMat; }
+    // Series `index` of the analysis chart.
+    QCPAbstractPlottable *series(int index) { return view->DBChart1->plottable(index); }
     QLabel *figure(const char *name) { return view->findChild<QLabel *>(QLatin1String(name)); }
     QVariant stored(const char *field, int lnr = 1)
     {
@@ -105,7 +107,7 @@ private slots:
         Bench b;
         b.view->show();
         QCOMPARE(b.view->DBText1->text(), QStringLiteral("1"));
-        QCOMPARE(pointsOf(b.view->series(0)), 11);
+        QCOMPARE(pointsOf(b.series(0)), 11);
         QCOMPARE(b.view->AnalysisSeries(), 0);
         QCOMPARE(b.view->cursors(), (curvesegments::Cursors{0, 10}));
         QCOMPARE(b.view->VGLeftMove->maximum(), 10);
@@ -120,12 +122,12 @@ private slots:
     {
         Bench b;
         b.view->show();
-        b.view->moveCursor(Side::Left, 3);
+        b.view->VGLeftMove->stepBy(3);
         QCOMPARE(texts(*b.view, LeftColumn), (QStringList{"3,0000", "0,3000", "0,0000", "0,0000", "1,5000"}));
         QCOMPARE(texts(*b.view, MiddleColumn), QStringList(5, QString()));
         QCOMPARE(texts(*b.view, RightColumn), (QStringList{"10,0000", "1,0000", "3,0000", "0,3000", "6,5000"}));
         // The cursor line stands at the cursor's X across the left axis.
-        const auto *line = qobject_cast<QCPCurve *>(b.view->series(3));
+        const auto *line = qobject_cast<QCPCurve *>(b.series(3));
         QCOMPARE(line->dataCount(), 2);
         QCOMPARE(line->data()->at(0)->key, 0.3);
         QCOMPARE(b.view->VGRightMove->minimum(), 3);
@@ -133,12 +135,12 @@ private slots:
         // A step of 10 from the right end stops on the left cursor.
         b.view->SetIncrement->setValue(10);
         QCOMPARE(b.view->VGRightMove->singleStep(), 10);
-        b.view->moveCursor(Side::Right, -1);
+        b.view->VGRightMove->stepBy(-1);
         QCOMPARE(b.view->cursors(), (curvesegments::Cursors{3, 3}));
-        b.view->moveCursor(Side::Right, 1);
+        b.view->VGRightMove->stepBy(1);
         QCOMPARE(b.view->cursors(), (curvesegments::Cursors{3, 10}));
         b.view->SetIncrement->setValue(1);
-        b.view->moveCursor(Side::Right, -2);
+        b.view->VGRightMove->stepBy(-2);
         QCOMPARE(texts(*b.view, MiddleColumn), (QStringList{"8,0000", "0,8000", "3,0000", "0,3000", "5,5000"}));
         QCOMPARE(texts(*b.view, RightColumn), (QStringList{"10,0000", "1,0000", "8,0000", "0,8000", "9,0000"}));
         QCOMPARE(b.view->VGLeftMove->maximum(), 8);
@@ -153,14 +155,14 @@ private slots:
     {
         Bench b;
         b.view->show();
-        b.view->moveCursor(Side::Left, 4);
+        b.view->VGLeftMove->stepBy(4);
         b.view->repaint();
         QApplication::processEvents();
         QCOMPARE(b.view->cursors().left, 4);
 
         QVERIFY(b.measurements().locate(QStringLiteral("Lnr"), 2));
         QCOMPARE(b.view->DBText1->text(), QStringLiteral("2"));
-        QCOMPARE(pointsOf(b.view->series(0)), 21);
+        QCOMPARE(pointsOf(b.series(0)), 21);
         QCOMPARE(b.view->cursors(), (curvesegments::Cursors{0, 20}));
         QCOMPARE(b.figure("LEFTMax")->text(), QString());
 
@@ -169,7 +171,7 @@ private slots:
         QCOMPARE(b.view->DBText1->text(), QStringLiteral("2"));
         b.view->setAutoRefresh(true);
         QCOMPARE(b.view->DBText1->text(), QStringLiteral("1"));
-        QCOMPARE(pointsOf(b.view->series(0)), 11);
+        QCOMPARE(pointsOf(b.series(0)), 11);
 
         // Hidden, it follows nothing; shown again, it reads the measurement anew.
         b.view->hide();
@@ -208,7 +210,7 @@ private slots:
         QCOMPARE(b.view->VGSeriesForAnalysis->value(), b.view->AnalysisSeries() == 8 ? 2 : 1);
         if (b.view->AnalysisSeries() == 8) {
             // The return curve runs Y = 5 X backwards: its first point is its largest.
-            b.view->moveCursor(Side::Left, 1);
+            b.view->VGLeftMove->stepBy(1);
             QCOMPARE(b.figure("LEFTMax")->text(), QStringLiteral("5,0000"));
         }
     }
@@ -219,7 +221,7 @@ private slots:
     {
         Bench b;
         b.view->show();
-        b.view->moveCursor(Side::Left, 3);
+        b.view->VGLeftMove->stepBy(3);
         const QStringList order{"Ein", "Aus", "Einx", "Ausx"};
         const std::array<EvaluationPoint, 4> points{EvaluationPoint::Ein, EvaluationPoint::Aus, EvaluationPoint::Einx,
                                                     EvaluationPoint::Ausx};
@@ -245,7 +247,7 @@ private slots:
         b.db.execute({QStringLiteral("UPDATE StatMat SET Ein = 1.25 WHERE Lnr = 1")});
         b.measurements().refresh();
         b.view->show();
-        b.view->moveCursor(Side::Left, 3);
+        b.view->VGLeftMove->stepBy(3);
         b.doubleClick("LEFTMax");
         QCOMPARE(b.measurements().asDouble(QStringLiteral("Ein")), 1.25);
         QCOMPARE(b.measurements().asDouble(QStringLiteral("Aus")), 3.0);
@@ -273,7 +275,7 @@ private slots:
     {
         Bench b;
         b.view->show();
-        b.view->moveCursor(Side::Left, 3);
+        b.view->VGLeftMove->stepBy(3);
         b.view->pickFigure(b.figure("LEFTMax"));  // 3,0000: inside 2..4
         b.view->itemFor(EvaluationPoint::Ein)->trigger();
         QVERIFY(b.db.dialogs.questions.isEmpty());
@@ -315,7 +317,7 @@ private slots:
     {
         Bench b;
         b.view->show();
-        b.view->moveCursor(Side::Left, 2);
+        b.view->VGLeftMove->stepBy(2);
         b.doubleClick("LEFTMaxX");
         QCOMPARE(b.saved, 0);
         QTest::keyClick(b.view.get(), Qt::Key_Escape);
@@ -332,14 +334,15 @@ private slots:
         b.graph->BarOff();
         b.view->show();
         const int bottom = TFormDataView::FirstCopiedSeries;
-        QCOMPARE(pointsOf(b.view->series(bottom)), 2);
-        QCOMPARE(b.view->marks(bottom), (QStringList{" ", " "}));
-        QVERIFY(b.view->series(bottom)->visible());
-        QCOMPARE(pointsOf(b.view->series(bottom + 4)), 0);
+        QCOMPARE(pointsOf(b.series(bottom)), 2);
+        QCOMPARE(markTexts(*b.view->DBChart1), QStringList(8, QStringLiteral(" ")));
+        QVERIFY(b.series(bottom)->visible());
+        QCOMPARE(pointsOf(b.series(bottom + 4)), 0);
         b.view->ToolButton2->click();
-        QVERIFY(!b.view->series(bottom)->visible());
+        QVERIFY(!b.series(bottom)->visible());
+        QVERIFY(markTexts(*b.view->DBChart1).isEmpty());
         b.view->ToolButton2->click();
-        QVERIFY(b.view->series(bottom)->visible());
+        QVERIFY(b.series(bottom)->visible());
     }
 
     void toleranceCurveOnRequest_data()
@@ -362,11 +365,11 @@ private slots:
                                                      {QStringLiteral("ObenY"), 12.0 * i}, {QStringLiteral("UntenX"), i},
                                                      {QStringLiteral("UntenY"), 8.0 * i}});
         b.view->show();
-        QCOMPARE(pointsOf(b.view->series(6)), planHasCurve ? 3 : 0);
-        QVERIFY(!b.view->series(6)->visible() && !b.view->series(7)->visible());
+        QCOMPARE(pointsOf(b.series(6)), planHasCurve ? 3 : 0);
+        QVERIFY(!b.series(6)->visible() && !b.series(7)->visible());
         b.view->ToolButton3->click();
-        QCOMPARE(b.view->series(6)->visible(), planHasCurve);
-        QCOMPARE(b.view->series(7)->visible(), planHasCurve);
+        QCOMPARE(b.series(6)->visible(), planHasCurve);
+        QCOMPARE(b.series(7)->visible(), planHasCurve);
     }
 };
 

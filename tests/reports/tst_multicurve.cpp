@@ -2,6 +2,7 @@
 // range and the measurement filter while it is open and their release on close, the held
 // refresh of the graph and the analysis, the copies of tolerance curve, limit lines and
 // frames, the axis minimum buttons, the bitmap save and the print buttons still waiting.
+#include "chartmarks.h"
 #include "fauflistmessungen.h"
 #include "formdataview.h"
 #include "formmain.h"
@@ -80,11 +81,16 @@ struct Bench {
     std::unique_ptr<TMultiCurve> window;
 };
 
+QCPCurve *curveAt(TMultiCurve &w, int index)
+{
+    return qobject_cast<QCPCurve *>(w.DBChart1->plottable(index));
+}
+
 QList<int> visibleCurves(TMultiCurve &w)
 {
     QList<int> shown;
-    for (int i = 0; i < 106; ++i)
-        if (w.series(i)->visible())
+    for (int i = 0; i < w.DBChart1->plottableCount(); ++i)
+        if (w.DBChart1->plottable(i)->visible())
             shown.append(i);
     return shown;
 }
@@ -113,12 +119,12 @@ private slots:
         b.openOn(2, [&] {
             TMultiCurve &w = *b.window;
             QCOMPARE(visibleCurves(w), (QList<int>{7, 8, 9}));
-            QCOMPARE(w.series(7)->dataCount(), 11);
-            QCOMPARE(w.series(7)->data()->at(10)->value, 12.0);   // measurement 2: Y = 10 X + 2
-            QCOMPARE(w.series(9)->data()->at(0)->value, 4.0);
-            QCOMPARE(w.series(7)->pen().color(), QColor(255, 0, 255));
-            QCOMPARE(w.series(8)->pen().color(), QColor(0, 255, 255));
-            QCOMPARE(w.series(7)->name(), QStringLiteral("  2"));
+            QCOMPARE(curveAt(w, 7)->dataCount(), 11);
+            QCOMPARE(curveAt(w, 7)->data()->at(10)->value, 12.0);   // measurement 2: Y = 10 X + 2
+            QCOMPARE(curveAt(w, 9)->data()->at(0)->value, 4.0);
+            QCOMPARE(curveAt(w, 7)->pen().color(), QColor(255, 0, 255));
+            QCOMPARE(curveAt(w, 8)->pen().color(), QColor(0, 255, 255));
+            QCOMPARE(curveAt(w, 7)->name(), QStringLiteral("  2"));
             QVERIFY(w.DBChart1->legend->visible());
             QCOMPARE(w.DBChart1->legend->itemCount(), 3);
             auto *title = qobject_cast<QCPTextElement *>(w.DBChart1->plotLayout()->element(0, 0));
@@ -157,7 +163,7 @@ private slots:
         b.measurements().refresh();
         b.openOn(1, [&] {
             QCOMPARE(visibleCurves(*b.window), (QList<int>{7, 9, 10}));
-            QCOMPARE(b.window->series(9)->data()->at(0)->value, 3.0);
+            QCOMPARE(curveAt(*b.window, 9)->data()->at(0)->value, 3.0);
             QCOMPARE(b.numbersInView(), (QList<int>{1, 3, 4}));
         });
     }
@@ -168,11 +174,11 @@ private slots:
         b.openOn(1, [&] {
             TMultiCurve &w = *b.window;
             QCOMPARE(visibleCurves(w), (QList<int>{7, 8, 9, 10}));
-            QCOMPARE(w.series(7)->pen().color(), QColor(0, 0, 128));
-            QCOMPARE(w.series(9)->pen().color(), QColor(255, 0, 0));
+            QCOMPARE(curveAt(w, 7)->pen().color(), QColor(0, 0, 128));
+            QCOMPARE(curveAt(w, 9)->pen().color(), QColor(255, 0, 0));
             // The return curve of measurement 1 runs from X 1.0 back to 0 with Y = 5 X.
-            QCOMPARE(w.series(9)->data()->at(0)->key, 1.0);
-            QCOMPARE(w.series(9)->data()->at(0)->value, 5.0);
+            QCOMPARE(curveAt(w, 9)->data()->at(0)->key, 1.0);
+            QCOMPARE(curveAt(w, 9)->data()->at(0)->value, 5.0);
             QVERIFY(!w.DBChart1->legend->visible());
         });
     }
@@ -216,22 +222,22 @@ private slots:
         b.graph->ShowGraph();
         b.buildOn(1);
         TMultiCurve &w = *b.window;
-        QCOMPARE(w.series(0)->pen().color(), b.graph->content(graphseries::UpperToleranceCurve).pen.color());
+        QCOMPARE(curveAt(w, 0)->pen().color(), b.graph->content(graphseries::UpperToleranceCurve).pen.color());
 
         w.TolKurein->click();
-        QVERIFY(w.series(0)->visible() && w.series(1)->visible());
-        QCOMPARE(w.series(0)->dataCount(), 3);
+        QVERIFY(curveAt(w, 0)->visible() && curveAt(w, 1)->visible());
+        QCOMPARE(curveAt(w, 0)->dataCount(), 3);
         QCOMPARE(w.DBChart1->yAxis->range().upper, 50.0);
         w.TolKurein->click();
-        QVERIFY(!w.series(0)->visible());
+        QVERIFY(!curveAt(w, 0)->visible());
         QVERIFY(w.DBChart1->yAxis->range().upper < 50.0);
 
         w.TolLinien->click();
-        QVERIFY(w.series(2)->visible() && w.series(3)->visible());
-        QCOMPARE(w.series(2)->dataCount(), 2);
-        QCOMPARE(w.marks(2), b.graph->marks(graphseries::LowerTolerance));
-        QCOMPARE(w.marks(3), b.graph->marks(graphseries::UpperTolerance));
-        QCOMPARE(w.series(3)->data()->at(0)->value, 9.0);
+        QVERIFY(curveAt(w, 2)->visible() && curveAt(w, 3)->visible());
+        QCOMPARE(curveAt(w, 2)->dataCount(), 2);
+        QCOMPARE(markTexts(*w.DBChart1),
+                 b.graph->marks(graphseries::LowerTolerance) + b.graph->marks(graphseries::UpperTolerance));
+        QCOMPARE(curveAt(w, 3)->data()->at(0)->value, 9.0);
         QVERIFY(!w.DBChart1->xAxis->grid()->visible());
         w.close();
     }
@@ -245,17 +251,17 @@ private slots:
         b.buildOn(1);
         TMultiCurve &w = *b.window;
         const int first = 106 - 17;
-        QVERIFY(!w.series(first)->visible());
+        QVERIFY(!curveAt(w, first)->visible());
         w.ToolButton1->click();
         for (int edge = 0; edge < 4; ++edge) {
-            QVERIFY(w.series(first + edge)->visible());
-            QCOMPARE(w.series(first + edge)->dataCount(), 2);
-            QCOMPARE(w.series(first + edge)->pen().color(), globals::FrameColor);
+            QVERIFY(curveAt(w, first + edge)->visible());
+            QCOMPARE(curveAt(w, first + edge)->dataCount(), 2);
+            QCOMPARE(curveAt(w, first + edge)->pen().color(), globals::FrameColor);
         }
-        QCOMPARE(w.series(first)->data()->at(1)->key, 0.6);
+        QCOMPARE(curveAt(w, first)->data()->at(1)->key, 0.6);
         w.ToolButton1->click();
-        QVERIFY(!w.series(first)->visible());
-        QVERIFY(!w.series(105)->visible());
+        QVERIFY(!curveAt(w, first)->visible());
+        QVERIFY(!curveAt(w, 105)->visible());
         w.close();
     }
 
