@@ -2,7 +2,8 @@
 // times: 40 measurements with forward and return curves of 10001 points each,
 //  1. loaded and drawn by the overlay window vs one raw ordered SELECT per measurement
 //     (target <= 1.5);
-//  2. a redraw of the drawn overlay (target under 200 ms).
+//  2. a redraw of the drawn overlay (target under 200 ms), which is also the share of the
+//     chart's painting in 1.
 // Usage: bench_curveviews [folder for the temporary files]
 #include "database.h"
 #include "databasefile.h"
@@ -117,5 +118,6 @@ int main(int argc, char *argv[])
     std::printf("overlay loaded and drawn:             %8.2f ms\n", build);
     std::printf("ratio overlay vs raw SELECTs: %.2f (target <= 1.5)\n", build / raw);
     std::printf("redraw of the overlay:                %8.2f ms (target < 200 ms)\n", redraw);
+    std::printf("ratio without the chart's painting: %.2f\n", (build - redraw) / raw);
     return checksum > 0.0 ? 0 : 1;
 }

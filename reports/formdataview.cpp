@@ -460,7 +460,7 @@ void TFormDataView::loadCurves()
                                                    {Column::Tiefe, Column::Tiefe2}}};
     const std::vector<storedcurves::Points> curves = storedcurves::read(m_dm.a5, mainId, m_loadedLnr, pairs);
     for (std::size_t i = 0; i < AnalysedCurves.size(); ++i)
-        setCurveData(m_series[AnalysedCurves[i]], curves[i].x, curves[i].y);
+        qobject_cast<QCPCurve *>(m_series[AnalysedCurves[i]])->data()->set(curves[i], true);
 
     QList<double> x, y;
     const QueryResult bars = m_dm.a5.query(

@@ -267,7 +267,7 @@ void TMultiCurve::ShowLineClick()
             returns[c.row] = &c;
     const auto draw = [this](const overlay::Curve &c, const storedcurves::Points &p) {
         QCPCurve *curve = m_series[std::size_t(c.series)];
-        curve->setData(p.x, p.y);
+        curve->data()->set(p, true);
         curve->setPen(QPen(c.colour, c.lineWidth));
         if (c.pointsShown)
             curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, PointSize));

@@ -1,5 +1,6 @@
 #include "storedcurves.h"
 
+#include "curvepoint.h"
 #include "database.h"
 
 #include <sqlite3.h>
@@ -20,6 +21,8 @@ std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<cons
     sqlite3_stmt *stmt = db.prepared(PointsSql);
     if (!stmt)
         return curves;
+    for (Points &curve : curves)
+        curve.reserve(qsizetype(MaxCurvePoints));
     sqlite3_bind_double(stmt, 1, mainId);
     sqlite3_bind_int64(stmt, 2, lnr);
     int rc;
@@ -29,8 +32,8 @@ std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<cons
             const int y = int(pairs[i].y);
             if (sqlite3_column_type(stmt, x) == SQLITE_NULL || sqlite3_column_type(stmt, y) == SQLITE_NULL)
                 continue;
-            curves[i].x.append(sqlite3_column_double(stmt, x));
-            curves[i].y.append(sqlite3_column_double(stmt, y));
+            Points &curve = curves[i];
+            curve.append(QCPCurveData(double(curve.size()), sqlite3_column_double(stmt, x), sqlite3_column_double(stmt, y)));
         }
     }
     if (rc != SQLITE_DONE)

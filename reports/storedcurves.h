@@ -1,8 +1,11 @@
 // Curves of one stored measurement read for drawing: any pairs of its point columns, all in
-// one query in point order (`LaufendeNr`, then stored order).
+// one query in point order (`LaufendeNr`, then stored order), straight into the form a
+// chart's curve holds, so that drawing them copies nothing.
 #pragma once
 
-#include <QList>
+#include <qcustomplot.h>
+
+#include <QVector>
 #include <QtGlobal>
 
 #include <span>
@@ -21,10 +24,8 @@ struct Pair {
     Column y;
 };
 
-struct Points {
-    QList<double> x;
-    QList<double> y;
-};
+// One curve's points in drawing order (t = 0, 1, 2 ...), ready for QCPCurve::data()->set().
+using Points = QVector<QCPCurveData>;
 
 // The curves `pairs` of measurement `lnr` of sample `mainId`, one Points per pair; a point
 // whose X or Y is missing is left out of that curve. Empty curves when the read fails.
