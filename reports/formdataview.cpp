@@ -525,7 +525,10 @@ void TFormDataView::VGSetLeftRighArrows()
             m_analysisY.append(point.value);
         }
     }
-    paint(VGSeriesForAnalysis, QPalette::Base, m_series[m_analysisSeries]->pen().color());
+    // The selector takes the analysed curve's colour; its number stays readable on it.
+    const QColor colour = m_series[m_analysisSeries]->pen().color();
+    paint(VGSeriesForAnalysis, QPalette::Base, colour);
+    paint(VGSeriesForAnalysis, QPalette::Text, colour.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black));
     clearFigures();
     const int last = int(m_analysisY.size()) - 1;
     setCursors(curvesegments::atEnds(last), std::nullopt);

@@ -385,10 +385,7 @@ void TMultiCurve::ToolButton1Click()
 
 void TMultiCurve::ToolButton3Click()
 {
-    const bool on = !DBChart1->xAxis->grid()->visible();
-    DBChart1->xAxis->grid()->setVisible(on);
-    DBChart1->yAxis->grid()->setVisible(on);
-    DBChart1->replot();
+    axisformat::toggleGrid(*DBChart1);
 }
 
 void TMultiCurve::XMinimumClick()

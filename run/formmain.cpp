@@ -641,10 +641,7 @@ void TFormMain::EHTShowClick()
 
 void TFormMain::ToolButton3Click()
 {
-    const bool on = !DBChart1->xAxis->grid()->visible();
-    DBChart1->xAxis->grid()->setVisible(on);
-    DBChart1->yAxis->grid()->setVisible(on);
-    DBChart1->replot();
+    axisformat::toggleGrid(*DBChart1);
 }
 
 void TFormMain::chooseAxisFormat(int item)

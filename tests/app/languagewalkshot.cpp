@@ -253,30 +253,36 @@ void placeWindows()
         w->show();
 }
 
-// Four more measurements of the current sample, copies of the current one a little
-// stronger each, so that the overlay has several curves; and the laboratory functions on,
-// which show the overlay's button in the measurement list.
+// Four more measurements of the current sample, copies of the current one drawn out along
+// a travel (the simulated bench moves nothing) and a little stronger each, so that the views
+// have curves to show; the first of them becomes current. The plan overlays up to five
+// curves, and the laboratory functions show the overlay's button in the measurement list.
 void addOverlayMeasurements()
 {
     Table &m = *DM->TStatMat;
     const QVariant mainId = m.value(QStringLiteral("MainID"));
     const QVariant source = m.value(QStringLiteral("Lnr"));
     const int number = m.asInt(QStringLiteral("MessungNr"));
+    QVariant first;
     for (int k = 1; k <= 4; ++k) {
         DM->a5.execute(QStringLiteral(R"(INSERT INTO "StatMat" ("MainID", "MessungNr", "LnrMessung", "Datum", "Zeit") )"
                                       R"(VALUES (?, ?, ?, ?, ?))"),
                        {mainId, number + k, number + k, QDate::currentDate(), QTime::currentTime()});
+        const qint64 lnr = DM->a5.lastInsertId();
+        first = first.isNull() ? QVariant(lnr) : first;
         DM->a5.execute(QStringLiteral(R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte", "Tiefe2", "Haerte2") )"
-                                      R"(SELECT "MainID", ?, "LaufendeNr", "Tiefe" * ?, "Haerte" * ?, "Tiefe2", "Haerte2" )"
+                                      R"(SELECT "MainID", ?, "LaufendeNr", "LaufendeNr" * ?, "Haerte" * ?, "LaufendeNr" * ?, "Haerte2" * ? )"
                                       R"(FROM "werte" WHERE "LnrStatMat" = ?)"),
-                       {DM->a5.lastInsertId(), 1.0 + 0.03 * k, 1.0 + 0.06 * k, source});
+                       {lnr, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, source});
     }
+    DM->a5.execute(QStringLiteral(R"(UPDATE "MessArt" SET "Num1" = 5)"));
     Table &setUp = *DM->TabSetUp;
     setUp.setValue(QStringLiteral("Reserve"), ReserveOptions::withDigit(setUp.asText(QStringLiteral("Reserve")),
                                                                         ReserveOptions::LabFunctionsPosition, 1));
     setUp.post();
+    DM->TabMessArt->refresh();
     m.refresh();
-    m.first();
+    m.locate(QStringLiteral("Lnr"), first);
     FAuflistMessungen->hide();
     FAuflistMessungen->show();
 }
