@@ -103,7 +103,13 @@ int main(int argc, char *argv[])
         overlay.AfterPrint();
         overlay.BeforePrint();
     };
-    const double build = medianMs(Runs, [&] { overlay.ShowLineClick(); }, reset);
+    const double build = medianMs(
+        Runs,
+        [&] {
+            overlay.ShowLineClick();
+            QApplication::processEvents();  // the chart's painting
+        },
+        reset);
     const double redraw = medianMs(Runs, [&] { overlay.DBChart1->replot(); });
 
     std::printf("overlay of %d curves (%d measurements with return curves, %d points each)\n", drawn, drawn / 2, Points);

@@ -295,7 +295,8 @@ void TMultiCurve::ShowLineClick()
         DBChart1->yAxis->setLabel(m_graph.axisLook(Qt::Vertical).title);
     }
     scaleAxes();
-    DBChart1->replot();
+    // Queued: when the window is just being shown, its first layout paints the chart once.
+    DBChart1->replot(QCustomPlot::rpQueuedReplot);
     m_graph.setChartVisible(true);
 
     // Exactly the drawn measurements; none when nothing was drawn.
