@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,6 +88,19 @@ void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colo
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
+
+// The grid shows dates as the date edits take them, so a date read there can be typed as seen.
+class ShortDateDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QDate date = value.toDate();
+        return date.isValid() ? shortdate::text(date, locale) : QStyledItemDelegate::displayText(value, locale);
+    }
+};
 
 QToolButton *commandButton(const char *name, QWidget *parent)
 {
@@ -231,6 +245,7 @@ void TFormAuswahl::buildWindow()
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();
+    DBGrid2->setItemDelegateForColumn(int(GridColumns.indexOf(QStringLiteral("Datum"))), new ShortDateDelegate(DBGrid2));
     DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     linkGridToCursor(*DBGrid2, *m_dm.Table1);

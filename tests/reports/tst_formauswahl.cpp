@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -106,6 +107,21 @@ private slots:
         // What the clicks put there selects.
         QVERIFY(window.ButtAuswahlClick());
         QVERIFY(db.dialogs.shown.isEmpty());
+    }
+
+    // A date reads in the grid as the date edits take it.
+    void gridShowsDatesAsTheEditsTakeThem()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        ArchiveFixture db;
+        addSamples(db);
+        db.openAll();
+        TFormAuswahl window(*db.dm);
+        const QModelIndex date = window.DBGrid2->model()->index(0, DateColumn);
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(window.DBGrid2->itemDelegateForIndex(date));
+        QVERIFY(delegate);
+        const QString shown = delegate->displayText(date.data(), window.DBGrid2->locale());
+        QCOMPARE(shown, QStringLiteral("05.03.2024"));
     }
 
     void titleClicksSort()
