@@ -6,7 +6,7 @@
 //     chart's painting in 1.
 // Usage: bench_curveviews [folder for the temporary files]
 #include "database.h"
-#include "freshdatabase.h"
+#include "generateddatabase.h"
 #include "formmain.h"
 #include "mediantime.h"
 #include "multicurve.h"
@@ -36,21 +36,19 @@ constexpr int Runs = 7;
 // each with a forward curve rising and falling and a return curve running back.
 bool generate(const QString &path)
 {
-    return makeDatabase(path, [&](Database &db) {
-        return db.execute(QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, Num1, KurveNach) "
-                                         "VALUES (1, 'Plan', 2, ?, ?)"),
-                          {Curves, PlanOptions::newPlanString()})
-            && db.execute(QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'BENCH', 1)"))
-            && db.execute(QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
-                                         "INSERT INTO StatMat (Lnr, MainID, MessungNr) SELECT n, 1, n FROM m"),
-                          {Curves + 1})
-            && db.execute(QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
-                                         "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2) "
-                                         "SELECT 1, s.Lnr, p.n, p.n * 0.001, (p.n % 5000) * 0.2 + s.Lnr, "
-                                         "(? - p.n) * 0.001, (? - p.n) * 0.1 + s.Lnr FROM StatMat s, p "
-                                         "ORDER BY s.Lnr, p.n"),
-                          {Points, Points, Points});
-    });
+    return generateDatabase(
+        path,
+        {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, Num1, KurveNach) VALUES (1, 'Plan', 2, ?, ?)"),
+          {Curves, PlanOptions::newPlanString()}},
+         {QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'BENCH', 1)"), {}},
+         {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
+                         "INSERT INTO StatMat (Lnr, MainID, MessungNr) SELECT n, 1, n FROM m"),
+          {Curves + 1}},
+         {QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                         "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2) "
+                         "SELECT 1, s.Lnr, p.n, p.n * 0.001, (p.n % 5000) * 0.2 + s.Lnr, "
+                         "(? - p.n) * 0.001, (? - p.n) * 0.1 + s.Lnr FROM StatMat s, p ORDER BY s.Lnr, p.n"),
+          {Points, Points, Points}}});
 }
 
 // One ordered SELECT per drawn measurement, every column of every point read.

@@ -675,6 +675,20 @@ constexpr Row Rows[] = {
      "nein",
      "no"},
 
+    // --- Archive selection
+    {Msg::SpreadsheetExportCaption,
+     "Excel-Export",
+     "Spreadsheet export"},
+    {Msg::ArchiveSpreadsheetHint,
+     "Die ausgewählten Proben als Excel-Tabelle (.xlsx) speichern",
+     "Save the selected samples as a spreadsheet (.xlsx)"},
+    {Msg::ArchiveCancelling,
+     "Abbruch - bitte warten / Canceled - please wait",
+     "Abbruch - bitte warten / Canceled - please wait"},
+    {Msg::NotADate,
+     "\"%1\" ist kein Datum. Bitte geben Sie ein Datum in der Form %2 ein.",
+     "\"%1\" is not a date. Please enter a date like %2."},
+
     // --- Single-curve analysis and multi-curve overlay
     {Msg::LeftSegmentHeading,
      "Links",

@@ -263,6 +263,12 @@ enum class Msg : int {
     Yes,
     No,
 
+    // --- Archive selection -------------------------------------------------------------------------
+    SpreadsheetExportCaption,
+    ArchiveSpreadsheetHint,
+    ArchiveCancelling,
+    NotADate,                   // %1 the text typed, %2 today's date as an example
+
     // --- Single-curve analysis and multi-curve overlay ---------------------------------------------
     LeftSegmentHeading,
     RightSegmentHeading,

@@ -420,6 +420,26 @@ enum class TextSlot : int {
     ExternalSwitchesButton = 323,
     ExternalSwitchesHint = 215,
 
+    // --- Archive selection ------------------------------------------------------------------------
+    ArchiveTitle = 343,
+    ArchiveCriteriaGroup = 342,
+    RangeFromHeader = 357,
+    RangeToHeader = 358,
+    ArchiveApplyButton = 344,
+    ArchiveApplyHint = 345,
+    ArchiveTextExportButton = 346,
+    ArchiveTextExportHint = 347,
+    ArchiveListButton = 350,
+    ArchiveListHint = 351,
+    ArchiveDeleteSelectionButton = 352,
+    ArchiveDeleteSelectionHint = 353,
+    ArchiveDeleteSampleButton = 354,   // follows the sample number's label and " / "
+    ArchiveDeleteSampleHint = 355,
+    ArchiveExportDone = 255,           // followed by the file name on a line of its own
+    ArchiveDeletionDone = 256,
+    DeleteSelectionQuestion = 266,     // the second warning is DeleteAllDataConfirm
+    DeleteSampleQuestion = 269,        // follows the quoted sample number
+
     // --- Single-curve analysis ------------------------------------------------------------------
     CurveAnalysisTitle = 520,
     AnalysedCurveLabel = 690,
