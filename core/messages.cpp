@@ -674,6 +674,20 @@ constexpr Row Rows[] = {
     {Msg::No,
      "nein",
      "no"},
+
+    // --- Batch view: captions the dictionary has no slot for
+    {Msg::GridCaption,
+     "Gitter",
+     "Grid"},
+    {Msg::ValueMarksCaption,
+     "Werte",
+     "Values"},
+    {Msg::PointMarkersCaption,
+     "Punkte",
+     "Points"},
+    {Msg::NextHistogramCaption,
+     "Weiter",
+     "Next"},
 };
 
 constexpr bool inEnumOrder()

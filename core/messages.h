@@ -263,6 +263,12 @@ enum class Msg : int {
     Yes,
     No,
 
+    // --- Batch view: captions the dictionary has no slot for -----------------------------------------
+    GridCaption,
+    ValueMarksCaption,
+    PointMarkersCaption,
+    NextHistogramCaption,
+
     Count  // keep last: the number of messages
 };
 
