@@ -13,7 +13,6 @@
 #include "tdm.h"
 #include "texthelpers.h"
 #include "userdialogs.h"
-#include "userformssettings.h"
 #include "windowplacement.h"
 
 #include <qcustomplot.h>
@@ -446,10 +445,6 @@ void TFChargen::ToolButton12Click()
 
 void TFChargen::done(int result)
 {
-    const QRect frame = frameGeometry();
-    userforms::writeGeometry(userforms::Window::CH,
-                             {.height = frame.height(), .top = frame.top(), .width = frame.width(), .left = frame.left()},
-                             isMaximized());
     // Closing lifts any filter on the measurement table, so the lists show the whole sample.
     m_dm.TStatMat->clearFilter();
     QDialog::done(result);

@@ -379,12 +379,10 @@ private slots:
         v.db.dm->TStatMat->setFilter(Predicate().atLeast(QStringLiteral("MessungNr"), 2));
         v.window.FormShow();
         v.window.show();
-        v.window.move(123, 77);
         QTest::keyClick(&v.window, Qt::Key_Escape);
         QVERIFY(!v.window.isVisible());
         QVERIFY(v.db.dm->TStatMat->filter().isEmpty());
         QCOMPARE(v.db.dm->TStatMat->rowCount(), 3);
-        QCOMPARE(userforms::readGeometry(userforms::Window::CH).left, v.window.frameGeometry().left());
     }
 
     void theMeasurementListOpensTheView()
