@@ -45,9 +45,13 @@ namespace {
 
 using O = PlanOptions::Option;
 
-// Below this the tool bars no longer fit; the stored geometry may be smaller.
-constexpr QSize MinSize(620, 640);
+// Below this the tool bars and figures no longer fit; the stored geometry may be smaller.
+constexpr QSize MinSize(720, 740);
 constexpr QSize MaxSize(1600, 1200);
+constexpr int TrendStretch = 3;
+constexpr int HistogramStretch = 2;
+// The figures' fields show this many digits without scrolling.
+constexpr int FigureDigits = 16;
 
 // The value series and the plan option that switches each on at show.
 struct ResultSeries {
@@ -113,10 +117,11 @@ TFChargen::TFChargen(TDM &dm, TFormMain &graph, QWidget *parent)
     setWindowTitle(QStringLiteral("Weibull-Diagramm"));
     auto *layout = new QVBoxLayout(this);
     buildTrend();
-    layout->addWidget(m_trendTools);
-    layout->addWidget(DBChart1, 1);
+    for (QToolBar *bar : m_trendTools)
+        layout->addWidget(bar);
+    layout->addWidget(DBChart1, TrendStretch);
     buildHistogram();
-    layout->addWidget(Panel3, 1);
+    layout->addWidget(Panel3, HistogramStretch);
     schliessen = new QPushButton(this);
     schliessen->setObjectName(QStringLiteral("schliessen"));
     connect(schliessen, &QPushButton::clicked, this, &QDialog::close);
@@ -160,8 +165,17 @@ void TFChargen::buildTrend()
 {
     DBChart1 = new QCustomPlot(this);
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
-    DBChart1->plotLayout()->insertRow(0);
-    DBChart1->plotLayout()->addElement(0, 0, new QCPTextElement(DBChart1, QString(), QFont(font().family(), 11, QFont::Bold)));
+    // The sample's number above the chart, the legend to its right where it hides no point.
+    QCPLayoutGrid *grid = DBChart1->plotLayout();
+    grid->insertRow(0);
+    grid->addElement(0, 0, new QCPTextElement(DBChart1, QString(), QFont(font().family(), 11, QFont::Bold)));
+    DBChart1->axisRect()->insetLayout()->take(DBChart1->legend);
+    auto *legendColumn = new QCPLayoutGrid;
+    grid->addElement(1, 1, legendColumn);
+    grid->setColumnStretchFactor(1, 0.001);
+    legendColumn->addElement(0, 0, DBChart1->legend);
+    legendColumn->addElement(1, 0, new QCPLayoutElement(DBChart1));  // takes the height the legend leaves
+    legendColumn->setRowStretchFactor(0, 0.001);
     DBChart1->legend->setVisible(true);
     DBChart1->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_trend = std::make_unique<TrendChart>(*DBChart1);
@@ -175,7 +189,7 @@ void TFChargen::buildTrend()
         return std::function<void()>([this, number] { toggleSeries(number); });
     };
     const auto active = [&t](int number) { return std::function<bool()>([&t, number] { return t.isActive(number); }); };
-    m_trendTools = addTools({
+    m_trendTools[0] = addTools({
         {"ShowMAX", TextSlot::MaxCaption, TextSlot::MaxSeriesHint, series(TrendChart::MaxSeries), active(TrendChart::MaxSeries)},
         {"ShowMittel", TextSlot::MeanCaption, TextSlot::MeanSeriesHint, series(TrendChart::MeanSeries), active(TrendChart::MeanSeries)},
         {"ShowMIN", TextSlot::MinCaption, TextSlot::MinSeriesHint, series(TrendChart::MinSeries), active(TrendChart::MinSeries)},
@@ -189,6 +203,9 @@ void TFChargen::buildTrend()
          [this, &t] { t.setGrid(!t.grid()); DBChart1->replot(); }, [&t] { return t.grid(); }},
         {"ToolButton5", Msg::PointMarkersCaption, TextSlot::PointMarkersHint,
          [this, &t] { t.setPointMarkers(!t.pointMarkers()); DBChart1->replot(); }, [&t] { return t.pointMarkers(); }},
+    });
+    m_trendTools[0]->setObjectName(QStringLiteral("ToolBar1"));
+    m_trendTools[1] = addTools({
         {"TolLinien", Msg::ToleranceCaption, TextSlot::BatchToleranceLinesHint, [this] { TolLinienClick(); },
          [&t] { return t.isActive(TrendChart::Nominal); }},
         {"xBeschrift", TextSlot::DateLabelsCaption, TextSlot::DateLabelsHint, [this] { xBeschriftClick(); },
@@ -196,7 +213,7 @@ void TFChargen::buildTrend()
         {"ButtonSaveBMP", TextSlot::SaveBitmapCaption, TextSlot::SaveBitmapHint, [this] { ButtonSaveBMPClick(); }, {}},
         {"ChargePrint", TextSlot::PrintHint, TextSlot::BatchPrintHint, {}, {}},
     });
-    m_trendTools->setObjectName(QStringLiteral("ToolBar1"));
+    m_trendTools[1]->setObjectName(QStringLiteral("ToolBar3"));
 }
 
 void TFChargen::buildHistogram()
@@ -246,6 +263,9 @@ void TFChargen::buildHistogram()
         auto *value = new QLineEdit(Panel3);
         value->setObjectName(QStringLiteral("DBEdit") + field);
         value->setReadOnly(true);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QString(FigureDigits, u'8')));
+        // A long number shows its leading digits.
+        connect(value, &QLineEdit::textChanged, value, [value] { value->setCursorPosition(0); });
         new FieldBinding(*m_dm.TStatAll, field, value);
         caption->setBuddy(value);
         const int row = i / FigureColumns;

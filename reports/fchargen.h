@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -95,7 +96,7 @@ private:
     StatisticsPass m_pass;
     int m_statVar = StatisticField::First;
     std::vector<ToolRow> m_tools;
-    QToolBar *m_trendTools = nullptr;
+    std::array<QToolBar *, 2> m_trendTools{};  // the value switches; the lines, labels and outputs
     QToolBar *m_histogramTools = nullptr;
 };
 
