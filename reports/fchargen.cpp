@@ -137,14 +137,6 @@ TFChargen::~TFChargen()
         FChargen = nullptr;
 }
 
-QStringList TFChargen::statisticsFields()
-{
-    QStringList fields;
-    for (const Figure &f : Figures)
-        fields.append(QString::fromLatin1(f.field));
-    return fields;
-}
-
 QToolBar *TFChargen::addTools(std::vector<ToolRow> rows)
 {
     auto *bar = new QToolBar(this);

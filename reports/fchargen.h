@@ -67,9 +67,6 @@ public:
     QLabel *StaticText1;
     QPushButton *schliessen;
 
-    // The fields of StatAll the histogram panel shows, in panel order.
-    static QStringList statisticsFields();
-
 protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -85,11 +85,6 @@ QString classLabel(double value)
 
 } // namespace
 
-QColor HistogramChart::overlayColour(double value, double lower, double upper)
-{
-    return withinLimits(value, lower, upper) ? QColor(Qt::green) : QColor(Qt::red);
-}
-
 void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
 {
     plot.clearPlottables();

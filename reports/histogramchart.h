@@ -3,6 +3,7 @@
 // in this order and by these object names:
 //   BarSeries1        one light blue bar per class, as high as its count
 //   BarSeries1Good    with both limits above 0: the same bars again, lime within the limits
+//                     (a class on a limit is within)
 //   BarSeries1Bad     ... and red outside them, drawn over BarSeries1
 //   LineSeries1..4    the lower limit (1) and the upper limit (3) as vertical blue lines;
 //                     2 and 4 stay empty
@@ -27,8 +28,4 @@ public:
     // deviation) when the plan option is on and the deviation is above 0. The left axis
     // reaches one above the highest bar. Replots.
     static void MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass);
-
-    // The overlay colour of a class at `value` for limits `lower`/`upper` (both above 0):
-    // lime within them (a value on a limit is within), red outside.
-    static QColor overlayColour(double value, double lower, double upper);
 };

@@ -201,6 +201,7 @@ void TrendChart::drawLine(int number, double y, const QString &label)
 void TrendChart::addMark(int number, double x, double y, const QString &text, Qt::Alignment side)
 {
     auto *mark = new QCPItemText(&m_plot);
+    mark->setObjectName(series(number)->objectName());
     mark->position->setAxes(m_plot.xAxis, m_plot.yAxis);
     mark->position->setCoords(x, y);
     mark->setText(text);
@@ -276,12 +277,4 @@ void TrendChart::setGrid(bool on)
 bool TrendChart::grid() const
 {
     return m_plot.xAxis->grid()->visible();
-}
-
-QStringList TrendChart::marks(int number) const
-{
-    QStringList texts;
-    for (const QCPItemText *mark : m_marks.value(number))
-        texts.append(mark->text());
-    return texts;
 }

@@ -2,7 +2,8 @@
 // their measurement number, one line series per value, the tolerance lines of the test plan,
 // value marks, point markers, grid and the X labels (measurement number or date). Its 13
 // series keep a fixed order that the tolerance-lines toggle and the batch list report rely
-// on: Series1 .. Series10, Series15, Series16, Series17 (object names as listed).
+// on: Series1 .. Series10, Series15, Series16, Series17 (object names as listed). The text
+// marks of a series (QCPItemText) carry its object name.
 #pragma once
 
 #include "queryresult.h"
@@ -79,8 +80,6 @@ public:
     // Grid lines of both axes.
     void setGrid(bool on);
     bool grid() const;
-    // The texts of the marks of series `number`, in point order.
-    QStringList marks(int number) const;
 
 private:
     void addMark(int number, double x, double y, const QString &text, Qt::Alignment side);

@@ -280,7 +280,7 @@ private slots:
         }
         QCOMPARE(t.series(TrendChart::MaxUpperLine)->data()->at(0)->value, 10.5);
         QCOMPARE(t.series(TrendChart::LowerBLine)->data()->at(0)->value, 9.0);
-        QCOMPARE(t.marks(TrendChart::Nominal), QStringList{v.db.dm->TabMessArt->label(QStringLiteral("Sollwert"))});
+        QCOMPARE(marks(*v.window.DBChart1, QStringLiteral("Series6")), QStringList{v.db.dm->TabMessArt->label(QStringLiteral("Sollwert"))});
         QCOMPARE(t.series(TrendChart::MaxSeries)->dataCount(), 3); // the data came back
         v.tool("TolLinien")->click();
         QCOMPARE(v.activeStates(), before);
@@ -321,10 +321,10 @@ private slots:
         v.window.FormShow();
         v.tool("ButtonWerteEA")->click();
         const QLocale locale;
-        QCOMPARE(v.window.trend().marks(TrendChart::MaxSeries),
+        QCOMPARE(marks(*v.window.DBChart1, QStringLiteral("Series3")),
                  (QStringList{locale.toString(10.0, 'f', 3), locale.toString(10.1, 'f', 3), locale.toString(10.2, 'f', 3)}));
         v.tool("ButtonWerteEA")->click();
-        QVERIFY(v.window.trend().marks(TrendChart::MaxSeries).isEmpty());
+        QVERIFY(marks(*v.window.DBChart1, QStringLiteral("Series3")).isEmpty());
     }
 
     void bitmapSave_data()
@@ -408,8 +408,8 @@ private slots:
         QCOMPARE(keys(plottable(plot, QStringLiteral("BarSeries1Good"))), (QList<double>{9.5, 10.0, 10.5}));
         QCOMPARE(keys(plottable(plot, QStringLiteral("BarSeries1Bad"))), (QList<double>{9.4, 10.6}));
         QCOMPARE(static_cast<QCPBars *>(plottable(plot, QStringLiteral("BarSeries1")))->brush().color(), HistogramChart::BarColour);
-        QCOMPARE(HistogramChart::overlayColour(9.5, 9.5, 10.5), QColor(Qt::green));
-        QCOMPARE(HistogramChart::overlayColour(10.51, 9.5, 10.5), QColor(Qt::red));
+        QCOMPARE(static_cast<QCPBars *>(plottable(plot, QStringLiteral("BarSeries1Good")))->brush().color(), QColor(Qt::green));
+        QCOMPARE(static_cast<QCPBars *>(plottable(plot, QStringLiteral("BarSeries1Bad")))->brush().color(), QColor(Qt::red));
         QCOMPARE(plot.yAxis->range().upper, 3.0); // the highest bar plus one
         const QLocale locale;
         QCOMPARE(keys(plottable(plot, QStringLiteral("LineSeries1"))), (QList<double>{9.5, 9.5}));
