@@ -2,7 +2,8 @@
 //  1. a statistics pass (GetStat) over a sample of 1000 measurements, in a database of 1000
 //     samples, vs one raw SQL aggregate over the same rows plus the two record writes (the
 //     sample's limits and its statistics record);
-//  2. the histogram classes of 1000 values spread over 1,000,000 classes vs over 100.
+//  2. the histogram classes of 1000 values in 100 classes spread over a span of 1,000,000
+//     classes vs over a span of 100.
 // Usage: bench_statistics [folder for the temporary files]
 #include "database.h"
 #include "databasefile.h"
@@ -96,20 +97,30 @@ void statisticsPass(const QString &folder)
         std::printf("  (the pass counted %zu values)\n", first.values.size());
     const qint64 statAllLnr = dm.TStatAll->currentKey();
 
-    const double pass = medianMs(21, [&] { statistics.GetStat(1); });
+    // The same number again leaves the sample's limits as they are; alternating numbers
+    // change them, so every pass posts the sample and the data module reads it anew.
+    const double same = medianMs(21, [&] { statistics.GetStat(1); });
+    int number = 1;
+    const double alternating = medianMs(21, [&] { statistics.GetStat(number = 3 - number); });
     const double raw = medianMs(21, [&] { rawAggregate(dm.a5, statAllLnr); });
-    std::printf("statistics of 1000 measurements: pass %.2f ms, raw SQL aggregate and two writes %.2f ms\n", pass, raw);
-    std::printf("ratio pass vs raw: %.2f (target <= 2)\n", pass / raw);
+    std::printf("statistics of 1000 measurements: pass for the same number %.2f ms, for alternating numbers %.2f ms, "
+                "raw SQL aggregate and two writes %.2f ms\n",
+                same, alternating, raw);
+    std::printf("ratio same number vs raw: %.2f (target <= 2)\n", same / raw);
+    std::printf("ratio alternating numbers vs raw: %.2f\n", alternating / raw);
 }
 
+// The same 100 distinct classes, 10 values each, once next to each other (a span of 100
+// classes) and once spread over a span of 1,000,000 classes.
 void classSpan()
 {
+    constexpr int Distinct = 100;
     std::vector<double> narrow;
     std::vector<double> wide;
     for (int i = 0; i < Measurements; ++i) {
-        const double share = std::fmod(i * 0.618033988749895, 1.0);
-        narrow.push_back(share);            // 0 .. 1: 100 classes
-        wide.push_back(share * 10000.0);    // 0 .. 10000: 1,000,000 classes
+        const int k = (i * 37) % Distinct;
+        narrow.push_back(k / 100.0);
+        wide.push_back(k * (10000.0 / (Distinct - 1)));
     }
     std::size_t narrowClasses = 0;
     std::size_t wideClasses = 0;
@@ -118,7 +129,7 @@ void classSpan()
     std::printf("classes of 1000 values: span of 100 classes %.4f ms (%zu classes), span of 1,000,000 classes "
                 "%.4f ms (%zu classes)\n",
                 small, narrowClasses, large, wideClasses);
-    std::printf("ratio 1,000,000 vs 100 classes: %.2f (target <= 1)\n", large / small);
+    std::printf("ratio 1,000,000 vs 100 classes: %.2f (target: no dearer, 1 within the noise)\n", large / small);
 }
 
 } // namespace

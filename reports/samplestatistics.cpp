@@ -65,34 +65,39 @@ StatisticsPass SampleStatistics::GetStat(int number)
     if (field.namesCaption())
         pass.valueLabel = m_measurements.label(valueField);
 
-    // Posting the sample sends its measurements back to the first one; the current one stays.
-    const QVariant currentMeasurement = m_measurements.value(QStringLiteral("Lnr"));
-    const bool written =
-        WriteToltoTable1(planLimit(m_plans, planFound, field.upper), planLimit(m_plans, planFound, field.lower));
-    if (!currentMeasurement.isNull())
-        m_measurements.locate(QStringLiteral("Lnr"), currentMeasurement);
-    if (!written) {
-        pass.error = m_db.lastError();
-        return pass;
-    }
-    pass.lower = m_samples.asDouble(QStringLiteral("UtolA"));
-    pass.upper = m_samples.asDouble(QStringLiteral("OtolA"));
+    const double upper = planLimit(m_plans, planFound, field.upper);
+    const double lower = planLimit(m_plans, planFound, field.lower);
+    pass.lower = lower;
+    pass.upper = upper;
     pass.values = MakeBarDataMem(valueField, pass.error);
     if (!pass.error.isEmpty())
         return pass;
     pass.histogram = histogramClasses(pass.values);
-    pass.figures = capabilityFigures(pass.values, pass.lower, pass.upper);
-    if (!MakeStatMem(pass.figures))
+    pass.figures = capabilityFigures(pass.values, lower, upper);
+    // The sample's limits go in last: after a post of the sample the data module reads the
+    // samples and their measurements anew, which nothing in this pass needs to wait for.
+    if (!MakeStatMem(pass.figures) || !WriteToltoTable1(upper, lower))
         pass.error = m_db.lastError();
     return pass;
 }
 
 bool SampleStatistics::WriteToltoTable1(double upper, double lower)
 {
+    const QString upperField = QStringLiteral("OtolA");
+    const QString lowerField = QStringLiteral("UtolA");
+    // Limits the sample already holds, with nothing else pending, need no post.
+    if (m_samples.state() == Table::State::Browse && !m_samples.isNull(upperField) && !m_samples.isNull(lowerField)
+        && m_samples.asDouble(upperField) == upper && m_samples.asDouble(lowerField) == lower)
+        return true;
+    const QVariant currentMeasurement = m_measurements.value(QStringLiteral("Lnr"));
     m_samples.edit();
-    m_samples.setValue(QStringLiteral("OtolA"), upper);
-    m_samples.setValue(QStringLiteral("UtolA"), lower);
-    return m_samples.post();
+    m_samples.setValue(upperField, upper);
+    m_samples.setValue(lowerField, lower);
+    const bool posted = m_samples.post();
+    // Posting the sample sends its measurements back to the first one; the current one stays.
+    if (!currentMeasurement.isNull())
+        m_measurements.locate(QStringLiteral("Lnr"), currentMeasurement);
+    return posted;
 }
 
 std::vector<double> SampleStatistics::MakeBarDataMem(const QString &field, QString &error)

@@ -1,9 +1,9 @@
 // The statistics of one result value over the measurements of the current sample, one
-// complete pass (GetStat): the value's limits from the sample's test plan go into the sample
-// (OtolA upper, UtolA lower) and are posted; the values of the measurements in the
-// measurement table's view that are not marked as left out are read in one bound query;
-// their histogram classes and capability figures are computed and the figures written into
-// the sample's first statistics record (StatAll, appended once, then reused) and posted.
+// complete pass (GetStat): the values of the measurements in the measurement table's view
+// that are not marked as left out are read in one bound query; their histogram classes and
+// capability figures against the value's limits in the sample's test plan are computed; the
+// figures are written into the sample's first statistics record (StatAll, appended once,
+// then reused) and the limits into the sample (OtolA upper, UtolA lower), each posted.
 // The batch view, the multi-curve window, the print menu and the reports run it; the
 // histogram chart is painted from its result (histogramchart.h).
 #pragma once
@@ -48,7 +48,8 @@ public:
     StatisticsPass GetStat(int number);
 
 private:
-    // The sample's limits: OtolA := upper, UtolA := lower, posted.
+    // The sample's limits: OtolA := upper, UtolA := lower, posted (no post when the sample
+    // holds them already and has no pending edit); the current measurement stays current.
     bool WriteToltoTable1(double upper, double lower);
     // The values of `field` over the measurements in view that carry no mark (a Reserve2
     // of blanks is no mark); none when the view holds fewer than two measurements.

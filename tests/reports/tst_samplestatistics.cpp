@@ -45,8 +45,8 @@ private slots:
         QVERIFY(pass.ran);
         QVERIFY2(pass.error.isEmpty(), qPrintable(pass.error));
         QTEST(pass.number, "ranFor");
-        QCOMPARE(db.sample(1, QStringLiteral("UtolA")).toDouble(), lower);
-        QCOMPARE(db.sample(1, QStringLiteral("OtolA")).toDouble(), upper);
+        QCOMPARE(db.sample(1, QStringLiteral("UtolA")), QVariant(lower));
+        QCOMPARE(db.sample(1, QStringLiteral("OtolA")), QVariant(upper));
         QCOMPARE(pass.lower, lower);
         QCOMPARE(pass.upper, upper);
         QVERIFY(db.sample(2, QStringLiteral("OtolA")).isNull()); // only the current sample
@@ -179,6 +179,21 @@ private slots:
         db.dm->TStatMat->last();
         db.dm->TStatMat->setValue(QStringLiteral("Reserve2"), QStringLiteral("x"));
         QCOMPARE(SampleStatistics(*db.dm).GetStat(1).values, (std::vector<double>{9.0, 10.0}));
+    }
+
+    // Limits the sample holds already are not written again, but what the tester typed into
+    // the sample is posted all the same.
+    void aPendingSampleEditIsPostedWithUnchangedLimits()
+    {
+        StatisticsFixture db({}, maxima({9.0, 10.0, 10.2}));
+        SampleStatistics statistics(*db.dm);
+        statistics.GetStat(1);
+        db.dm->TStatMat->last();
+        db.dm->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("typed"));
+        statistics.GetStat(1);
+        QCOMPARE(db.sample(1, QStringLiteral("Bemerk")).toString(), QStringLiteral("typed"));
+        QCOMPARE(db.dm->Table1->state(), Table::State::Browse);
+        QCOMPARE(db.dm->TStatMat->rowNumber(), 2);
     }
 
     void closedMeasurementTableWritesNothing()
