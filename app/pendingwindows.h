@@ -34,9 +34,6 @@ inline TListeAll *ListeAll = nullptr;
 class TMultiCurve final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TMultiCurve *MultiCurve = nullptr;
 
-class TFChargen final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFChargen *FChargen = nullptr;
-
 class TQRListForm final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRListForm *QRListForm = nullptr;
 

@@ -6,6 +6,7 @@
 #include "datamoduledatabase.h"
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
+#include "fchargen.h"
 #include "fdict.h"
 #include "fheadtext.h"
 #include "finfo.h"
@@ -148,7 +149,9 @@ std::vector<StartupRow> startupRows()
         windowRow<TFAuflistMessungen, FAuflistMessungen>("TFAuflistMessungen"),
         {.name = "TMotor1", .create = []() -> QObject * { Motor1->FormCreate(); return nullptr; }, .clear = nullptr},
         windowRow<TMultiCurve, MultiCurve>("TMultiCurve"),
-        windowRow<TFChargen, FChargen>("TFChargen"),
+        {.name = "TFChargen",
+         .create = []() -> QObject * { return FChargen = new TFChargen(*DM, *FormMain); },
+         .clear = [] { FChargen = nullptr; }},
         windowRow<TQRListForm, QRListForm>("TQRListForm"),
         windowRow<TFormDataView, FormDataView>("TFormDataView"),
         windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
@@ -270,6 +273,7 @@ void StartupSequence::wire()
     // START of the graph window and the measurement list, and the values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
+    FAuflistMessungen->setBatchViewCommand([] { FChargen->showModal(); });
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})

@@ -268,6 +268,11 @@ enum class Msg : int {
     ArchiveSpreadsheetHint,
     ArchiveCancelling,
     NotADate,                   // %1 the text typed, %2 today's date as an example
+    // --- Batch view: captions the dictionary has no slot for -----------------------------------------
+    GridCaption,
+    ValueMarksCaption,
+    PointMarkersCaption,
+    NextHistogramCaption,
 
     Count  // keep last: the number of messages
 };

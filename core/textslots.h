@@ -439,6 +439,33 @@ enum class TextSlot : int {
     ArchiveDeletionDone = 256,
     DeleteSelectionQuestion = 266,     // the second warning is DeleteAllDataConfirm
     DeleteSampleQuestion = 269,        // follows the quoted sample number
+    // --- Batch view: trend, histogram and capability figures --------------------------------------
+    MaxSeriesHint = 109,
+    MeanSeriesHint = 110,
+    MinSeriesHint = 108,
+    RangeSeriesHint = 694,
+    ValueMarksHint = 20,
+    LegendCaption = 111,
+    LegendHint = 112,
+    TrendGridHint = 55,
+    PointMarkersHint = 57,
+    BatchToleranceLinesHint = 121,
+    DateLabelsCaption = 126,
+    DateLabelsHint = 127,
+    SaveBitmapCaption = 69,
+    SaveBitmapHint = 68,
+    SaveBitmapTitle = 272,
+    BatchPrintHint = 119,
+    NextHistogramHint = 698,
+    HistogramPrintHint = 510,
+    HistogramCountAxis = 693,
+    DeviationCaption = 503,
+    VarianceCaption = 504,
+    VariationCoefficientCaption = 505,
+    CpkCaption = 506,
+    CmCaption = 507,
+    GoodShareCaption = 508,
+    BadShareCaption = 509,
 };
 
 // The text of `slot` in the current language; a single blank while the dictionary has none.

@@ -235,7 +235,7 @@ void TFAuflistMessungen::buildWindow()
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
     // The list export, batch view, multi-curve overlay and single-curve analysis come with
-    // the evaluation windows; until then their buttons stay disabled.
+    // the evaluation windows; each button stays disabled until its command is set.
     for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8"})
         addButton(bar, name, {})->setEnabled(false);
     fields->addRow(bar);
@@ -403,6 +403,15 @@ QStringList TFAuflistMessungen::exportFields(const PlanOptions &options)
             ordered.append(field.name);
     }
     return ordered;
+}
+
+void TFAuflistMessungen::setBatchViewCommand(std::function<void()> command)
+{
+    auto *button = findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+    button->setEnabled(bool(command));
+    disconnect(button, &QToolButton::clicked, this, nullptr);
+    if (command)
+        connect(button, &QToolButton::clicked, this, std::move(command));
 }
 
 void TFAuflistMessungen::SpeedButton4Click()

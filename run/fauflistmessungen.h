@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class MeasurementGridModel;
 class QAction;
 class QFrame;
@@ -36,6 +38,9 @@ public:
     void MessreiheDelClick();
     // Spreadsheet export of the sample's measurements (right 11).
     void SpeedButton4Click();
+    // SpeedButton2: the batch view, shown modally (set by the start-up; until then the
+    // button stays disabled).
+    void setBatchViewCommand(std::function<void()> command);
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();
