@@ -6,6 +6,7 @@
 #include "applicationtitle.h"
 #include "controlhint.h"
 #include "database.h"
+#include "fchargen.h"
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
 #include "fdict.h"

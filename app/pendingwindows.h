@@ -31,9 +31,6 @@ inline TQRMulti *QRMulti = nullptr;
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;
 
-class TFChargen final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFChargen *FChargen = nullptr;
-
 class TQRListForm final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRListForm *QRListForm = nullptr;
 

@@ -6,6 +6,7 @@
 #include "datamoduledatabase.h"
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
+#include "fchargen.h"
 #include "fdict.h"
 #include "fheadtext.h"
 #include "finfo.h"
@@ -152,7 +153,9 @@ std::vector<StartupRow> startupRows()
         {.name = "TMultiCurve",
          .create = []() -> QObject * { return new TMultiCurve({.dm = *DM, .graph = *FormMain}); },
          .clear = [] { MultiCurve = nullptr; }},
-        windowRow<TFChargen, FChargen>("TFChargen"),
+        {.name = "TFChargen",
+         .create = []() -> QObject * { return FChargen = new TFChargen(*DM, *FormMain); },
+         .clear = [] { FChargen = nullptr; }},
         windowRow<TQRListForm, QRListForm>("TQRListForm"),
         {.name = "TFormDataView",
          .create = []() -> QObject * {
@@ -279,6 +282,7 @@ void StartupSequence::wire()
     // START of the graph window and the measurement list, and the values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
+    FAuflistMessungen->setBatchViewCommand([] { FChargen->showModal(); });
     // The curve views of the measurement list; the overlay holds the analysis' refresh.
     MultiCurve->setAnalysisView(FormDataView);
     FAuflistMessungen->setOverlayCommand([] { MultiCurve->showFromList(); });

@@ -688,6 +688,19 @@ constexpr Row Rows[] = {
     {Msg::NotADate,
      "\"%1\" ist kein Datum. Bitte geben Sie ein Datum in der Form %2 ein.",
      "\"%1\" is not a date. Please enter a date like %2."},
+    // --- Batch view: captions the dictionary has no slot for
+    {Msg::GridCaption,
+     "Gitter",
+     "Grid"},
+    {Msg::ValueMarksCaption,
+     "Werte",
+     "Values"},
+    {Msg::PointMarkersCaption,
+     "Punkte",
+     "Points"},
+    {Msg::NextHistogramCaption,
+     "Weiter",
+     "Next"},
 
     // --- Single-curve analysis and multi-curve overlay
     {Msg::LeftSegmentHeading,
@@ -702,9 +715,6 @@ constexpr Row Rows[] = {
     {Msg::FramesCaption,
      "Rahmen",
      "Frames"},
-    {Msg::BitmapFileFilter,
-     "Bitmap (*.bmp)",
-     "Bitmap (*.bmp)"},
 };
 
 constexpr bool inEnumOrder()

@@ -268,13 +268,17 @@ enum class Msg : int {
     ArchiveSpreadsheetHint,
     ArchiveCancelling,
     NotADate,                   // %1 the text typed, %2 today's date as an example
+    // --- Batch view: captions the dictionary has no slot for -----------------------------------------
+    GridCaption,
+    ValueMarksCaption,
+    PointMarkersCaption,
+    NextHistogramCaption,
 
     // --- Single-curve analysis and multi-curve overlay ---------------------------------------------
     LeftSegmentHeading,
     RightSegmentHeading,
     AtXCaption,
     FramesCaption,
-    BitmapFileFilter,
 
     Count  // keep last: the number of messages
 };

@@ -50,6 +50,11 @@ enum class TextSlot : int {
     RangeFromCaption = 317,
     RangeToCaption = 318,
     ExportTextHint = 115,
+    GridLinesHint = 55,           // the batch view's and the overlay's grid toggles
+    TolerancesHint = 121,         // toggles of tolerance lines and curves in the views
+    SaveBitmapCaption = 69,       // the views' bitmap save
+    SaveBitmapHint = 68,
+    SaveBitmapTitle = 272,
     CheckInstrument = 47,         // run status after connecting; a rotary-drive position that is no number
     OverloadMessage = 46,
 
@@ -439,6 +444,28 @@ enum class TextSlot : int {
     ArchiveDeletionDone = 256,
     DeleteSelectionQuestion = 266,     // the second warning is DeleteAllDataConfirm
     DeleteSampleQuestion = 269,        // follows the quoted sample number
+    // --- Batch view: trend, histogram and capability figures --------------------------------------
+    MaxSeriesHint = 109,
+    MeanSeriesHint = 110,
+    MinSeriesHint = 108,
+    RangeSeriesHint = 694,
+    ValueMarksHint = 20,
+    LegendCaption = 111,
+    LegendHint = 112,
+    PointMarkersHint = 57,
+    DateLabelsCaption = 126,
+    DateLabelsHint = 127,
+    BatchPrintHint = 119,
+    NextHistogramHint = 698,
+    HistogramPrintHint = 510,
+    HistogramCountAxis = 693,
+    DeviationCaption = 503,
+    VarianceCaption = 504,
+    VariationCoefficientCaption = 505,
+    CpkCaption = 506,
+    CmCaption = 507,
+    GoodShareCaption = 508,
+    BadShareCaption = 509,
 
     // --- Single-curve analysis ------------------------------------------------------------------
     CurveAnalysisTitle = 520,
@@ -451,19 +478,14 @@ enum class TextSlot : int {
     MeasurementNumberHint = 74,
     EvaluationFramesHint = 489,
     ToleranceCurveCaption = 120,
-    ToleranceCurveHint = 121,
     OverwriteFigureQuestion = 524,
 
     // --- Multi-curve overlay ----------------------------------------------------------------------
     GridCaption = 62,
-    GridHint = 55,
     XMinimumCaption = 65,
     XMinimumHint = 59,
     YMinimumCaption = 66,
     YMinimumHint = 60,
-    SaveBitmapCaption = 69,
-    SaveBitmapHint = 68,
-    SaveBitmapTitle = 272,
     OverlayStatisticsCaption = 143,
     OverlayStatisticsHint = 144,
     OverlayProtocolHint = 177,

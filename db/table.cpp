@@ -603,15 +603,8 @@ QString Table::orderSql() const
     return parts.join(QStringLiteral(", "));
 }
 
-QString Table::selectSql(QVariantList &params) const
+QString Table::viewSql(const QStringList &columns, QVariantList &params) const
 {
-    QStringList columns{QStringLiteral("v.rowid")};
-    for (int i = 0; i < m_storedCount; ++i)
-        columns.append(QStringLiteral("v.") + schema::quoted(m_fields[std::size_t(i)].name));
-    for (const LookupDef &lookup : m_def.lookups)
-        columns.append(QStringLiteral("(SELECT l.%1 FROM %2 AS l WHERE l.%3 = v.%4 LIMIT 1)")
-                           .arg(schema::quoted(lookup.resultField), schema::quoted(lookup.listTable),
-                                schema::quoted(lookup.listKey), schema::quoted(lookup.keyField)));
     QStringList where;
     for (int i = 0; i < m_detailFields.size(); ++i) {
         const QVariant key = m_master->value(m_masterFields[i]);
@@ -628,6 +621,36 @@ QString Table::selectSql(QVariantList &params) const
     return QStringLiteral("SELECT %1 FROM %2 AS v WHERE %3 ORDER BY %4")
         .arg(columns.join(QStringLiteral(", ")), schema::quoted(m_def.name),
              where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND ")), orderSql());
+}
+
+QString Table::selectSql(QVariantList &params) const
+{
+    QStringList columns{QStringLiteral("v.rowid")};
+    for (int i = 0; i < m_storedCount; ++i)
+        columns.append(QStringLiteral("v.") + schema::quoted(m_fields[std::size_t(i)].name));
+    for (const LookupDef &lookup : m_def.lookups)
+        columns.append(QStringLiteral("(SELECT l.%1 FROM %2 AS l WHERE l.%3 = v.%4 LIMIT 1)")
+                           .arg(schema::quoted(lookup.resultField), schema::quoted(lookup.listTable),
+                                schema::quoted(lookup.listKey), schema::quoted(lookup.keyField)));
+    return viewSql(columns, params);
+}
+
+QueryResult Table::columns(const QStringList &fields) const
+{
+    QStringList columns;
+    for (const QString &name : fields) {
+        const int index = fieldIndex(name);
+        if (index < 0 || index >= m_storedCount)
+            return {};
+        columns.append(QStringLiteral("v.") + schema::quoted(name));
+    }
+    if (!m_open || columns.isEmpty())
+        return {.ok = m_open, .columns = fields, .rows = {}};
+    QVariantList params;
+    const QString sql = viewSql(columns, params);
+    QueryResult result = m_db.query(sql, params);
+    result.columns = fields;
+    return result;
 }
 
 void Table::ensureLoaded() const

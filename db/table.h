@@ -14,6 +14,7 @@
 
 #include "fieldinfo.h"
 #include "predicate.h"
+#include "queryresult.h"
 #include "schema.h"
 
 #include <QHash>
@@ -133,6 +134,10 @@ public:
     // A snapshot of the view: every row's fields (stored, then lookups) in field order.
     // The cursor does not move.
     std::vector<QVariantList> rows() const;
+    // The stored `fields` of every row in view, in view order, read by one query that
+    // leaves the cursor and the cached view alone (for statistics over many rows); pending
+    // values are not included. Not ok for an unknown or lookup field; empty when closed.
+    QueryResult columns(const QStringList &fields) const;
 
     // --- Field metadata ---
     const std::vector<FieldInfo> &fields() const { return m_fields; }
@@ -174,6 +179,9 @@ private:
     void masterMoved();
     void markDetailsStale();
     void ensureLoaded() const;
+    // The view's query of `columns` (SQL expressions over the row alias v): its master
+    // range and filter, in its active order.
+    QString viewSql(const QStringList &columns, QVariantList &params) const;
     QString selectSql(QVariantList &params) const;
     QString orderSql() const;
     const QVariant &cell(int row, int field) const { return m_cells[std::size_t(row * m_stride + field)]; }

@@ -334,7 +334,7 @@ void TFormDataView::applyTexts()
     ToolButton2->setText(msgText(Msg::FramesCaption));
     setHintAndName(ToolButton2, uiText(TextSlot::EvaluationFramesHint));
     ToolButton3->setText(uiText(TextSlot::ToleranceCurveCaption));
-    setHintAndName(ToolButton3, uiText(TextSlot::ToleranceCurveHint));
+    setHintAndName(ToolButton3, uiText(TextSlot::TolerancesHint));
     ToolButton24->setText(uiText(TextSlot::CloseButton));
     setHintAndName(ToolButton24, uiText(TextSlot::CloseButton));
 }

@@ -1,7 +1,7 @@
 #include "multicurve.h"
 
 #include "axisformat.h"
-#include "chartbitmap.h"
+#include "chartbitmapexport.h"
 #include "controlhint.h"
 #include "copiedseries.h"
 #include "formdataview.h"
@@ -47,8 +47,8 @@ struct Tool {
     bool checkable = false;
 };
 const Tool Tools[] = {
-    {"ToolButton3", TextSlot::GridCaption, TextSlot::GridHint, &TMultiCurve::ToolButton3Click},
-    {"TolKurein", TextSlot::ToleranceCurveCaption, TextSlot::ToleranceCurveHint, &TMultiCurve::TolKureinClick},
+    {"ToolButton3", TextSlot::GridCaption, TextSlot::GridLinesHint, &TMultiCurve::ToolButton3Click},
+    {"TolKurein", TextSlot::ToleranceCurveCaption, TextSlot::TolerancesHint, &TMultiCurve::TolKureinClick},
     {"TolLinien", Msg::ToleranceCaption, TextSlot::ToleranceLinesHint, &TMultiCurve::TolLinienClick},
     {"XMinimum", TextSlot::XMinimumCaption, TextSlot::XMinimumHint, &TMultiCurve::XMinimumClick, true},
     {"yMinimum", TextSlot::YMinimumCaption, TextSlot::YMinimumHint, &TMultiCurve::yMinimumClick, true},
@@ -408,5 +408,5 @@ void TMultiCurve::yMinimumClick()
 
 void TMultiCurve::ButtonSaveBMPClick()
 {
-    chartbitmap::save(*DBChart1, m_dm.Table1->asText(QStringLiteral("SkalaID")));
+    ChartBitmapExport::save(*DBChart1, m_dm.Table1->asText(QStringLiteral("SkalaID")));
 }

@@ -180,22 +180,6 @@ TFAuflistMessungen::~TFAuflistMessungen()
         FAuflistMessungen = nullptr;
 }
 
-void TFAuflistMessungen::setOverlayCommand(ViewCommand command)
-{
-    setViewCommand("SpeedButton3", m_overlay, std::move(command));
-}
-
-void TFAuflistMessungen::setCurveAnalysisCommand(ViewCommand command)
-{
-    setViewCommand("SpeedButton8", m_curveAnalysis, std::move(command));
-}
-
-void TFAuflistMessungen::setViewCommand(const char *button, ViewCommand &slot, ViewCommand command)
-{
-    slot = std::move(command);
-    findChild<QToolButton *>(QLatin1String(button))->setEnabled(bool(slot));
-}
-
 QToolButton *TFAuflistMessungen::addButton(QToolBar *bar, const char *name, const QString &text)
 {
     auto *button = new QToolButton(bar);
@@ -250,18 +234,10 @@ void TFAuflistMessungen::buildWindow()
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
-    // The list export and the batch view come with their windows; until then their buttons
-    // stay disabled. The curve views are set by the start-up.
-    for (const char *name : {"SpeedButton1", "SpeedButton2"})
+    // The list export, batch view, multi-curve overlay and single-curve analysis come with
+    // the evaluation windows; each button stays disabled until its command is set.
+    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8"})
         addButton(bar, name, {})->setEnabled(false);
-    for (auto [name, command] : {std::pair{"SpeedButton3", &m_overlay}, std::pair{"SpeedButton8", &m_curveAnalysis}}) {
-        QToolButton *button = addButton(bar, name, {});
-        button->setEnabled(false);
-        connect(button, &QToolButton::clicked, this, [command] {
-            if (*command)
-                (*command)();
-        });
-    }
     fields->addRow(bar);
     top->addLayout(fields, 1);
     layout->addLayout(top);
@@ -427,6 +403,30 @@ QStringList TFAuflistMessungen::exportFields(const PlanOptions &options)
             ordered.append(field.name);
     }
     return ordered;
+}
+
+void TFAuflistMessungen::setBatchViewCommand(std::function<void()> command)
+{
+    setViewCommand("SpeedButton2", std::move(command));
+}
+
+void TFAuflistMessungen::setOverlayCommand(std::function<void()> command)
+{
+    setViewCommand("SpeedButton3", std::move(command));
+}
+
+void TFAuflistMessungen::setCurveAnalysisCommand(std::function<void()> command)
+{
+    setViewCommand("SpeedButton8", std::move(command));
+}
+
+void TFAuflistMessungen::setViewCommand(const char *name, std::function<void()> command)
+{
+    auto *button = findChild<QToolButton *>(QLatin1String(name));
+    button->setEnabled(bool(command));
+    disconnect(button, &QToolButton::clicked, this, nullptr);
+    if (command)
+        connect(button, &QToolButton::clicked, this, std::move(command));
 }
 
 void TFAuflistMessungen::SpeedButton4Click()

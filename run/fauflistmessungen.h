@@ -31,13 +31,6 @@ public:
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
     ~TFAuflistMessungen() override;
 
-    // The evaluation views the tool bar opens, set by the start-up: the multi-curve
-    // overlay (SpeedButton3) and the single-curve analysis (SpeedButton8). A button is
-    // enabled once its command is set.
-    using ViewCommand = std::function<void()>;
-    void setOverlayCommand(ViewCommand command);
-    void setCurveAnalysisCommand(ViewCommand command);
-
     // START: after right 1, the graph window's measure command; then the last
     // measurement becomes current (unless the run continues the current one).
     void NeueMessrMessenClick();
@@ -45,6 +38,13 @@ public:
     void MessreiheDelClick();
     // Spreadsheet export of the sample's measurements (right 11).
     void SpeedButton4Click();
+    // SpeedButton2: the batch view, shown modally (set by the start-up; until then the
+    // button stays disabled).
+    void setBatchViewCommand(std::function<void()> command);
+    // SpeedButton3: the multi-curve overlay; SpeedButton8: the single-curve analysis (set by
+    // the start-up like the batch view).
+    void setOverlayCommand(std::function<void()> command);
+    void setCurveAnalysisCommand(std::function<void()> command);
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();
@@ -100,11 +100,10 @@ private:
     // The large result panel and the laboratory buttons follow the program options.
     void showProgramOptions();
 
-    void setViewCommand(const char *button, ViewCommand &slot, ViewCommand command);
+    // Enables tool button `name` and runs `command` on its click; none disables it.
+    void setViewCommand(const char *name, std::function<void()> command);
 
     MeasurementGridModel *m_model = nullptr;
-    ViewCommand m_overlay;
-    ViewCommand m_curveAnalysis;
     PlanOptions m_options;
     bool m_gridReturnPending = false;
 };

@@ -365,6 +365,43 @@ private slots:
         QCOMPARE(fixture::count(*m_db, QStringLiteral("punkt"), QStringLiteral("Code = 5")), 1);
     }
 
+    // columns() reads what the view shows (master range, filter, order) and nothing else:
+    // the cursor, the cached rows and a pending edit stay as they were.
+    void columnsReadTheView()
+    {
+        auto ys = [this] {
+            QList<double> values;
+            for (const QVariantList &row : m_punkt->columns({QStringLiteral("Y")}).rows)
+                values.append(row.value(0).toDouble());
+            return values;
+        };
+        m_probe->first();
+        m_punkt->last();
+        QCOMPARE(ys(), (QList<double>{1.0, 1.25, 1.5})); // the detail's order within its master
+        QCOMPARE(m_punkt->rowNumber(), 2);
+        m_punkt->setFilter(Predicate().atLeast(QStringLiteral("Y"), 1.25));
+        QCOMPARE(ys(), (QList<double>{1.25, 1.5}));
+        m_punkt->setValue(QStringLiteral("Y"), 9.0);
+        QCOMPARE(ys(), (QList<double>{1.25, 1.5}));
+        QCOMPARE(m_punkt->state(), Table::State::Edit);
+        m_punkt->cancel();
+
+        m_probe->setOrder(QStringLiteral("ISortDesc"));
+        const QueryResult names = m_probe->columns({QStringLiteral("Name"), QStringLiteral("Code")});
+        QVERIFY(names.ok);
+        QCOMPARE(names.columns, (QStringList{"Name", "Code"}));
+        QCOMPARE(names.value(0, QStringLiteral("Name")).toString(), QStringLiteral("Delta"));
+        QCOMPARE(names.value(3, QStringLiteral("Code")).toInt(), 3);
+
+        m_probe->append(); // a master row without a key yet has no details
+        QVERIFY(m_punkt->columns({QStringLiteral("Y")}).rows.empty());
+        m_probe->cancel();
+        QVERIFY(!m_probe->columns({QStringLiteral("LookArt")}).ok); // lookups are not stored
+        QVERIFY(!m_probe->columns({QStringLiteral("x\" FROM art --")}).ok);
+        m_probe->close();
+        QVERIFY(m_probe->columns({QStringLiteral("Name")}).rows.empty());
+    }
+
     void lookups_data()
     {
         QTest::addColumn<QString>("name");

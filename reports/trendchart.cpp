@@ -1,0 +1,280 @@
+#include "trendchart.h"
+
+#include "axisformat.h"
+#include "globals.h"
+
+#include <qcustomplot.h>
+
+#include <QDate>
+#include <QLocale>
+
+#include <array>
+
+namespace {
+
+constexpr double AxisMarginShare = 0.05;  // of the data span, around the drawn points
+constexpr double SinglePointMargin = 1.0;
+constexpr int MarkerSize = 7;
+
+struct SeriesSpec {
+    int number;
+    const char *field;  // the value of StatMat it shows; nullptr: a tolerance line or unused
+    QColor colour;
+    QCPScatterStyle::ScatterShape shape;
+    QColor fill;        // the marker's inside; invalid: the line colour
+};
+
+const std::array<SeriesSpec, 13> &specs()
+{
+    static const std::array<SeriesSpec, 13> table{{
+        {TrendChart::MinSeries, "Min", Qt::red, QCPScatterStyle::ssSquare, {}},
+        {TrendChart::MeanSeries, "Mittelwert", Qt::green, QCPScatterStyle::ssCircle, {}},
+        {TrendChart::MaxSeries, "Max", globals::colorFromBgr(4194368), QCPScatterStyle::ssTriangle, {}},
+        {4, nullptr, Qt::gray, QCPScatterStyle::ssNone, {}},
+        {5, nullptr, Qt::gray, QCPScatterStyle::ssNone, {}},
+        {TrendChart::Nominal, nullptr, Qt::green, QCPScatterStyle::ssNone, {}},
+        {TrendChart::MaxLowerLine, nullptr, Qt::yellow, QCPScatterStyle::ssNone, {}},
+        {TrendChart::MaxUpperLine, nullptr, Qt::yellow, QCPScatterStyle::ssNone, {}},
+        {TrendChart::LowerBLine, nullptr, Qt::red, QCPScatterStyle::ssNone, {}},
+        {TrendChart::UpperBLine, nullptr, Qt::red, QCPScatterStyle::ssNone, {}},
+        {TrendChart::EinYSeries, "Ein", globals::colorFromBgr(4227327), QCPScatterStyle::ssNone, {}},
+        {TrendChart::AusYSeries, "Aus", Qt::cyan, QCPScatterStyle::ssNone, {}},
+        {TrendChart::RangeSeries, "Range", Qt::darkGreen, QCPScatterStyle::ssCircle, Qt::white},
+    }};
+    return table;
+}
+
+constexpr std::array<int, 13> Order{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 17};
+// The series whose points can carry value marks and markers.
+constexpr std::array<int, 3> ResultSeries{TrendChart::MinSeries, TrendChart::MeanSeries, TrendChart::MaxSeries};
+
+QCPScatterStyle markerOf(const SeriesSpec &spec, bool shown)
+{
+    if (!shown || spec.shape == QCPScatterStyle::ssNone)
+        return QCPScatterStyle(QCPScatterStyle::ssNone);
+    return QCPScatterStyle(spec.shape, spec.colour, spec.fill.isValid() ? spec.fill : spec.colour, MarkerSize);
+}
+
+const SeriesSpec &specOf(int number)
+{
+    for (const SeriesSpec &spec : specs())
+        if (spec.number == number)
+            return spec;
+    return specs()[0];
+}
+
+} // namespace
+
+TrendChart::TrendChart(QCustomPlot &plot)
+    : m_plot(plot)
+{
+    for (int number : Order) {
+        const SeriesSpec &spec = specOf(number);
+        auto *graph = m_plot.addGraph();
+        graph->setObjectName(QStringLiteral("Series%1").arg(number));
+        graph->setName(graph->objectName());
+        graph->setPen(QPen(spec.colour, 1.5));
+        graph->setScatterStyle(markerOf(spec, m_pointMarkers));
+        graph->setVisible(false);
+        graph->removeFromLegend();
+        m_series.insert(number, graph);
+    }
+}
+
+std::span<const int> TrendChart::order()
+{
+    return Order;
+}
+
+QCPGraph *TrendChart::series(int number) const
+{
+    return m_series.value(number);
+}
+
+bool TrendChart::isActive(int number) const
+{
+    return series(number)->visible();
+}
+
+void TrendChart::setActive(int number, bool active)
+{
+    QCPGraph *graph = series(number);
+    graph->setVisible(active);
+    if (active)
+        graph->addToLegend();
+    else
+        graph->removeFromLegend();
+    for (QCPItemText *mark : m_marks.value(number))
+        mark->setVisible(active);
+}
+
+QStringList TrendChart::loadFields()
+{
+    QStringList fields{QStringLiteral("MessungNr"), QStringLiteral("Datum")};
+    for (const SeriesSpec &spec : specs())
+        if (spec.field)
+            fields.append(QString::fromLatin1(spec.field));
+    return fields;
+}
+
+void TrendChart::load(const QueryResult &rows)
+{
+    m_numbers.clear();
+    m_dates.clear();
+    const QLocale locale;
+    for (const QVariantList &row : rows.rows) {
+        m_numbers.append(row.value(0).toDouble());
+        m_dates.append(locale.toString(row.value(1).toDate(), QLocale::ShortFormat));
+    }
+    int column = 2;
+    for (const SeriesSpec &spec : specs()) {
+        if (!spec.field)
+            continue;
+        QList<double> values;
+        for (const QVariantList &row : rows.rows)
+            values.append(row.value(column).toDouble());
+        series(spec.number)->setData(m_numbers, values);
+        ++column;
+    }
+    rebuildValueMarks();
+    applyLabels();
+}
+
+void TrendChart::clear()
+{
+    for (QCPGraph *graph : std::as_const(m_series))
+        graph->data()->clear();
+    for (const QList<QCPItemText *> &marks : std::as_const(m_marks))
+        for (QCPItemText *mark : marks)
+            m_plot.removeItem(mark);
+    m_marks.clear();
+}
+
+void TrendChart::undoZoom()
+{
+    bool any = false;
+    QCPRange keys;
+    QCPRange values;
+    for (int number : Order) {
+        QCPGraph *graph = series(number);
+        bool hasKeys = false;
+        bool hasValues = false;
+        const QCPRange k = graph->getKeyRange(hasKeys);
+        const QCPRange v = graph->getValueRange(hasValues);
+        if (!graph->visible() || !hasKeys || !hasValues)
+            continue;
+        keys = any ? QCPRange(std::min(keys.lower, k.lower), std::max(keys.upper, k.upper)) : k;
+        values = any ? QCPRange(std::min(values.lower, v.lower), std::max(values.upper, v.upper)) : v;
+        any = true;
+    }
+    if (!any)
+        return;
+    const auto widen = [](const QCPRange &range) {
+        const double margin = range.size() > 0.0 ? range.size() * AxisMarginShare : SinglePointMargin;
+        return QCPRange(range.lower - margin, range.upper + margin);
+    };
+    m_plot.xAxis->setRange(widen(keys));
+    m_plot.yAxis->setRange(widen(values));
+}
+
+void TrendChart::drawTolerances(const Tolerances &t)
+{
+    if (t.sollwert != 0.0)
+        drawLine(Nominal, t.sollwert, t.sollwertLabel);
+    if (t.maxLower.value != t.maxUpper.value) {
+        drawLine(MaxLowerLine, t.maxLower.value, t.maxLower.label);
+        drawLine(MaxUpperLine, t.maxUpper.value, t.maxUpper.label);
+    }
+    if (t.lowerB.value != t.upperB.value) {
+        drawLine(LowerBLine, t.lowerB.value, t.lowerB.label);
+        drawLine(UpperBLine, t.upperB.value, t.upperB.label);
+    }
+}
+
+void TrendChart::drawLine(int number, double y, const QString &label)
+{
+    const QCPRange x = m_plot.xAxis->range();
+    series(number)->setData({x.lower, x.upper}, {y, y});
+    addMark(number, x.lower, y, label, Qt::AlignLeft);
+}
+
+void TrendChart::addMark(int number, double x, double y, const QString &text, Qt::Alignment side)
+{
+    auto *mark = new QCPItemText(&m_plot);
+    mark->setObjectName(series(number)->objectName());
+    mark->position->setAxes(m_plot.xAxis, m_plot.yAxis);
+    mark->position->setCoords(x, y);
+    mark->setText(text);
+    mark->setColor(specOf(number).colour.darker(150));
+    mark->setPositionAlignment(Qt::AlignBottom | side);
+    mark->setVisible(isActive(number));
+    m_marks[number].append(mark);
+}
+
+void TrendChart::rebuildValueMarks()
+{
+    for (int number : ResultSeries)
+        for (QCPItemText *mark : m_marks.take(number))
+            m_plot.removeItem(mark);
+    if (!m_valueMarks)
+        return;
+    const QLocale locale;
+    for (int number : ResultSeries) {
+        for (auto it = series(number)->data()->constBegin(); it != series(number)->data()->constEnd(); ++it) {
+            const QString text = m_valueFormat == axisformat::Unchanged ? locale.toString(it->value, 'f', 2)
+                                                                        : axisformat::format(it->value, m_valueFormat);
+            addMark(number, it->key, it->value, text, Qt::AlignHCenter);
+        }
+    }
+}
+
+void TrendChart::setLabels(Labels labels)
+{
+    m_labels = labels;
+    applyLabels();
+}
+
+void TrendChart::applyLabels()
+{
+    if (m_labels == Labels::MessungNr) {
+        m_plot.xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        m_plot.xAxis->setTickLabelRotation(0);
+        return;
+    }
+    auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+    for (int i = 0; i < m_numbers.size(); ++i)
+        ticker->addTick(m_numbers[i], m_dates.value(i));
+    m_plot.xAxis->setTicker(ticker);
+    m_plot.xAxis->setTickLabelRotation(90);
+}
+
+void TrendChart::setValueMarks(bool on)
+{
+    m_valueMarks = on;
+    rebuildValueMarks();
+}
+
+void TrendChart::setPointMarkers(bool on)
+{
+    m_pointMarkers = on;
+    for (int number : ResultSeries)
+        series(number)->setScatterStyle(markerOf(specOf(number), on));
+}
+
+void TrendChart::setValueFormat(int index)
+{
+    m_valueFormat = index;
+    axisformat::apply(*m_plot.yAxis, index);
+    rebuildValueMarks();
+}
+
+void TrendChart::setGrid(bool on)
+{
+    m_plot.xAxis->grid()->setVisible(on);
+    m_plot.yAxis->grid()->setVisible(on);
+}
+
+bool TrendChart::grid() const
+{
+    return m_plot.xAxis->grid()->visible();
+}
