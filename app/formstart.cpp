@@ -772,6 +772,7 @@ void TFormStart::closeEvent(QCloseEvent *event)
     globals::AppClosing = globals::FlagTrue;
     writeLayout();
     event->accept();
+    emit closed();
 }
 
 void TFormStart::writeLayout()

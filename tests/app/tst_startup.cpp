@@ -770,11 +770,17 @@ private slots:
         QVERIFY(DM->Table1->first());
         QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted on signal")));
         const TerminationSignals closeOnSignal(FormStart);
+        QSignalSpy closed(FormStart, &TFormStart::closed);
 
         QCOMPARE(::raise(signal), 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(globals::isSet(globals::AppClosing), 10000);
         QVERIFY(!FormStart->isVisible());
+        // The program ends on it, though the measurement list and the graph are still open.
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(FAuflistMessungen->isVisible() && FormMain->isVisible());
+        FormStart->close();
+        QCOMPARE(closed.count(), 1);
         QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT \"Bemerk\" FROM \"skalen\"")).toString(),
                  QStringLiteral("posted on signal"));
         QCOMPARE(settingsFile().readInt(QStringLiteral("Settings"), QStringLiteral("Korr"), 0), 1);
