@@ -17,6 +17,7 @@
 #include "formauswahl.h"
 #include "formcomdev.h"
 #include "formcomtest.h"
+#include "formdataview.h"
 #include "formmain.h"
 #include "formmesswerte.h"
 #include "formmotor.h"
@@ -346,7 +347,7 @@ void TFormStart::FormShow()
     SwitchHints();
     connectDataWindows();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
-                            static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})
+                            static_cast<QWidget *>(FormMain)})
         if (!isPending(window))
             window->show();
 
@@ -757,6 +758,8 @@ void TFormStart::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
+    if (FormDataView && FormDataView->isVisible())
+        FormDataView->close();
     if (globals::isSet(globals::MotorConnected) && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
         Motor1->motorBreak();
         Motor1->Close();
@@ -769,6 +772,7 @@ void TFormStart::closeEvent(QCloseEvent *event)
     globals::AppClosing = globals::FlagTrue;
     writeLayout();
     event->accept();
+    emit closed();
 }
 
 void TFormStart::writeLayout()

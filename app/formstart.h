@@ -88,6 +88,8 @@ public:
 signals:
     // The first showing has finished (also when it ended the program).
     void shown();
+    // The close sequence has run (once): the program ends, whatever other windows are open.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -30,6 +30,9 @@ int main(int argc, char *argv[])
     splash.reset();
 
     const TerminationSignals closeOnSignal(FormStart);
+    // The message loop runs until the main window closes, also while the graph, the lists
+    // or a view are still open.
+    QObject::connect(FormStart, &TFormStart::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     FormStart->show();
     return app.exec();
 }

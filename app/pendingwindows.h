@@ -31,14 +31,8 @@ inline TQRMulti *QRMulti = nullptr;
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;
 
-class TMultiCurve final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TMultiCurve *MultiCurve = nullptr;
-
 class TQRListForm final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRListForm *QRListForm = nullptr;
-
-class TFormDataView final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormDataView *FormDataView = nullptr;
 
 class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMultiStat *QRMultiStat = nullptr;

@@ -15,6 +15,7 @@
 #include "formauflistfenster.h"
 #include "formauswahl.h"
 #include "formcomdev.h"
+#include "formdataview.h"
 #include "formhtmlhelp.h"
 #include "formmain.h"
 #include "formmesswerte.h"
@@ -27,6 +28,7 @@
 #include "graphcommands.h"
 #include "heidenhain6.h"
 #include "motor1.h"
+#include "multicurve.h"
 #include "overloadcheck.h"
 #include "okrightdlg.h"
 #include "passworddlg.h"
@@ -148,12 +150,19 @@ std::vector<StartupRow> startupRows()
         windowRow<TListeAll, ListeAll>("TListeAll"),
         windowRow<TFAuflistMessungen, FAuflistMessungen>("TFAuflistMessungen"),
         {.name = "TMotor1", .create = []() -> QObject * { Motor1->FormCreate(); return nullptr; }, .clear = nullptr},
-        windowRow<TMultiCurve, MultiCurve>("TMultiCurve"),
+        {.name = "TMultiCurve",
+         .create = []() -> QObject * { return new TMultiCurve({.dm = *DM, .graph = *FormMain}); },
+         .clear = [] { MultiCurve = nullptr; }},
         {.name = "TFChargen",
          .create = []() -> QObject * { return FChargen = new TFChargen(*DM, *FormMain); },
          .clear = [] { FChargen = nullptr; }},
         windowRow<TQRListForm, QRListForm>("TQRListForm"),
-        windowRow<TFormDataView, FormDataView>("TFormDataView"),
+        {.name = "TFormDataView",
+         .create = []() -> QObject * {
+             return new TFormDataView({.dm = *DM, .graph = *FormMain, .list = *FAuflistMessungen,
+                                       .saveDatabase = [] { FormStart->SaveDataBaseFast(); }});
+         },
+         .clear = [] { FormDataView = nullptr; }},
         windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
         windowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
         windowRow<TFDialogNewTolKurven, FDialogNewTolKurven>("TFDialogNewTolKurven"),
@@ -274,6 +283,14 @@ void StartupSequence::wire()
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
     FAuflistMessungen->setBatchViewCommand([] { FChargen->showModal(); });
+    // The curve views of the measurement list; the overlay holds the analysis' refresh.
+    MultiCurve->setAnalysisView(FormDataView);
+    FAuflistMessungen->setOverlayCommand([] { MultiCurve->showFromList(); });
+    FAuflistMessungen->setCurveAnalysisCommand([] {
+        FormDataView->show();
+        FormDataView->raise();
+        FormDataView->activateWindow();
+    });
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})

@@ -144,6 +144,8 @@ struct Run {
     double ActiveLimitL = 0.0;          // lower limit of the active result field
     QString LastSeriesDate;             // date text of the last measurement (multi-curve protocols)
     QString LastSeriesTime;             // time text of the last measurement
+    QString MultiCurveFromNr;           // MessungNr of the first curve of the overlay (protocols)
+    QString MultiCurveToNr;             // MessungNr of its last curve
 
     // Graph axes
     qint32 XAxisSource = 0;             // data column on the graph's X axis
@@ -167,6 +169,8 @@ inline double &ActiveLimitU = run.ActiveLimitU;
 inline double &ActiveLimitL = run.ActiveLimitL;
 inline QString &LastSeriesDate = run.LastSeriesDate;
 inline QString &LastSeriesTime = run.LastSeriesTime;
+inline QString &MultiCurveFromNr = run.MultiCurveFromNr;
+inline QString &MultiCurveToNr = run.MultiCurveToNr;
 inline qint32 &XAxisSource = run.XAxisSource;
 inline qint32 &YAxisSource = run.YAxisSource;
 inline qint32 &Y2AxisSource = run.Y2AxisSource;

@@ -701,6 +701,20 @@ constexpr Row Rows[] = {
     {Msg::NextHistogramCaption,
      "Weiter",
      "Next"},
+
+    // --- Single-curve analysis and multi-curve overlay
+    {Msg::LeftSegmentHeading,
+     "Links",
+     "Left"},
+    {Msg::RightSegmentHeading,
+     "Rechts",
+     "Right"},
+    {Msg::AtXCaption,
+     "bei X",
+     "at X"},
+    {Msg::FramesCaption,
+     "Rahmen",
+     "Frames"},
 };
 
 constexpr bool inEnumOrder()

@@ -274,6 +274,12 @@ enum class Msg : int {
     PointMarkersCaption,
     NextHistogramCaption,
 
+    // --- Single-curve analysis and multi-curve overlay ---------------------------------------------
+    LeftSegmentHeading,
+    RightSegmentHeading,
+    AtXCaption,
+    FramesCaption,
+
     Count  // keep last: the number of messages
 };
 

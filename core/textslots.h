@@ -50,6 +50,11 @@ enum class TextSlot : int {
     RangeFromCaption = 317,
     RangeToCaption = 318,
     ExportTextHint = 115,
+    GridLinesHint = 55,           // the batch view's and the overlay's grid toggles
+    TolerancesHint = 121,         // toggles of tolerance lines and curves in the views
+    SaveBitmapCaption = 69,       // the views' bitmap save
+    SaveBitmapHint = 68,
+    SaveBitmapTitle = 272,
     CheckInstrument = 47,         // run status after connecting; a rotary-drive position that is no number
     OverloadMessage = 46,
 
@@ -447,14 +452,9 @@ enum class TextSlot : int {
     ValueMarksHint = 20,
     LegendCaption = 111,
     LegendHint = 112,
-    TrendGridHint = 55,
     PointMarkersHint = 57,
-    BatchToleranceLinesHint = 121,
     DateLabelsCaption = 126,
     DateLabelsHint = 127,
-    SaveBitmapCaption = 69,
-    SaveBitmapHint = 68,
-    SaveBitmapTitle = 272,
     BatchPrintHint = 119,
     NextHistogramHint = 698,
     HistogramPrintHint = 510,
@@ -466,6 +466,29 @@ enum class TextSlot : int {
     CmCaption = 507,
     GoodShareCaption = 508,
     BadShareCaption = 509,
+
+    // --- Single-curve analysis ------------------------------------------------------------------
+    CurveAnalysisTitle = 520,
+    AnalysedCurveLabel = 690,
+    CursorStepLabel = 689,
+    CursorStepHint = 521,
+    LeftCursorHint = 522,
+    RightCursorHint = 523,
+    MiddleSegmentHeading = 688,
+    MeasurementNumberHint = 74,
+    EvaluationFramesHint = 489,
+    ToleranceCurveCaption = 120,
+    OverwriteFigureQuestion = 524,
+
+    // --- Multi-curve overlay ----------------------------------------------------------------------
+    GridCaption = 62,
+    XMinimumCaption = 65,
+    XMinimumHint = 59,
+    YMinimumCaption = 66,
+    YMinimumHint = 60,
+    OverlayStatisticsCaption = 143,
+    OverlayStatisticsHint = 144,
+    OverlayProtocolHint = 177,
 };
 
 // The text of `slot` in the current language; a single blank while the dictionary has none.

@@ -191,14 +191,14 @@ void TFChargen::buildTrend()
         {"ShowLegend", TextSlot::LegendCaption, TextSlot::LegendHint,
          [this] { DBChart1->legend->setVisible(!DBChart1->legend->visible()); DBChart1->replot(); },
          [this] { return DBChart1->legend->visible(); }},
-        {"ToolButton3", Msg::GridCaption, TextSlot::TrendGridHint,
+        {"ToolButton3", Msg::GridCaption, TextSlot::GridLinesHint,
          [this, &t] { t.setGrid(!t.grid()); DBChart1->replot(); }, [&t] { return t.grid(); }},
         {"ToolButton5", Msg::PointMarkersCaption, TextSlot::PointMarkersHint,
          [this, &t] { t.setPointMarkers(!t.pointMarkers()); DBChart1->replot(); }, [&t] { return t.pointMarkers(); }},
     });
     m_trendTools[0]->setObjectName(QStringLiteral("ToolBar1"));
     m_trendTools[1] = addTools({
-        {"TolLinien", Msg::ToleranceCaption, TextSlot::BatchToleranceLinesHint, [this] { TolLinienClick(); },
+        {"TolLinien", Msg::ToleranceCaption, TextSlot::TolerancesHint, [this] { TolLinienClick(); },
          [&t] { return t.isActive(TrendChart::Nominal); }},
         {"xBeschrift", TextSlot::DateLabelsCaption, TextSlot::DateLabelsHint, [this] { xBeschriftClick(); },
          [&t] { return t.labels() == TrendChart::Labels::Datum; }},

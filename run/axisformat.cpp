@@ -76,4 +76,12 @@ void apply(QCPAxis &axis, int index)
         axis.setTicker(QSharedPointer<QCPAxisTicker>(new PatternTicker(index)));
 }
 
+void toggleGrid(QCustomPlot &chart)
+{
+    const bool on = !chart.xAxis->grid()->visible();
+    chart.xAxis->grid()->setVisible(on);
+    chart.yAxis->grid()->setVisible(on);
+    chart.replot();
+}
+
 } // namespace axisformat

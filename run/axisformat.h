@@ -6,6 +6,7 @@
 #include <QString>
 
 class QCPAxis;
+class QCustomPlot;
 
 namespace axisformat {
 
@@ -19,5 +20,9 @@ QString pattern(int index);
 QString format(double value, int index, const QLocale &locale = QLocale());
 // Gives `axis` the tick labels of format `index`; index 0 (or out of range) changes nothing.
 void apply(QCPAxis &axis, int index);
+
+// Shows the grid lines of the chart's bottom and left axis when the bottom one's are hidden,
+// else hides both, and redraws.
+void toggleGrid(QCustomPlot &chart);
 
 } // namespace axisformat

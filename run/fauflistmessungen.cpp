@@ -407,7 +407,22 @@ QStringList TFAuflistMessungen::exportFields(const PlanOptions &options)
 
 void TFAuflistMessungen::setBatchViewCommand(std::function<void()> command)
 {
-    auto *button = findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+    setViewCommand("SpeedButton2", std::move(command));
+}
+
+void TFAuflistMessungen::setOverlayCommand(std::function<void()> command)
+{
+    setViewCommand("SpeedButton3", std::move(command));
+}
+
+void TFAuflistMessungen::setCurveAnalysisCommand(std::function<void()> command)
+{
+    setViewCommand("SpeedButton8", std::move(command));
+}
+
+void TFAuflistMessungen::setViewCommand(const char *name, std::function<void()> command)
+{
+    auto *button = findChild<QToolButton *>(QLatin1String(name));
     button->setEnabled(bool(command));
     disconnect(button, &QToolButton::clicked, this, nullptr);
     if (command)

@@ -41,6 +41,10 @@ public:
     // SpeedButton2: the batch view, shown modally (set by the start-up; until then the
     // button stays disabled).
     void setBatchViewCommand(std::function<void()> command);
+    // SpeedButton3: the multi-curve overlay; SpeedButton8: the single-curve analysis (set by
+    // the start-up like the batch view).
+    void setOverlayCommand(std::function<void()> command);
+    void setCurveAnalysisCommand(std::function<void()> command);
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();
@@ -95,6 +99,9 @@ private:
     void setFieldLabels();
     // The large result panel and the laboratory buttons follow the program options.
     void showProgramOptions();
+
+    // Enables tool button `name` and runs `command` on its click; none disables it.
+    void setViewCommand(const char *name, std::function<void()> command);
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;

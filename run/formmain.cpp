@@ -293,6 +293,45 @@ std::optional<double> TFormMain::fixedMaximum(Qt::Orientation orientation) const
     return orientation == Qt::Horizontal ? m_fixedMaxX : m_fixedMaxY;
 }
 
+graphseries::Content TFormMain::content(int number) const
+{
+    graphseries::Content c;
+    const QCPAbstractPlottable *s = series(number);
+    if (!s)
+        return c;
+    c.pen = s->pen();
+    c.active = s->visible();
+    c.marks = marks(number);
+    c.pointColour = m_pointColours.value(number);
+    if (const auto *curve = qobject_cast<const QCPCurve *>(s)) {
+        c.x.reserve(curve->dataCount());
+        c.y.reserve(curve->dataCount());
+        for (const QCPCurveData &point : *curve->data()) {
+            c.x.append(point.key);
+            c.y.append(point.value);
+        }
+    } else if (const auto *bars = qobject_cast<const QCPBars *>(s)) {
+        for (const QCPBarsData &bar : *bars->data()) {
+            c.x.append(bar.key);
+            c.y.append(bar.value);
+        }
+    }
+    return c;
+}
+
+graphseries::AxisLook TFormMain::axisLook(Qt::Orientation orientation) const
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    const QCPAxis *axis = horizontal ? DBChart1->xAxis : DBChart1->yAxis;
+    return {.title = axis->label(),
+            .grid = axis->grid()->visible(),
+            .reversed = axis->rangeReversed(),
+            .format = horizontal ? m_xFormat : m_yFormat,
+            .fixedMaximum = horizontal ? m_fixedMaxX : m_fixedMaxY,
+            .lower = axis->range().lower,
+            .upper = axis->range().upper};
+}
+
 void TFormMain::clearSeries(int number)
 {
     QCPAbstractPlottable *s = series(number);
@@ -302,6 +341,7 @@ void TFormMain::clearSeries(int number)
         bars->data()->clear();
     for (QCPItemText *mark : m_marks.take(number))
         DBChart1->removeItem(mark);
+    m_pointColours.remove(number);
 }
 
 void TFormMain::setPoints(int number, const QList<double> &x, const QList<double> &y)
@@ -318,6 +358,8 @@ void TFormMain::addPoint(int number, double x, double y, const QString &mark, co
 {
     auto *curve = qobject_cast<QCPCurve *>(series(number));
     curve->addData(x, y);
+    if (colour.isValid() && !m_pointColours.contains(number))
+        m_pointColours.insert(number, colour);
     if (!graphseries::spec(number).marks)
         return;
     auto *text = new QCPItemText(DBChart1);
@@ -493,6 +535,7 @@ void TFormMain::ShowGraph()
     }
     updateStatistics();
     DBChart1->replot();
+    emit rebuilt();
 }
 
 void TFormMain::makeRoomAbove(double level)
@@ -598,10 +641,7 @@ void TFormMain::EHTShowClick()
 
 void TFormMain::ToolButton3Click()
 {
-    const bool on = !DBChart1->xAxis->grid()->visible();
-    DBChart1->xAxis->grid()->setVisible(on);
-    DBChart1->yAxis->grid()->setVisible(on);
-    DBChart1->replot();
+    axisformat::toggleGrid(*DBChart1);
 }
 
 void TFormMain::chooseAxisFormat(int item)

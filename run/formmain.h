@@ -4,6 +4,7 @@
 // command and the date stamps of a finished measurement.
 #pragma once
 
+#include "graphseries.h"
 #include "planoptions.h"
 
 #include <QHash>
@@ -60,6 +61,10 @@ public:
     std::optional<double> fixedMaximum(Qt::Orientation orientation) const;
     // The chart title's first line (the title itself stays hidden): "SkalaID / MessungNr".
     QString chartTitle() const { return m_title; }
+    // A copy of series `number` (1..35) as it stands now, for the views that draw it again.
+    graphseries::Content content(int number) const;
+    // The bottom (horizontal) or left (vertical) axis as it stands now.
+    graphseries::AxisLook axisLook(Qt::Orientation orientation) const;
 
     // --- Routines other windows call -------------------------------------------------
     void ShowGraph();
@@ -98,6 +103,10 @@ public:
     QToolButton *EHTShow;
     QFrame *Panel5;
 
+signals:
+    // ShowGraph rebuilt the chart for the current measurement.
+    void rebuilt();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -124,6 +133,7 @@ private:
     ValuesCommand m_values;
     QList<QCPAbstractPlottable *> m_series;
     QHash<int, QList<QCPItemText *>> m_marks;
+    QHash<int, QColor> m_pointColours;
     PlanOptions m_options;
     bool m_autoRefresh = true;
     int m_xFormat = 0;

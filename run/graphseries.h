@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPen>
+#include <QStringList>
 
+#include <optional>
 #include <span>
 
 namespace graphseries {
@@ -37,5 +41,27 @@ struct Spec {
 // All 35 series, Series1 first.
 std::span<const Spec> specs();
 const Spec &spec(int number);
+
+// What another chart needs to draw a copy of one series: its points in order, its line,
+// whether it is drawn, and the texts marking its points with their colour.
+struct Content {
+    QList<double> x;
+    QList<double> y;
+    QPen pen;
+    bool active = false;
+    QStringList marks;    // one text per point when the series carries marks, else empty
+    QColor pointColour;   // the colour given to its first point; invalid when it has none
+};
+
+// What another chart takes over from one axis of the graph.
+struct AxisLook {
+    QString title;
+    bool grid = false;
+    bool reversed = false;
+    int format = 0;                        // the axis format index (0 = the axis' own)
+    std::optional<double> fixedMaximum;    // set by the plan's tolerance curve; none = automatic
+    double lower = 0.0;                    // the range shown now
+    double upper = 0.0;
+};
 
 } // namespace graphseries

@@ -18,6 +18,7 @@ benches=(
   bench_graphlists
   bench_archivedeletion
   bench_statistics
+  bench_curveviews
 )
 cmake --build "$build" --target "${benches[@]}"
 for bench in "${benches[@]}"; do

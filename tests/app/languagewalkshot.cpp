@@ -13,11 +13,14 @@
 #include "fheadtext.h"
 #include "formauflistfenster.h"
 #include "formcomtest.h"
+#include "formdataview.h"
 #include "formmain.h"
 #include "formstart.h"
 #include "globals.h"
 #include "graphseries.h"
 #include "inifile.h"
+#include "multicurve.h"
+#include "reserveoptions.h"
 #include "passworddlg.h"
 #include "startupsequence.h"
 #include "table.h"
@@ -28,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -42,6 +46,7 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QTextStream>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
@@ -248,6 +253,50 @@ void placeWindows()
         w->show();
 }
 
+// Four more measurements of the current sample, copies of the current one drawn out along
+// a travel (the simulated bench moves nothing) and a little stronger each, so that the views
+// have curves to show; the first of them becomes current. The plan overlays up to five
+// curves, and the laboratory functions show the overlay's button in the measurement list.
+void addOverlayMeasurements()
+{
+    Table &m = *DM->TStatMat;
+    const QVariant mainId = m.value(QStringLiteral("MainID"));
+    const QVariant source = m.value(QStringLiteral("Lnr"));
+    const int number = m.asInt(QStringLiteral("MessungNr"));
+    QVariant first;
+    for (int k = 1; k <= 4; ++k) {
+        DM->a5.execute(QStringLiteral(R"(INSERT INTO "StatMat" ("MainID", "MessungNr", "LnrMessung", "Datum", "Zeit") )"
+                                      R"(VALUES (?, ?, ?, ?, ?))"),
+                       {mainId, number + k, number + k, QDate::currentDate(), QTime::currentTime()});
+        const qint64 lnr = DM->a5.lastInsertId();
+        first = first.isNull() ? QVariant(lnr) : first;
+        DM->a5.execute(QStringLiteral(R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte", "Tiefe2", "Haerte2") )"
+                                      R"(SELECT "MainID", ?, "LaufendeNr", "LaufendeNr" * ?, "Haerte" * ?, "LaufendeNr" * ?, "Haerte2" * ? )"
+                                      R"(FROM "werte" WHERE "LnrStatMat" = ?)"),
+                       {lnr, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, source});
+    }
+    DM->a5.execute(QStringLiteral(R"(UPDATE "MessArt" SET "Num1" = 5)"));
+    Table &setUp = *DM->TabSetUp;
+    setUp.setValue(QStringLiteral("Reserve"), ReserveOptions::withDigit(setUp.asText(QStringLiteral("Reserve")),
+                                                                        ReserveOptions::LabFunctionsPosition, 1));
+    setUp.post();
+    DM->TabMessArt->refresh();
+    m.refresh();
+    m.locate(QStringLiteral("Lnr"), first);
+    FAuflistMessungen->hide();
+    FAuflistMessungen->show();
+}
+
+// The single-curve analysis beside the graph, its cursors at a third and two thirds of the curve.
+void showCurveAnalysis()
+{
+    FAuflistMessungen->findChild<QToolButton *>(QStringLiteral("SpeedButton8"))->click();
+    FormDataView->setGeometry(660, 40, 700, 640);
+    const int last = FormDataView->VGRightMove->maximum();
+    FormDataView->VGLeftMove->setValue(last / 3);
+    FormDataView->VGRightMove->setValue(2 * last / 3);
+}
+
 QAbstractButton *mainButton(const char *name)
 {
     return FormStart->findChild<QAbstractButton *>(QLatin1String(name));
@@ -314,6 +363,14 @@ int main(int argc, char *argv[])
     walk.modal(QStringLiteral("19-values-editor"), [] { FormMain->MesswerteClick(); });
     walk.modal(QStringLiteral("20-plan-summary"), [] { FAuflistMessungen->showPlanCopy(); });
     walk.modal(QStringLiteral("21-delete-question"), [] { FAuflistMessungen->MessreiheDelClick(); });
+    walk.add([] { addOverlayMeasurements(); });
+    walk.add([] { showCurveAnalysis(); });
+    walk.shot(QStringLiteral("21b-curve-analysis"));
+    walk.add([] { FormDataView->close(); });
+    walk.modal(QStringLiteral("21c-multi-curve"), [] {
+        MultiCurve->setGeometry(40, 60, 900, 640);
+        FAuflistMessungen->findChild<QToolButton *>(QStringLiteral("SpeedButton3"))->click();
+    });
     // The switch to the other language through the settings menu, as a user makes it.
     walk.add([language] {
         const char *other = language == globals::LangGerman ? "English1" : "Deutsch1";

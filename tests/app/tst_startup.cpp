@@ -6,6 +6,7 @@
 #include "databasefile.h"
 #include "fdbprojekt.h"
 #include "formcomdev.h"
+#include "formdataview.h"
 #include "formmotor.h"
 #include "finfo.h"
 #include "fmessart.h"
@@ -22,6 +23,7 @@
 #include "instrumentsimulator.h"
 #include "messages.h"
 #include "motor1.h"
+#include "multicurve.h"
 #include "passworddlg.h"
 #include "plaintext.h"
 #include "reorgdb.h"
@@ -397,6 +399,42 @@ private slots:
         QVERIFY(globals::isSet(globals::AppClosing));
     }
 
+    // The measurement list opens both curve views; the start shows neither, and the close
+    // of the main window closes the analysis first.
+    void measurementListOpensTheCurveViews()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        seed(path, {{R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "Num1") VALUES (1, 'P', 1, 5))", {}},
+                    {R"(INSERT INTO "skalen" ("MainID", "SkalaID", "MessArtCode") VALUES (1, 'S1', 1))", {}},
+                    {R"(INSERT INTO "StatMat" ("MainID", "MessungNr") VALUES (1, 1), (1, 2))", {}}});
+        start();
+        showMainWindow();
+        QVERIFY(!FormDataView->isVisible());
+        QVERIFY(DM->Table1->first());
+        QVERIFY(DM->TStatMat->first());
+
+        auto *overlay = FAuflistMessungen->findChild<QToolButton *>(QStringLiteral("SpeedButton3"));
+        QVERIFY(overlay->isEnabled());
+        QStringList shown;
+        QTimer::singleShot(0, MultiCurve, [&shown] {
+            shown.append(QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : QString());
+            shown.append(globals::MultiCurveToNr);
+            MultiCurve->accept();
+        });
+        overlay->click();
+        QCOMPARE(shown, (QStringList{QStringLiteral("MultiCurve"), QStringLiteral("2")}));
+        QCOMPARE(DM->TStatMat->rowCount(), 2);
+
+        auto *analysis = FAuflistMessungen->findChild<QToolButton *>(QStringLiteral("SpeedButton8"));
+        QVERIFY(analysis->isEnabled());
+        analysis->click();
+        QVERIFY(FormDataView->isVisible());
+        QCOMPARE(FormDataView->DBText1->text(), QStringLiteral("1"));
+        FormStart->close();
+        QVERIFY(!FormDataView->isVisible());
+        QVERIFY(settingsFile().hasKey(QStringLiteral("DV"), QStringLiteral("Width")));
+    }
+
     void closeWithEmptySamplesPostsNothing()
     {
         createDatabase(QStringLiteral("Data/standard.abs"));
@@ -732,11 +770,17 @@ private slots:
         QVERIFY(DM->Table1->first());
         QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted on signal")));
         const TerminationSignals closeOnSignal(FormStart);
+        QSignalSpy closed(FormStart, &TFormStart::closed);
 
         QCOMPARE(::raise(signal), 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(globals::isSet(globals::AppClosing), 10000);
         QVERIFY(!FormStart->isVisible());
+        // The program ends on it, though the measurement list and the graph are still open.
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(FAuflistMessungen->isVisible() && FormMain->isVisible());
+        FormStart->close();
+        QCOMPARE(closed.count(), 1);
         QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT \"Bemerk\" FROM \"skalen\"")).toString(),
                  QStringLiteral("posted on signal"));
         QCOMPARE(settingsFile().readInt(QStringLiteral("Settings"), QStringLiteral("Korr"), 0), 1);

@@ -1,0 +1,120 @@
+// The multi-curve overlay at its fullest, measured in one run and printed as ratios and
+// times: 40 measurements with forward and return curves of 10001 points each,
+//  1. loaded and drawn by the overlay window vs one raw ordered SELECT per measurement
+//     (target <= 1.5);
+//  2. a redraw of the drawn overlay (target under 200 ms), which is also the share of the
+//     chart's painting in 1.
+// Usage: bench_curveviews [folder for the temporary files]
+#include "database.h"
+#include "generateddatabase.h"
+#include "formmain.h"
+#include "mediantime.h"
+#include "multicurve.h"
+#include "planoptions.h"
+#include "table.h"
+#include "tdm.h"
+
+#include <qcustomplot.h>
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Points = 10001;
+constexpr int Curves = 40;
+constexpr QSize WindowSize(900, 650);
+constexpr int Runs = 7;
+
+// One sample with Curves + 1 measurements (the overlay draws Curves of them from the first),
+// each with a forward curve rising and falling and a return curve running back.
+bool generate(const QString &path)
+{
+    return generateDatabase(
+        path,
+        {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, Num1, KurveNach) VALUES (1, 'Plan', 2, ?, ?)"),
+          {Curves, PlanOptions::newPlanString()}},
+         {QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'BENCH', 1)"), {}},
+         {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
+                         "INSERT INTO StatMat (Lnr, MainID, MessungNr) SELECT n, 1, n FROM m"),
+          {Curves + 1}},
+         {QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                         "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2) "
+                         "SELECT 1, s.Lnr, p.n, p.n * 0.001, (p.n % 5000) * 0.2 + s.Lnr, "
+                         "(? - p.n) * 0.001, (? - p.n) * 0.1 + s.Lnr FROM StatMat s, p ORDER BY s.Lnr, p.n"),
+          {Points, Points, Points}}});
+}
+
+// One ordered SELECT per drawn measurement, every column of every point read.
+double rawSelects(Database &db)
+{
+    double sum = 0.0;
+    sqlite3_stmt *stmt = db.prepared(QStringLiteral(
+        "SELECT Tiefe, Haerte, Haerte2, Tiefe2 FROM werte WHERE MainID = ? AND LnrStatMat = ? ORDER BY LaufendeNr, Nummer"));
+    for (int lnr = 1; lnr <= Curves; ++lnr) {
+        sqlite3_bind_double(stmt, 1, 1.0);
+        sqlite3_bind_int64(stmt, 2, lnr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < 4; ++c)
+                sum += sqlite3_column_double(stmt, c);
+        sqlite3_reset(stmt);
+    }
+    return sum;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir temporary;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    const QString path = QDir(folder).filePath(QStringLiteral("curveviews.abs"));
+    QFile::remove(path);
+    if (!generate(path)) {
+        std::printf("generating the database failed\n");
+        return 1;
+    }
+    TDM dm;
+    if (!dm.a5.open(path) || !dm.OpenAll()) {
+        std::printf("opening the database failed\n");
+        return 1;
+    }
+    TFormMain graph;
+    TMultiCurve overlay({.dm = dm, .graph = graph});
+    overlay.resize(WindowSize);
+    dm.TStatMat->first();
+    overlay.BeforePrint();
+    overlay.show();
+    QApplication::processEvents();
+    const int drawn = int(overlay.layout().curves.size());
+
+    double checksum = 0.0;
+    const double raw = medianMs(Runs, [&] { checksum += rawSelects(dm.a5); });
+    const auto reset = [&] {
+        overlay.AfterPrint();
+        overlay.BeforePrint();
+    };
+    const double build = medianMs(
+        Runs,
+        [&] {
+            overlay.ShowLineClick();
+            QApplication::processEvents();  // the chart's painting
+        },
+        reset);
+    const double redraw = medianMs(Runs, [&] { overlay.DBChart1->replot(); });
+
+    std::printf("overlay of %d curves (%d measurements with return curves, %d points each)\n", drawn, drawn / 2, Points);
+    std::printf("raw ordered SELECT per measurement:   %8.2f ms\n", raw);
+    std::printf("overlay loaded and drawn:             %8.2f ms\n", build);
+    std::printf("ratio overlay vs raw SELECTs: %.2f (target <= 1.5)\n", build / raw);
+    std::printf("redraw of the overlay:                %8.2f ms (target < 200 ms)\n", redraw);
+    std::printf("ratio without the chart's painting: %.2f\n", (build - redraw) / raw);
+    return checksum > 0.0 ? 0 : 1;
+}
