@@ -29,6 +29,7 @@
 #include "okrightdlg.h"
 #include "passworddlg.h"
 #include "plansnapshot.h"
+#include "protocolprintcommand.h"
 #include "pendingwindows.h"
 #include "runstation.h"
 #include "rotarydrive.h"
@@ -203,6 +204,7 @@ StartupSequence::~StartupSequence()
             m_clearGlobals[i]();
     }
     m_working.reset();
+    m_protocolPrint.reset();
     m_graphCommands.reset();
     m_valuesEvaluation.reset();
     m_drive.reset();
@@ -265,6 +267,10 @@ void StartupSequence::wire()
     // START of the graph window and the measurement list, and the values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
+    // The protocol preview of the graph window and the measured-values editor.
+    m_protocolPrint = std::make_unique<ProtocolPrintCommand>(ProtocolPrintCommand::Parts{
+        .dm = *DM, .graph = *FormMain, .editor = *FormMesswerte,
+        .listWindows = {FormAuflistfenster, FMArtSkal, FormMesswerte, FAuflistMessungen}, .sampleHeader = *FHeadText});
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})

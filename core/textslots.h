@@ -419,6 +419,15 @@ enum class TextSlot : int {
     InitialiseControllerHint = 326,
     ExternalSwitchesButton = 323,
     ExternalSwitchesHint = 215,
+
+    // --- Protocols: captions set when a report is filled ---------------------------------------------
+    MeasurementNumberCaption = 74,
+    SignatureCaption = 101,
+    RunModeLabel = 186,
+    IdentificationCaption = 359,
+    ProtocolDirectionCaption = 437,
+    ReturnToZeroYes = 511,
+    ReturnToZeroNo = 512,
 };
 
 // The text of `slot` in the current language; a single blank while the dictionary has none.
