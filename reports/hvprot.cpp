@@ -34,6 +34,7 @@ constexpr double ValueWidthMm = 22.0;
 constexpr double PlanColumnWidthMm = 98.0;
 constexpr double MotorLeftMm = 100.0;
 constexpr double CaptionWidthMm = 22.0;
+constexpr double MotorCaptionWidthMm = 33.0;
 constexpr double RemarkLeftMm = 5.0;
 constexpr double MemoHeightMm = 7.0;
 constexpr double TitleBandHeightMm = 111.5;
@@ -249,8 +250,8 @@ Report layout(const Snapshot &s, std::shared_ptr<QCustomPlot> chart)
     band.add(ruleAt(top - SampleBlockGapMm / 2));
     const double planBottom = reportcommon::addCaptionRows(
         band, {0, top}, {CaptionWidthMm, PlanColumnWidthMm - CaptionWidthMm}, s.plan, Suffix);
-    reportcommon::addCaptionRows(band, {MotorLeftMm, top}, {CaptionWidthMm, ContentWidthMm - MotorLeftMm - CaptionWidthMm},
-                                 s.motor, Suffix);
+    reportcommon::addCaptionRows(band, {MotorLeftMm, top},
+                                 {MotorCaptionWidthMm, ContentWidthMm - MotorLeftMm - MotorCaptionWidthMm}, s.motor, Suffix);
 
     top = planBottom + SampleBlockGapMm;
     band.add(ruleAt(top - SampleBlockGapMm / 2));

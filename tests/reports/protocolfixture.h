@@ -30,7 +30,11 @@ struct ProtocolOptions {
     bool customer = true;
     bool autoZeroBack = false;
     int messRichtung = 1;
-    bool logo = false;       // the logo option of the settings record
+    bool logo = false;             // the logo option of the settings record
+    int motorType = 99;            // SetUpSt.MotorTyp
+    QStringList hiddenFields;      // optional-field switches (F5CB..F9CB) turned off in both languages
+    bool returnCurve = false;      // a two-curve plan whose points have a return curve
+    bool toleranceLines = true;    // the plan's Max limits differ, so the graph draws its lines
 };
 
 class ProtocolFixture
@@ -67,16 +71,22 @@ public:
         globals::resetAll();
     }
 
-    // Switches the language as the settings menu does: texts, field captions, list rows.
+    // Switches the language as the settings menu does: texts, field captions, list rows;
+    // the graph window draws anew (before the graph window exists, it draws when made).
     void setLanguage(int langNo)
     {
-        dict.ReadText(globals::isGerman(langNo) ? QStringLiteral("d") : QStringLiteral("e"));
+        if (globals::isGerman(langNo))
+            dict.Deutsch1Click();
+        else
+            dict.English1Click();
         dm->GetLabels();
         for (Table *shown : {dm->Table1, dm->TStatMat, dm->TabSetUp})
             shown->refresh();
         dm->TabMessArt->close();
         dm->TabMessArt->open();
         dm->TabMessArt->locate(QStringLiteral("Code"), 1);
+        if (graph)
+            graph->ShowGraph();
     }
 
     // Runs `sql` with bound `values` on the open data module.
@@ -106,10 +116,13 @@ private:
         QString reserve = QString(ReserveOptions::Length, u'0');
         reserve = ReserveOptions::withDigit(reserve, ReserveOptions::LogoPosition, o.logo ? 1 : 0);
         run(QStringLiteral(R"(UPDATE "SetUpSt" SET "Firma1" = ?, "Firma2" = ?, "Strasse" = ?, "Stadt" = ?, )"
-                           R"("MessprotokollTitel" = ?, "MessprotokollTitel2" = ?, "Messgeraet" = ?, "Reserve" = ?)"),
+                           R"("MessprotokollTitel" = ?, "MessprotokollTitel2" = ?, "Messgeraet" = ?, "Reserve" = ?, )"
+                           R"("MotorTyp" = ?)"),
             {QStringLiteral("Prüflabor Nord"), QStringLiteral("Werkstoffprüfung"), QStringLiteral("Werkstraße 5"),
              QStringLiteral("20095 Hamburg"), QStringLiteral("Messprotokoll Zugversuch"), QStringLiteral("Serienprotokoll"),
-             QStringLiteral("Kraftmesser KM-1"), reserve});
+             QStringLiteral("Kraftmesser KM-1"), reserve, o.motorType});
+        for (const QString &field : o.hiddenFields)
+            run(QStringLiteral(R"(UPDATE "TEXTE" SET "%1" = 0)").arg(field));
         // The customers table's first row is not the sample's customer.
         run(QStringLiteral(R"(INSERT INTO "Kunde" ("Code", "Firma", "Textzeile", "Strasse", "Ort") VALUES )"
                            R"((1, 'Zeta Werke', 'Einkauf', 'Hafenweg 1', '28195 Bremen'), )"
@@ -119,8 +132,8 @@ private:
         run(QStringLiteral(R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "KurveNach", "KraftModus", )"
                            R"("YaxTypeCode", "XaxTypeCode", "YaxScaleCode", "XaxScaleCode", "MaxL", "MaxU", "MidL", "MidU", )"
                            R"("MinL", "MinU", "Speed", "MessRichtung") )"
-                           R"(VALUES (1, 'Zugversuch A', 1, ?, 2, 1, 2, 1, 1, 900, 990, 800, 880, 700, 770, 99, 1))"),
-            {options});
+                           R"(VALUES (1, 'Zugversuch A', ?, ?, 2, 1, 2, 1, 1, 900, ?, 800, 880, 700, 770, 99, 1))"),
+            {o.returnCurve ? 2 : 1, options, o.toleranceLines ? 990 : 900});
         run(QStringLiteral(R"(INSERT INTO "skalen" ("MainID", "SkalaID", "ChargenNr", "SkalaCode", "KundeCode", )"
                            R"("Abteilung", "Lieferant", "Lieferschein", "MessArtCode", "Bemerk", "Komentar", "Datum", )"
                            R"("PrueferCode") VALUES (1, 'P-0815', 'CH-42', 1, ?, 'QS-Labor', 'Stahl AG', 'LS-77', 1, )"
@@ -134,9 +147,10 @@ private:
                            R"("MinL", "MinU", "Speed", "MessRichtung") VALUES (1, 1, 110, 130, 50, 70, 0.1, 1.5, 25, ?))"),
             {o.messRichtung});
         run(QStringLiteral(R"(WITH RECURSIVE p(n) AS (SELECT 1 WHERE ?1 > 0 UNION ALL SELECT n + 1 FROM p WHERE n < ?1) )"
-                           R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte") )"
-                           R"(SELECT 1, 1, n, n * 0.1, n * 1.2 FROM p)"),
-            {o.points});
+                           R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte", "Tiefe2", "Haerte2") )"
+                           R"(SELECT 1, 1, n, n * 0.1, n * 1.2, CASE WHEN ?2 THEN (?1 - n) * 0.1 END, )"
+                           R"(CASE WHEN ?2 THEN (?1 - n) * 0.6 END FROM p)"),
+            {o.points, o.returnCurve});
         if (!tx.commit())
             qFatal("commit failed");
     }
