@@ -1,5 +1,7 @@
 #include "reportpainter.h"
 
+#include "reportcommon.h"
+
 #include <qcustomplot.h>
 
 #include <QFont>
@@ -32,24 +34,23 @@ QString formatValue(const QVariant &value, std::optional<int> decimals)
 {
     if (value.isNull())
         return {};
-    const QLocale locale;
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return locale.toString(value.toDate(), QLocale::ShortFormat);
+        return reportcommon::dateText(value);
     case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        if (decimals)
-            return locale.toString(value.toDouble(), 'f', *decimals);
-        return locale.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    default:
+        return reportcommon::timeText(value);
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
         return value.toString();
+    default:
+        break;
     }
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber)
+        return value.toString();
+    const QLocale locale;
+    return decimals ? locale.toString(number, 'f', *decimals) : locale.toString(number, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "pdftools.h"
 #include "reportoutput.h"
+#include "reportpainter.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
 #include "textslots.h"
@@ -28,6 +29,8 @@
 #include <QToolBar>
 
 #include <optional>
+
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -107,6 +110,8 @@ private slots:
     void emptyDataSet_data();
     void emptyDataSet();
     void disabledElementKeepsItsSpaceDisabledBandTakesNone();
+    void fieldTexts_data();
+    void fieldTexts();
     void textStaysTextInLiberationSans();
     void jpegOfPageOne();
     void unwritableOutput_data();
@@ -256,6 +261,33 @@ void TestReportLayer::disabledElementKeepsItsSpaceDisabledBandTakesNone()
     // The summary moves up by the child's height, 30 mm.
     const double up = both.value(QStringLiteral("Ende")).top() - withoutChild.value(QStringLiteral("Ende")).top();
     QVERIFY2(qAbs(up - 30 / 25.4 * 72) < 0.5, qPrintable(QString::number(up)));
+}
+
+void TestReportLayer::fieldTexts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<std::optional<int>>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("number with three decimals") << QVariant(10.16) << std::optional<int>(3) << QStringLiteral("10.160");
+    QTest::newRow("count without decimals") << QVariant(120) << std::optional<int>(0) << QStringLiteral("120");
+    QTest::newRow("number as given") << QVariant(0.1) << std::optional<int>() << QStringLiteral("0.1");
+    QTest::newRow("text that looks like a number stays text") << QVariant(QStringLiteral("007")) << std::optional<int>(3)
+                                                               << QStringLiteral("007");
+    QTest::newRow("date in the short format") << QVariant(QDate(2024, 3, 5)) << std::optional<int>()
+                                              << QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat);
+    QTest::newRow("time with seconds") << QVariant(QTime(14, 5, 7)) << std::optional<int>() << QStringLiteral("14:05:07");
+    QTest::newRow("empty field") << QVariant() << std::optional<int>(3) << QString();
+}
+
+void TestReportLayer::fieldTexts()
+{
+    QFETCH(QVariant, value);
+    QFETCH(std::optional<int>, decimals);
+    QFETCH(QString, text);
+    Report report{.name = QStringLiteral("fields")};
+    report.rows = {{value}};
+    const Element field{.kind = K::Field, .column = 0, .decimals = decimals};
+    QCOMPARE(ReportPainter(report).textOf(field, 1, 0), text);
 }
 
 void TestReportLayer::textStaysTextInLiberationSans()
