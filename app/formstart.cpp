@@ -13,6 +13,7 @@
 #include "finfo.h"
 #include "fmessart.h"
 #include "formauflistfenster.h"
+#include "formauswahl.h"
 #include "formcomdev.h"
 #include "formcomtest.h"
 #include "formmain.h"
@@ -76,7 +77,7 @@ const ToolRow ToolRows[] = {
     {.name = "ToolButton15", .picture = 48, .hint = TextSlot::OpenDatabaseCommand, .command = &TFormStart::Open1Click},
     {.name = "ToolButton18", .picture = 8, .hint = TextSlot::CopyDatabaseCommand, .command = &TFormStart::Copy1Click},
     {.name = "ToolButton14", .picture = 17, .hint = TextSlot::SettingsCommand, .command = nullptr},
-    {.name = "ToolButton9", .picture = 1, .hint = TextSlot::SearchArchiveHint, .command = nullptr},
+    {.name = "ToolButton9", .picture = 1, .hint = TextSlot::SearchArchiveHint, .command = &TFormStart::ToolButton9Click},
     {.name = "ToolButton1", .picture = 4, .hint = TextSlot::GraphWindowHint, .command = &TFormStart::GraphikButtClick},
     {.name = "ToolButton5", .picture = 5, .hint = TextSlot::SampleListHint, .command = &TFormStart::ToolButton5AufFensterClick},
     {.name = "ToolButton2", .picture = 7, .hint = TextSlot::MeasurementListHint, .command = &TFormStart::MesswerteClick},
@@ -658,6 +659,22 @@ void TFormStart::sampleShown(bool measured)
     // Graph and measurement list only for a measured sample with a plan.
     for (const char *name : {"ToolButton1", "ToolButton2"})
         toolButton(name)->setEnabled(measured);
+}
+
+void TFormStart::ToolButton9Click()
+{
+    if (!FormAuswahl)
+        return;
+    // The selection narrows the sample table these windows show; they are shown afresh after it.
+    const std::array<QWidget *, 3> lists{FormAuflistfenster, FAuflistMessungen, FormMain};
+    for (QWidget *window : lists)
+        if (!isPending(window))
+            window->close();
+    FormAuswahl->exec();
+    for (QWidget *window : lists)
+        if (!isPending(window))
+            window->show();
+    EditSkalaIDChange();
 }
 
 void TFormStart::GraphikButtClick()

@@ -62,6 +62,7 @@ public:
     void Info2Click();
 
     // Commands and services of the data windows (graph, lists, sample header, plans).
+    void ToolButton9Click();            // search: the archive selection, modal, with the lists closed
     void GraphikButtClick();            // graph window on/off
     void ToolButton5AufFensterClick();  // sample list on/off
     void MesswerteClick();              // measurement list on/off

@@ -25,9 +25,6 @@ inline TFormDialogNew *FormDialogNew = nullptr;
 class TFormTolGraph final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormTolGraph *FormTolGraph = nullptr;
 
-class TFormAuswahl final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormAuswahl *FormAuswahl = nullptr;
-
 class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMulti *QRMulti = nullptr;
 

@@ -12,6 +12,7 @@
 #include "fmartskal.h"
 #include "fmessart.h"
 #include "formauflistfenster.h"
+#include "formauswahl.h"
 #include "formcomdev.h"
 #include "formhtmlhelp.h"
 #include "formmain.h"
@@ -108,7 +109,9 @@ std::vector<StartupRow> startupRows()
         windowRow<TFormTolWerte, FormTolWerte>("TFormTolWerte"),
         windowRow<TFormDialogNew, FormDialogNew>("TFormDialogNew"),
         windowRow<TFormTolGraph, FormTolGraph>("TFormTolGraph"),
-        windowRow<TFormAuswahl, FormAuswahl>("TFormAuswahl"),
+        {.name = "TFormAuswahl",
+         .create = []() -> QObject * { return FormAuswahl = new TFormAuswahl(*DM); },
+         .clear = [] { FormAuswahl = nullptr; }},
         windowRow<TQRMulti, QRMulti>("TQRMulti"),
         {.name = "TDM", .create = []() -> QObject * { DM->DataModuleCreate(); return nullptr; }, .clear = nullptr},
         {.name = "TFormComTest",
@@ -264,6 +267,8 @@ void StartupSequence::wire()
     FDBProjekt->setWorkingDatabase(m_working.get());
     FDict->setDatabase(&DM->a5);
     QObject::connect(FDBProjekt, &TFDBProjekt::databaseChanged, FormStart, &TFormStart::ChangeCaption);
+    // The sample list's "ID löschen" is the archive selection's deletion of the current sample.
+    FormAuflistfenster->setDeleteSampleCommand([] { FormAuswahl->ToolButton6Click(); });
     // START of the graph window and the measurement list, and the values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});

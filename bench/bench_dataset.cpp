@@ -7,6 +7,7 @@
 // Usage: bench_dataset [folder for the temporary files]
 #include "database.h"
 #include "databasefile.h"
+#include "generateddatabase.h"
 #include "globals.h"
 #include "mediantime.h"
 #include "table.h"
@@ -50,26 +51,20 @@ Curve makeCurve()
 // generated with set-based SQL.
 bool generate(const QString &path, int samples, int perSample)
 {
-    if (databasefile::create(path))
-        return false;
-    Database db;
-    if (!db.open(path))
-        return false;
-    Transaction tx = db.transaction();
-    const bool ok =
-        db.execute(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
-                                  "INSERT INTO skalen (MainID, SkalaID) SELECT n, 'P-' || n FROM s"),
-                   {samples})
-        && db.execute(QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
-                                     "INSERT INTO StatMat (Lnr, MainID, MessungNr) "
-                                     "SELECT n, (n - 1) / ? + 1, (n - 1) % ? + 1 FROM m"),
-                      {samples * perSample, perSample, perSample})
-        && db.execute(QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
-                                     "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
-                                     "SELECT s.MainID, s.Lnr, p.n, p.n * 0.5, p.n * 0.01 FROM StatMat s, p "
-                                     "ORDER BY s.Lnr, p.n"),
-                      {Points});
-    return ok && tx.commit();
+    return generateDatabase(
+        path,
+        {{QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+                         "INSERT INTO skalen (MainID, SkalaID) SELECT n, 'P-' || n FROM s"),
+          {samples}},
+         {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
+                         "INSERT INTO StatMat (Lnr, MainID, MessungNr) "
+                         "SELECT n, (n - 1) / ? + 1, (n - 1) % ? + 1 FROM m"),
+          {samples * perSample, perSample, perSample}},
+         {QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                         "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
+                         "SELECT s.MainID, s.Lnr, p.n, p.n * 0.5, p.n * 0.01 FROM StatMat s, p "
+                         "ORDER BY s.Lnr, p.n"),
+          {Points}}});
 }
 
 void store(const QString &folder)

@@ -9,6 +9,7 @@
 #include "databasefile.h"
 #include "fauflistmessungen.h"
 #include "formmain.h"
+#include "generateddatabase.h"
 #include "globals.h"
 #include "measurementgridmodel.h"
 #include "mediantime.h"
@@ -40,29 +41,23 @@ constexpr QSize ChartSize(630, 520);
 // curve of 10001 points. One plan with tolerance limits on Max.
 bool generate(const QString &path, int samples)
 {
-    if (databasefile::create(path))
-        return false;
-    Database db;
-    if (!db.open(path))
-        return false;
-    Transaction tx = db.transaction();
-    const bool ok =
-        db.execute(QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
-                                  "VALUES (1, 'Plan', 1, ?, 400, 4800)"),
-                   {PlanOptions::newPlanString()})
-        && db.execute(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
-                                     "INSERT INTO skalen (MainID, SkalaID, MessArtCode) SELECT n, 'P-' || n, 1 FROM s"),
-                      {samples})
-        && db.execute(QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
-                                     "INSERT INTO StatMat (Lnr, MainID, MessungNr, Max) "
-                                     "SELECT n, CASE WHEN n <= ? THEN 1 ELSE n - ? + 1 END, n, n FROM m"),
-                      {TargetMeasurements + samples - 1, TargetMeasurements, TargetMeasurements})
-        && db.execute(QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
-                                     "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
-                                     "SELECT s.MainID, s.Lnr, p.n, p.n * 0.5, p.n * 0.01 FROM StatMat s, p "
-                                     "ORDER BY s.Lnr, p.n"),
-                      {Points});
-    return ok && tx.commit();
+    return generateDatabase(
+        path,
+        {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
+                         "VALUES (1, 'Plan', 1, ?, 400, 4800)"),
+          {PlanOptions::newPlanString()}},
+         {QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+                         "INSERT INTO skalen (MainID, SkalaID, MessArtCode) SELECT n, 'P-' || n, 1 FROM s"),
+          {samples}},
+         {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
+                         "INSERT INTO StatMat (Lnr, MainID, MessungNr, Max) "
+                         "SELECT n, CASE WHEN n <= ? THEN 1 ELSE n - ? + 1 END, n, n FROM m"),
+          {TargetMeasurements + samples - 1, TargetMeasurements, TargetMeasurements}},
+         {QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                         "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
+                         "SELECT s.MainID, s.Lnr, p.n, p.n * 0.5, p.n * 0.01 FROM StatMat s, p "
+                         "ORDER BY s.Lnr, p.n"),
+          {Points}}});
 }
 
 // Median time to make sample 1 current and show its list and its last curve; between

@@ -7,8 +7,8 @@
 //     plus drawing a chart of that curve alone into a PDF page.
 // Usage: bench_reports [folder for the temporary files]
 #include "database.h"
-#include "databasefile.h"
 #include "formmain.h"
+#include "generateddatabase.h"
 #include "globals.h"
 #include "hvprot.h"
 #include "mediantime.h"
@@ -16,7 +16,6 @@
 #include "reportoutput.h"
 #include "table.h"
 #include "tdm.h"
-#include "transaction.h"
 
 #include <qcustomplot.h>
 
@@ -42,29 +41,22 @@ const QSizeF ChartMm(171.3, 147.5);
 // One sample with 50 measurements of 10001 points, each with its plan copy.
 bool generate(const QString &path)
 {
-    if (databasefile::create(path))
-        return false;
-    Database db;
-    if (!db.open(path))
-        return false;
-    Transaction tx = db.transaction();
-    const bool ok =
-        db.execute(QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
-                                  "VALUES (1, 'Plan', 1, ?, 400, 4800)"),
-                   {PlanOptions::newPlanString()})
-        && db.execute(QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'P-1', 1)"))
-        && db.execute(QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
-                                     "INSERT INTO StatMat (Lnr, MainID, MessungNr, Anzahl, Max, Mittelwert, Min) "
-                                     "SELECT n, 1, n, ?, 5000, 2500, 0 FROM m"),
-                      {Measurements, Points})
-        && db.execute(QStringLiteral("INSERT INTO MessArtStatMat (MainID, LnrStatMat, MaxL, MaxU) "
-                                     "SELECT 1, Lnr, 400, 4800 FROM StatMat"))
-        && db.execute(QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
-                                     "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
-                                     "SELECT 1, s.Lnr, p.n, p.n * 0.5 + s.Lnr, p.n * 0.01 FROM StatMat s, p "
-                                     "ORDER BY s.Lnr, p.n"),
-                      {Points});
-    return ok && tx.commit();
+    return generateDatabase(
+        path,
+        {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
+                         "VALUES (1, 'Plan', 1, ?, 400, 4800)"),
+          {PlanOptions::newPlanString()}},
+         {QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'P-1', 1)"), {}},
+         {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
+                         "INSERT INTO StatMat (Lnr, MainID, MessungNr, Anzahl, Max, Mittelwert, Min) "
+                         "SELECT n, 1, n, ?, 5000, 2500, 0 FROM m"),
+          {Measurements, Points}},
+         {QStringLiteral("INSERT INTO MessArtStatMat (MainID, LnrStatMat, MaxL, MaxU) SELECT 1, Lnr, 400, 4800 FROM StatMat"),
+          {}},
+         {QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                         "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
+                         "SELECT 1, s.Lnr, p.n, p.n * 0.5 + s.Lnr, p.n * 0.01 FROM StatMat s, p ORDER BY s.Lnr, p.n"),
+          {Points}}});
 }
 
 // The floor of one protocol: the points read in order and a bare chart of them in a PDF.

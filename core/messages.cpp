@@ -694,6 +694,20 @@ constexpr Row Rows[] = {
     {Msg::ReportPrintFailed,
      "Das Protokoll konnte nicht auf dem Drucker \"%1\" gedruckt werden. Bitte prüfen Sie den Drucker und versuchen Sie es erneut.",
      "The protocol could not be printed on the printer \"%1\". Please check the printer and try again."},
+
+    // --- Archive selection
+    {Msg::SpreadsheetExportCaption,
+     "Excel-Export",
+     "Spreadsheet export"},
+    {Msg::ArchiveSpreadsheetHint,
+     "Die ausgewählten Proben als Excel-Tabelle (.xlsx) speichern",
+     "Save the selected samples as a spreadsheet (.xlsx)"},
+    {Msg::ArchiveCancelling,
+     "Abbruch - bitte warten / Canceled - please wait",
+     "Abbruch - bitte warten / Canceled - please wait"},
+    {Msg::NotADate,
+     "\"%1\" ist kein Datum. Bitte geben Sie ein Datum in der Form %2 ein.",
+     "\"%1\" is not a date. Please enter a date like %2."},
 };
 
 constexpr bool inEnumOrder()

@@ -271,6 +271,12 @@ enum class Msg : int {
     ReportNoPrinter,
     ReportPrintFailed,          // %1 printer
 
+    // --- Archive selection -------------------------------------------------------------------------
+    SpreadsheetExportCaption,
+    ArchiveSpreadsheetHint,
+    ArchiveCancelling,
+    NotADate,                   // %1 the text typed, %2 today's date as an example
+
     Count  // keep last: the number of messages
 };
 

@@ -428,6 +428,25 @@ enum class TextSlot : int {
     ProtocolDirectionCaption = 437,
     ReturnToZeroYes = 511,
     ReturnToZeroNo = 512,
+    // --- Archive selection ------------------------------------------------------------------------
+    ArchiveTitle = 343,
+    ArchiveCriteriaGroup = 342,
+    RangeFromHeader = 357,
+    RangeToHeader = 358,
+    ArchiveApplyButton = 344,
+    ArchiveApplyHint = 345,
+    ArchiveTextExportButton = 346,
+    ArchiveTextExportHint = 347,
+    ArchiveListButton = 350,
+    ArchiveListHint = 351,
+    ArchiveDeleteSelectionButton = 352,
+    ArchiveDeleteSelectionHint = 353,
+    ArchiveDeleteSampleButton = 354,   // follows the sample number's label and " / "
+    ArchiveDeleteSampleHint = 355,
+    ArchiveExportDone = 255,           // followed by the file name on a line of its own
+    ArchiveDeletionDone = 256,
+    DeleteSelectionQuestion = 266,     // the second warning is DeleteAllDataConfirm
+    DeleteSampleQuestion = 269,        // follows the quoted sample number
 };
 
 // The text of `slot` in the current language; a single blank while the dictionary has none.

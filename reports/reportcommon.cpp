@@ -4,6 +4,7 @@
 #include "database.h"
 #include "globals.h"
 #include "reserveoptions.h"
+#include "shortdate.h"
 #include "table.h"
 #include "textslots.h"
 #include "userdialogs.h"
@@ -97,8 +98,7 @@ QString footerText()
 
 QString dateText(const QVariant &value)
 {
-    const QDate date = value.toDate();
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+    return shortdate::text(value.toDate(), QLocale());
 }
 
 QString timeText(const QVariant &value)

@@ -72,11 +72,15 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
     DBGrid2->verticalHeader()->hide();
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormAuflistfenster::titleClicked);
     linkGridToCursor(*DBGrid2, samples);
-    // Deleting a sample belongs to the archive selection; the item waits for it.
-    auto *remove = new QAction(QStringLiteral("ID l\u00f6schen"), DBGrid2);
-    remove->setObjectName(QStringLiteral("IDloeschen"));
-    remove->setEnabled(false);
-    DBGrid2->addAction(remove);
+    // Deleting a sample belongs to the archive selection, which the start-up names here.
+    m_deleteSample = new QAction(QStringLiteral("ID l\u00f6schen"), DBGrid2);
+    m_deleteSample->setObjectName(QStringLiteral("IDloeschen"));
+    m_deleteSample->setEnabled(false);
+    connect(m_deleteSample, &QAction::triggered, this, [this] {
+        if (m_deleteSampleCommand)
+            m_deleteSampleCommand();
+    });
+    DBGrid2->addAction(m_deleteSample);
     DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(DBGrid2, 1);
 
@@ -89,6 +93,12 @@ TFormAuflistfenster::~TFormAuflistfenster()
 {
     if (FormAuflistfenster == this)
         FormAuflistfenster = nullptr;
+}
+
+void TFormAuflistfenster::setDeleteSampleCommand(std::function<void()> command)
+{
+    m_deleteSampleCommand = std::move(command);
+    m_deleteSample->setEnabled(bool(m_deleteSampleCommand));
 }
 
 void TFormAuflistfenster::Edit1Change(const QString &text)

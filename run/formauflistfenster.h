@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class FieldGridModel;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -22,6 +25,9 @@ public:
     void titleClicked(int column);
     // Colours, caption and the optional columns 6..10 (by the caption row's F5CB..F9CB).
     void setUpFrame();
+    // What the grid's "ID löschen" runs (the deletion of the current sample, which lives
+    // with the archive selection); the item stays disabled until it is set.
+    void setDeleteSampleCommand(std::function<void()> command);
 
     QLabel *Label1;
     QLineEdit *Edit1;
@@ -35,6 +41,8 @@ protected:
 
 private:
     FieldGridModel *m_model = nullptr;
+    QAction *m_deleteSample = nullptr;
+    std::function<void()> m_deleteSampleCommand;
 };
 
 inline TFormAuflistfenster *FormAuflistfenster = nullptr;

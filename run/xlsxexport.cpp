@@ -17,7 +17,29 @@ namespace {
 
 constexpr int MaxSheetName = 31;
 
-lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &value)
+// Dates and times are written as the spreadsheet's own date and time values, shown in the
+// built-in formats that follow the reader's locale.
+struct CellFormats {
+    lxw_format *date = nullptr;
+    lxw_format *time = nullptr;
+};
+
+constexpr uint8_t BuiltInShortDate = 14;
+constexpr uint8_t BuiltInTime = 21;
+
+CellFormats addCellFormats(lxw_workbook *book)
+{
+    CellFormats formats{workbook_add_format(book), workbook_add_format(book)};
+    format_set_num_format_index(formats.date, BuiltInShortDate);
+    format_set_num_format_index(formats.time, BuiltInTime);
+    return formats;
+}
+
+// Day 0 of the spreadsheet's dates (serial numbers count days from it).
+const QDate SerialDayZero(1899, 12, 30);
+constexpr double MsPerDay = 86400000.0;
+
+lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &value, const CellFormats &formats)
 {
     if (value.isNull())
         return LXW_NO_ERROR;
@@ -27,9 +49,9 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QV
     case QMetaType::Double:
         return worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
     case QMetaType::QDate:
-        return worksheet_write_string(sheet, row, col, value.toDate().toString(Qt::ISODate).toUtf8().constData(), nullptr);
+        return worksheet_write_number(sheet, row, col, double(SerialDayZero.daysTo(value.toDate())), formats.date);
     case QMetaType::QTime:
-        return worksheet_write_string(sheet, row, col, value.toTime().toString(Qt::ISODate).toUtf8().constData(), nullptr);
+        return worksheet_write_number(sheet, row, col, value.toTime().msecsSinceStartOfDay() / MsPerDay, formats.time);
     default:
         return worksheet_write_string(sheet, row, col, value.toString().toUtf8().constData(), nullptr);
     }
@@ -60,13 +82,14 @@ std::optional<QString> write(const QString &path, const QString &sheet, const QS
     lxw_workbook *book = workbook_new(QFile::encodeName(partial).constData());
     if (!book)
         return SafeFileWriter::failureMessage(path, msgText(Msg::ReasonCannotCreate));
+    const CellFormats formats = addCellFormats(book);
     lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet).toUtf8().constData());
     lxw_error error = ws ? LXW_NO_ERROR : LXW_ERROR_INVALID_SHEETNAME_CHARACTER;
     for (int col = 0; ws && error == LXW_NO_ERROR && col < titles.size(); ++col)
         error = worksheet_write_string(ws, 0, lxw_col_t(col), titles[col].toUtf8().constData(), nullptr);
     for (std::size_t r = 0; ws && error == LXW_NO_ERROR && r < rows.size(); ++r) {
         for (int col = 0; error == LXW_NO_ERROR && col < rows[r].size(); ++col)
-            error = writeCell(ws, lxw_row_t(r + 1), lxw_col_t(col), rows[r][col]);
+            error = writeCell(ws, lxw_row_t(r + 1), lxw_col_t(col), rows[r][col], formats);
     }
     const lxw_error closed = workbook_close(book);
     if (error == LXW_NO_ERROR)

@@ -1,6 +1,7 @@
 // Writes one table of values as a spreadsheet file (.xlsx): a title row, then one row
-// per record; numbers stay numbers, everything else is text. The file is written beside
-// the target and moved over it only when complete, so a failure leaves the old file.
+// per record; numbers stay numbers, dates (QDate) and times (QTime) become the format's
+// date and time values, everything else is text. The file is written beside the target
+// and moved over it only when complete, so a failure leaves the old file.
 #pragma once
 
 #include <QStringList>

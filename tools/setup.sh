@@ -14,6 +14,7 @@ packages=(
   poppler-utils
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  unzip dbus-daemon at-spi2-core python3-pyatspi
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -26,6 +26,7 @@
 #include "plaintext.h"
 #include "reorgdb.h"
 #include "reserveoptions.h"
+#include "rights.h"
 #include "scripteddialogs.h"
 #include "singleinstance.h"
 #include "terminationsignals.h"
@@ -129,6 +130,28 @@ private slots:
         QVERIFY(m_dialogs->shown.isEmpty());
     }
 
+    // The sample list's "ID löschen" is the archive's deletion of the current sample.
+    void sampleListDeletesThroughTheArchive()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        seed(path, {{"INSERT INTO skalen (MainID, SkalaID) VALUES (1, 'S1'), (2, 'S2')", {}},
+                    {"INSERT INTO StatMat (Lnr, MainID, MessungNr) VALUES (7, 2, 1)", {}},
+                    {"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr) VALUES (2, 7, 1)", {}}});
+        start();
+        rights::setTesters({{.code = 1, .flags = [] { rights::Flags f{}; f.fill(true); return f; }()}});
+        rights::setActiveTester(1);
+        QVERIFY(DM->Table1->locate(QStringLiteral("SkalaID"), QStringLiteral("S2")));
+        QAction *remove = FormAuflistfenster->findChild<QAction *>(QStringLiteral("IDloeschen"));
+        QVERIFY(remove->isEnabled());
+        m_dialogs->answers.enqueue(true);
+        remove->trigger();
+        QCOMPARE(m_dialogs->questions.size(), 1);
+        QVERIFY(m_dialogs->questions[0].startsWith(QStringLiteral(" \"S2 \":  ")));
+        QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT count(*) FROM skalen")).toInt(), 1);
+        QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT count(*) FROM werte")).toInt(), 0);
+        rights::reset();
+    }
+
     void startWithoutDatabaseCancelEnds_data()
     {
         QTest::addColumn<int>("language");
@@ -206,6 +229,7 @@ private slots:
             {QStringLiteral("ToolButton1"), {Kind::Toggle, QStringLiteral("FormMain")}},
             {QStringLiteral("ToolButton5"), {Kind::Toggle, QStringLiteral("FormAuflistfenster")}},
             {QStringLiteral("ToolButton2"), {Kind::Toggle, QStringLiteral("FAuflistMessungen")}},
+            {QStringLiteral("ToolButton9"), {Kind::Modal, QStringLiteral("FormAuswahl")}},
             {QStringLiteral("ToolButton16"), {Kind::Service, {}}},  // log-on again
             {QStringLiteral("ToolButton17"), {Kind::Modal, QStringLiteral("FInfo")}},
             {QStringLiteral("Schnittstelle2"), {Kind::Modal, QStringLiteral("FormComDev")}},

@@ -8,6 +8,7 @@
 #include "pdftools.h"
 #include "protocolfixture.h"
 #include "reportoutput.h"
+#include "shortdate.h"
 #include "textslots.h"
 
 #include <qcustomplot.h>
@@ -84,7 +85,7 @@ void TestHvProt::texts_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
 
-    const QString date = QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat);
+    const QString date = shortdate::text(QDate(2024, 3, 5), QLocale());
     QTest::newRow("header: station, title, numbers, measurement's date, tester and verdict")
         << ProtocolOptions{} << false << false
         << QStringList{"Prüflabor Nord", "Werkstoffprüfung", "Werkstraße 5", "20095 Hamburg", "Messprotokoll Zugversuch",

@@ -54,7 +54,8 @@ public:
             looked = true;
         });
         button.click();
-        QTest::qWaitFor([&looked] { return looked; });
+        if (!QTest::qWaitFor([&looked] { return looked; }))
+            qFatal("the command never returned to the event loop");
         return seen;
     }
 
