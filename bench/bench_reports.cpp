@@ -51,7 +51,8 @@ bool generate(const QString &path)
                          "INSERT INTO StatMat (Lnr, MainID, MessungNr, Anzahl, Max, Mittelwert, Min) "
                          "SELECT n, 1, n, ?, 5000, 2500, 0 FROM m"),
           {Measurements, Points}},
-         {QStringLiteral("INSERT INTO MessArtStatMat (MainID, LnrStatMat, MaxL, MaxU) SELECT 1, Lnr, 400, 4800 FROM StatMat"),
+         {QStringLiteral(
+              "INSERT INTO MessArtStatMat (MainID, LnrStatMat, MaxL, MaxU) SELECT 1, Lnr, 400, 4800 FROM StatMat"),
           {}},
          {QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
                          "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
@@ -63,10 +64,10 @@ bool generate(const QString &path)
 double floorMs(Database &db, int lnr)
 {
     return medianMs(9, [&] {
-        const QueryResult points = db.query(
-            QStringLiteral(R"(SELECT "Tiefe", "Haerte" FROM "werte" WHERE "MainID" = 1 AND "LnrStatMat" = ? )"
-                           R"(ORDER BY "LaufendeNr")"),
-            {lnr});
+        const QueryResult points =
+            db.query(QStringLiteral(R"(SELECT "Tiefe", "Haerte" FROM "werte" WHERE "MainID" = 1 AND "LnrStatMat" = ? )"
+                                    R"(ORDER BY "LaufendeNr")"),
+                     {lnr});
         QVector<double> x, y;
         x.reserve(int(points.rows.size()));
         y.reserve(int(points.rows.size()));

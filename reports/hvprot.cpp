@@ -5,7 +5,6 @@
 #include "database.h"
 #include "formmain.h"
 #include "globals.h"
-#include "measurementrecords.h"
 #include "motorunittexts.h"
 #include "planoptions.h"
 #include "reportchart.h"
@@ -19,10 +18,14 @@
 namespace {
 
 using K = Element::Kind;
+using reportcommon::textAt;
 
 constexpr CaptionSuffix Suffix = CaptionSuffix::Colon;
-const QMarginsF Margins(25.0, 10.0, 10.0, 19.0);
-constexpr double ContentWidthMm = PageWidthMm - 25.0 - 10.0;
+constexpr double LeftMarginMm = 25.0;
+constexpr double RightMarginMm = 10.0;
+const QMarginsF Margins(LeftMarginMm, 10.0, RightMarginMm, 19.0);
+constexpr double ContentWidthMm = PageWidthMm - LeftMarginMm - RightMarginMm;
+constexpr int NoMotorType = 99;
 
 // The title band's blocks, from the band's top in millimetres.
 constexpr double SampleBlockGapMm = 1.0;
@@ -30,7 +33,6 @@ constexpr double SampleColumnWidthMm = 60.0;
 constexpr double CountColumnLeftMm = 62.0;
 constexpr double ToleranceLeftMm = 95.0;
 constexpr double LimitWidthMm = 16.0;
-constexpr double ValueWidthMm = 22.0;
 constexpr double PlanColumnWidthMm = 98.0;
 constexpr double MotorLeftMm = 100.0;
 constexpr double CaptionWidthMm = 22.0;
@@ -62,13 +64,12 @@ struct ResultLine {
 // Everything the protocol prints, read in one go from the current rows.
 struct Snapshot {
     HeaderBlock header;
-    std::vector<CaptionRow> sample;   // scale, batch, Abteilung, Lieferant, Lieferschein
+    std::vector<CaptionRow> sample;  // scale, batch, Abteilung, Lieferant, Lieferschein
     CaptionRow pointCount;
     QString toleranceHeading;
     ResultLine results[3];
-    std::vector<CaptionRow> plan;     // plan, run mode, identification, quantities
-    std::vector<CaptionRow> motor;    // speed, direction, return to zero
-    bool motorShown = false;
+    std::vector<CaptionRow> plan;   // plan, run mode, identification, quantities
+    std::vector<CaptionRow> motor;  // speed, direction, return to zero
     QString remarkCaption;
     QString remarkA;
     QString remarkB;
@@ -101,8 +102,9 @@ QString shown(Table &table, const char *field)
 // The unit of the motor speed as the plan editor's speed label shows it for the motor.
 QString speedUnit(const Table &setup)
 {
+    const QVariant type = setup.value(QStringLiteral("MotorTyp"));
     const MotorUnitTexts::Mode mode{.angle = globals::isSet(globals::AngleMode),
-                                    .motorType = setup.isNull(QStringLiteral("MotorTyp")) ? 99 : setup.asInt(QStringLiteral("MotorTyp"))};
+                                    .motorType = type.isNull() ? NoMotorType : type.toInt()};
     QString unit = u'[' + uiText(TextSlot::SpeedUnitMmPerMin) + u']';
     for (const MotorUnitTexts::Change &change : MotorUnitTexts::changes(mode))
         if (change.control == QLatin1String("Label110") && change.what == MotorUnitTexts::Change::What::Text)
@@ -178,30 +180,27 @@ Snapshot readSnapshot(TDM &dm, ReportLogo &logo)
     s.plan = {{label(sample, "LookMessArt"), text(sample, "LookMessArt")},
               {uiText(TextSlot::RunModeLabel), text(plan, "LookAblauf")},
               {uiText(TextSlot::IdentificationCaption), text(measurement, "IDNummer")},
-              {uiText(TextSlot::QuantityHint), text(plan, "LookYType").trimmed() + QStringLiteral(" - ")
-                                                    + text(plan, "LookXType").trimmed()}};
+              {uiText(TextSlot::QuantityHint),
+               text(plan, "LookYType").trimmed() + QStringLiteral(" - ") + text(plan, "LookXType").trimmed()}};
 
-    s.motorShown = globals::isSet(globals::MotorConnected);
+    const bool motor = globals::isSet(globals::MotorConnected);
     PlanOptions options;
     options.load(text(plan, "KurveNach"));
     const bool returnToZero = options.checked(PlanOptions::Option::AutoZeroBack);
-    s.motor = {{uiText(TextSlot::SpeedCaption), copied("Speed") + u' ' + speedUnit(setup), s.motorShown},
-               {uiText(TextSlot::ProtocolDirectionCaption), directionText(copy.value(0, QStringLiteral("MessRichtung")).toInt()),
-                s.motorShown},
+    s.motor = {{uiText(TextSlot::SpeedCaption), copied("Speed") + u' ' + speedUnit(setup), motor},
+               {uiText(TextSlot::ProtocolDirectionCaption),
+                directionText(copy.value(0, QStringLiteral("MessRichtung")).toInt()), motor},
                {uiText(TextSlot::ReturnToZeroOption),
-                uiText(returnToZero ? TextSlot::ReturnToZeroYes : TextSlot::ReturnToZeroNo), s.motorShown}};
+                uiText(returnToZero ? TextSlot::ReturnToZeroYes : TextSlot::ReturnToZeroNo), motor}};
 
     s.remarkCaption = label(sample, "Bemerk");
     s.remarkA = text(sample, "Bemerk");
     s.remarkB = text(measurement, "Bemerkung");
     s.comment = text(sample, "Komentar");
-    s.points = measurementrecords::pointCount();
+    s.points =
+        dm.a5.queryValue(QStringLiteral(R"(SELECT COUNT(*) FROM "werte" WHERE "MainID" = ? AND "LnrStatMat" = ?)"), key)
+            .toLongLong();
     return s;
-}
-
-Element textAt(const QRectF &mm, const QString &text, ReportFont font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    return {.kind = K::Text, .rectMm = mm, .text = text, .font = font, .align = align};
 }
 
 Element ruleAt(double y)
@@ -225,7 +224,8 @@ void addResults(Band &band, const Snapshot &s, double top)
                         {reportcommon::LabelPoints}));
         band.add(textAt({lowerLeft, y, LimitWidthMm, pitch}, r.lower, {reportcommon::ValuePoints}, right));
         band.add(textAt({upperLeft, y, LimitWidthMm, pitch}, r.upper, {reportcommon::ValuePoints}, right));
-        band.add(textAt({valueLeft, y, ContentWidthMm - valueLeft, pitch}, r.value, {reportcommon::ValuePoints, true}, right));
+        band.add(textAt({valueLeft, y, ContentWidthMm - valueLeft, pitch}, r.value, {reportcommon::ValuePoints, true},
+                        right));
     }
 }
 
@@ -251,7 +251,8 @@ Report layout(const Snapshot &s, std::shared_ptr<QCustomPlot> chart)
     const double planBottom = reportcommon::addCaptionRows(
         band, {0, top}, {CaptionWidthMm, PlanColumnWidthMm - CaptionWidthMm}, s.plan, Suffix);
     reportcommon::addCaptionRows(band, {MotorLeftMm, top},
-                                 {MotorCaptionWidthMm, ContentWidthMm - MotorLeftMm - MotorCaptionWidthMm}, s.motor, Suffix);
+                                 {MotorCaptionWidthMm, ContentWidthMm - MotorLeftMm - MotorCaptionWidthMm}, s.motor,
+                                 Suffix);
 
     top = planBottom + SampleBlockGapMm;
     band.add(ruleAt(top - SampleBlockGapMm / 2));
@@ -261,27 +262,32 @@ Report layout(const Snapshot &s, std::shared_ptr<QCustomPlot> chart)
     for (const auto &[letter, remark] : remarks) {
         top += pitch;
         band.add(textAt({0, top, RemarkLeftMm, pitch}, QLatin1String(letter), {reportcommon::LabelPoints}));
-        band.add(textAt({RemarkLeftMm, top, ContentWidthMm - RemarkLeftMm, pitch}, remark, {reportcommon::ValuePoints}));
+        band.add(
+            textAt({RemarkLeftMm, top, ContentWidthMm - RemarkLeftMm, pitch}, remark, {reportcommon::ValuePoints}));
     }
-    band.add({.kind = K::Memo, .rectMm = {0, top + pitch, ContentWidthMm, MemoHeightMm}, .text = s.comment,
-              .font = {reportcommon::ValuePoints - 2}, .align = Qt::AlignLeft | Qt::AlignTop});
+    band.add({.kind = K::Memo,
+              .rectMm = {0, top + pitch, ContentWidthMm, MemoHeightMm},
+              .text = s.comment,
+              .font = {reportcommon::ValuePoints - 2},
+              .align = Qt::AlignLeft | Qt::AlignTop});
 
     report.pageElements.push_back({.kind = K::Chart, .rectMm = ChartMm, .chart = std::move(chart)});
     report.pageElements.push_back({.kind = K::PrintDateTime, .rectMm = {PrintTimeLeftMm, PageFootTopMm, 60, pitch}});
     const double footerLeft = PageWidthMm / 2;
-    report.pageElements.push_back({.kind = K::Text,
-                                   .rectMm = {footerLeft, PageFootTopMm, PageWidthMm - Margins.right() - footerLeft, pitch},
-                                   .text = reportcommon::footerText(),
-                                   .align = Qt::AlignRight | Qt::AlignVCenter});
+    report.pageElements.push_back(
+        {.kind = K::Text,
+         .rectMm = {footerLeft, PageFootTopMm, PageWidthMm - Margins.right() - footerLeft, pitch},
+         .text = reportcommon::footerText(),
+         .align = Qt::AlignRight | Qt::AlignVCenter});
     return report;
 }
 
 } // namespace
 
 THVProt::THVProt(TDM &dm, TFormMain &graph)
-    : m_dm(dm), m_graph(graph)
-{
-}
+    : m_dm(dm)
+    , m_graph(graph)
+{}
 
 const Report &THVProt::QuickRep1BeforePrint()
 {

@@ -47,9 +47,9 @@ void copyAxis(const QCPAxis &from, QCPAxis &to)
 QCPAxis *counterpart(const QCustomPlot &source, QCustomPlot &copy, const QCPAxis *axis)
 {
     const std::array<std::pair<const QCPAxis *, QCPAxis *>, 4> pairs{{{source.xAxis, copy.xAxis},
-                                                                       {source.yAxis, copy.yAxis},
-                                                                       {source.xAxis2, copy.xAxis2},
-                                                                       {source.yAxis2, copy.yAxis2}}};
+                                                                      {source.yAxis, copy.yAxis},
+                                                                      {source.xAxis2, copy.xAxis2},
+                                                                      {source.yAxis2, copy.yAxis2}}};
     for (const auto &[from, to] : pairs)
         if (from == axis)
             return to;

@@ -38,11 +38,6 @@ constexpr double NumberCaptionWidthMm = 32.0;
 constexpr double HeaderCaptionWidthMm = 30.0;
 constexpr double SignatureSpaceMm = 3.0;
 
-Element text(const QRectF &mm, const QString &text, ReportFont font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    return {.kind = K::Text, .rectMm = mm, .text = text, .font = font, .align = align};
-}
-
 Element rule(const QPointF &from, const QPointF &to)
 {
     return {.kind = K::Line, .rectMm = QRectF(from, to)};
@@ -51,10 +46,10 @@ Element rule(const QPointF &from, const QPointF &to)
 // The number rows of the title column: a caption at the left, the number bold at the right.
 void addNumberRow(Band &band, const CaptionRow &row, double left, double top, double width, CaptionSuffix suffix)
 {
-    band.add(text({left, top, NumberCaptionWidthMm, NumberHeightMm}, reportcommon::caption(row.caption, suffix),
-                  {reportcommon::LabelPoints}));
-    band.add(text({left + NumberCaptionWidthMm, top, width - NumberCaptionWidthMm, NumberHeightMm}, row.value,
-                  {reportcommon::NumberPoints, true}, Qt::AlignRight | Qt::AlignVCenter));
+    band.add(reportcommon::textAt({left, top, NumberCaptionWidthMm, NumberHeightMm},
+                                  reportcommon::caption(row.caption, suffix), {reportcommon::LabelPoints}));
+    band.add(reportcommon::textAt({left + NumberCaptionWidthMm, top, width - NumberCaptionWidthMm, NumberHeightMm},
+                                  row.value, {reportcommon::NumberPoints, true}, Qt::AlignRight | Qt::AlignVCenter));
 }
 
 } // namespace
@@ -64,6 +59,11 @@ namespace reportcommon {
 QString caption(const QString &label, CaptionSuffix suffix)
 {
     return label + (suffix == CaptionSuffix::Colon ? QStringLiteral(":") : QStringLiteral(" :"));
+}
+
+Element textAt(const QRectF &mm, const QString &text, ReportFont font, Qt::Alignment align)
+{
+    return {.kind = K::Text, .rectMm = mm, .text = text, .font = font, .align = align};
 }
 
 StationAddress stationAddress(const Table &setup)
@@ -76,8 +76,8 @@ QStringList customerAddress(Database &db, const QVariant &kundeCode)
 {
     if (kundeCode.isNull())
         return {};
-    const QueryResult found = db.query(
-        QStringLiteral(R"(SELECT "Textzeile", "Strasse", "Ort" FROM "Kunde" WHERE "Code" = ?)"), {kundeCode});
+    const QueryResult found =
+        db.query(QStringLiteral(R"(SELECT "Textzeile", "Strasse", "Ort" FROM "Kunde" WHERE "Code" = ?)"), {kundeCode});
     if (found.isEmpty())
         return {};
     QStringList lines;
@@ -112,9 +112,10 @@ double addCaptionRows(Band &band, QPointF topLeftMm, QSizeF widthsMm, const std:
 {
     double y = topLeftMm.y();
     for (const CaptionRow &row : rows) {
-        Element label = text({topLeftMm.x(), y, widthsMm.width(), RowPitchMm}, caption(row.caption, suffix), {LabelPoints});
-        Element value = text({topLeftMm.x() + widthsMm.width(), y, widthsMm.height(), RowPitchMm}, row.value,
-                             {ValuePoints, row.bold});
+        Element label =
+            textAt({topLeftMm.x(), y, widthsMm.width(), RowPitchMm}, caption(row.caption, suffix), {LabelPoints});
+        Element value = textAt({topLeftMm.x() + widthsMm.width(), y, widthsMm.height(), RowPitchMm}, row.value,
+                               {ValuePoints, row.bold});
         label.enabled = value.enabled = row.enabled;
         band.add(std::move(label));
         band.add(std::move(value));
@@ -132,8 +133,8 @@ double addHeaderBlock(Band &band, const HeaderBlock &header, CaptionSuffix suffi
     const std::array<QString, 4> address{header.station.firma1, header.station.firma2, header.station.strasse,
                                          header.station.stadt};
     for (std::size_t i = 0; i < address.size(); ++i)
-        band.add(text({0, double(i) * AddressPitchMm, addressEnd - ColumnGapMm, AddressPitchMm}, address[i],
-                      {ValuePoints, i == 0}));
+        band.add(textAt({0, double(i) * AddressPitchMm, addressEnd - ColumnGapMm, AddressPitchMm}, address[i],
+                        {ValuePoints, i == 0}));
 
     // Middle: the logo between two rules.
     band.add(rule({addressEnd, 0}, {addressEnd, UpperHeightMm}));
@@ -146,7 +147,7 @@ double addHeaderBlock(Band &band, const HeaderBlock &header, CaptionSuffix suffi
     // Upper right: the title over the sample number (and the measurement number).
     const double right = logoEnd + ColumnGapMm;
     const double rightWidth = widthMm - right;
-    band.add(text({right, 0, rightWidth, TitleHeightMm}, header.title, {ValuePoints, true}, Qt::AlignCenter));
+    band.add(textAt({right, 0, rightWidth, TitleHeightMm}, header.title, {ValuePoints, true}, Qt::AlignCenter));
     band.add(rule({right, TitleHeightMm + 0.5}, {widthMm, TitleHeightMm + 0.5}));
     addNumberRow(band, header.sampleNumber, right, TitleHeightMm + 1.5, rightWidth, suffix);
     if (header.measurementNumber)
@@ -157,15 +158,16 @@ double addHeaderBlock(Band &band, const HeaderBlock &header, CaptionSuffix suffi
     // Lower left: the customer; the address lines only with a customer name.
     const double lowerTop = UpperHeightMm + 1;
     const double lowerRight = widthMm * LowerRightColumn;
-    const QString customerCaption = header.customerCaptionSuffixed ? caption(header.customer.caption, suffix)
-                                                                    : header.customer.caption;
-    band.add(text({0, lowerTop, lowerRight - ColumnGapMm, RowPitchMm}, customerCaption, {LabelPoints}));
-    band.add(text({0, lowerTop + RowPitchMm, lowerRight - ColumnGapMm, AddressPitchMm}, header.customer.value,
-                  {ValuePoints}));
+    const QString customerCaption =
+        header.customerCaptionSuffixed ? caption(header.customer.caption, suffix) : header.customer.caption;
+    band.add(textAt({0, lowerTop, lowerRight - ColumnGapMm, RowPitchMm}, customerCaption, {LabelPoints}));
+    band.add(textAt({0, lowerTop + RowPitchMm, lowerRight - ColumnGapMm, AddressPitchMm}, header.customer.value,
+                    {ValuePoints}));
     const bool withAddress = !header.customer.value.isEmpty();
     for (int i = 0; i < header.customerAddress.size(); ++i) {
-        Element line = text({0, lowerTop + RowPitchMm + (i + 1) * AddressPitchMm, lowerRight - ColumnGapMm, AddressPitchMm},
-                            header.customerAddress[i], {ValuePoints});
+        Element line =
+            textAt({0, lowerTop + RowPitchMm + (i + 1) * AddressPitchMm, lowerRight - ColumnGapMm, AddressPitchMm},
+                   header.customerAddress[i], {ValuePoints});
         line.enabled = withAddress;
         band.add(std::move(line));
     }
@@ -173,9 +175,9 @@ double addHeaderBlock(Band &band, const HeaderBlock &header, CaptionSuffix suffi
     // Lower right: the header rows and the signature caption with room to sign.
     const QSizeF widths(HeaderCaptionWidthMm, widthMm - lowerRight - HeaderCaptionWidthMm);
     const double signatureTop = addCaptionRows(band, {lowerRight, lowerTop}, widths, header.rows, suffix);
-    band.add(text({lowerRight, signatureTop, HeaderCaptionWidthMm, RowPitchMm},
-                  header.signatureWithoutSuffix ? header.signatureCaption : caption(header.signatureCaption, suffix),
-                  {LabelPoints}));
+    band.add(textAt({lowerRight, signatureTop, HeaderCaptionWidthMm, RowPitchMm},
+                    header.signatureWithoutSuffix ? header.signatureCaption : caption(header.signatureCaption, suffix),
+                    {LabelPoints}));
     const double customerBottom = lowerTop + RowPitchMm + (1 + header.customerAddress.size()) * AddressPitchMm;
     return std::max(signatureTop + RowPitchMm + SignatureSpaceMm, customerBottom);
 }

@@ -32,14 +32,14 @@ enum class OptionalField { Abteilung, Lieferant, Lieferschein, Behandlung, Bezei
 
 // One row of a caption (7 pt) and its value (10 pt); a disabled row keeps its place.
 struct CaptionRow {
-    QString caption;       // without suffix
+    QString caption;  // without suffix
     QString value;
     bool enabled = true;
-    bool bold = false;     // the value
+    bool bold = false;  // the value
 };
 
 struct StationAddress {
-    QString firma1;        // printed bold
+    QString firma1;  // printed bold
     QString firma2;
     QString strasse;
     QString stadt;
@@ -50,13 +50,13 @@ struct HeaderBlock {
     QImage logo;
     bool logoEnabled = true;
     QString title;
-    CaptionRow sampleNumber;                  // value bold 12 pt, right-aligned
+    CaptionRow sampleNumber;                      // value bold 12 pt, right-aligned
     std::optional<CaptionRow> measurementNumber;  // below the sample number (single protocol)
-    CaptionRow customer;                      // the caption prints without suffix unless
-    bool customerCaptionSuffixed = false;     //   the report asks for it
-    QStringList customerAddress;              // printed only when the customer name is set
-    std::vector<CaptionRow> rows;             // date, time, instrument, tester[, verdict]
-    QString signatureCaption;                 // suffixed unless signatureWithoutSuffix
+    CaptionRow customer;                          // the caption prints without suffix unless
+    bool customerCaptionSuffixed = false;         //   the report asks for it
+    QStringList customerAddress;                  // printed only when the customer name is set
+    std::vector<CaptionRow> rows;                 // date, time, instrument, tester[, verdict]
+    QString signatureCaption;                     // suffixed unless signatureWithoutSuffix
     bool signatureWithoutSuffix = false;
 };
 
@@ -65,10 +65,13 @@ namespace reportcommon {
 // Font sizes of the report texts, in points.
 inline constexpr double LabelPoints = 7.0;
 inline constexpr double ValuePoints = 10.0;
-inline constexpr double NumberPoints = 12.0;   // sample and measurement number
+inline constexpr double NumberPoints = 12.0;  // sample and measurement number
 
 // `label` followed by the report's suffix.
 QString caption(const QString &label, CaptionSuffix suffix);
+// A text element at `mm`.
+Element textAt(const QRectF &mm, const QString &text, ReportFont font,
+               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // The station's address lines from the settings record's current row.
 StationAddress stationAddress(const Table &setup);
 // Textzeile, Strasse and Ort of customer `kundeCode` (the sample's own customer, not the

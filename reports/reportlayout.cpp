@@ -42,10 +42,10 @@ class Paginator
 {
 public:
     explicit Paginator(const Report &report)
-        : m_report(report),
-          m_pageHeader(groupOf(report, BandKind::PageHeader)),
-          m_columnHeader(groupOf(report, BandKind::ColumnHeader)),
-          m_footer(groupOf(report, BandKind::PageFooter))
+        : m_report(report)
+        , m_pageHeader(groupOf(report, BandKind::PageHeader))
+        , m_columnHeader(groupOf(report, BandKind::ColumnHeader))
+        , m_footer(groupOf(report, BandKind::PageFooter))
     {
         m_footerTop = PageHeightMm - report.marginsMm.bottom() - (m_footer ? m_footer->heightMm() : 0.0);
     }
@@ -119,7 +119,7 @@ private:
     std::optional<BandGroup> m_footer;
     double m_footerTop = 0.0;
     double m_y = 0.0;
-    double m_bodyStart = 0.0;   // below the page header
+    double m_bodyStart = 0.0;  // below the page header
     std::vector<ReportPage> m_pages;
 };
 

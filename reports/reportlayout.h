@@ -13,12 +13,12 @@
 
 struct PlacedBand {
     const Band *band = nullptr;
-    double topMm = 0.0;   // from the top edge of the page
-    int row = -1;         // the row a detail band (and its children) prints; -1 otherwise
+    double topMm = 0.0;  // from the top edge of the page
+    int row = -1;        // the row a detail band (and its children) prints; -1 otherwise
 };
 
 struct ReportPage {
-    int number = 1;       // 1-based
+    int number = 1;  // 1-based
     std::vector<PlacedBand> bands;
 };
 

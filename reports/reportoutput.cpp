@@ -46,9 +46,8 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 // A file of the print folder for this run that no earlier job wrote.
 QString printFile(const QString &folder, const Report &report)
 {
-    const QString stem = QDir(folder).filePath(
-        (report.name.isEmpty() ? QStringLiteral("report") : report.name) + u'-'
-        + report.printedAt.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString stem = QDir(folder).filePath((report.name.isEmpty() ? QStringLiteral("report") : report.name) + u'-' +
+                                               report.printedAt.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString path = stem + QStringLiteral(".pdf");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = stem + QStringLiteral("-%1.pdf").arg(n);

@@ -50,15 +50,16 @@ QString formatValue(const QVariant &value, std::optional<int> decimals)
     if (!isNumber)
         return value.toString();
     const QLocale locale;
-    return decimals ? locale.toString(number, 'f', *decimals) : locale.toString(number, 'g', QLocale::FloatingPointShortest);
+    return decimals ? locale.toString(number, 'f', *decimals)
+                    : locale.toString(number, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace
 
 ReportPainter::ReportPainter(const Report &report)
-    : m_report(report), m_pages(reportlayout::pages(report))
-{
-}
+    : m_report(report)
+    , m_pages(reportlayout::pages(report))
+{}
 
 bool ReportPainter::paintAll(QPagedPaintDevice &device) const
 {
@@ -96,8 +97,8 @@ QString ReportPainter::textOf(const Element &element, int page, int row) const
     case K::Memo:
         return element.text;
     case K::Field:
-        if (row < 0 || row >= int(m_report.rows.size()) || element.column < 0
-            || element.column >= int(m_report.rows[std::size_t(row)].size()))
+        if (row < 0 || row >= int(m_report.rows.size()) || element.column < 0 ||
+            element.column >= int(m_report.rows[std::size_t(row)].size()))
             return {};
         return formatValue(m_report.rows[std::size_t(row)][element.column], element.decimals);
     case K::Summary:

@@ -6,7 +6,6 @@
 #include "reportoutput.h"
 #include "userdialogs.h"
 
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +34,10 @@ QAction *printAction(QToolBar &bar)
 } // namespace
 
 ReportPreview::ReportPreview(const Report &report, QWidget *parent)
-    : m_report(report), m_painter(report), m_printer(QPrinter::HighResolution), m_dialog(&m_printer, parent)
+    : m_report(report)
+    , m_painter(report)
+    , m_printer(QPrinter::HighResolution)
+    , m_dialog(&m_printer, parent)
 {
     m_printer.setFullPage(true);
     m_printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -70,7 +72,8 @@ void ReportPreview::addSaveCommands()
     for (const auto &command : commands) {
         QAction *action = bar->addAction(saveIcon, msgText(command.text));
         action->setObjectName(QLatin1String(command.name));
-        QObject::connect(action, &QAction::triggered, &m_dialog, [this, method = command.command] { (this->*method)(); });
+        QObject::connect(action, &QAction::triggered, &m_dialog,
+                         [this, method = command.command] { (this->*method)(); });
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action))) {
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             setHintAndName(button, msgText(command.text));
@@ -101,7 +104,8 @@ void ReportPreview::savePdf()
 
 void ReportPreview::saveJpeg()
 {
-    const QString path = chooseFile(msgText(Msg::ReportSaveJpeg), msgText(Msg::ReportJpegFilter), QStringLiteral("jpg"));
+    const QString path =
+        chooseFile(msgText(Msg::ReportSaveJpeg), msgText(Msg::ReportJpegFilter), QStringLiteral("jpg"));
     if (!path.isEmpty())
         reportoutput::writeJpeg(m_report, path);
 }

@@ -25,9 +25,9 @@ inline QByteArray run(const QString &program, const QStringList &arguments)
 // Page texts, one string per page (pdftotext separates pages by form feeds).
 inline QStringList pages(const QString &pdf)
 {
-    QStringList texts = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                                            QStringLiteral("-")}))
-                            .split(u'\f');
+    QStringList texts =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+            .split(u'\f');
     if (!texts.isEmpty() && texts.last().trimmed().isEmpty())
         texts.removeLast();
     return texts;
@@ -42,9 +42,10 @@ inline QString text(const QString &pdf)
 // first occurrence of a word on any page).
 inline QHash<QString, QRectF> wordBoxes(const QString &pdf)
 {
-    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QString html =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QHash<QString, QRectF> boxes;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -58,8 +59,8 @@ inline QHash<QString, QRectF> wordBoxes(const QString &pdf)
 inline int pageCount(const QString &pdf)
 {
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                                         QRegularExpression::MultilineOption).match(info);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -68,9 +69,9 @@ inline QImage pageImage(const QString &pdf, int page, int dpi)
 {
     QTemporaryDir dir;
     const QString stem = dir.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                     QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+         QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
 }
 
@@ -79,13 +80,14 @@ inline QImage pageImage(const QString &pdf, int page, int dpi)
 inline int pixelsNear(const QImage &page, const QRectF &mm, double dpi, const QColor &colour, int tolerance = 40)
 {
     const double px = dpi / 25.4;
-    const QRect area = QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px).toAlignedRect() & page.rect();
+    const QRect area =
+        QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px).toAlignedRect() & page.rect();
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = page.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
-                && std::abs(c.blue() - colour.blue()) <= tolerance)
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
                 ++count;
         }
     return count;

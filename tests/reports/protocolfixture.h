@@ -30,11 +30,11 @@ struct ProtocolOptions {
     bool customer = true;
     bool autoZeroBack = false;
     int messRichtung = 1;
-    bool logo = false;             // the logo option of the settings record
-    int motorType = 99;            // SetUpSt.MotorTyp
-    QStringList hiddenFields;      // optional-field switches (F5CB..F9CB) turned off in both languages
-    bool returnCurve = false;      // a two-curve plan whose points have a return curve
-    bool toleranceLines = true;    // the plan's Max limits differ, so the graph draws its lines
+    bool logo = false;           // the logo option of the settings record
+    int motorType = 99;          // SetUpSt.MotorTyp
+    QStringList hiddenFields;    // optional-field switches (F5CB..F9CB) turned off in both languages
+    bool returnCurve = false;    // a two-curve plan whose points have a return curve
+    bool toleranceLines = true;  // the plan's Max limits differ, so the graph draws its lines
 };
 
 class ProtocolFixture
@@ -100,7 +100,7 @@ public:
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
 private:
-    QTemporaryDir m_dir;   // first: outlives the database and its lock file
+    QTemporaryDir m_dir;  // first: outlives the database and its lock file
     QString m_path;
 
     void fill(const Options &o)
@@ -119,8 +119,8 @@ private:
                            R"("MessprotokollTitel" = ?, "MessprotokollTitel2" = ?, "Messgeraet" = ?, "Reserve" = ?, )"
                            R"("MotorTyp" = ?)"),
             {QStringLiteral("Prüflabor Nord"), QStringLiteral("Werkstoffprüfung"), QStringLiteral("Werkstraße 5"),
-             QStringLiteral("20095 Hamburg"), QStringLiteral("Messprotokoll Zugversuch"), QStringLiteral("Serienprotokoll"),
-             QStringLiteral("Kraftmesser KM-1"), reserve, o.motorType});
+             QStringLiteral("20095 Hamburg"), QStringLiteral("Messprotokoll Zugversuch"),
+             QStringLiteral("Serienprotokoll"), QStringLiteral("Kraftmesser KM-1"), reserve, o.motorType});
         for (const QString &field : o.hiddenFields)
             run(QStringLiteral(R"(UPDATE "TEXTE" SET "%1" = 0)").arg(field));
         // The customers table's first row is not the sample's customer.
@@ -128,28 +128,33 @@ private:
                            R"((1, 'Zeta Werke', 'Einkauf', 'Hafenweg 1', '28195 Bremen'), )"
                            R"((2, 'Alpha AG', 'Lager', 'Nebenweg 9', '10115 Berlin'))"));
         QString options = PlanOptions::newPlanString();
-        options = PlanOptions::writePosition(options, int(PlanOptions::Option::AutoZeroBack), o.autoZeroBack ? u'1' : u'0');
-        run(QStringLiteral(R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "KurveNach", "KraftModus", )"
-                           R"("YaxTypeCode", "XaxTypeCode", "YaxScaleCode", "XaxScaleCode", "MaxL", "MaxU", "MidL", "MidU", )"
-                           R"("MinL", "MinU", "Speed", "MessRichtung") )"
-                           R"(VALUES (1, 'Zugversuch A', ?, ?, 2, 1, 2, 1, 1, 900, ?, 800, 880, 700, 770, 99, 1))"),
+        options =
+            PlanOptions::writePosition(options, int(PlanOptions::Option::AutoZeroBack), o.autoZeroBack ? u'1' : u'0');
+        run(QStringLiteral(
+                R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "KurveNach", "KraftModus", )"
+                R"("YaxTypeCode", "XaxTypeCode", "YaxScaleCode", "XaxScaleCode", "MaxL", "MaxU", "MidL", "MidU", )"
+                R"("MinL", "MinU", "Speed", "MessRichtung") )"
+                R"(VALUES (1, 'Zugversuch A', ?, ?, 2, 1, 2, 1, 1, 900, ?, 800, 880, 700, 770, 99, 1))"),
             {o.returnCurve ? 2 : 1, options, o.toleranceLines ? 990 : 900});
         run(QStringLiteral(R"(INSERT INTO "skalen" ("MainID", "SkalaID", "ChargenNr", "SkalaCode", "KundeCode", )"
                            R"("Abteilung", "Lieferant", "Lieferschein", "MessArtCode", "Bemerk", "Komentar", "Datum", )"
                            R"("PrueferCode") VALUES (1, 'P-0815', 'CH-42', 1, ?, 'QS-Labor', 'Stahl AG', 'LS-77', 1, )"
                            R"('Probe aus Los 3', 'Kommentar zur Probe', ?, 1))"),
             {o.customer ? QVariant(1) : QVariant(), QDate(2024, 3, 4)});
-        run(QStringLiteral(R"(INSERT INTO "StatMat" ("Lnr", "MainID", "MessungNr", "LnrMessung", "Anzahl", "Max", )"
-                           R"("Mittelwert", "Min", "Datum", "Zeit", "PrueferCode", "UrteilCode", "IDNummer", "Bemerkung") )"
-                           R"(VALUES (1, 1, 3, 3, ?, 123.456, 60.5, 0.25, ?, ?, 1, 1, 'ID-9', 'Messung ohne Befund'))"),
+        run(QStringLiteral(
+                R"(INSERT INTO "StatMat" ("Lnr", "MainID", "MessungNr", "LnrMessung", "Anzahl", "Max", )"
+                R"("Mittelwert", "Min", "Datum", "Zeit", "PrueferCode", "UrteilCode", "IDNummer", "Bemerkung") )"
+                R"(VALUES (1, 1, 3, 3, ?, 123.456, 60.5, 0.25, ?, ?, 1, 1, 'ID-9', 'Messung ohne Befund'))"),
             {o.points, QDate(2024, 3, 5), QTime(14, 5, 7)});
-        run(QStringLiteral(R"(INSERT INTO "MessArtStatMat" ("MainID", "LnrStatMat", "MaxL", "MaxU", "MidL", "MidU", )"
-                           R"("MinL", "MinU", "Speed", "MessRichtung") VALUES (1, 1, 110, 130, 50, 70, 0.1, 1.5, 25, ?))"),
+        run(QStringLiteral(
+                R"(INSERT INTO "MessArtStatMat" ("MainID", "LnrStatMat", "MaxL", "MaxU", "MidL", "MidU", )"
+                R"("MinL", "MinU", "Speed", "MessRichtung") VALUES (1, 1, 110, 130, 50, 70, 0.1, 1.5, 25, ?))"),
             {o.messRichtung});
-        run(QStringLiteral(R"(WITH RECURSIVE p(n) AS (SELECT 1 WHERE ?1 > 0 UNION ALL SELECT n + 1 FROM p WHERE n < ?1) )"
-                           R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte", "Tiefe2", "Haerte2") )"
-                           R"(SELECT 1, 1, n, n * 0.1, n * 1.2, CASE WHEN ?2 THEN (?1 - n) * 0.1 END, )"
-                           R"(CASE WHEN ?2 THEN (?1 - n) * 0.6 END FROM p)"),
+        run(QStringLiteral(
+                R"(WITH RECURSIVE p(n) AS (SELECT 1 WHERE ?1 > 0 UNION ALL SELECT n + 1 FROM p WHERE n < ?1) )"
+                R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte", "Tiefe2", "Haerte2") )"
+                R"(SELECT 1, 1, n, n * 0.1, n * 1.2, CASE WHEN ?2 THEN (?1 - n) * 0.1 END, )"
+                R"(CASE WHEN ?2 THEN (?1 - n) * 0.6 END FROM p)"),
             {o.points, o.returnCurve});
         if (!tx.commit())
             qFatal("commit failed");

@@ -27,7 +27,7 @@ const QRectF ChartMm(26.5, 121.7, 171.3, 147.5);
 const QRectF LogoMm(80.0, 11.0, 48.0, 20.0);
 constexpr int PictureDpi = 100;
 
-const QColor ForwardCurve(0, 0, 160);   // BGR 10485760
+const QColor ForwardCurve(0, 0, 160);  // BGR 10485760
 const QColor Red(255, 0, 0);
 
 // The protocol's PDF as text, with runs of blanks collapsed.
@@ -88,14 +88,24 @@ void TestHvProt::texts_data()
     const QString date = shortdate::text(QDate(2024, 3, 5), QLocale());
     QTest::newRow("header: station, title, numbers, measurement's date, tester and verdict")
         << ProtocolOptions{} << false << false
-        << QStringList{"Prüflabor Nord", "Werkstoffprüfung", "Werkstraße 5", "20095 Hamburg", "Messprotokoll Zugversuch",
-                       "Proben-Nr.: P-0815", "Messung Nr.: 3", "Datum: " + date, "Uhrzeit: 14:05:07",
-                       "Messgerät : Kraftmesser KM-1", "Prüfer: Administrator", "Urteil: i.O.", "Unterschrift:",
+        << QStringList{"Prüflabor Nord",
+                       "Werkstoffprüfung",
+                       "Werkstraße 5",
+                       "20095 Hamburg",
+                       "Messprotokoll Zugversuch",
+                       "Proben-Nr.: P-0815",
+                       "Messung Nr.: 3",
+                       "Datum: " + date,
+                       "Uhrzeit: 14:05:07",
+                       "Messgerät : Kraftmesser KM-1",
+                       "Prüfer: Administrator",
+                       "Urteil: i.O.",
+                       "Unterschrift:",
                        "Vandor Messtechnik * VandorGraphM"}
         << QStringList{"Serienprotokoll"};
     QTest::newRow("results against the plan copy's limits, not the plan's")
         << ProtocolOptions{} << false << false
-        << QStringList{"Punkte:", "101", "Toleranzen", "Max: 110 130 123.46 [N]", "Mittelwert: 50 70 60.50",
+        << QStringList{"Punkte:",          "101", "Toleranzen", "Max: 110 130 123.46 [N]", "Mittelwert: 50 70 60.50",
                        "Min: 0.1 1.5 0.25"}
         << QStringList{"Max: 900", "880", "770"};
     QTest::newRow("customer: the sample's customer with address")
@@ -103,8 +113,7 @@ void TestHvProt::texts_data()
         << QStringList{"Kunde:", "Zeta Werke", "Einkauf", "Hafenweg 1", "28195 Bremen"}
         << QStringList{"Alpha AG", "Lager", "Nebenweg 9", "10115 Berlin"};
     QTest::newRow("no customer: the caption without name and address")
-        << ProtocolOptions{.customer = false} << false << false
-        << QStringList{"Kunde:"}
+        << ProtocolOptions{.customer = false} << false << false << QStringList{"Kunde:"}
         << QStringList{"Zeta Werke", "Einkauf", "Hafenweg", "Alpha AG", "Nebenweg"};
     QTest::newRow("sample block with every optional field")
         << ProtocolOptions{} << false << false
@@ -113,16 +122,15 @@ void TestHvProt::texts_data()
         << QStringList{};
     QTest::newRow("Lieferant switched off: neither caption nor value")
         << ProtocolOptions{.hiddenFields = {"F6CB"}} << false << false
-        << QStringList{"Abteilung: QS-Labor", "Lieferschein: LS-77"}
-        << QStringList{"Lieferant", "Stahl AG"};
+        << QStringList{"Abteilung: QS-Labor", "Lieferschein: LS-77"} << QStringList{"Lieferant", "Stahl AG"};
     QTest::newRow("plan block and remarks")
         << ProtocolOptions{} << false << false
         << QStringList{"Prüfplan: Zugversuch A", "Ablauf: Fahren, Umkehr bei Y", "Ident-Nr.: ID-9",
-                       "Messgröße: Kraft - Weg", "Bemerkung: A: Probe aus Los 3 B: Messung ohne Befund Kommentar zur Probe"}
+                       "Messgröße: Kraft - Weg",
+                       "Bemerkung: A: Probe aus Los 3 B: Messung ohne Befund Kommentar zur Probe"}
         << QStringList{};
     QTest::newRow("motor off: no speed, direction or return to zero")
-        << ProtocolOptions{} << false << false
-        << QStringList{}
+        << ProtocolOptions{} << false << false << QStringList{}
         << QStringList{"Geschwindigkeit", "Messrichtung", "Zurück zur Nullposition", "links", "25 ["};
     QTest::newRow("motor, millimetres, direction 1")
         << ProtocolOptions{.motorType = 1} << true << false
@@ -130,16 +138,14 @@ void TestHvProt::texts_data()
         << QStringList{"rechts"};
     QTest::newRow("motor, millimetres, direction -1, return to zero")
         << ProtocolOptions{.autoZeroBack = true, .messRichtung = -1, .motorType = 1} << true << false
-        << QStringList{"Messrichtung: rechts", "Zurück zur Nullposition: ja"}
-        << QStringList{"links"};
+        << QStringList{"Messrichtung: rechts", "Zurück zur Nullposition: ja"} << QStringList{"links"};
     QTest::newRow("motor, angle, direction 1")
         << ProtocolOptions{.motorType = 0} << true << true
         << QStringList{"Geschwindigkeit: 25 [°/s]", "Messrichtung: im Uhrzeigersinn"}
         << QStringList{"gegen den Uhrzeigersinn"};
     QTest::newRow("motor, angle, direction -1")
         << ProtocolOptions{.messRichtung = -1, .motorType = 0} << true << true
-        << QStringList{"Messrichtung: gegen den Uhrzeigersinn"}
-        << QStringList{"Messrichtung: im Uhrzeigersinn"};
+        << QStringList{"Messrichtung: gegen den Uhrzeigersinn"} << QStringList{"Messrichtung: im Uhrzeigersinn"};
 }
 
 void TestHvProt::texts()
@@ -182,15 +188,32 @@ void TestHvProt::languageSwitchChangesEveryCaption()
     // Every caption and every list text, German then English. (The plan's "Max" and "Min"
     // read the same in both languages.)
     const std::pair<const char *, const char *> captions[] = {
-        {"Proben-Nr.:", "Sample no.:"}, {"Messung Nr.:", "Measurement no.:"}, {"Kunde:", "Customer:"},
-        {"Datum:", "Date:"}, {"Uhrzeit:", "Time:"}, {"Messgerät :", "Instrument :"}, {"Prüfer:", "Tester:"},
-        {"Urteil: i.O.", "Verdict: OK"}, {"Unterschrift:", "Signature:"}, {"Skala:", "Scale:"}, {"Charge:", "Batch:"},
-        {"Abteilung:", "Department:"}, {"Lieferant:", "Supplier:"}, {"Lieferschein:", "Delivery note:"},
-        {"Punkte:", "Points:"}, {"Toleranzen", "Tolerances"}, {"Mittelwert:", "Mean:"}, {"Prüfplan:", "Test plan:"},
-        {"Ablauf: Fahren, Umkehr bei Y", "Run mode: Drive, reverse at Y"}, {"Ident-Nr.:", "Ident. no.:"},
-        {"Messgröße: Kraft - Weg", "Quantity: Force - Travel"}, {"Geschwindigkeit:", "Speed:"},
-        {"Messrichtung: links", "Measuring direction: left"}, {"Zurück zur Nullposition: nein", "Return to zero position: no"},
-        {"Bemerkung:", "Remark:"}, {"Obere Toleranz", "Upper tolerance"}};
+        {"Proben-Nr.:", "Sample no.:"},
+        {"Messung Nr.:", "Measurement no.:"},
+        {"Kunde:", "Customer:"},
+        {"Datum:", "Date:"},
+        {"Uhrzeit:", "Time:"},
+        {"Messgerät :", "Instrument :"},
+        {"Prüfer:", "Tester:"},
+        {"Urteil: i.O.", "Verdict: OK"},
+        {"Unterschrift:", "Signature:"},
+        {"Skala:", "Scale:"},
+        {"Charge:", "Batch:"},
+        {"Abteilung:", "Department:"},
+        {"Lieferant:", "Supplier:"},
+        {"Lieferschein:", "Delivery note:"},
+        {"Punkte:", "Points:"},
+        {"Toleranzen", "Tolerances"},
+        {"Mittelwert:", "Mean:"},
+        {"Prüfplan:", "Test plan:"},
+        {"Ablauf: Fahren, Umkehr bei Y", "Run mode: Drive, reverse at Y"},
+        {"Ident-Nr.:", "Ident. no.:"},
+        {"Messgröße: Kraft - Weg", "Quantity: Force - Travel"},
+        {"Geschwindigkeit:", "Speed:"},
+        {"Messrichtung: links", "Measuring direction: left"},
+        {"Zurück zur Nullposition: nein", "Return to zero position: no"},
+        {"Bemerkung:", "Remark:"},
+        {"Obere Toleranz", "Upper tolerance"}};
     for (const auto &[de, en] : captions) {
         QVERIFY2(german.contains(QString::fromUtf8(de)), de);
         QVERIFY2(!english.contains(QString::fromUtf8(de)), de);
@@ -200,7 +223,7 @@ void TestHvProt::languageSwitchChangesEveryCaption()
 
 void TestHvProt::logoThatFails_data()
 {
-    QTest::addColumn<QByteArray>("file");   // logo.bmp's bytes; empty: no file
+    QTest::addColumn<QByteArray>("file");  // logo.bmp's bytes; empty: no file
     QTest::addColumn<bool>("option");
     QTest::addColumn<int>("messages");
     QTest::newRow("option on, file missing") << QByteArray() << true << 1;
@@ -237,8 +260,8 @@ void TestHvProt::logoIsDrawnAndKeptAfterAFailedLoad()
     logo.fill(QColor(0, 160, 0));
     QVERIFY(logo.save(path, "BMP"));
     THVProt protocol(*f.dm, *f.graph);
-    const int green = pdftools::pixelsNear(protocolPage(protocol.QuickRep1BeforePrint()), LogoMm, PictureDpi,
-                                           QColor(0, 160, 0));
+    const int green =
+        pdftools::pixelsNear(protocolPage(protocol.QuickRep1BeforePrint()), LogoMm, PictureDpi, QColor(0, 160, 0));
     QVERIFY2(green > 1000, qPrintable(QString::number(green)));
     QVERIFY(f.dialogs.shown.isEmpty());
 
@@ -256,7 +279,7 @@ void TestHvProt::logoIsDrawnAndKeptAfterAFailedLoad()
 void TestHvProt::chartCopiesTheGraphWindow_data()
 {
     QTest::addColumn<ProtocolOptions>("options");
-    QTest::addColumn<bool>("red");   // tolerance lines or the return curve
+    QTest::addColumn<bool>("red");  // tolerance lines or the return curve
     QTest::newRow("forward curve only") << ProtocolOptions{.toleranceLines = false} << false;
     QTest::newRow("forward curve and tolerance lines") << ProtocolOptions{} << true;
     QTest::newRow("two-curve plan: the return curve is active")

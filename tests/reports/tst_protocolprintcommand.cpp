@@ -33,10 +33,13 @@ class CommandFixture : public ProtocolFixture
 {
 public:
     explicit CommandFixture(const ProtocolOptions &options = {})
-        : ProtocolFixture(options),
-          editor(*dm, evaluation),
-          command({.dm = *dm, .graph = *graph, .editor = editor,
-                   .listWindows = {&sampleList, &planLimits, &editor, &measurementList}, .sampleHeader = header})
+        : ProtocolFixture(options)
+        , editor(*dm, evaluation)
+        , command({.dm = *dm,
+                   .graph = *graph,
+                   .editor = editor,
+                   .listWindows = {&sampleList, &planLimits, &editor, &measurementList},
+                   .sampleHeader = header})
     {
         for (QWidget *w : {static_cast<QWidget *>(&sampleList), static_cast<QWidget *>(&measurementList),
                            static_cast<QWidget *>(&header), static_cast<QWidget *>(graph.get())})
@@ -76,7 +79,7 @@ public:
     StoredEvaluation evaluation{[] { return PlanSnapshot{}; }};
     TFormMesswerte editor;
     QWidget sampleList;
-    QWidget planLimits;       // not showing: stays hidden
+    QWidget planLimits;  // not showing: stays hidden
     QWidget measurementList;
     QWidget header;
     ProtocolPrintCommand command;

@@ -47,7 +47,8 @@ Report listReport(int rows, bool printWhenEmpty = true)
     Report r{.name = QStringLiteral("list"), .marginsMm = {25, 10, 25, 10}, .printWhenEmpty = printWhenEmpty};
     for (int i = 0; i < rows; ++i)
         r.rows.push_back({i + 1, Pattern[i % 3]});
-    r.addBand(BandKind::PageHeader, 10).add({.rectMm = {0, 0, 80, 8}, .text = QStringLiteral("Kopfzeile"), .font = {10, true}});
+    r.addBand(BandKind::PageHeader, 10)
+        .add({.rectMm = {0, 0, 80, 8}, .text = QStringLiteral("Kopfzeile"), .font = {10, true}});
     r.addBand(BandKind::Child, 6).add({.rectMm = {0, 0, 80, 5}, .text = QStringLiteral("Kindzeile")});
     r.addBand(BandKind::Title, 12).add({.rectMm = {0, 0, 80, 10}, .text = QStringLiteral("Berichtstitel")});
     Band &columns = r.addBand(BandKind::ColumnHeader, 6);
@@ -55,18 +56,25 @@ Report listReport(int rows, bool printWhenEmpty = true)
     columns.add({.rectMm = {40, 0, 30, 5}, .text = QStringLiteral("Wert"), .font = {8, false, true}});
     Band &detail = r.addBand(BandKind::Detail, 5);
     detail.add({.kind = K::Field, .rectMm = {0, 0, 30, 5}, .column = 0, .decimals = 0});
-    detail.add({.kind = K::Field, .rectMm = {40, 0, 30, 5}, .align = Qt::AlignRight | Qt::AlignVCenter, .column = 1,
+    detail.add({.kind = K::Field,
+                .rectMm = {40, 0, 30, 5},
+                .align = Qt::AlignRight | Qt::AlignVCenter,
+                .column = 1,
                 .decimals = 3});
     Band &summary = r.addBand(BandKind::Summary, 6);
     summary.add({.rectMm = {0, 0, 20, 5}, .text = QStringLiteral("Summe")});
     const std::pair<Aggregate, double> sums[] = {
         {Aggregate::Count, 20}, {Aggregate::Min, 45}, {Aggregate::Average, 70}, {Aggregate::Max, 95}};
     for (const auto &[aggregate, x] : sums)
-        summary.add({.kind = K::Summary, .rectMm = {x, 0, 22, 5}, .font = {8, true}, .column = aggregate == Aggregate::Count ? 0 : 1,
+        summary.add({.kind = K::Summary,
+                     .rectMm = {x, 0, 22, 5},
+                     .font = {8, true},
+                     .column = aggregate == Aggregate::Count ? 0 : 1,
                      .aggregate = aggregate});
     Band &footer = r.addBand(BandKind::PageFooter, 6);
     footer.add({.kind = K::PageNumber, .rectMm = {0, 0, 40, 5}, .text = QStringLiteral("Seite ")});
-    footer.add({.rectMm = {60, 0, 100, 5}, .text = QStringLiteral("Fusszeile"), .align = Qt::AlignRight | Qt::AlignVCenter});
+    footer.add(
+        {.rectMm = {60, 0, 100, 5}, .text = QStringLiteral("Fusszeile"), .align = Qt::AlignRight | Qt::AlignVCenter});
     return r;
 }
 
@@ -272,11 +280,12 @@ void TestReportLayer::fieldTexts_data()
     QTest::newRow("number with three decimals") << QVariant(10.16) << std::optional<int>(3) << QStringLiteral("10.160");
     QTest::newRow("count without decimals") << QVariant(120) << std::optional<int>(0) << QStringLiteral("120");
     QTest::newRow("number as given") << QVariant(0.1) << std::optional<int>() << QStringLiteral("0.1");
-    QTest::newRow("text that looks like a number stays text") << QVariant(QStringLiteral("007")) << std::optional<int>(3)
-                                                               << QStringLiteral("007");
-    QTest::newRow("date in the short format") << QVariant(QDate(2024, 3, 5)) << std::optional<int>()
-                                              << shortdate::text(QDate(2024, 3, 5), QLocale());
-    QTest::newRow("time with seconds") << QVariant(QTime(14, 5, 7)) << std::optional<int>() << QStringLiteral("14:05:07");
+    QTest::newRow("text that looks like a number stays text")
+        << QVariant(QStringLiteral("007")) << std::optional<int>(3) << QStringLiteral("007");
+    QTest::newRow("date in the short format")
+        << QVariant(QDate(2024, 3, 5)) << std::optional<int>() << shortdate::text(QDate(2024, 3, 5), QLocale());
+    QTest::newRow("time with seconds") << QVariant(QTime(14, 5, 7)) << std::optional<int>()
+                                       << QStringLiteral("14:05:07");
     QTest::newRow("empty field") << QVariant() << std::optional<int>(3) << QString();
 }
 
@@ -338,8 +347,9 @@ void TestReportLayer::unwritableOutput()
     QFile blocker(path(QStringLiteral("blocker")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString target = diskFull ? path(jpeg ? QStringLiteral("out.jpg") : QStringLiteral("out.pdf"))
-                                    : path(jpeg ? QStringLiteral("blocker/out.jpg") : QStringLiteral("blocker/out.pdf"));
+    const QString target = diskFull
+                               ? path(jpeg ? QStringLiteral("out.jpg") : QStringLiteral("out.pdf"))
+                               : path(jpeg ? QStringLiteral("blocker/out.jpg") : QStringLiteral("blocker/out.pdf"));
     bool written = true;
     {
         std::optional<FileSizeLimit> limit;
@@ -350,7 +360,8 @@ void TestReportLayer::unwritableOutput()
     QVERIFY(!written);
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, UserDialogs::Kind::Error);
-    QVERIFY2(m_dialogs->shown.first().text.contains(QDir::toNativeSeparators(target)), qPrintable(m_dialogs->shown.first().text));
+    QVERIFY2(m_dialogs->shown.first().text.contains(QDir::toNativeSeparators(target)),
+             qPrintable(m_dialogs->shown.first().text));
     if (diskFull)
         QVERIFY(m_dialogs->shown.first().text.contains(msgText(Msg::ReasonDiskFull)));
     QVERIFY(!QFile::exists(target));
