@@ -54,7 +54,7 @@ const std::vector<Box> &boxes()
          Shown::BeforeFirstShow, false, false},
         {&TGetAddress::AutoZipYN, "AutoZipYN", 4, TextSlot::ArchiveZipOption,
          {TextSlot::ArchiveZipHint1, TextSlot::ArchiveZipHint2, TextSlot::ArchiveZipHint3}, Shown::BeforeFirstShow, {}},
-        {&TGetAddress::LogoYN, "LogoYN", 5, TextSlot::LogoOption, {TextSlot::LogoHint}, Shown::Always, {}},
+        {&TGetAddress::LogoYN, "LogoYN", ReserveOptions::LogoPosition, TextSlot::LogoOption, {TextSlot::LogoHint}, Shown::Always, {}},
         {&TGetAddress::ShowMax, "ShowMax", ReserveOptions::ShowMaxPosition, TextSlot::ShowMaxOption, {TextSlot::ShowMaxHint},
          Shown::Always, true},
         {&TGetAddress::InvertX, "InvertX", ReserveOptions::InvertXPosition, Msg::InvertXOption, {}, Shown::BeforeFirstShow, {}},

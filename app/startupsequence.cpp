@@ -33,6 +33,7 @@
 #include "okrightdlg.h"
 #include "passworddlg.h"
 #include "plansnapshot.h"
+#include "protocolprintcommand.h"
 #include "pendingwindows.h"
 #include "runstation.h"
 #include "rotarydrive.h"
@@ -218,6 +219,7 @@ StartupSequence::~StartupSequence()
             m_clearGlobals[i]();
     }
     m_working.reset();
+    m_protocolPrint.reset();
     m_graphCommands.reset();
     m_valuesEvaluation.reset();
     m_drive.reset();
@@ -291,6 +293,10 @@ void StartupSequence::wire()
         FormDataView->raise();
         FormDataView->activateWindow();
     });
+    // The protocol preview of the graph window and the measured-values editor.
+    m_protocolPrint = std::make_unique<ProtocolPrintCommand>(ProtocolPrintCommand::Parts{
+        .dm = *DM, .graph = *FormMain, .editor = *FormMesswerte,
+        .listWindows = {FormAuflistfenster, FMArtSkal, FormMesswerte, FAuflistMessungen}, .sampleHeader = *FHeadText});
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})

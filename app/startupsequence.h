@@ -16,6 +16,7 @@ class DataModuleDatabase;
 class FormReadings;
 class OverloadCheck;
 class GraphCommands;
+class ProtocolPrintCommand;
 class RotaryDrive;
 class StoredEvaluation;
 class TDM;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<OverloadCheck> m_overload;
     std::unique_ptr<StoredEvaluation> m_valuesEvaluation;
     std::unique_ptr<GraphCommands> m_graphCommands;
+    std::unique_ptr<ProtocolPrintCommand> m_protocolPrint;
     std::unique_ptr<DataModuleDatabase> m_working;
     std::vector<std::unique_ptr<QObject>> m_objects;
     std::vector<void (*)()> m_clearGlobals;

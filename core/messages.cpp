@@ -675,6 +675,26 @@ constexpr Row Rows[] = {
      "nein",
      "no"},
 
+    // --- Reports: preview, print, PDF and JPEG
+    {Msg::ReportSavePdf,
+     "Als PDF speichern",
+     "Save as PDF"},
+    {Msg::ReportSaveJpeg,
+     "Seite 1 als JPEG speichern",
+     "Save page 1 as JPEG"},
+    {Msg::ReportPdfFilter,
+     "PDF-Dateien (*.pdf)",
+     "PDF files (*.pdf)"},
+    {Msg::ReportJpegFilter,
+     "JPEG-Bilder (*.jpg *.jpeg)",
+     "JPEG pictures (*.jpg *.jpeg)"},
+    {Msg::ReportNoPrinter,
+     "Es ist kein Drucker eingerichtet. Bitte richten Sie einen Drucker ein oder tragen Sie in userforms.ini unter [Print] bei PdfFolder einen Ordner ein, in den gedruckte Protokolle als PDF-Dateien geschrieben werden.",
+     "No printer is set up. Please set up a printer, or name a folder in userforms.ini under [Print] as PdfFolder, into which printed protocols are written as PDF files."},
+    {Msg::ReportPrintFailed,
+     "Das Protokoll konnte nicht auf dem Drucker \"%1\" gedruckt werden. Bitte prüfen Sie den Drucker und versuchen Sie es erneut.",
+     "The protocol could not be printed on the printer \"%1\". Please check the printer and try again."},
+
     // --- Archive selection
     {Msg::SpreadsheetExportCaption,
      "Excel-Export",

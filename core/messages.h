@@ -263,6 +263,14 @@ enum class Msg : int {
     Yes,
     No,
 
+    // --- Reports: preview, print, PDF and JPEG -----------------------------------------------------
+    ReportSavePdf,
+    ReportSaveJpeg,
+    ReportPdfFilter,            // file dialog filter
+    ReportJpegFilter,           // file dialog filter
+    ReportNoPrinter,
+    ReportPrintFailed,          // %1 printer
+
     // --- Archive selection -------------------------------------------------------------------------
     SpreadsheetExportCaption,
     ArchiveSpreadsheetHint,

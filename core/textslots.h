@@ -425,6 +425,14 @@ enum class TextSlot : int {
     ExternalSwitchesButton = 323,
     ExternalSwitchesHint = 215,
 
+    // --- Protocols: captions set when a report is filled ---------------------------------------------
+    MeasurementNumberCaption = 74,
+    SignatureCaption = 101,
+    RunModeLabel = 186,
+    IdentificationCaption = 359,
+    ProtocolDirectionCaption = 437,
+    ReturnToZeroYes = 511,
+    ReturnToZeroNo = 512,
     // --- Archive selection ------------------------------------------------------------------------
     ArchiveTitle = 343,
     ArchiveCriteriaGroup = 342,

@@ -1,7 +1,7 @@
 // The settings record's option string Reserve. The device set-up window owns four
 // positions: 3 motor connected, 9 second port used, 10 mm (0) or angle (1), 11 motor
-// position shown; the graph reads position 7, the inverted X axis, which the options
-// window keeps. Positions are 1-based; '1' (any non-zero digit) = on.
+// position shown; the graph reads position 7, the inverted X axis, and the protocols
+// position 5, the logo, which the options window keeps. Positions are 1-based; '1' (any non-zero digit) = on.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,7 @@ public:
     static constexpr int UseCom2Position = 9;
     static constexpr int AnglePosition = 10;
     static constexpr int MotorPosPosition = 11;
+    static constexpr int LogoPosition = 5;            // "logo.bmp" on the protocols
     static constexpr int ShowMaxPosition = 6;         // the measurement list's large result panel
     static constexpr int InvertXPosition = 7;
     static constexpr int LabFunctionsPosition = 13;   // the laboratory functions (batch view and more)

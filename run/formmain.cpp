@@ -73,8 +73,7 @@ constexpr std::array<StatField, 6> StatFields{{{"Anzahl", TextSlot::PointCountCa
                                                {"Mittelwert", TextSlot::MeanCaption},
                                                {"Range", TextSlot::RangeCaption}}};
 
-// The tool bar's buttons: caption, hint and command (nullptr: printing belongs to the
-// report layer, the button stays disabled).
+// The tool bar's buttons: caption, hint and command.
 struct GraphTool {
     const char *name;
     Msg caption;
@@ -82,7 +81,7 @@ struct GraphTool {
     void (TFormMain::*command)();
 };
 const GraphTool GraphTools[] = {
-    {"ButtonPrintGr", Msg::PrintGraphCaption, TextSlot::PrintGraphHint, nullptr},
+    {"ButtonPrintGr", Msg::PrintGraphCaption, TextSlot::PrintGraphHint, &TFormMain::ButtonPrintGrClick},
     {"ToolButton3", Msg::TicksCaption, TextSlot::TicksHint, &TFormMain::ToolButton3Click},
     {"TolLinien", Msg::ToleranceCaption, TextSlot::ToleranceLinesHint, &TFormMain::TolLinienClick},
     {"ToolButtonWerte", Msg::MeasuredValuesCaption, TextSlot::MeasuredValuesHint, &TFormMain::MesswerteClick},
@@ -193,9 +192,7 @@ void TFormMain::buildToolBar()
     for (const GraphTool &tool : GraphTools) {
         auto *button = new QToolButton(ToolBar1);
         button->setObjectName(QString::fromLatin1(tool.name));
-        button->setEnabled(tool.command != nullptr);
-        if (tool.command)
-            connect(button, &QToolButton::clicked, this, tool.command);
+        connect(button, &QToolButton::clicked, this, tool.command);
         ToolBar1->addWidget(button);
     }
     EHTShow = ToolBar1->findChild<QToolButton *>(QStringLiteral("EHTShow"));
@@ -720,6 +717,12 @@ void TFormMain::MesswerteClick()
 {
     if (m_values)
         m_values();
+}
+
+void TFormMain::ButtonPrintGrClick()
+{
+    if (m_print)
+        m_print();
 }
 
 void TFormMain::clearLiveCurves()

@@ -34,12 +34,15 @@ public:
     using RunCommand = std::function<bool()>;
     // The values command: the measured-values editor on the current measurement.
     using ValuesCommand = std::function<void()>;
+    // The print command: the protocol preview of the current measurement.
+    using PrintCommand = std::function<void()>;
 
     explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;
 
     void setRunCommand(RunCommand run) { m_run = std::move(run); }
     void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
+    void setPrintCommand(PrintCommand print) { m_print = std::move(print); }
 
     // --- Chart -----------------------------------------------------------------------
     QCustomPlot *DBChart1;
@@ -51,6 +54,8 @@ public:
     void setChartVisible(bool visible);
     // The texts marking the points of series `number`, in point order.
     QStringList marks(int number) const;
+    // The chart items that show those texts (the protocol copies them with the series).
+    QList<QCPItemText *> markItems(int number) const { return m_marks.value(number); }
     // The chart's automatic refresh: while off, ShowGraph does nothing.
     bool autoRefresh() const { return m_autoRefresh; }
     void setAutoRefresh(bool on) { m_autoRefresh = on; }
@@ -77,6 +82,8 @@ public:
     void ButtonMessenClick();
     // ToolButtonWerte, also the measurement list's grid menu.
     void MesswerteClick();
+    // ButtonPrintGr: the print preview of the current measurement's protocol.
+    void ButtonPrintGrClick();
     // Stamps the current measurement with today, now and the active tester (the caller
     // posts).
     void PutDate();
@@ -131,6 +138,7 @@ private:
 
     RunCommand m_run;
     ValuesCommand m_values;
+    PrintCommand m_print;
     QList<QCPAbstractPlottable *> m_series;
     QHash<int, QList<QCPItemText *>> m_marks;
     QHash<int, QColor> m_pointColours;

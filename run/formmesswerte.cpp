@@ -155,8 +155,9 @@ void TFormMesswerte::buildControls()
     m_exportWorkbook->setText(QStringLiteral("xlsx"));
     m_exportText = addToolButton(QStringLiteral("ToolButton21"));
     m_exportText->setText(QStringLiteral("txt"));
+    m_print = addToolButton(QStringLiteral("ToolButtonPrint"));
     for (QToolButton *button : {m_zeroY, m_undoZeroY, m_zeroX, m_undoZeroX, m_correct, m_undoCorrect,
-                                m_deletePoint, m_exportWorkbook, m_exportText})
+                                m_deletePoint, m_exportWorkbook, m_exportText, m_print})
         tools->addWidget(button);
     tools->addStretch();
 
@@ -198,6 +199,7 @@ void TFormMesswerte::buildControls()
     }
     connect(m_exportWorkbook, &QToolButton::clicked, this, &TFormMesswerte::exportWorkbook);
     connect(m_exportText, &QToolButton::clicked, this, &TFormMesswerte::exportValuesText);
+    connect(m_print, &QToolButton::clicked, this, &TFormMesswerte::printProtocol);
 
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("StaticText1"));
@@ -314,6 +316,7 @@ void TFormMesswerte::setTexts()
         {m_deletePoint, TextSlot::DeletePointButton, TextSlot::DeletePointButton},
         {m_exportWorkbook, {}, TextSlot::ExportWorkbookHint},
         {m_exportText, {}, TextSlot::ExportTextHint},
+        {m_print, Msg::PrintGraphCaption, TextSlot::PrintGraphHint},
     };
     for (const ToolText &tool : tools) {
         if (tool.caption)
@@ -463,6 +466,12 @@ void TFormMesswerte::exportValuesText()
     // The export walks every measurement of the sample.
     MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->show();
+}
+
+void TFormMesswerte::printProtocol()
+{
+    if (m_printCommand)
+        m_printCommand();
 }
 
 void TFormMesswerte::back()

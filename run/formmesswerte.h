@@ -1,6 +1,7 @@
 // The measured-values editor: the current measurement's points in a grid beside its
 // statistics, with the point edits of MeasuredValuesEditor (zeroing, correction, their
-// undo, deleting points), the spreadsheet export and the result text export. The window
+// undo, deleting points), the spreadsheet export, the result text export and the protocol
+// preview of the graph window. The window
 // only collects input and shows results; every edit is one call of the editor.
 #pragma once
 
@@ -31,8 +32,13 @@ class TFormMesswerte : public QDialog
 {
     Q_OBJECT
 public:
+    // The print command: the graph window's protocol preview of the current measurement.
+    using PrintCommand = std::function<void()>;
+
     // `dm` and `evaluation` must outlive the window.
     TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *parent = nullptr);
+
+    void setPrintCommand(PrintCommand print) { m_printCommand = std::move(print); }
 
     // The entry of the graph window's and measurement list's values command: when right 8
     // is granted and the measurement exists, makes it current and shows the editor modally.
@@ -79,6 +85,7 @@ private:
     void deleteRange();
     void exportWorkbook();
     void exportValuesText();
+    void printProtocol();
     void back();
 
     TDM &m_dm;
@@ -106,6 +113,8 @@ private:
     QAction *m_deletePointAction = nullptr;   // the grid menu's MesswertDelete1
     QToolButton *m_exportWorkbook = nullptr;
     QToolButton *m_exportText = nullptr;
+    QToolButton *m_print = nullptr;        // ToolButtonPrint
+    PrintCommand m_printCommand;
     QPushButton *m_back = nullptr;
 };
 

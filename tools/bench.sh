@@ -19,6 +19,7 @@ benches=(
   bench_archivedeletion
   bench_statistics
   bench_curveviews
+  bench_reports
 )
 cmake --build "$build" --target "${benches[@]}"
 for bench in "${benches[@]}"; do

@@ -3,9 +3,10 @@
 // screenshot and a list of the texts it shows (captions, hints, accessible names, titles,
 // menu items). The walk logs the Administrator on through the log-on dialog, opens the
 // settings menu and each of its windows, the file dialogs, the info and log-on windows,
-// the test-plan editor and its new-plan dialog, runs a measurement, opens the measured-values
-// editor and the questions and messages of the measurement list, and closes each again; last
-// it switches to the other language through the settings menu.
+// the test-plan editor and its new-plan dialog, runs a measurement, previews its protocol
+// from the graph window (and saves page 1 as a picture), opens the measured-values editor
+// and its protocol preview, the questions and messages of the measurement list, and closes
+// each again; last it switches to the other language through the settings menu.
 // Controls that show neither text nor hint, and tool buttons without an accessible name,
 // are listed in problems-<language>.txt.
 // Usage (in the bench's working folder): language_walk_shot <output folder> <1 German | 2 English>
@@ -18,10 +19,12 @@
 #include "formstart.h"
 #include "globals.h"
 #include "graphseries.h"
+#include "hvprot.h"
 #include "inifile.h"
 #include "multicurve.h"
 #include "reserveoptions.h"
 #include "passworddlg.h"
+#include "reportoutput.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
@@ -360,7 +363,21 @@ int main(int argc, char *argv[])
     walk.run(QStringLiteral("17-run"));
     walk.add([] { FormMain->toggleStatistics(); });
     walk.shot(QStringLiteral("18-after-run"));
+    // The graph window's print command: the protocol's preview; page 1 of the protocol as a picture.
+    walk.modal(QStringLiteral("18a-protocol-preview"), [] { FormMain->ButtonPrintGrClick(); });
+    walk.add([&output, language] {
+        THVProt protocol(*DM, *FormMain);
+        const QString page = QDir(output).filePath(QStringLiteral("18b-protocol-page-%1.png")
+                                                       .arg(language == globals::LangGerman ? "de" : "en"));
+        reportoutput::pageImage(protocol.QuickRep1BeforePrint(), 0, 100).save(page);
+    });
     walk.modal(QStringLiteral("19-values-editor"), [] { FormMain->MesswerteClick(); });
+    // The editor's print command runs the same preview over the editor.
+    walk.add([] { FormMain->MesswerteClick(); });
+    walk.click("ToolButtonPrint");
+    walk.shot(QStringLiteral("19a-values-editor-protocol"));
+    walk.closeTop();
+    walk.closeTop();
     walk.modal(QStringLiteral("20-plan-summary"), [] { FAuflistMessungen->showPlanCopy(); });
     walk.modal(QStringLiteral("21-delete-question"), [] { FAuflistMessungen->MessreiheDelClick(); });
     walk.add([] { addOverlayMeasurements(); });

@@ -1,0 +1,148 @@
+// Single-measurement protocols to PDF, measured in one run and printed as ratios:
+//  1. 50 protocols of 50 measurements with 10001 points each, one after the other as the
+//     print menu makes them (make the measurement current, the graph window draws it, the
+//     protocol is filled and written as PDF): time per page over the 50 pages, first five
+//     against last five;
+//  2. one protocol against its floor: one raw ordered SELECT of the measurement's points
+//     plus drawing a chart of that curve alone into a PDF page.
+// Usage: bench_reports [folder for the temporary files]
+#include "database.h"
+#include "formmain.h"
+#include "generateddatabase.h"
+#include "globals.h"
+#include "hvprot.h"
+#include "mediantime.h"
+#include "planoptions.h"
+#include "reportoutput.h"
+#include "table.h"
+#include "tdm.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int Points = 10001;
+constexpr int Measurements = 50;
+const QSizeF ChartMm(171.3, 147.5);
+
+// One sample with 50 measurements of 10001 points, each with its plan copy.
+bool generate(const QString &path)
+{
+    return generateDatabase(
+        path,
+        {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
+                         "VALUES (1, 'Plan', 1, ?, 400, 4800)"),
+          {PlanOptions::newPlanString()}},
+         {QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'P-1', 1)"), {}},
+         {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
+                         "INSERT INTO StatMat (Lnr, MainID, MessungNr, Anzahl, Max, Mittelwert, Min) "
+                         "SELECT n, 1, n, ?, 5000, 2500, 0 FROM m"),
+          {Measurements, Points}},
+         {QStringLiteral(
+              "INSERT INTO MessArtStatMat (MainID, LnrStatMat, MaxL, MaxU) SELECT 1, Lnr, 400, 4800 FROM StatMat"),
+          {}},
+         {QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                         "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Haerte, Tiefe) "
+                         "SELECT 1, s.Lnr, p.n, p.n * 0.5 + s.Lnr, p.n * 0.01 FROM StatMat s, p ORDER BY s.Lnr, p.n"),
+          {Points}}});
+}
+
+// The floor of one protocol: the points read in order and a bare chart of them in a PDF.
+double floorMs(Database &db, int lnr)
+{
+    return medianMs(9, [&] {
+        const QueryResult points =
+            db.query(QStringLiteral(R"(SELECT "Tiefe", "Haerte" FROM "werte" WHERE "MainID" = 1 AND "LnrStatMat" = ? )"
+                                    R"(ORDER BY "LaufendeNr")"),
+                     {lnr});
+        QVector<double> x, y;
+        x.reserve(int(points.rows.size()));
+        y.reserve(int(points.rows.size()));
+        for (const QVariantList &row : points.rows) {
+            x.append(row[0].toDouble());
+            y.append(row[1].toDouble());
+        }
+        QCustomPlot plot;
+        auto *curve = new QCPCurve(plot.xAxis, plot.yAxis);
+        curve->setData(x, y);
+        plot.rescaleAxes();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        QCPPainter painter(&writer);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        const double scale = writer.logicalDpiX() / 96.0;
+        painter.scale(scale, scale);
+        plot.toPainter(&painter, qRound(ChartMm.width() * 96 / 25.4), qRound(ChartMm.height() * 96 / 25.4));
+    });
+}
+
+double mean(const std::vector<double> &v, std::size_t from, std::size_t count)
+{
+    return std::accumulate(v.begin() + long(from), v.begin() + long(from + count), 0.0) / double(count);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir temporary;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    globals::AppDir = folder + u'/';
+    const QString path = QDir(folder).filePath(QStringLiteral("protocols.abs"));
+    QFile::remove(path);
+    if (!generate(path)) {
+        std::printf("generating the database failed\n");
+        return 1;
+    }
+    TDM dm;
+    if (!dm.a5.open(path) || !dm.OpenAll())
+        return 1;
+    dm.Table1->first();
+    TFormMain graph;
+    graph.resize(630, 520);
+
+    std::vector<double> perPage;
+    for (int lnr = 1; lnr <= Measurements; ++lnr) {
+        QElapsedTimer timer;
+        timer.start();
+        dm.TStatMat->locate(QStringLiteral("Lnr"), lnr);
+        graph.ShowGraph();
+        THVProt protocol(dm, graph);
+        const QByteArray pdf = reportoutput::pdf(protocol.QuickRep1BeforePrint());
+        perPage.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (pdf.isEmpty()) {
+            std::printf("protocol %d made no page\n", lnr);
+            return 1;
+        }
+    }
+    const double first = mean(perPage, 0, 5);
+    const double last = mean(perPage, perPage.size() - 5, 5);
+    std::vector<double> sorted = perPage;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    std::printf("50 protocols of 10001 points to PDF: median %.2f ms per page, first five %.2f ms, last five %.2f ms\n",
+                median, first, last);
+    std::printf("ratio last vs first pages: %.2f (target <= 1.2)\n", last / first);
+
+    const double floor = floorMs(dm.a5, Measurements);
+    std::printf("one ordered SELECT of 10001 points plus the bare chart in a PDF: %.2f ms\n", floor);
+    std::printf("ratio protocol vs that floor: %.2f (target <= 2)\n", median / floor);
+    return 0;
+}
