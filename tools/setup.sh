@@ -14,6 +14,8 @@ packages=(
   poppler-utils
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  # black-box tests: the program on Xvfb with a window manager, driven over AT-SPI
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi python3-xlib openbox
 )
 
 if [ "$(id -u)" -ne 0 ]; then
