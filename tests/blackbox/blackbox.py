@@ -3,10 +3,10 @@
 through its accessibility interface (AT-SPI): windows and controls by role and accessible
 name, never by screen position.
 
-Every test script runs inside its own D-Bus session (CTest starts it under
-dbus-run-session), so the accessibility bus is its own too; every Session has its own
-display and folder, so tests run in parallel. Children die with the test (parent-death
-signal), whatever way it ends.
+Importing this module re-runs the test script inside a D-Bus session of its own, with a
+runtime folder of its own, so that its accessibility bus is its own too; every Session has
+its own display and working folder, so tests run in parallel. Children die with the test
+(parent-death signal), whatever way it ends.
 
 CTest passes the paths of the build through the environment: VG_PROGRAM (the program),
 VG_STANDARD_DATABASE (the delivered database), VG_SIMBENCH_DEVICES (the bench simulators)
@@ -25,12 +25,35 @@ import tempfile
 import time
 import zlib
 
-import gi
+import sys
+import warnings
+
+
+def _run_in_own_bus_session():
+    """Runs this test script again under dbus-run-session with a runtime folder of its
+    own (the accessibility bus puts its socket there) and exits with its status."""
+    if os.environ.get("VG_BLACKBOX_BUS"):
+        return
+    runtime = tempfile.mkdtemp(prefix="vg-blackbox-bus-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, VG_BLACKBOX_BUS="1")
+    try:
+        status = subprocess.call(["dbus-run-session", "--", sys.executable, *sys.argv], env=env)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(status)
+
+
+_run_in_own_bus_session()
+
+import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 from Xlib import X, Xatom, display as xdisplay, protocol  # noqa: E402
+
+# pyatspi still calls the older names of the Atspi functions.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 SCREEN = (1280, 800)
 
@@ -229,7 +252,8 @@ class Program:
         return self.process.poll() is None
 
     def output(self):
-        self._log.flush()
+        if not self._log.closed:
+            self._log.flush()
         with open(self.log_path, "rb") as log:
             return log.read().decode("utf-8", "replace")
 
@@ -362,9 +386,11 @@ class Session:
     def __enter__(self):
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, exc, traceback):
         for program in self._programs:
             program.kill()
+            if exc_type is not None:
+                print(f"--- output of the program (pid {program.pid}):\n{program.output()[-6000:]}")
         self.display.close()
         if os.environ.get("VG_BLACKBOX_KEEP"):
             print(f"working folder kept: {self.folder.path}")
