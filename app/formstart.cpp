@@ -34,6 +34,7 @@
 #include "tdm.h"
 #include "toolbaricons.h"
 #include "userformssettings.h"
+#include "waitloop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,6 +57,10 @@ namespace {
 constexpr int MinWidth = 400;
 constexpr int MinHeight = 500;
 constexpr int HintHidePauseMs = 8000;
+// A close that found a run going looks again this often until the run's command returned,
+constexpr int CloseRetryMs = 20;
+// and closes anyway after this long (a box the run shows must not keep the program alive).
+constexpr int RunEndGraceMs = 5000;
 const QString ProductText = QStringLiteral("VandorSoft");
 const QString VersionText = QStringLiteral("9.0");
 const QString VersionLetter = QStringLiteral("L");
@@ -181,6 +186,7 @@ TFormStart::TFormStart(QWidget *parent)
     , PopupMenu6(new QMenu(this))
     , HelpInfo(new QMenu(this))
     , Image1(new QLabel(this))
+    , m_closeRetry(new QTimer(this))
 {
     setObjectName(QStringLiteral("FormStart"));
     globals::LogonText.clear();
@@ -204,6 +210,9 @@ TFormStart::TFormStart(QWidget *parent)
     buildMenus();
     ToolBar1->hide();
     qApp->installEventFilter(this);
+    m_closeRetry->setSingleShot(true);
+    m_closeRetry->setInterval(CloseRetryMs);
+    connect(m_closeRetry, &QTimer::timeout, this, &QWidget::close);
 }
 
 TFormStart::~TFormStart()
@@ -738,7 +747,13 @@ void TFormStart::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    if (runPending()) {
+        event->ignore();
+        m_closeRetry->start();
+        return;
+    }
     m_closed = true;
+    m_closeRetry->stop();
     if (globals::isSet(globals::MotorConnected) && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
         Motor1->motorBreak();
         Motor1->Close();
@@ -751,6 +766,34 @@ void TFormStart::closeEvent(QCloseEvent *event)
     globals::AppClosing = globals::FlagTrue;
     writeLayout();
     event->accept();
+    hideOtherWindows();
+    emit closed();
+}
+
+bool TFormStart::runPending()
+{
+    if (!FormComTest)
+        return false;
+    const bool running = FormComTest->running();
+    // Once a run was stopped for the close, its command (storing and judging the
+    // measurement) still runs below the wait it returns from.
+    const bool commandReturning = m_closeAsked.isValid() && WaitLoop::depth() > 0;
+    if (!running && !commandReturning)
+        return false;
+    if (!m_closeAsked.isValid()) {
+        m_closeAsked.start();
+        FormComTest->EndBreakClickClick();
+    }
+    // A run that does not end in time (a box it shows waits for an answer) does not keep
+    // the program alive: ending the message loop ends the waits it is in.
+    return m_closeAsked.elapsed() < RunEndGraceMs;
+}
+
+void TFormStart::hideOtherWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->hide();
 }
 
 void TFormStart::writeLayout()

@@ -3,6 +3,7 @@
 // (hints, automatic export, motor), the log-on at start and the ordered close.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -11,6 +12,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QTimer;
 class WorkingDatabase;
 
 class TFormStart : public QMainWindow
@@ -87,6 +89,9 @@ public:
 signals:
     // The first showing has finished (also when it ended the program).
     void shown();
+    // The main window has closed: the close sequence has run and every other window is
+    // hidden. The program's message loop ends on it.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,6 +109,10 @@ private:
     void sampleShown(bool measured);
     void schedulePrepare();
     void writeLayout();
+    // A close during a run first stops it as the Stop button does; true while the run or
+    // its command goes on, so that the close is tried again (for a few seconds at most).
+    bool runPending();
+    void hideOtherWindows();
     QToolButton *toolButton(const char *name) const;
     QAction *menuItem(const char *name) const;
 
@@ -114,6 +123,8 @@ private:
     bool m_prepareScheduled = false;
     bool m_hintsOn = true;
     bool m_closed = false;
+    QTimer *m_closeRetry;
+    QElapsedTimer m_closeAsked;
 };
 
 inline TFormStart *FormStart = nullptr;

@@ -30,6 +30,8 @@ int main(int argc, char *argv[])
     splash.reset();
 
     const TerminationSignals closeOnSignal(FormStart);
+    // Closing the main window ends the program, whatever other windows were open.
+    QObject::connect(FormStart, &TFormStart::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     FormStart->show();
     return app.exec();
 }

@@ -360,8 +360,15 @@ private slots:
         globals::KorrAllowed = globals::FlagTrue;
         QVERIFY(DM->Table1->first());
         QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted at close")));
+        QVERIFY(FAuflistMessungen->isVisible() && FormMain->isVisible());
+        QSignalSpy closed(FormStart, &TFormStart::closed);
 
         FormStart->close();
+
+        // The program ends on `closed`; no window of it stays on screen.
+        QCOMPARE(closed.count(), 1);
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 
         QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT \"Bemerk\" FROM \"skalen\"")).toString(), QStringLiteral("posted at close"));
         const IniFile ini = settingsFile();
