@@ -48,7 +48,7 @@ _run_in_own_bus_session()
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 from Xlib import X, Xatom, display as xdisplay, protocol  # noqa: E402
 
@@ -345,15 +345,38 @@ def find(root, role, name=None, showing=True, into_bulky=False):
     return None
 
 
+_accessibility_bus = None
+
+
+def _accessibility_connection():
+    global _accessibility_bus
+    if _accessibility_bus is None:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                  GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None)
+        _accessibility_bus = Gio.DBusConnection.new_for_address_sync(
+            reply.unpack()[0],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+    return _accessibility_bus
+
+
 def press(control):
-    """Runs a control's press (or click) action, as a click with the mouse would."""
+    """Runs a control's press (or click) action, as a click with the mouse would, and
+    returns at once: the command it starts may run for long (a whole measurement) while the
+    test goes on watching."""
     action = control.queryAction()
     names = [action.getName(index) for index in range(action.nActions)]
-    for wanted in ("Press", "press", "click", "Toggle"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return
-    raise AssertionError(f"{control.getRoleName()} {control.name!r} has no press action (only {names})")
+    wanted = next((names.index(name) for name in ("Press", "press", "click", "Toggle") if name in names), None)
+    if wanted is None:
+        raise AssertionError(f"{control.getRoleName()} {control.name!r} has no press action (only {names})")
+    # Sent without waiting for the reply, which comes only once the command has returned.
+    message = Gio.DBusMessage.new_method_call(control.app.bus_name, control.path, "org.a11y.atspi.Action", "DoAction")
+    message.set_body(GLib.Variant("(i)", (wanted,)))
+    message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
+    connection = _accessibility_connection()
+    connection.send_message(message, Gio.DBusSendMessageFlags.NONE)
+    connection.flush_sync(None)
 
 
 def press_button(window, name, timeout=20):
@@ -369,6 +392,52 @@ def text_of(control):
     return text.getText(0, text.characterCount)
 
 
+class SimBench:
+    """The simulated bench: force gauge (COM 5), travel sensor (COM 6) and motor controller
+    (COM 7) on pseudo-terminals, with their settings record, the tensile-test plan and a
+    sample written into the session's database. Its log lists what the motor controller
+    received and where the crosshead was."""
+
+    def __init__(self, folder):
+        self.log_path = os.path.join(folder.path, "simbench-devices.log")
+        self.process = start_child([env_path("VG_SIMBENCH_DEVICES"), "--log", self.log_path],
+                                   stdout=subprocess.PIPE, text=True)
+        ports = {}
+        while len(ports) < 3:
+            line = self.process.stdout.readline()
+            if not line:
+                raise RuntimeError("the bench simulators did not start")
+            name, _, path = line.strip().partition("=")
+            ports[name] = path
+        folder.apply_sql(env_path("VG_SIMBENCH_SQL"))
+        self.env = {"VG_COM_5": ports["FORCE_TTY"], "VG_COM_6": ports["TRAVEL_TTY"], "VG_COM_7": ports["MOTOR_TTY"]}
+
+    def events(self, kind=None, since=None):
+        """(time in s since the epoch, event, detail) of the log, optionally of one kind
+        and from a time on."""
+        found = []
+        with open(self.log_path, encoding="utf-8") as log:
+            for line in log:
+                parts = line.rstrip("\n").split("\t")
+                if len(parts) != 3:
+                    continue
+                at, event, detail = float(parts[0]) / 1000.0, parts[1], parts[2]
+                if (kind is None or event == kind) and (since is None or at >= since):
+                    found.append((at, event, detail))
+        return found
+
+    def commands(self, since=None):
+        return [detail for _, _, detail in self.events("command", since)]
+
+    def travel_mm(self):
+        """The crosshead's position as last logged."""
+        positions = self.events("position")
+        return float(positions[-1][2]) if positions else 0.0
+
+    def close(self):
+        stop_child(self.process)
+
+
 class Session:
     """One test's world: a display, a working folder, and what the test starts on them.
     Use as a context manager; everything started is stopped at the end."""
@@ -377,6 +446,12 @@ class Session:
         self.display = Display()
         self.folder = WorkFolder()
         self._programs = []
+        self._benches = []
+
+    def start_simbench(self):
+        bench = SimBench(self.folder)
+        self._benches.append(bench)
+        return bench
 
     def start_program(self, env=None):
         program = Program(self.display, self.folder, env)
@@ -391,6 +466,11 @@ class Session:
             program.kill()
             if exc_type is not None:
                 print(f"--- output of the program (pid {program.pid}):\n{program.output()[-6000:]}")
+        for bench in self._benches:
+            bench.close()
+            if exc_type is not None:
+                with open(bench.log_path, encoding="utf-8") as log:
+                    print(f"--- bench log (last lines):\n{''.join(log.readlines()[-40:])}")
         self.display.close()
         if os.environ.get("VG_BLACKBOX_KEEP"):
             print(f"working folder kept: {self.folder.path}")
@@ -399,6 +479,9 @@ class Session:
 
 
 LOG_ON_TITLE = "Prüfer anmelden"
+RUN_TITLE = "Messung"
+# The type-1 controller's stop commands: ESC breaks the move, a blank resets.
+STOP_COMMANDS = {r"\x1b", r"\x20"}
 
 
 def log_on(program):
@@ -409,3 +492,23 @@ def log_on(program):
 
 
 Atspi.set_timeout(10000, 60000)
+
+
+def start_run(program):
+    """Presses START in the measurement list; returns the run window."""
+    press_button(program.window("Messreihen"), "START")
+    return program.window(RUN_TITLE)
+
+
+def assert_halted_by_stop(bench, since):
+    """From `since` on, the controller received stop commands only (at least one), and the
+    crosshead did not move once the first of them had arrived."""
+    received = bench.commands(since=since)
+    if not received:
+        raise AssertionError("no stop command reached the motor controller")
+    if not set(received) <= STOP_COMMANDS:
+        raise AssertionError(f"after the stop the controller received {received}")
+    halted_at = bench.events("command", since=since)[0][0]
+    moved = bench.events("position", since=halted_at + 0.1)
+    if moved:
+        raise AssertionError(f"the crosshead moved on after the stop command: {moved[:5]}")
