@@ -352,8 +352,9 @@ void TFormStart::FormShow()
         GetAddress->Prepare();
     SwitchHints();
     connectDataWindows();
+    EditSkalaIDChange();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
-                            static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FormDataView)})
+                            static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FHeadText)})
         if (!isPending(window))
             window->show();
 

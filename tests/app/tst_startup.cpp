@@ -23,6 +23,8 @@
 #include "messages.h"
 #include "motor1.h"
 #include "passworddlg.h"
+#include "pendingwindows.h"
+#include "lookupcombobox.h"
 #include "plaintext.h"
 #include "reorgdb.h"
 #include "reserveoptions.h"
@@ -174,6 +176,27 @@ private slots:
         QVERIFY(FormStart->isVisible());
     }
 
+    // The first showing shows the measurement list, the sample list, the graph and the
+    // sample header with the current sample's plan; no pending window.
+    void firstShowingShowsTheDataWindows()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"MessArt\" (\"Bezeichnung\") VALUES ('Plan A')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\", \"MessArtCode\") "
+                                              "SELECT 'S1', \"Code\" FROM \"MessArt\"")));
+        }
+        start();
+        showMainWindow();
+        for (const QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
+                                      static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FHeadText)})
+            QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+        QVERIFY(!FormDataView->isVisible());
+        QCOMPARE(FHeadText->DBLookupComboBox5->currentText(), QStringLiteral("Plan A"));
+    }
+
     void captionAndTitle()
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
@@ -192,7 +215,15 @@ private slots:
     // closes again) or runs its service; a new command has to be added to this table.
     void walksEveryEnabledCommand()
     {
-        createDatabase(QStringLiteral("Data/standard.abs"));
+        // A measured sample with a plan: the sample header enables the graph and list commands.
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"MessArt\" (\"Bezeichnung\") VALUES ('Plan A')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\", \"MessArtCode\", \"Datum\") "
+                                              "SELECT 'S1', \"Code\", '2026-01-02' FROM \"MessArt\"")));
+        }
         start();
         showMainWindow();
         enum class Kind { Service, Toggle, Modal };
