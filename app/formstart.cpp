@@ -371,8 +371,20 @@ void TFormStart::FormShow()
 void TFormStart::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone) {
+        raiseDataWindows();
         QTimer::singleShot(0, this, &TFormStart::FormActivate);
+    }
+}
+
+void TFormStart::raiseDataWindows()
+{
+    // The maximised main window is the backdrop of the data windows: activating it (a click
+    // on its tool bar, the end of the log-on) must not bury them.
+    for (QWidget *window : {static_cast<QWidget *>(FHeadText), static_cast<QWidget *>(FAuflistMessungen),
+                            static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FormMain)})
+        if (!isPending(window) && window->isVisible())
+            window->raise();
 }
 
 void TFormStart::FormActivate()
@@ -811,9 +823,10 @@ void TFormStart::writeLayout()
         const QWidget *window = row.window();
         if (isPending(window))
             continue;
-        const QRect frame = window->frameGeometry();
+        // The windows are placed by this geometry (without the frame) when they are created.
+        const QRect placed = window->geometry();
         userforms::writeGeometry(row.section,
-                                 {.height = frame.height(), .top = frame.top(), .width = frame.width(), .left = frame.left()},
+                                 {.height = placed.height(), .top = placed.top(), .width = placed.width(), .left = placed.left()},
                                  window->isMaximized());
     }
     // The panel heights go with the list's geometry, kept as it was while maximised.

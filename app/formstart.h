@@ -113,6 +113,8 @@ private:
     // its command goes on, so that the close is tried again (for a few seconds at most).
     bool runPending();
     void hideOtherWindows();
+    // Restacks the shown data windows above the main window.
+    void raiseDataWindows();
     QToolButton *toolButton(const char *name) const;
     QAction *menuItem(const char *name) const;
 

@@ -170,6 +170,34 @@ class Display:
                 continue
         return windows
 
+    def frame(self, window):
+        """The window's rectangle on screen with its frame, as (left, top, right, bottom)."""
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        left, top = -origin.x, -origin.y
+        extents = window.get_full_property(self.atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
+        l, r, t, b = extents.value if extents else (0, 0, 0, 0)
+        return (left - l, top - t, left + geometry.width + r, top + geometry.height + b)
+
+    def stacking(self):
+        """The managed windows' ids from the bottom of the stack to its top."""
+        self.x.sync()
+        stacked = self.root.get_full_property(self.atom("_NET_CLIENT_LIST_STACKING"), Xatom.WINDOW)
+        return list(stacked.value) if stacked else []
+
+    def active_window(self):
+        """The id of the window the window manager has activated."""
+        self.x.sync()
+        active = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
+        return active.value[0] if active else None
+
+    def activate(self, window):
+        """What a click on a window does: the window manager activates and raises it."""
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self.atom("_NET_ACTIVE_WINDOW"), data=(32, [2, X.CurrentTime, 0, 0, 0]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.flush()
+
     def ask_to_close(self, window):
         """What a window manager does when the user closes a window: WM_DELETE_WINDOW."""
         event = protocol.event.ClientMessage(
