@@ -50,7 +50,8 @@ import gi  # noqa: E402
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
-from Xlib import X, Xatom, display as xdisplay, protocol  # noqa: E402
+from Xlib import X, XK, Xatom, display as xdisplay, protocol  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 # pyatspi still calls the older names of the Atspi functions.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -118,9 +119,10 @@ def stop_child(process, timeout=5):
 
 class Display:
     """An Xvfb server of its own (the first free display number) with openbox managing its
-    windows, as on a desktop: new windows are activated, closing asks the window."""
+    windows, as on a desktop: new windows are activated, closing asks the window. Without
+    the window manager it is a bare X server, where nothing activates a window."""
 
-    def __init__(self):
+    def __init__(self, window_manager=True):
         read_end, write_end = os.pipe()
         self.server = start_child(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
@@ -137,10 +139,12 @@ class Display:
         self.name = ":" + number.decode().strip()
         self.x = xdisplay.Display(self.name)
         self.root = self.x.screen().root
-        self.manager = start_child(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.name),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        wait_until(lambda: self.root.get_full_property(check, X.AnyPropertyType), 20, "the window manager runs")
+        self.manager = None
+        if window_manager:
+            self.manager = start_child(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.name),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            wait_until(lambda: self.root.get_full_property(check, X.AnyPropertyType), 20, "the window manager runs")
 
     def close(self):
         with contextlib.suppress(Exception):
@@ -197,6 +201,14 @@ class Display:
             window=window, client_type=self.atom("_NET_ACTIVE_WINDOW"), data=(32, [2, X.CurrentTime, 0, 0, 0]))
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.x.flush()
+
+    def press_key(self, name):
+        """Presses and releases a key (an X keysym name such as "Escape") on the keyboard,
+        for the window that has the focus."""
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(self.x, X.KeyPress, code)
+        xtest.fake_input(self.x, X.KeyRelease, code)
+        self.x.sync()
 
     def ask_to_close(self, window):
         """What a window manager does when the user closes a window: WM_DELETE_WINDOW."""
@@ -470,8 +482,8 @@ class Session:
     """One test's world: a display, a working folder, and what the test starts on them.
     Use as a context manager; everything started is stopped at the end."""
 
-    def __init__(self):
-        self.display = Display()
+    def __init__(self, window_manager=True):
+        self.display = Display(window_manager)
         self.folder = WorkFolder()
         self._programs = []
         self._benches = []
