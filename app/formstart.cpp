@@ -365,6 +365,11 @@ void TFormStart::FormShow()
                 connect(table, &Table::viewChanged, this, &TFormStart::schedulePrepare, Qt::UniqueConnection);
             }
     }
+    // A newly started program's main window is the active one. Where the window manager does
+    // not activate it (or there is none), its activation work runs all the same, so that the
+    // log-on comes; an activation that follows finds it running or done.
+    activateWindow();
+    QTimer::singleShot(0, this, &TFormStart::FormActivate);
     emit shown();
 }
 
@@ -380,7 +385,9 @@ void TFormStart::changeEvent(QEvent *event)
 void TFormStart::raiseDataWindows()
 {
     // The maximised main window is the backdrop of the data windows: activating it (a click
-    // on its tool bar, the end of the log-on) must not bury them.
+    // on its tool bar, the end of the log-on) must not bury them. A modal dialog stays on top.
+    if (QApplication::activeModalWidget())
+        return;
     for (QWidget *window : {static_cast<QWidget *>(FHeadText), static_cast<QWidget *>(FAuflistMessungen),
                             static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FormMain)})
         if (!isPending(window) && window->isVisible())
@@ -531,10 +538,16 @@ void TFormStart::ChangeLanguage()
 
 void TFormStart::ChangeUser()
 {
+    // One log-on dialog at a time: a request while it is open (the log-on button, another
+    // activation) is the log-on already running.
+    if (m_loggingOn)
+        return;
+    m_loggingOn = true;
     if (m_logonDialog)
         m_logonDialog();
     else if (PasswordDlg)
         PasswordDlg->exec();
+    m_loggingOn = false;
     GetAllHints();
     if (globals::LogonText == QLatin1String(TPasswordDlg::QuitText))
         close();

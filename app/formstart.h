@@ -39,7 +39,7 @@ public:
     void ChangeCaption();
     // Applies the options for hints, automatic export and motor.
     void SwitchHints();
-    // Runs the log-on dialog; "99999" closes the main window.
+    // Runs the log-on dialog (unless it is open already); "99999" closes the main window.
     void ChangeUser();
     // Makes everything written so far durable in the database file.
     void SaveDataBaseFast();
@@ -122,6 +122,7 @@ private:
     std::function<void()> m_logonDialog;
     bool m_firstShowDone = false;
     bool m_activating = false;
+    bool m_loggingOn = false;
     bool m_prepareScheduled = false;
     bool m_hintsOn = true;
     bool m_closed = false;
