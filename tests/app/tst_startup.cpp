@@ -334,6 +334,25 @@ private slots:
         QVERIFY(settingsFile().hasKey(QStringLiteral("Settings"), QStringLiteral("LogFile")));
     }
 
+    // A log-on request while the dialog is open (the log-on button, an activation) opens no
+    // second dialog; the first showing runs the log-on once even without an activation.
+    void oneLogOnDialogAtATime()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        int opened = 0;
+        FormStart->setLogonDialog([&opened] {
+            ++opened;
+            FormStart->Operator1Click();
+            FormStart->FormActivate();
+            globals::LogonText = QStringLiteral("Anna");
+        });
+        showMainWindow();
+        QTRY_COMPARE(opened, 1);
+        FormStart->Operator1Click();
+        QCOMPARE(opened, 2);
+    }
+
     void logOnChoosesTheTester()
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
