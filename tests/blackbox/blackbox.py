@@ -210,6 +210,16 @@ class Display:
         xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
 
+    def click(self, control):
+        """A click of the left mouse button in the middle of a control (located by its
+        accessible extents), for controls whose accessible action does not do what a click
+        does (a tool button that drops down a menu)."""
+        extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.root.warp_pointer(extents.x + extents.width // 2, extents.y + extents.height // 2)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+
     def ask_to_close(self, window):
         """What a window manager does when the user closes a window: WM_DELETE_WINDOW."""
         event = protocol.event.ClientMessage(
@@ -401,13 +411,13 @@ def _accessibility_connection():
     return _accessibility_bus
 
 
-def press(control):
+def press(control, actions=("Press", "press", "click", "Toggle")):
     """Runs a control's press (or click) action, as a click with the mouse would, and
     returns at once: the command it starts may run for long (a whole measurement) while the
-    test goes on watching."""
+    test goes on watching. `actions`: the action names to look for, in order."""
     action = control.queryAction()
     names = [action.getName(index) for index in range(action.nActions)]
-    wanted = next((names.index(name) for name in ("Press", "press", "click", "Toggle") if name in names), None)
+    wanted = next((names.index(name) for name in actions if name in names), None)
     if wanted is None:
         raise AssertionError(f"{control.getRoleName()} {control.name!r} has no press action (only {names})")
     # Sent without waiting for the reply, which comes only once the command has returned.
@@ -552,3 +562,14 @@ def assert_halted_by_stop(bench, since):
     moved = bench.events("position", since=halted_at + 0.1)
     if moved:
         raise AssertionError(f"the crosshead moved on after the stop command: {moved[:5]}")
+
+
+def open_from_settings_menu(program, item, window_title):
+    """Drops down the main window's settings menu, chooses `item` and returns the window
+    titled `window_title` that it opens."""
+    program.display.click(find(program.main_window(), "push button", "Einstellungen"))
+    entry = wait_until(lambda: next((find(menu, "menu item", item) for menu in program.windows()
+                                     if find(menu, "menu item", item) is not None), None),
+                       20, f"menu item {item!r} shows")
+    press(entry)
+    return program.window(window_title)
