@@ -37,6 +37,7 @@
 #include "tdm.h"
 #include "toolbaricons.h"
 #include "userformssettings.h"
+#include "waitloop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,6 +60,10 @@ namespace {
 constexpr int MinWidth = 400;
 constexpr int MinHeight = 500;
 constexpr int HintHidePauseMs = 8000;
+// A close that found a run going looks again this often until the run's command returned,
+constexpr int CloseRetryMs = 20;
+// and closes anyway after this long (a box the run shows must not keep the program alive).
+constexpr int RunEndGraceMs = 5000;
 const QString ProductText = QStringLiteral("VandorSoft");
 const QString VersionText = QStringLiteral("9.0");
 const QString VersionLetter = QStringLiteral("L");
@@ -184,6 +189,7 @@ TFormStart::TFormStart(QWidget *parent)
     , PopupMenu6(new QMenu(this))
     , HelpInfo(new QMenu(this))
     , Image1(new QLabel(this))
+    , m_closeRetry(new QTimer(this))
 {
     setObjectName(QStringLiteral("FormStart"));
     globals::LogonText.clear();
@@ -207,6 +213,9 @@ TFormStart::TFormStart(QWidget *parent)
     buildMenus();
     ToolBar1->hide();
     qApp->installEventFilter(this);
+    m_closeRetry->setSingleShot(true);
+    m_closeRetry->setInterval(CloseRetryMs);
+    connect(m_closeRetry, &QTimer::timeout, this, &QWidget::close);
 }
 
 TFormStart::~TFormStart()
@@ -346,8 +355,9 @@ void TFormStart::FormShow()
         GetAddress->Prepare();
     SwitchHints();
     connectDataWindows();
+    EditSkalaIDChange();
     for (QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
-                            static_cast<QWidget *>(FormMain)})
+                            static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FHeadText)})
         if (!isPending(window))
             window->show();
 
@@ -358,14 +368,33 @@ void TFormStart::FormShow()
                 connect(table, &Table::viewChanged, this, &TFormStart::schedulePrepare, Qt::UniqueConnection);
             }
     }
+    // A newly started program's main window is the active one. Where the window manager does
+    // not activate it (or there is none), its activation work runs all the same, so that the
+    // log-on comes; an activation that follows finds it running or done.
+    activateWindow();
+    QTimer::singleShot(0, this, &TFormStart::FormActivate);
     emit shown();
 }
 
 void TFormStart::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone) {
+        raiseDataWindows();
         QTimer::singleShot(0, this, &TFormStart::FormActivate);
+    }
+}
+
+void TFormStart::raiseDataWindows()
+{
+    // The maximised main window is the backdrop of the data windows: activating it (a click
+    // on its tool bar, the end of the log-on) must not bury them. A modal dialog stays on top.
+    if (QApplication::activeModalWidget())
+        return;
+    for (QWidget *window : {static_cast<QWidget *>(FHeadText), static_cast<QWidget *>(FAuflistMessungen),
+                            static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FormMain)})
+        if (!isPending(window) && window->isVisible())
+            window->raise();
 }
 
 void TFormStart::FormActivate()
@@ -512,10 +541,16 @@ void TFormStart::ChangeLanguage()
 
 void TFormStart::ChangeUser()
 {
+    // One log-on dialog at a time: a request while it is open (the log-on button, another
+    // activation) is the log-on already running.
+    if (m_loggingOn)
+        return;
+    m_loggingOn = true;
     if (m_logonDialog)
         m_logonDialog();
     else if (PasswordDlg)
         PasswordDlg->exec();
+    m_loggingOn = false;
     GetAllHints();
     if (globals::LogonText == QLatin1String(TPasswordDlg::QuitText))
         close();
@@ -757,9 +792,15 @@ void TFormStart::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    if (runPending()) {
+        event->ignore();
+        m_closeRetry->start();
+        return;
+    }
     m_closed = true;
     if (FormDataView && FormDataView->isVisible())
         FormDataView->close();
+    m_closeRetry->stop();
     if (globals::isSet(globals::MotorConnected) && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
         Motor1->motorBreak();
         Motor1->Close();
@@ -772,7 +813,34 @@ void TFormStart::closeEvent(QCloseEvent *event)
     globals::AppClosing = globals::FlagTrue;
     writeLayout();
     event->accept();
+    hideOtherWindows();
     emit closed();
+}
+
+bool TFormStart::runPending()
+{
+    if (!FormComTest)
+        return false;
+    const bool running = FormComTest->running();
+    // Once a run was stopped for the close, its command (storing and judging the
+    // measurement) still runs below the wait it returns from.
+    const bool commandReturning = m_closeAsked.isValid() && WaitLoop::depth() > 0;
+    if (!running && !commandReturning)
+        return false;
+    if (!m_closeAsked.isValid()) {
+        m_closeAsked.start();
+        FormComTest->EndBreakClickClick();
+    }
+    // A run that does not end in time (a box it shows waits for an answer) does not keep
+    // the program alive: ending the message loop ends the waits it is in.
+    return m_closeAsked.elapsed() < RunEndGraceMs;
+}
+
+void TFormStart::hideOtherWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->hide();
 }
 
 void TFormStart::writeLayout()
@@ -789,9 +857,10 @@ void TFormStart::writeLayout()
         const QWidget *window = row.window();
         if (isPending(window))
             continue;
-        const QRect frame = window->frameGeometry();
+        // The windows are placed by this geometry (without the frame) when they are created.
+        const QRect placed = window->geometry();
         userforms::writeGeometry(row.section,
-                                 {.height = frame.height(), .top = frame.top(), .width = frame.width(), .left = frame.left()},
+                                 {.height = placed.height(), .top = placed.top(), .width = placed.width(), .left = placed.left()},
                                  window->isMaximized());
     }
     // The panel heights go with the list's geometry, kept as it was while maximised.

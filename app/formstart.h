@@ -3,6 +3,7 @@
 // (hints, automatic export, motor), the log-on at start and the ordered close.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -11,6 +12,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QTimer;
 class WorkingDatabase;
 
 class TFormStart : public QMainWindow
@@ -37,7 +39,7 @@ public:
     void ChangeCaption();
     // Applies the options for hints, automatic export and motor.
     void SwitchHints();
-    // Runs the log-on dialog; "99999" closes the main window.
+    // Runs the log-on dialog (unless it is open already); "99999" closes the main window.
     void ChangeUser();
     // Makes everything written so far durable in the database file.
     void SaveDataBaseFast();
@@ -88,7 +90,8 @@ public:
 signals:
     // The first showing has finished (also when it ended the program).
     void shown();
-    // The close sequence has run (once): the program ends, whatever other windows are open.
+    // The main window has closed: the close sequence has run and every other window is
+    // hidden. The program's message loop ends on it.
     void closed();
 
 protected:
@@ -107,6 +110,12 @@ private:
     void sampleShown(bool measured);
     void schedulePrepare();
     void writeLayout();
+    // A close during a run first stops it as the Stop button does; true while the run or
+    // its command goes on, so that the close is tried again (for a few seconds at most).
+    bool runPending();
+    void hideOtherWindows();
+    // Restacks the shown data windows above the main window.
+    void raiseDataWindows();
     QToolButton *toolButton(const char *name) const;
     QAction *menuItem(const char *name) const;
 
@@ -114,9 +123,12 @@ private:
     std::function<void()> m_logonDialog;
     bool m_firstShowDone = false;
     bool m_activating = false;
+    bool m_loggingOn = false;
     bool m_prepareScheduled = false;
     bool m_hintsOn = true;
     bool m_closed = false;
+    QTimer *m_closeRetry;
+    QElapsedTimer m_closeAsked;
 };
 
 inline TFormStart *FormStart = nullptr;

@@ -30,9 +30,8 @@ int main(int argc, char *argv[])
     splash.reset();
 
     const TerminationSignals closeOnSignal(FormStart);
-    // The message loop runs until the main window closes, also while the graph, the lists
-    // or a view are still open.
-    QObject::connect(FormStart, &TFormStart::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Closing the main window ends the program, whatever other windows were open.
+    QObject::connect(FormStart, &TFormStart::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     FormStart->show();
     return app.exec();
 }

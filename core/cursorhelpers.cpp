@@ -37,3 +37,13 @@ void GridTitleCursor(int row, QWidget *control)
     else
         control->unsetCursor();
 }
+
+BusyCursor::BusyCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}

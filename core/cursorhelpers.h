@@ -9,3 +9,15 @@ void SetHandCursor();
 void SetArrowCursor();
 // `control` shows the hand over the title row (row 0) of a grid, else its default cursor.
 void GridTitleCursor(int row, QWidget *control);
+
+// The wait cursor over the whole program for the lifetime of a scope, for work that keeps
+// the user waiting (a device that does not answer); a message box shown meanwhile has the
+// arrow (UserDialogs).
+class BusyCursor
+{
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};

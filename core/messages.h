@@ -159,6 +159,13 @@ enum class Msg : int {
     NoValueRecognised,
     SwitchAt180Computest,
 
+    // --- Connection test of the device set-up window -----------------------------------------------
+    ConnectionChannel,          // %1 channel letter, %2 device name, %3 COM number, %4 device path
+    ConnectionTesting,          // %1 channel (ConnectionChannel)
+    ConnectionOpened,           // %1 channel
+    ConnectionFailed,           // %1 channel
+    ComUnmapped,
+
     // --- Why a file could not be written (the %2 of FileNotWritten) --------------------------------
     ReasonDiskFull,
     ReasonNoPermission,

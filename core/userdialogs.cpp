@@ -7,11 +7,23 @@
 
 namespace {
 
+// A box that waits for the user shows the arrow, also when it is asked from inside work
+// that shows the wait cursor.
+class ArrowWhileAsking
+{
+public:
+    ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
+    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+};
+
 class QtUserDialogs final : public UserDialogs
 {
 public:
     void showMessage(Kind kind, const QString &text) override
     {
+        const ArrowWhileAsking arrow;
         QWidget *parent = QApplication::activeWindow();
         const QString title = QApplication::applicationName();
         switch (kind) {
@@ -23,6 +35,7 @@ public:
 
     bool askYesNo(const QString &text) override
     {
+        const ArrowWhileAsking arrow;
         return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(), text,
                                      QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;

@@ -23,18 +23,21 @@ struct WindowRow {
 
 const WindowRow windowRows[] = {
     {.window = Window::Mes, .section = "Mes", .defaults = {.height = 531, .top = 53, .width = 480, .left = 164}},
-    {.window = Window::Ma, .section = "Ma", .defaults = {.height = 312, .top = 408, .width = 641, .left = 6},
+    // The data windows of the first start sit beside each other at their smallest sizes on a
+    // 1280x800 screen, left of the main window's tool bar and right of its menu: sample
+    // header over measurement list, graph over sample list.
+    {.window = Window::Ma, .section = "Ma", .defaults = {.height = 400, .top = 21, .width = 450, .left = 760},
      .keepWhenMaximised = true},
     {.window = Window::MAS, .section = "MAS", .defaults = {.height = 220, .top = 378, .width = 585, .left = 11}},
-    {.window = Window::ST, .section = "ST", .defaults = {.height = 370, .top = 10, .width = 580, .left = 10}},
-    {.window = Window::AF, .section = "AF", .defaults = {.height = 444, .top = 75, .width = 366, .left = 100},
+    {.window = Window::ST, .section = "ST", .defaults = {.height = 370, .top = 21, .width = 630, .left = 120}},
+    {.window = Window::AF, .section = "AF", .defaults = {.height = 340, .top = 449, .width = 450, .left = 760},
      .keepWhenMaximised = true},
     {.window = Window::CT, .section = "CT", .defaults = {.height = std::nullopt, .top = 75, .width = std::nullopt, .left = 100}},
     {.window = Window::TW, .section = "TW", .defaults = {.height = 444, .top = 75, .width = 366, .left = 111}},
     {.window = Window::TL, .section = "TL", .defaults = {.height = 444, .top = 75, .width = 366, .left = 111}},
     {.window = Window::TG, .section = "TG", .defaults = {.height = 444, .top = 75, .width = 366, .left = 111}},
     {.window = Window::CH, .section = "CH", .defaults = {.height = 646, .top = 75, .width = 366, .left = 648}},
-    {.window = Window::AM, .section = "AM", .defaults = {.height = 444, .top = 111, .width = 444, .left = 33},
+    {.window = Window::AM, .section = "AM", .defaults = {.height = 372, .top = 419, .width = 630, .left = 120},
      .keepWhenMaximised = true},
     {.window = Window::MC, .section = "MC", .defaults = {.height = 400, .top = 1, .width = 366, .left = 1}},
     {.window = Window::DV, .section = "DV", .defaults = {.height = 400, .top = 1, .width = 366, .left = 1}},

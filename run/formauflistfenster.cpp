@@ -135,9 +135,10 @@ void TFormAuflistfenster::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible())
         return;
-    const QRect frame = frameGeometry();
+    // Read back as the window's geometry without its frame (placeWindow).
+    const QRect placed = geometry();
     userforms::writeGeometry(userforms::Window::AF,
-                             {.height = frame.height(), .top = frame.top(), .width = frame.width(), .left = frame.left()},
+                             {.height = placed.height(), .top = placed.top(), .width = placed.width(), .left = placed.left()},
                              isMaximized());
 }
 

@@ -6,7 +6,9 @@
 #include "formcomdev.h"
 
 #include "channelcommands.h"
+#include "commap.h"
 #include "controlhint.h"
+#include "cursorhelpers.h"
 #include "devicefacts.h"
 #include "fieldbinding.h"
 #include "formmotor.h"
@@ -229,10 +231,15 @@ void TFormComDev::buildWindow()
     left->addStretch();
     middle->addLayout(left);
     middle->addWidget(m_ports);
+    m_status = namedLabel("StatusLine");
+    m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText);
+
     auto *layout = new QVBoxLayout(this);
     setMinimumWidth(560);
     layout->addWidget(tools);
     layout->addLayout(middle);
+    layout->addWidget(m_status);
     layout->addWidget(options);
 }
 
@@ -315,6 +322,7 @@ void TFormComDev::Button1Click()
     m_testButton->setEnabled(false);
     resetMotorPosition();
     m_valueLoopStop = false;
+    m_status->clear();
     if (setUp().asText(QStringLiteral("MaxKraft")).trimmed().isEmpty()) {
         showMessage(uiText(TextSlot::MaxForceMissing));
         m_testButton->setEnabled(true);
@@ -322,27 +330,63 @@ void TFormComDev::Button1Click()
     }
     globals::ForceUnitText = setUp().asText(QStringLiteral("ScaleLookUp"));
     m_parts.overload.GetKraftMAx();
-    if (globals::isSet(globals::MotorConnected) && m_parts.motorWindow && m_parts.motor) {
-        m_parts.motorWindow->FormCreate();
-        m_parts.motorWindow->ButtonInitClick();
-        if (isVisible() && DM->TMotlist)
-            MotorSettings.CurHandlingSpeed = quint16(DM->TMotlist->asInt(QStringLiteral("HandlingSpeed")));
-        if (globals::isSet(globals::ComError)) {
-            m_testButton->setEnabled(true);
-            return;
+    const QString channel = channelADescription();
+    showTestState(TestState::Trying, channel);
+    bool opened = false;
+    {
+        // Opening a port whose device does not answer blocks until the device's time-outs
+        // have passed: the wait cursor and the status line say meanwhile what is tried.
+        const BusyCursor busy;
+        if (globals::isSet(globals::MotorConnected) && m_parts.motorWindow && m_parts.motor) {
+            m_parts.motorWindow->FormCreate();
+            m_parts.motorWindow->ButtonInitClick();
+            if (isVisible() && DM->TMotlist)
+                MotorSettings.CurHandlingSpeed = quint16(DM->TMotlist->asInt(QStringLiteral("HandlingSpeed")));
+            if (globals::isSet(globals::ComError)) {
+                // The motor's own message has said what failed.
+                m_status->clear();
+                m_testButton->setEnabled(true);
+                return;
+            }
+            if (m_parts.motorWindow->MotorDlgConnected()) {
+                m_parts.motor->setFAbort(false);
+                m_parts.motor->setFOnline(true);
+            }
         }
-        if (m_parts.motorWindow->MotorDlgConnected()) {
-            m_parts.motor->setFAbort(false);
-            m_parts.motor->setFOnline(true);
-        }
+        // A channel that did not open has nothing to show: no value loop on it.
+        opened = InitCom() == DeviceSetup::Result::Opened && InitCom2() != DeviceSetup::Result::Collision;
     }
-    // A channel that did not open has nothing to show: no value loop on it.
-    if (InitCom() != DeviceSetup::Result::Opened || InitCom2() == DeviceSetup::Result::Collision) {
+    if (!opened) {
+        showTestState(TestState::Failed, channel);
         m_testButton->setEnabled(true);
         return;
     }
+    showTestState(TestState::Connected, channel);
     m_groupA->setEnabled(false);
     ShowValues();
+}
+
+QString TFormComDev::channelADescription()
+{
+    Table &record = setUp();
+    const int com = record.asInt(QStringLiteral("CodeCOM"));
+    const QString path = QString::fromStdString(commap::devicePath(com));
+    return msgText(Msg::ConnectionChannel)
+        .arg(QStringLiteral("A"), record.asText(QStringLiteral("LookGeraet")), QString::number(com),
+             path.isEmpty() ? msgText(Msg::ComUnmapped) : path);
+}
+
+void TFormComDev::showTestState(TestState state, const QString &channel)
+{
+    const Msg text = state == TestState::Trying ? Msg::ConnectionTesting
+        : state == TestState::Connected         ? Msg::ConnectionOpened
+                                                : Msg::ConnectionFailed;
+    m_status->setText(msgText(text).arg(channel));
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, state == TestState::Failed ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    m_status->setPalette(palette);
+    // Painted now: what follows may block the event loop for seconds.
+    m_status->repaint();
 }
 
 void TFormComDev::ShowValues()

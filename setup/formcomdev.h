@@ -69,7 +69,9 @@ public:
 
     // --- handlers ----------------------------------------------------------------------
     // Connection test: checks MaxKraft, connects the motor when on, opens the channels and
-    // starts the value loop. Nothing while the loop runs.
+    // starts the value loop. While it tries, the wait cursor and the status line show which
+    // device on which port it tries; a failure ends in the status line naming both. Nothing
+    // while the loop runs.
     void Button1Click();
     // Starts the value loop (ShowValues): one reading per timer tick, 20 ms apart, until
     // channel 1 is cancelled, the window closes or hides, or the program quits. Returns at
@@ -118,6 +120,12 @@ private:
     bool valueLoopGoesOn() const;
     // Ends the value loop; a reading still in progress is cancelled.
     void endValueLoop();
+    // Channel A as the user knows it: device name, COM number and the serial device that
+    // COM number is.
+    QString channelADescription();
+    // The status line of the connection test; shown at once, before work that blocks.
+    enum class TestState { Trying, Connected, Failed };
+    void showTestState(TestState state, const QString &channel);
 
     Parts m_parts;
     std::unique_ptr<DeviceSetup> m_setup;
@@ -141,6 +149,7 @@ private:
     QLabel *m_valK[6] = {};
     QLabel *m_speedLabel = nullptr;
     QLabel *m_rpmLabel = nullptr;
+    QLabel *m_status = nullptr;
 };
 
 // The one device set-up window of the program.

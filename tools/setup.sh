@@ -8,13 +8,17 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev qt6-translations-l10n
   libqcustomplot-dev libqcustomplot2.1-qt6
   libsqlite3-dev sqlite3
-  libxlsxwriter-dev
+  # libxlsxwriter's pkg-config file links zlib, which its -dev package does not pull in
+  libxlsxwriter-dev zlib1g-dev
   libbenchmark-dev
   libgtest-dev
   poppler-utils
+  # tests read workbooks back with a spreadsheet reader
+  python3-openpyxl
   fonts-liberation fonts-dejavu-core
   xvfb xauth
-  unzip dbus-daemon at-spi2-core python3-pyatspi
+  # black-box tests: the program on Xvfb with a window manager, driven over AT-SPI
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi python3-xlib openbox
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,7 +1,7 @@
 // Started by scripts/simbench-screenshot.sh in place of the program on the simulated bench:
-// the program's frame logs the Administrator on through the log-on dialog, adds a sample on the bench's plan, opens the graph and the
-// lists, presses START of the measurement list and saves the screen once while the run draws
-// its curve and once after the measurement is stored.
+// the program's frame logs the Administrator on through the log-on dialog, opens the graph
+// and the lists on the bench's sample, presses START of the measurement list and saves the
+// screen once while the run draws its curve and once after the measurement is stored.
 // Usage (in the bench's working folder): simbench_shot <output folder> <language 1 German | 2 English>
 #include "fauflistmessungen.h"
 #include "fheadtext.h"
@@ -36,15 +36,6 @@ bool grabScreen(const QString &file)
     const bool saved = QApplication::primaryScreen()->grabWindow(0).save(file);
     std::printf("%s %s\n", qPrintable(file), saved ? "written" : "NOT written");
     return saved;
-}
-
-void addSampleOnBenchPlan()
-{
-    DM->a5.execute(QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "MessArtCode", "PrueferCode", "Bemerk") )"
-                                  R"(SELECT 'SIM-0001', 'CH-1', MAX("Code"), 1, 'Simulierter Prüfstand' FROM "MessArt")"));
-    DM->CloseAll();
-    DM->OpenAll();
-    DM->Table1->last();
 }
 
 void placeWindows()
@@ -94,7 +85,6 @@ int main(int argc, char *argv[])
     });
     QObject::connect(FormStart, &TFormStart::shown, FormStart, [&] {
         FormStart->ChangeUser();
-        addSampleOnBenchPlan();
         placeWindows();
         QTimer::singleShot(500, FormStart, [&] {
             during.start(20);

@@ -25,6 +25,8 @@
 #include "motor1.h"
 #include "multicurve.h"
 #include "passworddlg.h"
+#include "pendingwindows.h"
+#include "lookupcombobox.h"
 #include "plaintext.h"
 #include "reorgdb.h"
 #include "reserveoptions.h"
@@ -199,6 +201,27 @@ private slots:
         QVERIFY(FormStart->isVisible());
     }
 
+    // The first showing shows the measurement list, the sample list, the graph and the
+    // sample header with the current sample's plan; no pending window.
+    void firstShowingShowsTheDataWindows()
+    {
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"MessArt\" (\"Bezeichnung\") VALUES ('Plan A')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\", \"MessArtCode\") "
+                                              "SELECT 'S1', \"Code\" FROM \"MessArt\"")));
+        }
+        start();
+        showMainWindow();
+        for (const QWidget *window : {static_cast<QWidget *>(FAuflistMessungen), static_cast<QWidget *>(FormAuflistfenster),
+                                      static_cast<QWidget *>(FormMain), static_cast<QWidget *>(FHeadText)})
+            QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+        QVERIFY(!FormDataView->isVisible());
+        QCOMPARE(FHeadText->DBLookupComboBox5->currentText(), QStringLiteral("Plan A"));
+    }
+
     void captionAndTitle()
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
@@ -217,7 +240,15 @@ private slots:
     // closes again) or runs its service; a new command has to be added to this table.
     void walksEveryEnabledCommand()
     {
-        createDatabase(QStringLiteral("Data/standard.abs"));
+        // A measured sample with a plan: the sample header enables the graph and list commands.
+        const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
+        {
+            Database db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"MessArt\" (\"Bezeichnung\") VALUES ('Plan A')")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\", \"MessArtCode\", \"Datum\") "
+                                              "SELECT 'S1', \"Code\", '2026-01-02' FROM \"MessArt\"")));
+        }
         start();
         showMainWindow();
         enum class Kind { Service, Toggle, Modal };
@@ -329,6 +360,25 @@ private slots:
         QVERIFY(settingsFile().hasKey(QStringLiteral("Settings"), QStringLiteral("LogFile")));
     }
 
+    // A log-on request while the dialog is open (the log-on button, an activation) opens no
+    // second dialog; the first showing runs the log-on once even without an activation.
+    void oneLogOnDialogAtATime()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        int opened = 0;
+        FormStart->setLogonDialog([&opened] {
+            ++opened;
+            FormStart->Operator1Click();
+            FormStart->FormActivate();
+            globals::LogonText = QStringLiteral("Anna");
+        });
+        showMainWindow();
+        QTRY_COMPARE(opened, 1);
+        FormStart->Operator1Click();
+        QCOMPARE(opened, 2);
+    }
+
     void logOnChoosesTheTester()
     {
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
@@ -386,8 +436,15 @@ private slots:
         globals::KorrAllowed = globals::FlagTrue;
         QVERIFY(DM->Table1->first());
         QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted at close")));
+        QVERIFY(FAuflistMessungen->isVisible() && FormMain->isVisible());
+        QSignalSpy closed(FormStart, &TFormStart::closed);
 
         FormStart->close();
+
+        // The program ends on `closed`; no window of it stays on screen.
+        QCOMPARE(closed.count(), 1);
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 
         QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT \"Bemerk\" FROM \"skalen\"")).toString(), QStringLiteral("posted at close"));
         const IniFile ini = settingsFile();

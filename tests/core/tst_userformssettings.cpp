@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRect>
 #include <QTest>
 
 using userforms::Geometry;
@@ -68,16 +69,16 @@ private slots:
                                 << Geometry{.height = h, .top = t, .width = w, .left = l};
         };
         row("measured values", Window::Mes, "Mes", 531, 53, 480, 164);
-        row("graph", Window::Ma, "Ma", 312, 408, 641, 6);
+        row("graph", Window::Ma, "Ma", 400, 21, 450, 760);
         row("plan limits", Window::MAS, "MAS", 220, 378, 585, 11);
-        row("sample header", Window::ST, "ST", 370, 10, 580, 10);
-        row("sample list", Window::AF, "AF", 444, 75, 366, 100);
+        row("sample header", Window::ST, "ST", 370, 21, 630, 120);
+        row("sample list", Window::AF, "AF", 340, 449, 450, 760);
         row("run window keeps position only", Window::CT, "CT", std::nullopt, 75, std::nullopt, 100);
         row("tolerance values", Window::TW, "TW", 444, 75, 366, 111);
         row("tolerance list", Window::TL, "TL", 444, 75, 366, 111);
         row("tolerance graph", Window::TG, "TG", 444, 75, 366, 111);
         row("batch", Window::CH, "CH", 646, 75, 366, 648);
-        row("measurement list", Window::AM, "AM", 444, 111, 444, 33);
+        row("measurement list", Window::AM, "AM", 372, 419, 630, 120);
         row("multi-curve", Window::MC, "MC", 400, 1, 366, 1);
         row("single curve", Window::DV, "DV", 400, 1, 366, 1);
         row("step list", Window::SL, "SL", 646, 75, 366, 648);
@@ -94,7 +95,27 @@ private slots:
     void missingKeysTakeTheirDefault()
     {
         writeIni("[Ma]\nWidth=800\nTop=abc\n");
-        QVERIFY(readGeometryEquals(Window::Ma, Geometry{.height = 312, .top = 408, .width = 800, .left = 6}));
+        QVERIFY(readGeometryEquals(Window::Ma, Geometry{.height = 400, .top = 21, .width = 800, .left = 760}));
+    }
+
+    // At the first start the sample header, the measurement list, the graph and the sample
+    // list sit beside each other on a 1280x800 screen, each with a window frame around it,
+    // left of the main window's tool bar: none covers another.
+    void firstStartWindowsSideBySide()
+    {
+        constexpr int TitleBar = 21;
+        constexpr int Border = 1;
+        constexpr int BottomHandle = 6;
+        constexpr int ToolBarLeft = 1216;
+        QList<QRect> frames;
+        for (const Window window : {Window::ST, Window::AM, Window::Ma, Window::AF}) {
+            const Geometry g = userforms::defaultGeometry(window);
+            const QRect frame = QRect(g.left, g.top, *g.width, *g.height).adjusted(-Border, -TitleBar, Border, BottomHandle);
+            QVERIFY2(QRect(0, 0, ToolBarLeft, 800).contains(frame), qPrintable(userforms::sectionName(window)));
+            for (const QRect &other : frames)
+                QVERIFY2(!frame.intersects(other), qPrintable(userforms::sectionName(window)));
+            frames.append(frame);
+        }
     }
 
     void geometryRoundTrip()

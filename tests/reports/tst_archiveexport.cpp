@@ -1,69 +1,16 @@
 // The archive's exports: the text file of the selection byte for byte against golden files
 // (two samples on two plans, German and English), a write error that names the file, and the
-// spreadsheet unzipped: sheet "ARCHIV", seventeen titles, one typed row per sample in view.
+// spreadsheet as a spreadsheet program reads it: sheet "ARCHIV", seventeen titles, one typed
+// row per sample in view (dates and times as dates and times).
 #include "archivefixture.h"
 #include "archiveexport.h"
 #include "formauswahl.h"
 #include "goldenfile.h"
 #include "textslots.h"
+#include "workbookreader.h"
 
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
-
-namespace {
-
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    if (!unzip.waitForFinished(30000))
-        return {};
-    return unzip.readAllStandardOutput();
-}
-
-// The cells of row `row` of a sheet's XML, by column letter: the value or the shared
-// string's index, and whether the cell is a shared string.
-struct Cell {
-    QString value;
-    bool shared = false;
-    QString style;
-};
-
-QMap<QString, Cell> cellsOfRow(const QByteArray &sheet, int row)
-{
-    QMap<QString, Cell> cells;
-    static const QRegularExpression cell(
-        QStringLiteral(R"re(<c r="([A-Z]+)(\d+)"((?: [a-z]+="[^"]*")*)>(?:<v>([^<]*)</v>)?</c>)re"));
-    for (auto it = cell.globalMatch(QString::fromUtf8(sheet)); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(2).toInt() != row)
-            continue;
-        const QString attributes = m.captured(3);
-        static const QRegularExpression style(QStringLiteral(R"re(s="(\d+)")re"));
-        cells.insert(m.captured(1), {m.captured(4), attributes.contains(QLatin1String("t=\"s\"")),
-                                     style.match(attributes).captured(1)});
-    }
-    return cells;
-}
-
-QStringList sharedStrings(const QByteArray &xml)
-{
-    QStringList strings;
-    static const QRegularExpression item(QStringLiteral(R"re(<si><t[^>]*>([^<]*)</t></si>)re"));
-    for (auto it = item.globalMatch(QString::fromUtf8(xml)); it.hasNext();)
-        strings.append(it.next()
-                           .captured(1)
-                           .replace(QLatin1String("&apos;"), QLatin1String("'"))
-                           .replace(QLatin1String("&quot;"), QLatin1String("\""))
-                           .replace(QLatin1String("&lt;"), QLatin1String("<"))
-                           .replace(QLatin1String("&gt;"), QLatin1String(">"))
-                           .replace(QLatin1String("&amp;"), QLatin1String("&")));
-    return strings;
-}
-
-} // namespace
 
 class TestArchiveExport : public QObject
 {
@@ -186,40 +133,31 @@ private slots:
 
         const QString file = chosen + QStringLiteral(".xlsx");
         QCOMPARE(globals::ExportDir, globals::AppDir + QStringLiteral("out"));
-        const QByteArray book = unzipped(file, QStringLiteral("xl/workbook.xml"));
-        QVERIFY2(book.contains("name=\"ARCHIV\""), book.constData());
-        const QByteArray sheet = unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
-        const QStringList strings = sharedStrings(unzipped(file, QStringLiteral("xl/sharedStrings.xml")));
+        const Workbook book = Workbook::read(file);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 1);
+        const WorkbookSheet &sheet = book.sheets[0];
+        QCOMPARE(sheet.name, QStringLiteral("ARCHIV"));
 
-        const QMap<QString, Cell> titles = cellsOfRow(sheet, 1);
-        QCOMPARE(titles.size(), 17);
-        QStringList titleTexts;
-        for (const Cell &cell : titles) {
-            QVERIFY(cell.shared);
-            titleTexts.append(strings.value(cell.value.toInt()));
-        }
         QStringList expectedTitles;
         for (const QString &field : archiveexport::spreadsheetFields())
             expectedTitles.append(db.dm->Table1->label(field));
-        QCOMPARE(titleTexts, expectedTitles);
-        QCOMPARE(titleTexts[1], QStringLiteral("Proben-Nr."));
+        QCOMPARE(sheet.row(1), expectedTitles);
+        QCOMPARE(expectedTitles.size(), 17);
+        QCOMPARE(expectedTitles[1], QStringLiteral("Proben-Nr."));
 
-        QVERIFY(!cellsOfRow(sheet, 2).isEmpty());
-        QVERIFY(!cellsOfRow(sheet, 3).isEmpty());
-        QVERIFY(cellsOfRow(sheet, 4).isEmpty());
-        const QMap<QString, Cell> first = cellsOfRow(sheet, 2);
+        QCOMPARE(sheet.rowsWithValues(), 3);
         // A MainID, B SkalaID, D Datum, J Zeit, K Komentar, L LookKunde, O LookupPruefer.
-        QCOMPARE(first["A"].value, QStringLiteral("1"));
-        QVERIFY(!first["A"].shared);
-        QCOMPARE(strings.value(first["B"].value.toInt()), QStringLiteral("A100"));
-        QCOMPARE(first["D"].value.toInt(), QDate(1899, 12, 30).daysTo(QDate(2024, 3, 5)));
-        QVERIFY(!first["D"].shared && !first["D"].style.isEmpty());
-        QCOMPARE(first["J"].value.toDouble(), (14 * 3600 + 30 * 60 + 15) / 86400.0);
-        QVERIFY(!first["J"].style.isEmpty() && first["J"].style != first["D"].style);
-        QCOMPARE(strings.value(first["K"].value.toInt()), QStringLiteral("Zeile 1"));
-        QCOMPARE(strings.value(first["L"].value.toInt()), QStringLiteral("Kunde & Co"));
-        QCOMPARE(strings.value(first["O"].value.toInt()), QStringLiteral("Meier"));
-        QCOMPARE(strings.value(cellsOfRow(sheet, 3)["B"].value.toInt()), QStringLiteral("B200"));
+        QVERIFY(sheet.cells.value(QStringLiteral("A2")).typeId() != QMetaType::QString);   // a number, not text
+        QCOMPARE(sheet.text(QStringLiteral("A2")), QStringLiteral("1"));
+        QCOMPARE(sheet.text(QStringLiteral("B2")), QStringLiteral("A100"));
+        // A spreadsheet program shows a date and a time of day, not bare serial numbers.
+        QCOMPARE(sheet.text(QStringLiteral("D2")), QStringLiteral("2024-03-05 00:00:00"));
+        QCOMPARE(sheet.text(QStringLiteral("J2")), QStringLiteral("14:30:15"));
+        QCOMPARE(sheet.text(QStringLiteral("K2")), QStringLiteral("Zeile 1"));
+        QCOMPARE(sheet.text(QStringLiteral("L2")), QStringLiteral("Kunde & Co"));
+        QCOMPARE(sheet.text(QStringLiteral("O2")), QStringLiteral("Meier"));
+        QCOMPARE(sheet.text(QStringLiteral("B3")), QStringLiteral("B200"));
         // Other windows keep their columns: no field's visibility changed.
         for (std::size_t i = 0; i < visible.size(); ++i)
             QCOMPARE(db.dm->Table1->fields()[i].visible, visible[i]);

@@ -85,6 +85,9 @@ int main(int argc, char **argv)
         app.quit();
     });
     station.measure(nullptr);
+    // No motor is connected here: the bench's crosshead is driven directly, at 2 mm/s.
+    bench.motor.setDefaultStepsPerSecond(2 * BenchDevices::StepsPerMm);
+    bench.motor.moveTo(10 * BenchDevices::StepsPerMm);
     during.start(2500);
     QTimer::singleShot(30000, &app, [&] { station.window().EndBreakClickClick(); });
     return app.exec();

@@ -7,11 +7,10 @@
 #include "exportfilename.h"
 #include "pointsworkbook.h"
 #include "samplerenumbering.h"
+#include "workbookreader.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,16 +18,6 @@ Q_DECLARE_METATYPE(MeasuredValuesEditor::State)
 Q_DECLARE_METATYPE(EditorButtons)
 
 namespace {
-
-// One file of an xlsx container, read with unzip.
-QString zipEntry(const QString &archive, const QString &entry)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, entry});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -181,24 +170,23 @@ void TestEditorRoutines::workbookReadBack()
 
     QCOMPARE(PointsWorkbook::write(fixture.db(), lnr, {QStringLiteral("Probe"), QString(), QStringLiteral("Nr.")}, path),
              QString());
-    QVERIFY(zipEntry(path, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("<sheet name=\"KraftWeg\"")));
-    const QString sheet = zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QString strings = zipEntry(path, QStringLiteral("xl/sharedStrings.xml"));
+    const Workbook book = Workbook::read(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheets.size(), 1);
+    const WorkbookSheet &sheet = book.sheets.front();
+    QCOMPARE(sheet.name, QStringLiteral("KraftWeg"));
+    const QStringList titles = sheet.row(1);
     for (const QString &title : {QStringLiteral("Probe"), QStringLiteral("LnrStatMat"), QStringLiteral("Nr."),
                                  QStringLiteral("Tiefe"), QStringLiteral("Haerte2")})
-        QVERIFY2(strings.contains(QStringLiteral("<t>%1</t>").arg(title)), qPrintable(title));
+        QVERIFY2(titles.contains(title), qPrintable(title));
     // Row 2 is point 1, row 3 point 2 (number order); point 2 has no return curve.
-    const auto cell = [&sheet](const QString &ref) {
-        const QRegularExpression pattern(QStringLiteral("<c r=\"%1\"[^>]*><v>([^<]*)</v>").arg(ref));
-        return pattern.match(sheet).captured(1);
-    };
-    QCOMPARE(cell(QStringLiteral("C2")), QStringLiteral("1"));
-    QCOMPARE(cell(QStringLiteral("D2")), QStringLiteral("0.125"));
-    QCOMPARE(cell(QStringLiteral("G2")), QStringLiteral("8"));
-    QCOMPARE(cell(QStringLiteral("B3")), QString::number(lnr));
-    QCOMPARE(cell(QStringLiteral("E3")), QStringLiteral("-1.5"));
-    QVERIFY(cell(QStringLiteral("F3")).isEmpty());
-    QVERIFY(cell(QStringLiteral("A4")).isEmpty());
+    QCOMPARE(sheet.text(QStringLiteral("C2")), QStringLiteral("1"));
+    QCOMPARE(sheet.text(QStringLiteral("D2")), QStringLiteral("0.125"));
+    QCOMPARE(sheet.text(QStringLiteral("G2")), QStringLiteral("8"));
+    QCOMPARE(sheet.text(QStringLiteral("B3")), QString::number(lnr));
+    QCOMPARE(sheet.text(QStringLiteral("E3")), QStringLiteral("-1.5"));
+    QVERIFY(sheet.text(QStringLiteral("F3")).isEmpty());
+    QVERIFY(sheet.text(QStringLiteral("A4")).isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("points.xlsx")});
 }
 

@@ -10,12 +10,12 @@
 #include "measurementrecords.h"
 #include "plaintext.h"
 #include "graphlistfixture.h"
+#include "workbookreader.h"
 #include "userformssettings.h"
 
 #include <qcustomplot.h>
 
 #include <QLabel>
-#include <QProcess>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -63,15 +63,6 @@ struct ListBench {
     }
     GraphListFixture db;
 };
-
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    if (!unzip.waitForFinished(30000))
-        return {};
-    return unzip.readAllStandardOutput();
-}
 
 } // namespace
 
@@ -312,16 +303,19 @@ private slots:
         const QString written = file + QStringLiteral(".xlsx");
         QVERIFY(QFileInfo::exists(written));
         QCOMPARE(globals::ExportDir, out.path());
-        const QByteArray book = unzipped(written, QStringLiteral("xl/workbook.xml"));
-        QVERIFY2(book.contains("name=\"" + sheet.toUtf8() + "\""), book.constData());
-        const QByteArray strings = unzipped(written, QStringLiteral("xl/sharedStrings.xml"));
-        const QByteArray cells = unzipped(written, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const Workbook book = Workbook::read(written);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 1);
+        const WorkbookSheet &cells = book.sheets.front();
+        QCOMPARE(cells.name, sheet);
         // Titles: the shown fields in stored order; Ein by its option, Mittelwert not.
+        const QStringList titles = cells.row(1);
         for (const char *title : {"MainID", "MessungNr", "Max", "Datum", "IDNummer", "Ein"})
-            QVERIFY2(strings.contains(QByteArray(">") + title + "<"), title);
-        QVERIFY(!strings.contains(">Mittelwert<"));
-        QCOMPARE(cells.count("<row "), 4);
-        QVERIFY(cells.contains("<v>30</v>") && cells.contains("<v>10</v>"));
+            QVERIFY2(titles.contains(QLatin1String(title)), title);
+        QVERIFY(!titles.contains(QStringLiteral("Mittelwert")));
+        QCOMPARE(cells.rowsWithValues(), 4);
+        const QList<QVariant> values = cells.cells.values();
+        QVERIFY(values.contains(QVariant(30.0)) && values.contains(QVariant(10.0)));
     }
 
     void spreadsheetExportCancelled()

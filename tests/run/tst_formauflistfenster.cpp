@@ -129,9 +129,10 @@ private slots:
         list.show();
         QEvent deactivated(QEvent::ActivationChange);
         QApplication::sendEvent(&list, &deactivated);
+        // Written as it is read when the window is created: without the frame, so that the
+        // window does not grow or move by its frame from one start to the next.
         const userforms::Geometry g = userforms::readGeometry(userforms::Window::AF);
-        QCOMPARE(g.width.value_or(0), list.frameGeometry().width());
-        QCOMPARE(g.left, list.frameGeometry().left());
+        QCOMPARE(g, (userforms::Geometry{.height = 300, .top = 60, .width = 400, .left = 50}));
     }
 
     void gridRowMakesTheSampleCurrent()

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -74,6 +75,8 @@ private slots:
         QVERIFY(!button("ToolButton1")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(label("ValK6")->text().trimmed().toInt() > 1, 10000);
         QCOMPARE(label("ValK1")->text(), QStringLiteral("   12.3450"));
+        const QString status = label("StatusLine")->text();
+        QVERIFY2(status.startsWith(QStringLiteral("Verbunden: A: ")) && status.contains(sim.slavePath()), qPrintable(status));
         button("ToolButton4")->click();
         QVERIFY(!m_window->valueLoopRunning());
         QVERIFY(m_window->valueLoopStop());
@@ -180,6 +183,38 @@ private slots:
         QCOMPARE(m_fixture->dialogs.shown.size(), 1);
         QCOMPARE(m_fixture->dialogs.shown.first().text, QStringLiteral("text 250"));
         QVERIFY(!m_channels->ApdComPort1->isOpen());
+        QVERIFY(button("ToolButton1")->isEnabled());
+    }
+
+    // A device that does not answer keeps the test waiting for its time-outs: meanwhile the
+    // wait cursor and the status line say which device on which port is tried; the failure
+    // ends in the status line naming both, with the normal cursor back.
+    void connectionTestShowsWhatItTries()
+    {
+        qputenv("VG_COM_41", "/dev/vg-test-port");
+        QVariantMap setUp = setUpWith(QString(30, u'0'));
+        setUp.insert("CodeGeraet", 37);
+        build(setUp);
+        m_window->show();
+        const QString channel = QStringLiteral("A: HPX an COM 41 (/dev/vg-test-port)");
+        QStringList seen;
+        m_amp.activateResult = -1;
+        m_amp.duringActivate = [&] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            seen.append(QStringLiteral("%1 %2").arg(cursor ? int(cursor->shape()) : -1).arg(label("StatusLine")->text()));
+        };
+        button("ToolButton1")->click();
+        qunsetenv("VG_COM_41");
+        QCOMPARE(seen.size(), 2);   // the activation and its one retry
+        for (const QString &during : seen) {
+            QVERIFY2(during.startsWith(QString::number(int(Qt::WaitCursor)) + QStringLiteral(" Verbindung wird geprüft")),
+                     qPrintable(during));
+            QVERIFY2(during.contains(channel), qPrintable(during));
+        }
+        const QString after = label("StatusLine")->text();
+        QVERIFY2(after.startsWith(QStringLiteral("Keine Verbindung: ") + channel), qPrintable(after));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(m_fixture->dialogs.shown.size(), 1);   // the amplifier's own message
         QVERIFY(button("ToolButton1")->isEnabled());
     }
 

@@ -6,12 +6,16 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class FakeAmplifier final : public Amplifier
 {
 public:
     QStringList log;
     int activateResult = 0;
     double nextValue = 0.0;
+    // Runs inside each activation, as the library's blocking wait for the device would.
+    std::function<void()> duringActivate;
 
     // The wait function to hand to ChannelCommands and DeviceSetup.
     auto waiter()
@@ -19,7 +23,12 @@ public:
         return [this](int ms) { log.append(QStringLiteral("wait(%1)").arg(ms)); };
     }
 
-    int HPXactivate(int com, int size) override { return note(activateResult, "HPXactivate", com, size); }
+    int HPXactivate(int com, int size) override
+    {
+        if (duringActivate)
+            duringActivate();
+        return note(activateResult, "HPXactivate", com, size);
+    }
     int HPXactivateExtended(int com, const ActivationOptions &o) override
     {
         return note(activateResult, "HPXactivateExtended", com, o.size, o.bufferValues, o.flags, o.baud);

@@ -1,11 +1,15 @@
-// The devices of the simulated bench: a force gauge (channel A) and a travel sensor (channel B)
-// streaming a tensile test of a sample that yields, peaks and breaks, with noise, and a motor
-// controller. Each sits on its own pseudo-terminal.
+// The devices of the simulated bench, each on its own pseudo-terminal: a motor controller
+// (type 1) drives the crosshead; the travel sensor (channel B) reports the crosshead's
+// position and the force gauge (channel A) the force of the specimen clamped at the zero
+// position, which rises, peaks and breaks as the crosshead pulls it. Both instruments stream
+// one line every LineMs. A fresh specimen, of a strength that varies from one to the next,
+// is clamped whenever the crosshead is back at its zero position.
 #pragma once
 
 #include "instrumentsimulator.h"
 #include "motorsimulator.h"
 
+#include <QFile>
 #include <QObject>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -15,24 +19,49 @@ class BenchDevices : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int LineMs = 20;            // one line of each instrument every 20 ms
-    static constexpr double MmPerLine = 0.01;    // travel of the crosshead per line
-    static constexpr double BreakMm = 5.0;       // the sample breaks here
-    static constexpr double CycleMm = 8.0;       // then a fresh sample starts at 0
+    static constexpr int LineMs = 20;             // one line of each instrument every 20 ms
+    static constexpr double StepsPerMm = 20.0;    // the delivered type-1 controller (MOTLIST StepPerMy)
+    static constexpr double BreakMm = 5.0;        // the specimen breaks here
+    static constexpr double BrokenRestN = 4.0;    // what the gauge still shows once it broke
+    static constexpr double ZeroToleranceMm = 0.01;
 
     explicit BenchDevices(QObject *parent = nullptr);
 
-    // Force in N of the sample at `travelMm`, without noise: rises, flattens, peaks, breaks.
+    // Force in N of an unbroken specimen of nominal strength at `travelMm`, without noise:
+    // elastic rise, flattening, a peak of about 459 N at 4.5 mm, necking.
     static double forceAt(double travelMm);
+    // The crosshead's position in mm.
+    double travelMm() const;
+    // Strength factor of the clamped specimen (its force over the nominal one), 0.9 .. 1.1.
+    double specimenStrength() const { return m_specimen.strength; }
+
+    // Appends one line per event to `path`: "<ms since the epoch>\t<event>\t<detail>", the
+    // events being "command" (each command the controller receives; bytes outside
+    // 0x21..0x7E written as \xNN), "position" (each change of the crosshead's position, mm)
+    // and "specimen" (a fresh specimen is clamped; its strength factor). False when the file
+    // cannot be opened.
+    bool logTo(const QString &path);
 
     InstrumentSimulator force;
     InstrumentSimulator travel;
     MotorSimulator motor{1};
 
 private:
+    struct Specimen {
+        double strength = 1.0;
+        double reachedMm = 0.0;    // the farthest the crosshead has pulled it
+        bool broken = false;
+    };
+
     void line();
+    void clampSpecimen();
+    void log(const char *event, const QByteArray &detail);
 
     QTimer m_timer;
-    double m_travelMm = 0.0;
-    QRandomGenerator m_noise{20261212};
+    // Specimens come in the same order on every start of the bench; the noise is apart.
+    QRandomGenerator m_specimens{20261212};
+    QRandomGenerator m_noise{1212};
+    Specimen m_specimen;
+    QFile m_log;
+    double m_loggedMm = -1e9;
 };

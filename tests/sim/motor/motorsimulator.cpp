@@ -218,6 +218,8 @@ void MotorSimulator::handleType1(const QByteArray &cmd)
         setSpeed(numberAfter(cmd, 2));
     else if (cmd == "R0")
         moveTo(0);
+    else if (cmd == "o")
+        setPositionSteps(0);    // the current position becomes the zero (origin)
     else if (cmd == "\x1B" || cmd == " ")
         stop();
     else if (cmd == "^")

@@ -40,6 +40,8 @@ public:
     double positionSteps() const;
     void setPositionSteps(double steps);
     bool isMoving() const;
+    // Moves toward `target` steps at the current speed, as a move command does.
+    void moveTo(double target);
     // Steps per second per unit of the commanded speed value; default 1.
     void setSpeedScale(double scale) { m_speedScale = scale; }
     // Speed in steps per second until a speed command arrives; default 2000.
@@ -82,7 +84,6 @@ private:
     void handleType7(const QByteArray &cmd);
     void reply(const QByteArray &bytes, int extraDelayMs = 0) { m_pty.reply(bytes, extraDelayMs); }
     void replyPosition(const QByteArray &formatted);
-    void moveTo(double target);
     void moveBy(double delta) { moveTo(positionSteps() + delta); }
     void stop();
     void setSpeed(double value);
