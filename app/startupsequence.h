@@ -16,6 +16,7 @@ class DataModuleDatabase;
 class FormReadings;
 class OverloadCheck;
 class GraphCommands;
+class MasterDataCommands;
 class RotaryDrive;
 class StoredEvaluation;
 class TDM;
@@ -42,6 +43,8 @@ public:
 
 private:
     void wire();
+    // The master-data editors: their hooks and the commands that open them.
+    void wireMasterData();
 
     // Objects that windows earlier in the order hold references to exist before the
     // windows: the data module's tables, the motor driver, the channel window with the
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<StoredEvaluation> m_valuesEvaluation;
     std::unique_ptr<GraphCommands> m_graphCommands;
     std::unique_ptr<DataModuleDatabase> m_working;
+    std::unique_ptr<MasterDataCommands> m_masterData;
     std::vector<std::unique_ptr<QObject>> m_objects;
     std::vector<void (*)()> m_clearGlobals;
     QStringList m_created;

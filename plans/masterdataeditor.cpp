@@ -1,0 +1,150 @@
+// The shared frame of the master-data editors.
+#include "masterdataeditor.h"
+
+#include "fieldbinding.h"
+#include "formcolours.h"
+#include "navigatorhints.h"
+#include "table.h"
+#include "tdm.h"
+#include "userdialogs.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QString MasterDataEditor::Caption::resolve(const TDM &dm) const
+{
+    if (text)
+        return arg ? text->text().arg(QLatin1String(arg)) : text->text();
+    if (!labelOf)
+        return QString();
+    const QString target = QString::fromLatin1(labelOf);
+    const int dot = target.indexOf(u'.');
+    const Table *t = dm.table(target.left(dot));
+    return t ? t->label(target.mid(dot + 1)) : QString();
+}
+
+MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *parent)
+    : QDialog(parent)
+    , DBNavigator(new TBiDiDBNavigator(this))
+    , BtBack(new QPushButton(this))
+    , m_dm(dm)
+    , m_table(table)
+    , m_spec(std::move(spec))
+    , m_edits(new QFormLayout)
+    , m_buttons(new QHBoxLayout)
+{
+    setObjectName(QLatin1String(m_spec.objectName));
+    if (m_spec.staysOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+    for (const Note &n : m_spec.notes) {
+        auto *note = new QLabel(this);
+        note->setObjectName(QLatin1String(n.name));
+        note->setWordWrap(true);
+        m_captions.emplace_back(note, n.caption);
+        m_edits->addRow(note);
+    }
+    for (const Edit &e : m_spec.edits) {
+        QWidget *control = nullptr;
+        if (e.control == Control::Check) {
+            control = new QCheckBox(this);
+        } else {
+            auto *line = new QLineEdit(this);
+            if (const FieldInfo *info = table.field(QLatin1String(e.field)); info && info->size > 0)
+                line->setMaxLength(info->size);
+            control = line;
+        }
+        control->setObjectName(QLatin1String(e.name));
+        new FieldBinding(table, QLatin1String(e.field), control);
+        m_controls.push_back(control);
+        auto *caption = new QLabel(this);
+        if (e.label)
+            caption->setObjectName(QLatin1String(e.label));
+        m_captions.emplace_back(caption, e.caption);
+        if (e.unit) {
+            auto *row = new QHBoxLayout;
+            auto *unit = new QLabel(this);
+            m_captions.emplace_back(unit, Caption{.text = *e.unit});
+            row->addWidget(control, 1);
+            row->addWidget(unit);
+            m_edits->addRow(caption, row);
+        } else {
+            m_edits->addRow(caption, control);
+        }
+    }
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator->setDataSource(&table);
+    for (int b = 0; b < TBiDiDBNavigator::ButtonCount; ++b) {
+        const auto button = TBiDiDBNavigator::Button(b);
+        DBNavigator->setButtonVisible(button, std::find(m_spec.buttons.begin(), m_spec.buttons.end(), button)
+                                                   != m_spec.buttons.end());
+    }
+    DBNavigator->setVisible(!m_spec.buttons.empty());
+    BtBack->setObjectName(QStringLiteral("BtBack"));
+    BtBack->setAutoDefault(false);
+    connect(BtBack, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_edits);
+    layout->addWidget(DBNavigator);
+    if (!m_spec.columns.empty()) {
+        DBGrid1 = new TableGrid(table, m_spec.columns, m_spec.gridEditable, this);
+        DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+        layout->addWidget(DBGrid1, 1);
+    }
+    m_buttons->addStretch();
+    m_buttons->addWidget(BtBack);
+    layout->addLayout(m_buttons);
+}
+
+QWidget *MasterDataEditor::control(const QString &field) const
+{
+    for (std::size_t i = 0; i < m_spec.edits.size(); ++i)
+        if (field == QLatin1String(m_spec.edits[i].field))
+            return m_controls[i];
+    return nullptr;
+}
+
+void MasterDataEditor::showEvent(QShowEvent *event)
+{
+    // Some lists (zoom factors, the second Y units) are opened by the window that uses them.
+    if (!m_table.isOpen())
+        m_table.open();
+    setWindowTitle(m_spec.title.resolve(m_dm));
+    BtBack->setText(uiText(TextSlot::BackButton));
+    for (const auto &[label, caption] : m_captions)
+        label->setText(caption.resolve(m_dm));
+    formcolours::applyForm(*this);
+    for (QWidget *control : m_controls)
+        formcolours::applyField(*control);
+    if (DBGrid1) {
+        formcolours::applyGrid(*DBGrid1);
+        DBGrid1->retitle();
+    }
+    SetNavigatorHints(*DBNavigator);
+    formShow();
+    QDialog::showEvent(event);
+}
+
+bool MasterDataEditor::formCloseQuery()
+{
+    if (m_table.isOpen() && !m_table.post()) {
+        showError(m_dm.a5.lastError());
+        return false;
+    }
+    return true;
+}
+
+void MasterDataEditor::done(int result)
+{
+    if (!formCloseQuery())
+        return;
+    QDialog::done(result);
+    formClose();
+}
