@@ -1,6 +1,7 @@
 // New tolerance curve: the name test is a bound lookup over every curve.
 #include "dialognewtolkurven.h"
 
+#include "editorcontrols.h"
 #include "formcolours.h"
 #include "formtollist.h"
 #include "table.h"
@@ -17,8 +18,8 @@
 TFDialogNewTolKurven::TFDialogNewTolKurven(TFormTolList &list, TDM &dm)
     : QDialog(&list, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , Edit1(new QLineEdit(this))
-    , Panel4(new QPushButton(this))
-    , Panel5(new QPushButton(this))
+    , Panel4(namedButton("Panel4", this))
+    , Panel5(namedButton("Panel5", this))
     , m_list(list)
     , m_dm(dm)
 {
@@ -26,10 +27,6 @@ TFDialogNewTolKurven::TFDialogNewTolKurven(TFormTolList &list, TDM &dm)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     if (const FieldInfo *name = dm.TabTolList->field(QStringLiteral("TolText")))
         Edit1->setMaxLength(name->size);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    for (QPushButton *b : {Panel4, Panel5})
-        b->setAutoDefault(false);
     connect(Panel4, &QPushButton::clicked, this, &TFDialogNewTolKurven::Panel4Click);
     connect(Panel5, &QPushButton::clicked, this, &TFDialogNewTolKurven::Panel5Click);
     connect(&list, &TFormTolList::newCurveRequested, this, [this] { exec(); });

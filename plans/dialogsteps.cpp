@@ -1,6 +1,7 @@
 // New step list: the name test is a bound lookup over every list.
 #include "dialogsteps.h"
 
+#include "editorcontrols.h"
 #include "formcolours.h"
 #include "formstepslist.h"
 #include "steplists.h"
@@ -14,14 +15,12 @@
 #include <QVBoxLayout>
 
 TFDialogSteps::TFDialogSteps(TFormStepsList &list, TDM &dm)
-    : QDialog(&list), Edit1(new QLineEdit(this)), Panel2(new QPushButton(this)), m_dm(dm)
+    : QDialog(&list), Edit1(new QLineEdit(this)), Panel2(namedButton("Panel2", this)), m_dm(dm)
 {
     setObjectName(QStringLiteral("FDialogSteps"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     if (const FieldInfo *name = dm.TabStepsList->field(QStringLiteral("Text")))
         Edit1->setMaxLength(name->size);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setAutoDefault(false);
     connect(Panel2, &QPushButton::clicked, this, &TFDialogSteps::Panel2Click);
     connect(&list, &TFormStepsList::newListRequested, this, [this] { exec(); });
     auto *layout = new QVBoxLayout(this);

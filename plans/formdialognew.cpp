@@ -2,6 +2,7 @@
 // the sample view neither hides a taken number nor has to be lifted for the test.
 #include "formdialognew.h"
 
+#include "editorcontrols.h"
 #include "formcolours.h"
 #include "rights.h"
 #include "samplecopy.h"
@@ -24,10 +25,10 @@
 TFormDialogNew::TFormDialogNew(TDM &dm, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , Edit1(new QLineEdit(this))
-    , BitBtn1(new QPushButton(this))
-    , BitBtn2(new QPushButton(this))
+    , BitBtn1(namedButton("BitBtn1", this))
+    , BitBtn2(namedButton("BitBtn2", this))
     , GroupBox2(new QGroupBox(this))
-    , BitBtn3(new QPushButton(GroupBox2))
+    , BitBtn3(namedButton("BitBtn3", GroupBox2))
     , ProgressBar1(new QProgressBar(GroupBox2))
     , Edit2(new QLineEdit(GroupBox2))
     , Label1(new QLabel(GroupBox2))
@@ -38,16 +39,11 @@ TFormDialogNew::TFormDialogNew(TDM &dm, QWidget *parent)
     if (const FieldInfo *number = dm.Table1->field(QStringLiteral("SkalaID")))
         Edit1->setMaxLength(number->size);
     Edit1->installEventFilter(this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setReadOnly(true);
     Label1->setObjectName(QStringLiteral("Label1"));
-    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3})
-        b->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormDialogNew::Panel2Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormDialogNew::Panel1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFormDialogNew::Panel3Click);

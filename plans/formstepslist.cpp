@@ -2,7 +2,7 @@
 #include "formstepslist.h"
 
 #include "bididbnavigator.h"
-#include "fieldbinding.h"
+#include "editorcontrols.h"
 #include "formcolours.h"
 #include "navigatorhints.h"
 #include "steplists.h"
@@ -25,24 +25,6 @@ namespace {
 
 using B = TBiDiDBNavigator::Button;
 
-QPushButton *button(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-TBiDiDBNavigator *navigator(const char *name, Table &table, std::initializer_list<B> shown, QWidget *parent)
-{
-    auto *n = new TBiDiDBNavigator(parent);
-    n->setObjectName(QLatin1String(name));
-    n->setDataSource(&table);
-    for (int b = 0; b < TBiDiDBNavigator::ButtonCount; ++b)
-        n->setButtonVisible(B(b), std::find(shown.begin(), shown.end(), B(b)) != shown.end());
-    return n;
-}
-
 } // namespace
 
 TFormStepsList::TFormStepsList(TDM &dm, QWidget *parent)
@@ -51,17 +33,17 @@ TFormStepsList::TFormStepsList(TDM &dm, QWidget *parent)
     , DBGrid2(new TableGrid(*dm.TabStepsWerte,
                             {{.field = "LNr", .title = Msg::NumberColumn}, {.field = "X1", .title = Msg::StepsColumn}},
                             true, this))
-    , EditTolText(new QLineEdit(this))
-    , ListNavigator(navigator("DBNavigator1", *dm.TabStepsList, {B::First, B::Prior, B::Next, B::Last, B::Delete}, this))
-    , StepNavigator(navigator("DBNavigator2", *dm.TabStepsWerte,
+    , EditTolText(boundEdit(*dm.TabStepsList, "EditTolText", "Text", this))
+    , ListNavigator(namedNavigator("DBNavigator1", *dm.TabStepsList, {B::First, B::Prior, B::Next, B::Last, B::Delete}, this))
+    , StepNavigator(namedNavigator("DBNavigator2", *dm.TabStepsWerte,
                               {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Cancel}, this))
     , StepCount(new UpDownEdit(1, StepLists::MinCount, StepLists::MaxCount, this))
     , Edit3(new QLineEdit(this))
-    , Panel1(button("Panel1", this))
-    , Panel3(button("Panel3", this))
-    , Panel4(button("Panel4", this))
-    , Panel5(button("Panel5", this))
-    , BtBack(button("BtBack", this))
+    , Panel1(namedButton("Panel1", this))
+    , Panel3(namedButton("Panel3", this))
+    , Panel4(namedButton("Panel4", this))
+    , Panel5(namedButton("Panel5", this))
+    , BtBack(namedButton("BtBack", this))
     , m_dm(dm)
     , m_lists(*dm.TabStepsList)
     , m_steps(*dm.TabStepsWerte)
@@ -69,10 +51,6 @@ TFormStepsList::TFormStepsList(TDM &dm, QWidget *parent)
     setObjectName(QStringLiteral("FormStepsList"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    EditTolText->setObjectName(QStringLiteral("EditTolText"));
-    if (const FieldInfo *name = m_lists.field(QStringLiteral("Text")))
-        EditTolText->setMaxLength(name->size);
-    new FieldBinding(m_lists, QStringLiteral("Text"), EditTolText);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setMaximumWidth(90);
     Panel5->hide();

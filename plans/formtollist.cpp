@@ -2,7 +2,7 @@
 #include "formtollist.h"
 
 #include "bididbnavigator.h"
-#include "fieldbinding.h"
+#include "editorcontrols.h"
 #include "formcolours.h"
 #include "navigatorhints.h"
 #include "table.h"
@@ -24,22 +24,6 @@ namespace {
 
 using B = TBiDiDBNavigator::Button;
 
-QLineEdit *boundEdit(Table &table, const char *name, const char *field, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    new FieldBinding(table, QLatin1String(field), edit);
-    return edit;
-}
-
-QPushButton *button(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFormTolList::TFormTolList(TDM &dm, QWidget *parent)
@@ -48,15 +32,15 @@ TFormTolList::TFormTolList(TDM &dm, QWidget *parent)
     , DBEdit1(boundEdit(*dm.TabTolList, "DBEdit1", "GraphMaxX", this))
     , DBEdit2(boundEdit(*dm.TabTolList, "DBEdit2", "GraphMaxY", this))
     , DBEdit3(boundEdit(*dm.TabTolList, "DBEdit3", "Grenzkurvennach", this))
-    , Panel5(button("Panel5", this))
-    , Panel4(button("Panel4", this))
-    , BitBtn1(button("BitBtn1", this))
-    , DBNavigator(new TBiDiDBNavigator(this))
+    , Panel5(namedButton("Panel5", this))
+    , Panel4(namedButton("Panel4", this))
+    , BitBtn1(namedButton("BitBtn1", this))
+    , DBNavigator(namedNavigator("DBNavigator", *dm.TabTolList, {B::First, B::Last, B::Delete, B::Cancel}, this))
     , DBGrid1(new TableGrid(*dm.TabTolList,
                             {{.field = "TolText", .readOnly = true}, {.field = "Grenzkurvennach"},
                              {.field = "GraphMaxX"}, {.field = "GraphMaxY"}},
                             true, this))
-    , BtBack(button("BtBack", this))
+    , BtBack(namedButton("BtBack", this))
     , m_dm(dm)
     , m_curves(*dm.TabTolList)
     , m_points(*dm.TabTolWerte)
@@ -66,10 +50,6 @@ TFormTolList::TFormTolList(TDM &dm, QWidget *parent)
     DBText1->setObjectName(QStringLiteral("DBText1"));
     m_nameLabel->setObjectName(QStringLiteral("Label1"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setDataSource(&m_curves);
-    for (B b : {B::Prior, B::Next, B::Insert, B::Edit, B::Post, B::Refresh})
-        DBNavigator->setButtonVisible(b, false);
     // Editing the curve's points is what the new-curve dialog and the grid lead to.
     Panel4->hide();
     const auto showName = [this] { DBText1->setText(m_curves.asText(QStringLiteral("TolText"))); };

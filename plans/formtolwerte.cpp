@@ -2,6 +2,7 @@
 #include "formtolwerte.h"
 
 #include "bididbnavigator.h"
+#include "editorcontrols.h"
 #include "formcolours.h"
 #include "formtollist.h"
 #include "navigatorhints.h"
@@ -29,14 +30,6 @@ using B = TBiDiDBNavigator::Button;
 // Point numbers reach at most one per stored curve point.
 constexpr int MaxPointNumber = 10001;
 
-QPushButton *button(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFormTolWerte::TFormTolWerte(TFormTolList &list, TDM &dm)
@@ -45,18 +38,19 @@ TFormTolWerte::TFormTolWerte(TFormTolList &list, TDM &dm)
                             {{.field = "LNr", .title = Msg::NumberColumn, .readOnly = true}, {.field = "ObenX"},
                              {.field = "ObenY"}, {.field = "UntenX"}, {.field = "UntenY"}},
                             true, this))
-    , DBNavigator(new TBiDiDBNavigator(this))
+    , DBNavigator(namedNavigator("DBNavigator", *dm.TabTolWerte,
+                                 {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Cancel}, this))
     , GroupBox1(new QGroupBox(this))
     , RangeFrom(new UpDownEdit(1, 0, MaxPointNumber, this))
     , RangeTo(new UpDownEdit(2, 0, MaxPointNumber, this))
-    , Panel4(button("Panel4", this))
+    , Panel4(namedButton("Panel4", this))
     , GroupBox2(new QGroupBox(this))
     , Edit3(new QLineEdit(this))
-    , ObenYSchieben(button("ObenYSchieben", this))
-    , UntenYSchieben(button("UntenYSchieben", this))
-    , OneDele(button("OneDele", this))
-    , AllDele(button("AllDele", this))
-    , Panel5(button("Panel5", this))
+    , ObenYSchieben(namedButton("ObenYSchieben", this))
+    , UntenYSchieben(namedButton("UntenYSchieben", this))
+    , OneDele(namedButton("OneDele", this))
+    , AllDele(namedButton("AllDele", this))
+    , Panel5(namedButton("Panel5", this))
     , m_dm(dm)
     , m_curves(*dm.TabTolList)
     , m_points(*dm.TabTolWerte)
@@ -67,10 +61,6 @@ TFormTolWerte::TFormTolWerte(TFormTolList &list, TDM &dm)
 {
     setObjectName(QStringLiteral("FormTolWerte"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setDataSource(&m_points);
-    for (B b : {B::Delete, B::Edit, B::Post, B::Refresh})
-        DBNavigator->setButtonVisible(b, false);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     Edit3->setObjectName(QStringLiteral("Edit3"));

@@ -1,6 +1,7 @@
 // Customers, captions, verdict texts, designations, zoom factors and scales.
 #include "lookupeditors.h"
 
+#include "editorcontrols.h"
 #include "formcolours.h"
 #include "globals.h"
 #include "table.h"
@@ -112,10 +113,8 @@ MasterDataEditor::Spec scaleSpec()
 TFormKunde::TFormKunde(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TabKunde, customerSpec(), parent) {}
 
 TFTexte::TFTexte(TDM &dm, QWidget *parent)
-    : MasterDataEditor(dm, *dm.TabTexte, captionSpec(), parent), Button1(new QPushButton(this))
+    : MasterDataEditor(dm, *dm.TabTexte, captionSpec(), parent), Button1(namedButton("Button1", this))
 {
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
     buttonRow()->insertWidget(0, Button1);
     connect(Button1, &QPushButton::clicked, this, &TFTexte::Button1Click);
 }

@@ -1,6 +1,7 @@
 // The shared frame of the master-data editors.
 #include "masterdataeditor.h"
 
+#include "editorcontrols.h"
 #include "fieldbinding.h"
 #include "formcolours.h"
 #include "navigatorhints.h"
@@ -15,8 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 QString MasterDataEditor::Caption::resolve(const TDM &dm) const
 {
@@ -33,7 +32,7 @@ QString MasterDataEditor::Caption::resolve(const TDM &dm) const
 MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *parent)
     : QDialog(parent)
     , DBNavigator(new TBiDiDBNavigator(this))
-    , BtBack(new QPushButton(this))
+    , BtBack(namedButton("BtBack", this))
     , m_dm(dm)
     , m_table(table)
     , m_spec(std::move(spec))
@@ -54,14 +53,11 @@ MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *pa
         QWidget *control = nullptr;
         if (e.control == Control::Check) {
             control = new QCheckBox(this);
+            control->setObjectName(QLatin1String(e.name));
+            new FieldBinding(table, QLatin1String(e.field), control);
         } else {
-            auto *line = new QLineEdit(this);
-            if (const FieldInfo *info = table.field(QLatin1String(e.field)); info && info->size > 0)
-                line->setMaxLength(info->size);
-            control = line;
+            control = boundEdit(table, e.name, e.field, this);
         }
-        control->setObjectName(QLatin1String(e.name));
-        new FieldBinding(table, QLatin1String(e.field), control);
         m_controls.push_back(control);
         auto *caption = new QLabel(this);
         if (e.label)
@@ -80,14 +76,8 @@ MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *pa
     }
     DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
     DBNavigator->setDataSource(&table);
-    for (int b = 0; b < TBiDiDBNavigator::ButtonCount; ++b) {
-        const auto button = TBiDiDBNavigator::Button(b);
-        DBNavigator->setButtonVisible(button, std::find(m_spec.buttons.begin(), m_spec.buttons.end(), button)
-                                                   != m_spec.buttons.end());
-    }
+    showOnly(*DBNavigator, m_spec.buttons);
     DBNavigator->setVisible(!m_spec.buttons.empty());
-    BtBack->setObjectName(QStringLiteral("BtBack"));
-    BtBack->setAutoDefault(false);
     connect(BtBack, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 // Sensors, screws, strength classes and units: the frame's spec per window plus its own.
 #include "referenceeditors.h"
 
+#include "editorcontrols.h"
 #include "globals.h"
 #include "rowcopy.h"
 #include "table.h"
@@ -97,10 +98,8 @@ void TFormSensor::formClose()
 }
 
 TFSchrauben::TFSchrauben(TDM &dm, QWidget *parent)
-    : MasterDataEditor(dm, *dm.TSchrauben, screwSpec(), parent), dxButton1(new QPushButton(this))
+    : MasterDataEditor(dm, *dm.TSchrauben, screwSpec(), parent), dxButton1(namedButton("dxButton1", this))
 {
-    dxButton1->setObjectName(QStringLiteral("dxButton1"));
-    dxButton1->setAutoDefault(false);
     dxButton1->setText(msgText(Msg::CopyScrewButton));
     buttonRow()->insertWidget(0, dxButton1);
     connect(dxButton1, &QPushButton::clicked, this, &TFSchrauben::dxButton1Click);

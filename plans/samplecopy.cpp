@@ -164,8 +164,3 @@ qint64 SampleCopy::copyComplete(qint64 from, const QString &skalaId, const Progr
     });
     return stored ? created : 0;
 }
-
-QString SampleCopy::lastError() const
-{
-    return m_db.lastError();
-}

@@ -2,7 +2,7 @@
 // fields with its plan limits (MArtSkal), or as a complete copy that takes every
 // measurement along with all its stored columns, points, switch points, single values
 // and plan copy. Each is one transaction: a failure, or the end of the program half-way,
-// leaves no part of the new sample behind.
+// leaves no part of the new sample behind; the database's lastError() tells why.
 #pragma once
 
 #include <QString>
@@ -33,8 +33,6 @@ public:
     // order: all its stored columns, numbered 1..n (MessungNr and LnrMessung), with the
     // rows of every table that hangs on a measurement. Its MainID, or 0 on failure.
     qint64 copyComplete(qint64 from, const QString &skalaId, const Progress &progress = {});
-
-    QString lastError() const;
 
 private:
     qint64 insertFieldCopy(qint64 from, const QString &skalaId, bool clearDateTime);
