@@ -53,6 +53,10 @@ TFormTolGraph::TFormTolGraph(TFormTolList &list, TFormTolWerte &points, TDM &dm)
 
     const userforms::Geometry g = userforms::readGeometry(userforms::Window::TG);
     setGeometry(g.left, g.top, g.width.value_or(520), g.height.value_or(400));
+    // Where graph and point editor would cover each other (as both do at first), the graph
+    // stands to the right of the point editor.
+    if (g == userforms::readGeometry(userforms::Window::TW))
+        move(points.geometry().right() + 8, points.y());
 }
 
 void TFormTolGraph::scheduleRedraw()

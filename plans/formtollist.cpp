@@ -13,10 +13,12 @@
 #include "userformssettings.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,8 +92,11 @@ TFormTolList::TFormTolList(TDM &dm, QWidget *parent)
     layout->addLayout(commands);
     layout->addWidget(DBGrid1, 1);
 
+    // The list fills the screen; without a window manager a maximised state is not applied.
     const userforms::Geometry g = userforms::readGeometry(userforms::Window::TL);
     setGeometry(g.left, g.top, g.width.value_or(800), g.height.value_or(600));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -23,12 +23,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using B = TBiDiDBNavigator::Button;
 
 // Point numbers reach at most one per stored curve point.
 constexpr int MaxPointNumber = 10001;
+constexpr int MinimumWidth = 600;
 
 } // namespace
 
@@ -109,8 +112,10 @@ TFormTolWerte::TFormTolWerte(TFormTolList &list, TDM &dm)
     // A new curve starts without its point editor (the list shows it again when asked).
     connect(&dm, &TDM::toleranceCurveInserted, this, &QWidget::close);
 
+    // Room for the five columns beside the buttons, whatever the stored width.
+    setMinimumWidth(MinimumWidth);
     const userforms::Geometry g = userforms::readGeometry(userforms::Window::TW);
-    setGeometry(g.left, g.top, g.width.value_or(520), g.height.value_or(460));
+    setGeometry(g.left, g.top, std::max(g.width.value_or(MinimumWidth), MinimumWidth), g.height.value_or(460));
 }
 
 void TFormTolWerte::showEvent(QShowEvent *event)

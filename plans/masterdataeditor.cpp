@@ -17,6 +17,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int MinimumWidth = 480;
+constexpr int GridHeight = 480;
+
+} // namespace
+
 QString MasterDataEditor::Caption::resolve(const TDM &dm) const
 {
     if (text)
@@ -50,14 +57,17 @@ MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *pa
         m_edits->addRow(note);
     }
     for (const Edit &e : m_spec.edits) {
-        QWidget *control = nullptr;
         if (e.control == Control::Check) {
-            control = new QCheckBox(this);
-            control->setObjectName(QLatin1String(e.name));
-            new FieldBinding(table, QLatin1String(e.field), control);
-        } else {
-            control = boundEdit(table, e.name, e.field, this);
+            // A switch carries its caption itself.
+            auto *box = new QCheckBox(this);
+            box->setObjectName(QLatin1String(e.name));
+            new FieldBinding(table, QLatin1String(e.field), box);
+            m_controls.push_back(box);
+            m_captions.emplace_back(box, e.caption);
+            m_edits->addRow(box);
+            continue;
         }
+        QWidget *control = boundEdit(table, e.name, e.field, this);
         m_controls.push_back(control);
         auto *caption = new QLabel(this);
         if (e.label)
@@ -91,6 +101,8 @@ MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *pa
     m_buttons->addStretch();
     m_buttons->addWidget(BtBack);
     layout->addLayout(m_buttons);
+    // Wide enough for the captions and a grid of a few columns.
+    resize(sizeHint().expandedTo(QSize(MinimumWidth, DBGrid1 ? GridHeight : 0)));
 }
 
 QWidget *MasterDataEditor::control(const QString &field) const
@@ -108,8 +120,12 @@ void MasterDataEditor::showEvent(QShowEvent *event)
         m_table.open();
     setWindowTitle(m_spec.title.resolve(m_dm));
     BtBack->setText(uiText(TextSlot::BackButton));
-    for (const auto &[label, caption] : m_captions)
-        label->setText(caption.resolve(m_dm));
+    for (const auto &[control, caption] : m_captions) {
+        if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(caption.resolve(m_dm));
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setText(caption.resolve(m_dm));
+    }
     formcolours::applyForm(*this);
     for (QWidget *control : m_controls)
         formcolours::applyField(*control);

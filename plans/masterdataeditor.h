@@ -99,6 +99,6 @@ private:
     Spec m_spec;
     QFormLayout *m_edits;
     QHBoxLayout *m_buttons;
-    std::vector<std::pair<QLabel *, Caption>> m_captions;
+    std::vector<std::pair<QWidget *, Caption>> m_captions;  // labels and switches
     std::vector<QWidget *> m_controls;
 };
