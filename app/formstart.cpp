@@ -686,6 +686,10 @@ void TFormStart::BeschriftungderFelder1Click()
     TFTexte window(*DM, this);
     connect(&window, &TFTexte::captionsApplied, this, [this] {
         SwitchHints();
+        // The sample header shows the new captions at once; the sample list shows them
+        // when it opens again.
+        if (FHeadText)
+            FHeadText->setUpFrame();
         if (FormAuflistfenster)
             FormAuflistfenster->close();
     });

@@ -131,17 +131,22 @@ int main(int argc, char **argv)
     dm.TStatMat->first();
     dm.TabTolList->first();
 
-    // 1. The curve from the measurement, each run replacing the 10001 points of the last.
+    // 1. The curve from the measurement, each run replacing the 10001 points of the last;
+    // the two ways take turns, so that other load on the machine slows both alike.
     ToleranceCurves curves(dm.a5);
     bool ok = true;
-    const double program = medianMs(Runs, [&] {
-        ok = curves.replacePoints(1, [&] {
-            Button1KopierenClick(dm);
-            return EinfugenGrenzKurven(dm);
-        }) && ok;
-    });
+    Button1KopierenClick(dm);
     const std::vector<curvestore::TolerancePoint> band = curvestore::toleranceBand(ValueBuffer.points());
-    const double raw = medianMs(Runs, [&] { ok = rawBand(dm.a5, band) && ok; });
+    const std::vector<double> ms = medianMsInTurn(
+        Runs, {[&] { ok = rawBand(dm.a5, band) && ok; },
+               [&] {
+                   ok = curves.replacePoints(1, [&] {
+                       Button1KopierenClick(dm);
+                       return EinfugenGrenzKurven(dm);
+                   }) && ok;
+               }});
+    const double raw = ms[0];
+    const double program = ms[1];
     if (!ok || curves.pointCount(1) != Points) {
         std::fprintf(stderr, "the curve was not made: %s\n", qPrintable(dm.a5.lastError()));
         return 1;

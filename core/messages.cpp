@@ -748,6 +748,12 @@ constexpr Row Rows[] = {
     {Msg::EditStepListsItem,
      "Schrittlisten bearbeiten",
      "Edit step lists"},
+    {Msg::AxisMaximumXColumn,
+     "max. X",
+     "max. X"},
+    {Msg::AxisMaximumYColumn,
+     "max. Y",
+     "max. Y"},
 };
 
 constexpr bool inEnumOrder()

@@ -288,6 +288,8 @@ enum class Msg : int {
     StepsAlreadyThere,
     EditStrengthClassesItem,
     EditStepListsItem,
+    AxisMaximumXColumn,
+    AxisMaximumYColumn,
 
     Count  // keep last: the number of messages
 };

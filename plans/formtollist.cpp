@@ -26,6 +26,9 @@ namespace {
 
 using B = TBiDiDBNavigator::Button;
 
+constexpr int MaximumEditWidth = 120;
+constexpr int NavigatorWidth = 180;  // four buttons
+
 } // namespace
 
 TFormTolList::TFormTolList(TDM &dm, QWidget *parent)
@@ -39,8 +42,10 @@ TFormTolList::TFormTolList(TDM &dm, QWidget *parent)
     , BitBtn1(namedButton("BitBtn1", this))
     , DBNavigator(namedNavigator("DBNavigator", *dm.TabTolList, {B::First, B::Last, B::Delete, B::Cancel}, this))
     , DBGrid1(new TableGrid(*dm.TabTolList,
-                            {{.field = "TolText", .readOnly = true}, {.field = "Grenzkurvennach"},
-                             {.field = "GraphMaxX"}, {.field = "GraphMaxY"}},
+                            {{.field = "TolText", .readOnly = true},
+                             {.field = "Grenzkurvennach", .title = TextSlot::NameCaption},
+                             {.field = "GraphMaxX", .title = Msg::AxisMaximumXColumn},
+                             {.field = "GraphMaxY", .title = Msg::AxisMaximumYColumn}},
                             true, this))
     , BtBack(namedButton("BtBack", this))
     , m_dm(dm)
@@ -61,8 +66,11 @@ TFormTolList::TFormTolList(TDM &dm, QWidget *parent)
         if (field == QLatin1String("TolText"))
             showName();
     });
-    for (QLineEdit *maximum : {DBEdit1, DBEdit2})
+    for (QLineEdit *maximum : {DBEdit1, DBEdit2}) {
+        maximum->setMaximumWidth(MaximumEditWidth);
         connect(maximum, &QLineEdit::editingFinished, this, &TFormTolList::EditTolTextChange);
+    }
+    DBNavigator->setMinimumWidth(NavigatorWidth);
 
     connect(Panel5, &QPushButton::clicked, this, &TFormTolList::ButtAktuellCopyClick);
     connect(Panel4, &QPushButton::clicked, this, &TFormTolList::ButtBearbeitenClick);

@@ -31,7 +31,7 @@ using B = TBiDiDBNavigator::Button;
 
 // Point numbers reach at most one per stored curve point.
 constexpr int MaxPointNumber = 10001;
-constexpr int MinimumWidth = 600;
+constexpr int MinimumWidth = 720;
 
 } // namespace
 

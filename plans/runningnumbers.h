@@ -7,6 +7,6 @@
 class Database;
 
 // Sets LNr := 1..n over the rows of `table` whose `listField` equals `listKey`, in stored
-// order, with one statement; rows that already hold their number are not written. A list
-// without rows is not changed. False with db.lastError() on failure.
+// order; rows that already hold their number are not written. A list without rows is not
+// changed. Runs in the caller's transaction; false with db.lastError() on failure.
 bool numberInStoredOrder(Database &db, const QString &table, const QString &listField, qint64 listKey);

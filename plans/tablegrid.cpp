@@ -99,6 +99,7 @@ int TableGrid::columnOf(const QString &field) const
 void TableGrid::retitle()
 {
     static_cast<ColumnLook *>(model())->retitle();
+    resizeColumnsToContents();
 }
 
 void TableGrid::selectCurrent()

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -190,11 +191,17 @@ private slots:
         m_onModal = [](QWidget *modal) {
             if (modal->objectName() != QLatin1String("FTexte"))
                 return false;
+            auto *numberCaption = modal->findChild<QLineEdit *>(QStringLiteral("Feld1"));
+            numberCaption->selectAll();
+            QTest::keyClicks(numberCaption, QStringLiteral("Los-Nr."));
             modal->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
             return true;
         };
         closedModals([] { FormStart->findChild<QAction *>(QStringLiteral("BeschriftungderFelder2"))->trigger(); });
         QVERIFY(!FormAuflistfenster->isVisible());
+        // The sample number's caption, in the header at once.
+        QCOMPARE(DM->Table1->label(QStringLiteral("SkalaID")), QStringLiteral("Los-Nr."));
+        QCOMPARE(FHeadText->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Los-Nr."));
     }
 
     void curveFromTheCurrentMeasurement_data()
