@@ -6,8 +6,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/bench"
 export QT_QPA_PLATFORM=offscreen
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVG_BUILD_TESTS=ON -DVG_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_dataset bench_reading bench_instrumentline bench_amplifier bench_evaluation bench_valueseditor bench_runengine bench_graphlists
-for bench in bench_dataset bench_reading bench_instrumentline bench_amplifier bench_evaluation bench_valueseditor bench_runengine bench_graphlists; do
+cmake --build "$build" --target bench_dataset bench_reading bench_instrumentline bench_amplifier bench_evaluation bench_valueseditor bench_runengine bench_graphlists bench_masterdata
+for bench in bench_dataset bench_reading bench_instrumentline bench_amplifier bench_evaluation bench_valueseditor bench_runengine bench_graphlists bench_masterdata; do
   echo "== $bench"
   (cd "$(mktemp -d)" && "$build/bench/$bench")
 done
