@@ -662,8 +662,19 @@ void TFormStart::newSampleMade()
 
 void TFormStart::Toleranzkurven1Click()
 {
-    if (FormTolList)
-        FormTolList->showWithPointsAndGraph();
+    if (!FormTolList)
+        return;
+    // Outside the plan editor the data windows show again afterwards, on the sample the
+    // graph showed before.
+    if (FormMain)
+        FormMain->StoreMyMessNr();
+    FormTolList->showWithPointsAndGraph();
+    if (FAuflistMessungen)
+        FAuflistMessungen->show();
+    if (FormMain) {
+        FormMain->show();
+        FormMain->ReadMyMessNr();
+    }
 }
 
 void TFormStart::SkalaEingebenClick()

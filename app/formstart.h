@@ -61,7 +61,9 @@ public:
     void Firmenanschrift2Click(); // the options and protocol header window, then the options apply
     void Info2Click();
     void ToolButton3Click();      // the new-sample dialog, for testers who may make samples
-    void Toleranzkurven1Click();  // the tolerance curves with their point editor and graph
+    // The tolerance curves with their point editor and graph; afterwards the measurement
+    // list and the graph show again, on the sample shown before.
+    void Toleranzkurven1Click();
     // The lookup editors of the settings menu and the sample header, made for the command.
     void SkalaEingebenClick();
     void Kundenanschriffteingeben1Click();

@@ -65,16 +65,20 @@ bool TFDialogNewTolKurven::IDTest()
     return true;
 }
 
+bool TFDialogNewTolKurven::NewRecord()
+{
+    Table &curves = *m_dm.TabTolList;
+    if (curves.append() && curves.setValue(QStringLiteral("TolText"), Edit1->text()) && curves.post())
+        return true;
+    showError(m_dm.a5.lastError());
+    curves.cancel();
+    return false;
+}
+
 bool TFDialogNewTolKurven::Panel2Click()
 {
-    if (!IDTest())
+    if (!IDTest() || !NewRecord())
         return false;
-    Table &curves = *m_dm.TabTolList;
-    if (!curves.append() || !curves.setValue(QStringLiteral("TolText"), Edit1->text()) || !curves.post()) {
-        showError(m_dm.a5.lastError());
-        curves.cancel();
-        return false;
-    }
     accept();
     return true;
 }

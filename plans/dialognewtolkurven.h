@@ -19,7 +19,9 @@ public:
     // The name test: true for a name no curve has; an empty name is refused silently,
     // a taken one after its message.
     bool IDTest();
-    // IDTest; accepted: a curve with that name (stored and current), and the dialog closes.
+    // A curve named as Edit1 says, stored and current; false after telling why not.
+    bool NewRecord();
+    // IDTest; accepted: NewRecord, and the dialog closes.
     bool Panel2Click();
     // A new curve whose points are edited next.
     void Panel4Click();

@@ -7,8 +7,10 @@
 #include "databasefile.h"
 #include "fheadtext.h"
 #include "fmessart.h"
+#include "fauflistmessungen.h"
 #include "formauflistfenster.h"
 #include "formdialognew.h"
+#include "formmain.h"
 #include "formmesswerte.h"
 #include "formstart.h"
 #include "formtolgraph.h"
@@ -162,7 +164,15 @@ private slots:
             else
                 FormStart->findChild<QAction *>(command)->trigger();
         };
+        const bool tolerance = command == QLatin1String("Toleranzkurven1Click");
+        if (tolerance) {
+            FAuflistMessungen->close();
+            FormMain->close();
+        }
         QCOMPARE(closedModals(run), QStringList{window});
+        // The main window's tolerance command shows the data windows again afterwards.
+        if (tolerance)
+            QVERIFY(FAuflistMessungen->isVisible() && FormMain->isVisible());
     }
 
     void newSampleFromTheMainWindow()

@@ -161,6 +161,13 @@ private slots:
         QCOMPARE(m_dialog->Edit1->text(), QStringLiteral("P-3"));
     }
 
+    void doubleClickTakesTheCurrentNumber()
+    {
+        m_dialog->show();
+        QTest::mouseDClick(m_dialog->Edit1, Qt::LeftButton);
+        QCOMPARE(m_dialog->Edit1->text(), QStringLiteral("P-1"));
+    }
+
     void refusedNumberIsClearedOnClose()
     {
         m_dialog->show();
