@@ -18,7 +18,7 @@ using Edit = MasterDataEditor::Edit;
 
 const std::vector<B> ListButtons{B::First, B::Last, B::Insert, B::Delete, B::Cancel, B::Refresh};
 
-MasterDataEditor::Spec customerSpec()
+MasterDataEditor::Design customerDesign()
 {
     return {
         .objectName = "FormKunde",
@@ -33,9 +33,9 @@ MasterDataEditor::Spec customerSpec()
 }
 
 // The caption edits shown (the others of the row are not used), then the five switches.
-MasterDataEditor::Spec captionSpec()
+MasterDataEditor::Design captionDesign()
 {
-    MasterDataEditor::Spec spec{
+    MasterDataEditor::Design design{
         .objectName = "FTexte",
         .title = {.text = TextSlot::FieldCaptionsCommand},
         .notes = {{.name = "StaticText1", .caption = {.text = TextSlot::FieldCaptionsNote}}},
@@ -51,14 +51,14 @@ MasterDataEditor::Spec captionSpec()
                                      {"Feld16", "16"}, {"Feld17", "17"}, {"T1", "T1"}};
     static const Shown switches[] = {{"F5CB", "5"}, {"F6CB", "6"}, {"F7CB", "7"}, {"F8CB", "8"}, {"F9CB", "9"}};
     for (const Shown &c : captions)
-        spec.edits.push_back({.name = c.field, .field = c.field, .caption = {.text = Msg::CaptionOfField, .arg = c.number}});
+        design.edits.push_back({.name = c.field, .field = c.field, .caption = {.text = Msg::CaptionOfField, .arg = c.number}});
     for (const Shown &s : switches)
-        spec.edits.push_back({.name = s.field, .field = s.field, .caption = {.text = Msg::ShowOptionalField, .arg = s.number},
+        design.edits.push_back({.name = s.field, .field = s.field, .caption = {.text = Msg::ShowOptionalField, .arg = s.number},
                               .control = MasterDataEditor::Control::Check});
-    return spec;
+    return design;
 }
 
-MasterDataEditor::Spec verdictSpec()
+MasterDataEditor::Design verdictDesign()
 {
     return {
         .objectName = "FormUrteil",
@@ -71,7 +71,7 @@ MasterDataEditor::Spec verdictSpec()
     };
 }
 
-MasterDataEditor::Spec designationSpec()
+MasterDataEditor::Design designationDesign()
 {
     return {
         .objectName = "FBezeichnung",
@@ -82,7 +82,7 @@ MasterDataEditor::Spec designationSpec()
     };
 }
 
-MasterDataEditor::Spec zoomSpec()
+MasterDataEditor::Design zoomDesign()
 {
     return {
         .objectName = "Fzoom",
@@ -96,7 +96,7 @@ MasterDataEditor::Spec zoomSpec()
     };
 }
 
-MasterDataEditor::Spec scaleSpec()
+MasterDataEditor::Design scaleDesign()
 {
     return {
         .objectName = "FormSkala",
@@ -110,10 +110,10 @@ MasterDataEditor::Spec scaleSpec()
 
 } // namespace
 
-TFormKunde::TFormKunde(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TabKunde, customerSpec(), parent) {}
+TFormKunde::TFormKunde(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TabKunde, customerDesign(), parent) {}
 
 TFTexte::TFTexte(TDM &dm, QWidget *parent)
-    : MasterDataEditor(dm, *dm.TabTexte, captionSpec(), parent), Button1(namedButton("Button1", this))
+    : MasterDataEditor(dm, *dm.TabTexte, captionDesign(), parent), Button1(namedButton("Button1", this))
 {
     buttonRow()->insertWidget(0, Button1);
     connect(Button1, &QPushButton::clicked, this, &TFTexte::Button1Click);
@@ -134,10 +134,10 @@ void TFTexte::Button1Click()
     accept();
 }
 
-TFormUrteil::TFormUrteil(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TabUrteilTxT, verdictSpec(), parent) {}
+TFormUrteil::TFormUrteil(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TabUrteilTxT, verdictDesign(), parent) {}
 
 TFBezeichnung::TFBezeichnung(TDM &dm, QWidget *parent)
-    : MasterDataEditor(dm, *dm.TBezeichnung, designationSpec(), parent)
+    : MasterDataEditor(dm, *dm.TBezeichnung, designationDesign(), parent)
 {
     // Every navigator action starts from the name edit.
     for (int b = 0; b < TBiDiDBNavigator::ButtonCount; ++b)
@@ -145,7 +145,7 @@ TFBezeichnung::TFBezeichnung(TDM &dm, QWidget *parent)
                 [this] { control(QStringLiteral("name"))->setFocus(); });
 }
 
-TFzoom::TFzoom(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TZoom, zoomSpec(), parent) {}
+TFzoom::TFzoom(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TZoom, zoomDesign(), parent) {}
 
 void TFzoom::formShow()
 {
@@ -160,4 +160,4 @@ bool TFzoom::formCloseQuery()
     return MasterDataEditor::formCloseQuery();
 }
 
-TFormSkala::TFormSkala(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TSkallist, scaleSpec(), parent) {}
+TFormSkala::TFormSkala(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TSkallist, scaleDesign(), parent) {}

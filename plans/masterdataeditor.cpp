@@ -36,27 +36,27 @@ QString MasterDataEditor::Caption::resolve(const TDM &dm) const
     return t ? t->label(target.mid(dot + 1)) : QString();
 }
 
-MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *parent)
+MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Design design, QWidget *parent)
     : QDialog(parent)
     , DBNavigator(new TBiDiDBNavigator(this))
     , BtBack(namedButton("BtBack", this))
     , m_dm(dm)
     , m_table(table)
-    , m_spec(std::move(spec))
+    , m_design(std::move(design))
     , m_edits(new QFormLayout)
     , m_buttons(new QHBoxLayout)
 {
-    setObjectName(QLatin1String(m_spec.objectName));
-    if (m_spec.staysOnTop)
+    setObjectName(QLatin1String(m_design.objectName));
+    if (m_design.staysOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint);
-    for (const Note &n : m_spec.notes) {
+    for (const Note &n : m_design.notes) {
         auto *note = new QLabel(this);
         note->setObjectName(QLatin1String(n.name));
         note->setWordWrap(true);
         m_captions.emplace_back(note, n.caption);
         m_edits->addRow(note);
     }
-    for (const Edit &e : m_spec.edits) {
+    for (const Edit &e : m_design.edits) {
         if (e.control == Control::Check) {
             // A switch carries its caption itself.
             auto *box = new QCheckBox(this);
@@ -86,15 +86,15 @@ MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *pa
     }
     DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
     DBNavigator->setDataSource(&table);
-    showOnly(*DBNavigator, m_spec.buttons);
-    DBNavigator->setVisible(!m_spec.buttons.empty());
+    showOnly(*DBNavigator, m_design.buttons);
+    DBNavigator->setVisible(!m_design.buttons.empty());
     connect(BtBack, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_edits);
     layout->addWidget(DBNavigator);
-    if (!m_spec.columns.empty()) {
-        DBGrid1 = new TableGrid(table, m_spec.columns, m_spec.gridEditable, this);
+    if (!m_design.columns.empty()) {
+        DBGrid1 = new TableGrid(table, m_design.columns, m_design.gridEditable, this);
         DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
         layout->addWidget(DBGrid1, 1);
     }
@@ -107,8 +107,8 @@ MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *pa
 
 QWidget *MasterDataEditor::control(const QString &field) const
 {
-    for (std::size_t i = 0; i < m_spec.edits.size(); ++i)
-        if (field == QLatin1String(m_spec.edits[i].field))
+    for (std::size_t i = 0; i < m_design.edits.size(); ++i)
+        if (field == QLatin1String(m_design.edits[i].field))
             return m_controls[i];
     return nullptr;
 }
@@ -118,7 +118,7 @@ void MasterDataEditor::showEvent(QShowEvent *event)
     // Some lists (zoom factors, the second Y units) are opened by the window that uses them.
     if (!m_table.isOpen())
         m_table.open();
-    setWindowTitle(m_spec.title.resolve(m_dm));
+    setWindowTitle(m_design.title.resolve(m_dm));
     BtBack->setText(uiText(TextSlot::BackButton));
     for (const auto &[control, caption] : m_captions) {
         if (auto *label = qobject_cast<QLabel *>(control))

@@ -54,7 +54,7 @@ public:
         Caption caption = {};
     };
 
-    struct Spec {
+    struct Design {
         const char *objectName = nullptr;
         Caption title = {};
         std::vector<Note> notes = {};
@@ -66,7 +66,7 @@ public:
     };
 
     // An editor over `table` of `dm` (both must outlive it).
-    MasterDataEditor(TDM &dm, Table &table, Spec spec, QWidget *parent = nullptr);
+    MasterDataEditor(TDM &dm, Table &table, Design design, QWidget *parent = nullptr);
 
     Table &table() const { return m_table; }
     // The control bound to `field`; nullptr when the editor has none.
@@ -96,7 +96,7 @@ protected:
 private:
     TDM &m_dm;
     Table &m_table;
-    Spec m_spec;
+    Design m_design;
     QFormLayout *m_edits;
     QHBoxLayout *m_buttons;
     std::vector<std::pair<QWidget *, Caption>> m_captions;  // labels and switches

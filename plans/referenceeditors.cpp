@@ -1,4 +1,4 @@
-// Sensors, screws, strength classes and units: the frame's spec per window plus its own.
+// Sensors, screws, strength classes and units: the frame's design per window plus its own.
 #include "referenceeditors.h"
 
 #include "editorcontrols.h"
@@ -16,7 +16,7 @@ namespace {
 
 using B = TBiDiDBNavigator::Button;
 
-MasterDataEditor::Spec sensorSpec()
+MasterDataEditor::Design sensorDesign()
 {
     return {
         .objectName = "FormSensor",
@@ -29,7 +29,7 @@ MasterDataEditor::Spec sensorSpec()
     };
 }
 
-MasterDataEditor::Spec screwSpec()
+MasterDataEditor::Design screwDesign()
 {
     // A field of the screw with its display label and unit.
     const auto measure = [](const char *field, const char *label, Msg unit) {
@@ -53,7 +53,7 @@ MasterDataEditor::Spec screwSpec()
     };
 }
 
-MasterDataEditor::Spec strengthSpec()
+MasterDataEditor::Design strengthDesign()
 {
     return {
         .objectName = "FFestigkeit",
@@ -67,7 +67,7 @@ MasterDataEditor::Spec strengthSpec()
 }
 
 // The unit editors: one text and its decimals.
-MasterDataEditor::Spec unitSpec(const char *objectName, TextRef title, const char *textField)
+MasterDataEditor::Design unitDesign(const char *objectName, TextRef title, const char *textField)
 {
     return {
         .objectName = objectName,
@@ -82,7 +82,7 @@ MasterDataEditor::Spec unitSpec(const char *objectName, TextRef title, const cha
 } // namespace
 
 TFormSensor::TFormSensor(TDM &dm, std::function<void(int)> writeSensor, QWidget *parent)
-    : MasterDataEditor(dm, *dm.TabSensor, sensorSpec(), parent), m_writeSensor(std::move(writeSensor))
+    : MasterDataEditor(dm, *dm.TabSensor, sensorDesign(), parent), m_writeSensor(std::move(writeSensor))
 {
 }
 
@@ -98,7 +98,7 @@ void TFormSensor::formClose()
 }
 
 TFSchrauben::TFSchrauben(TDM &dm, QWidget *parent)
-    : MasterDataEditor(dm, *dm.TSchrauben, screwSpec(), parent), dxButton1(namedButton("dxButton1", this))
+    : MasterDataEditor(dm, *dm.TSchrauben, screwDesign(), parent), dxButton1(namedButton("dxButton1", this))
 {
     dxButton1->setText(msgText(Msg::CopyScrewButton));
     buttonRow()->insertWidget(0, dxButton1);
@@ -113,17 +113,17 @@ void TFSchrauben::dxButton1Click()
         showError(dm().a5.lastError());
 }
 
-TFFestigkeit::TFFestigkeit(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TFestigkeit, strengthSpec(), parent)
+TFFestigkeit::TFFestigkeit(TDM &dm, QWidget *parent) : MasterDataEditor(dm, *dm.TFestigkeit, strengthDesign(), parent)
 {
 }
 
 TGetXUnit::TGetXUnit(TDM &dm, QWidget *parent)
-    : MasterDataEditor(dm, *dm.TabScaleX, unitSpec("GetXUnit", TextSlot::XUnitsTitle, "ScaleXTxt"), parent)
+    : MasterDataEditor(dm, *dm.TabScaleX, unitDesign("GetXUnit", TextSlot::XUnitsTitle, "ScaleXTxt"), parent)
 {
 }
 
 TGetYUnit::TGetYUnit(TDM &dm, Units units, QWidget *parent)
     : MasterDataEditor(dm, units == Units::Y2 ? *dm.TabScaleY2 : *dm.TabScaleY,
-                       unitSpec("GetYUnit", TextSlot::YUnitsTitle, "ScaleYTxt"), parent)
+                       unitDesign("GetYUnit", TextSlot::YUnitsTitle, "ScaleYTxt"), parent)
 {
 }
