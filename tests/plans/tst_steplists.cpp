@@ -160,6 +160,13 @@ private slots:
         QCOMPARE(m_f->dm->TabStepsList->asText("Text"), created ? name : QStringLiteral("Leer"));
     }
 
+    void escClosesTheNewListDialog()
+    {
+        m_f->dialog->show();
+        QTest::keyClick(m_f->dialog, Qt::Key_Escape);
+        QVERIFY(!m_f->dialog->isVisible());
+    }
+
     void deletingAListTakesItsPositions()
     {
         QVERIFY(m_f->dm->TabStepsList->locate("Code", FilledList));

@@ -38,6 +38,7 @@ private slots:
     void axisMaxima();
     void newCurveName_data();
     void newCurveName();
+    void escClosesTheNewCurveDialog();
     void deletingACurveTakesItsPoints_data();
     void deletingACurveTakesItsPoints();
 
@@ -331,6 +332,14 @@ void TestToleranceCurves::newCurveName()
     } else {
         QCOMPARE(f().dm->TabTolList->value("TolCode"), current);
     }
+}
+
+void TestToleranceCurves::escClosesTheNewCurveDialog()
+{
+    f().dialog->show();
+    QTest::keyClick(f().dialog, Qt::Key_Escape);
+    QVERIFY(!f().dialog->isVisible());
+    QCOMPARE(f().dm->a5.queryValue("SELECT COUNT(*) FROM TolList").toInt(), 2);
 }
 
 void TestToleranceCurves::deletingACurveTakesItsPoints_data()
