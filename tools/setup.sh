@@ -14,7 +14,7 @@ packages=(
   poppler-utils
   fonts-liberation fonts-dejavu-core
   xvfb xauth
-  dbus at-spi2-core python3-pyatspi openbox
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 if [ "$(id -u)" -ne 0 ]; then

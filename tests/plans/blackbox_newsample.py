@@ -1,12 +1,11 @@
 #!/usr/bin/python3
-"""The new-sample dialog as a tester meets it, on a real (virtual) screen with a window
-manager: the started program is driven only through its accessibility interface, widgets by
-role and name. The Administrator logs on, makes a sample from the main window's new-sample
+"""The new-sample dialog as a tester meets it, on a real (virtual) screen: the started
+program is driven only through its accessibility interface, widgets by role and name. The Administrator logs on, makes a sample from the main window's new-sample
 button, is refused a number that is taken (the dialog stays) and leaves the dialog with Esc;
 the database, read after the program was killed, holds the new sample once.
 
-Usage (inside a D-Bus session on an X display with a window manager):
-    blackbox_newsample.py <program> <database>
+Run under a display and a session bus with the accessibility bus, for example:
+  xvfb-run -a dbus-run-session -- /usr/bin/python3 blackbox_newsample.py <program> <database>
 Exit 0 passed, 1 failed, 77 skipped (no accessibility bindings)."""
 import os
 import shutil
@@ -91,6 +90,13 @@ def press(node):
     raise AssertionError("no press action on " + node.name)
 
 
+def click(node):
+    """A left click in the middle of `node`: the program's windows get activated only by the user."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2,
+                                        pyatspi.MOUSE_B1C)
+
+
 def key(keysym_name):
     """Presses and releases a key, as the keyboard gives it to the focused window."""
     keysym = {"Escape": 0xff1b}[keysym_name]
@@ -118,6 +124,11 @@ def main():
     proc = subprocess.Popen([program], cwd=work, env=env)
     try:
         app = wait_for("the program on the accessibility bus", lambda: application(proc.pid))
+
+        # The main window's first activation asks who is testing; a click activates it.
+        frame = wait_for("the main window", lambda: next(
+            (w for w in windows(app) if w.getRole() == pyatspi.ROLE_FRAME), None))
+        click(frame)
 
         # Log-on: the first tester, the Administrator (who has no password), then OK.
         logon = wait_for("the log-on dialog",
