@@ -22,6 +22,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int MinimumWidth = 340;  // room for the title and the button captions
+
+} // namespace
+
 TFormDialogNew::TFormDialogNew(TDM &dm, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , Edit1(new QLineEdit(this))
@@ -59,6 +65,7 @@ TFormDialogNew::TFormDialogNew(TDM &dm, QWidget *parent)
         w->hide();
     // No control of the window offers the complete copy.
     GroupBox2->hide();
+    setMinimumWidth(MinimumWidth);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Edit1);
     layout->addWidget(BitBtn1);
