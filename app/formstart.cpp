@@ -18,12 +18,16 @@
 #include "formcomdev.h"
 #include "formcomtest.h"
 #include "formdataview.h"
+#include "formdialognew.h"
 #include "formmain.h"
 #include "formmesswerte.h"
 #include "formmotor.h"
 #include "formpruef.h"
+#include "formtolgraph.h"
+#include "formtollist.h"
 #include "getaddress.h"
 #include "globals.h"
+#include "lookupeditors.h"
 #include "messages.h"
 #include "modalwindow.h"
 #include "motor1.h"
@@ -80,7 +84,7 @@ struct ToolRow {
 };
 
 const ToolRow ToolRows[] = {
-    {.name = "ToolButton3", .picture = 2, .hint = TextSlot::NewSampleHint, .command = nullptr},
+    {.name = "ToolButton3", .picture = 2, .hint = TextSlot::NewSampleHint, .command = &TFormStart::ToolButton3Click},
     {.name = "ToolButton15", .picture = 48, .hint = TextSlot::OpenDatabaseCommand, .command = &TFormStart::Open1Click},
     {.name = "ToolButton18", .picture = 8, .hint = TextSlot::CopyDatabaseCommand, .command = &TFormStart::Copy1Click},
     {.name = "ToolButton14", .picture = 17, .hint = TextSlot::SettingsCommand, .command = nullptr},
@@ -95,7 +99,7 @@ const ToolRow ToolRows[] = {
     {.name = "ToolButton17", .picture = 18, .hint = Msg::InfoHint, .command = &TFormStart::Info2Click},
     {.name = "ToolButton10", .picture = 45, .hint = TextSlot::ExitCommand, .command = &TFormStart::Beenden1Click},
     {.name = "ToolButton6", .picture = 6, .hint = {}, .command = nullptr, .visible = false},
-    {.name = "ToolButton7", .picture = 9, .hint = TextSlot::ToleranceCurvesCommand, .command = nullptr, .visible = false},
+    {.name = "ToolButton7", .picture = 9, .hint = TextSlot::ToleranceCurvesCommand, .command = &TFormStart::Toleranzkurven1Click, .visible = false},
     {.name = "ToolButton8", .picture = 10, .hint = {}, .command = nullptr, .visible = false},
     {.name = "ToolButton11", .picture = 12, .hint = {}, .command = nullptr, .visible = false},
     {.name = "autozip", .picture = 13, .hint = {}, .command = nullptr, .visible = false},
@@ -111,16 +115,16 @@ struct MenuRow {
 };
 
 const MenuRow SettingsRows[] = {
-    {.name = "SkalaEingeben2", .fieldLabel = "LookupSkala"},
+    {.name = "SkalaEingeben2", .fieldLabel = "LookupSkala", .command = &TFormStart::SkalaEingebenClick},
     {.name = "Prfereingeben2", .fieldLabel = "LookupPruefer", .command = &TFormStart::Prfereingeben2Click},
-    {.name = "Kundenanschriffteingeben3", .fieldLabel = "LookKunde"},
+    {.name = "Kundenanschriffteingeben3", .fieldLabel = "LookKunde", .command = &TFormStart::Kundenanschriffteingeben1Click},
     {.name = "Firmenanschrift2", .caption = TextSlot::CompanyAddressCommand, .command = &TFormStart::Firmenanschrift2Click},
-    {.name = "Urteileingeben2", .caption = TextSlot::VerdictTextsCommand},
+    {.name = "Urteileingeben2", .caption = TextSlot::VerdictTextsCommand, .command = &TFormStart::TextefrBeurteilungbearbeiten1Click},
     {.name = nullptr},
     {.name = "Schnittstelle2", .caption = TextSlot::InterfacesCommand, .command = &TFormStart::Schnittstelle2Click},
     {.name = nullptr},
     {.name = "Datenbankreorganisation2", .caption = TextSlot::MaintenanceCommand, .command = &TFormStart::ReorgClick},
-    {.name = "BeschriftungderFelder2", .caption = TextSlot::FieldCaptionsCommand},
+    {.name = "BeschriftungderFelder2", .caption = TextSlot::FieldCaptionsCommand, .command = &TFormStart::BeschriftungderFelder1Click},
     {.name = "Deutsch1", .fixedText = "Deutsch", .command = &TFormStart::Deutsch1Click},
     {.name = "English1", .fixedText = "English", .command = &TFormStart::English1Click},
     {.name = "EditDictionary1", .caption = Msg::EditDictionaryMenu},
@@ -133,6 +137,11 @@ const MenuRow MainMenuRows[] = {
     {.name = "Motorfunktionen", .caption = TextSlot::MotorFunctionsMenu, .command = &TFormStart::MotorfunktionenClick},
     {.name = "DB1", .caption = TextSlot::DatabaseMenu},
     {.name = "Info1", .fixedText = "VandorSoft"},
+};
+
+// The main menu's settings items (the main menu stays hidden).
+const MenuRow MainSettingsRows[] = {
+    {.name = "ListeBezeichnung1", .fieldLabel = "Bezeichnung", .command = &TFormStart::ListeBezeichnung1Click},
 };
 
 const MenuRow FileRows[] = {
@@ -294,6 +303,8 @@ void TFormStart::buildMenus()
         menu->menuAction()->setObjectName(QLatin1String(row.name));
         if (qstrcmp(row.name, "Datei1") == 0)
             addRows(menu, FileRows);
+        else if (qstrcmp(row.name, "Einstellungen") == 0)
+            addRows(menu, MainSettingsRows);
     }
 }
 
@@ -498,7 +509,8 @@ void TFormStart::GetAllHints()
             return skalen ? skalen->label(QLatin1String(row.fieldLabel)) : QString();
         return row.caption ? row.caption->text() : QString();
     };
-    for (const std::span<const MenuRow> rows : {std::span<const MenuRow>(SettingsRows), std::span<const MenuRow>(FileRows), std::span<const MenuRow>(MainMenuRows)})
+    for (const std::span<const MenuRow> rows : {std::span<const MenuRow>(SettingsRows), std::span<const MenuRow>(FileRows),
+                                                std::span<const MenuRow>(MainSettingsRows), std::span<const MenuRow>(MainMenuRows)})
         for (const MenuRow &row : rows)
             if (row.name && qstrcmp(row.name, "Operator1") != 0)
                 if (QAction *action = menuItem(row.name))
@@ -673,6 +685,72 @@ void TFormStart::Info2Click()
         FInfo->exec();
 }
 
+void TFormStart::ToolButton3Click()
+{
+    if (FormDialogNew)
+        FormDialogNew->exec();
+}
+
+void TFormStart::newSampleMade()
+{
+    EditSkalaIDChange();
+    update();
+    SaveDataBaseFast();
+}
+
+void TFormStart::Toleranzkurven1Click()
+{
+    if (!FormTolList)
+        return;
+    // Outside the plan editor the data windows show again afterwards, on the sample the
+    // graph showed before.
+    if (FormMain)
+        FormMain->StoreMyMessNr();
+    FormTolList->showWithPointsAndGraph();
+    if (FAuflistMessungen)
+        FAuflistMessungen->show();
+    if (FormMain) {
+        FormMain->show();
+        FormMain->ReadMyMessNr();
+    }
+}
+
+void TFormStart::SkalaEingebenClick()
+{
+    TFormSkala(*DM, this).exec();
+}
+
+void TFormStart::Kundenanschriffteingeben1Click()
+{
+    TFormKunde(*DM, this).exec();
+}
+
+void TFormStart::TextefrBeurteilungbearbeiten1Click()
+{
+    TFormUrteil(*DM, this).exec();
+}
+
+void TFormStart::BeschriftungderFelder1Click()
+{
+    TFTexte window(*DM, this);
+    connect(&window, &TFTexte::captionsApplied, this, [this] {
+        SwitchHints();
+        // The sample header shows the new captions at once; the sample list shows them
+        // when it opens again.
+        if (FHeadText)
+            FHeadText->setUpFrame();
+        if (FormAuflistfenster)
+            FormAuflistfenster->close();
+    });
+    window.exec();
+}
+
+void TFormStart::ListeBezeichnung1Click()
+{
+    if (FBezeichnung)
+        FBezeichnung->exec();
+}
+
 // Runs once, at the first showing.
 void TFormStart::connectDataWindows()
 {
@@ -688,6 +766,15 @@ void TFormStart::connectDataWindows()
         // The plan of a sample under measurement stays as it is.
         if (label == QLatin1String("Label8") && !(FormComTest && FormComTest->isVisible()))
             GerteingebenClick();
+        const std::pair<const char *, Command> editors[] = {
+            {"Label1", &TFormStart::ToolButton3Click},
+            {"Label2", &TFormStart::Kundenanschriffteingeben1Click},
+            {"Label3", &TFormStart::SkalaEingebenClick},
+            {"Label27", &TFormStart::TextefrBeurteilungbearbeiten1Click},
+        };
+        for (const auto &[caption, command] : editors)
+            if (label == QLatin1String(caption))
+                (this->*command)();
     });
 }
 

@@ -62,6 +62,16 @@ public:
     void Prfereingeben2Click();   // the tester window, for testers who may manage testers
     void Firmenanschrift2Click(); // the options and protocol header window, then the options apply
     void Info2Click();
+    void ToolButton3Click();      // the new-sample dialog, for testers who may make samples
+    // The tolerance curves with their point editor and graph; afterwards the measurement
+    // list and the graph show again, on the sample shown before.
+    void Toleranzkurven1Click();
+    // The lookup editors of the settings menu and the sample header, made for the command.
+    void SkalaEingebenClick();
+    void Kundenanschriffteingeben1Click();
+    void TextefrBeurteilungbearbeiten1Click();
+    void BeschriftungderFelder1Click();  // the field captions; "übernehmen" renews the hints
+    void ListeBezeichnung1Click();
 
     // Commands and services of the data windows (graph, lists, sample header, plans).
     void ToolButton9Click();            // search: the archive selection, modal, with the lists closed
@@ -73,6 +83,8 @@ public:
     // Applies the current sample's plan: graph redraw, run mode and reversal fraction,
     // the graph's limit-crossing button, the measurement list's display.
     void EditSkalaIDChange();
+    // After the new-sample dialog made a sample: its plan applied, the database saved.
+    void newSampleMade();
 
     // While the motor driver is busy its reference run is disabled; while any driver is
     // busy or a value loop runs, the commands that would close the tables they read

@@ -13,17 +13,6 @@ public:
     explicit PendingWindow(QWidget *parent = nullptr) : QWidget(parent) {}
 };
 
-class TFormTolList final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormTolList *FormTolList = nullptr;
-
-class TFormTolWerte final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormTolWerte *FormTolWerte = nullptr;
-
-class TFormDialogNew final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormDialogNew *FormDialogNew = nullptr;
-
-class TFormTolGraph final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormTolGraph *FormTolGraph = nullptr;
 
 class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMulti *QRMulti = nullptr;
@@ -37,9 +26,6 @@ inline TQRListForm *QRListForm = nullptr;
 class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMultiStat *QRMultiStat = nullptr;
 
-class TFDialogNewTolKurven final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFDialogNewTolKurven *FDialogNewTolKurven = nullptr;
-
 class TQRListForm1 final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRListForm1 *QRListForm1 = nullptr;
 
@@ -48,24 +34,6 @@ inline TQRHistogram *QRHistogram = nullptr;
 
 class TFAudit final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFAudit *FAudit = nullptr;
-
-class TFormSensor final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormSensor *FormSensor = nullptr;
-
-class TFSchrauben final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFSchrauben *FSchrauben = nullptr;
-
-class TFFestigkeit final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFFestigkeit *FFestigkeit = nullptr;
-
-class TFzoom final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFzoom *Fzoom = nullptr;
-
-class TFormStepsList final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormStepsList *FormStepsList = nullptr;
-
-class TFDialogSteps final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFDialogSteps *FDialogSteps = nullptr;
 
 class TFormSteps final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFormSteps *FormSteps = nullptr;
@@ -81,9 +49,6 @@ inline TQRArbeitProt *QRArbeitProt = nullptr;
 
 class TArbeitStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TArbeitStat *ArbeitStat = nullptr;
-
-class TFBezeichnung final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFBezeichnung *FBezeichnung = nullptr;
 
 class TPrintDialog final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TPrintDialog *PrintDialog = nullptr;

@@ -2,8 +2,11 @@
 #include "startupsequence.h"
 
 #include "amplifierbinding.h"
+#include "buffercommands.h"
 #include "channelcommands.h"
 #include "datamoduledatabase.h"
+#include "dialognewtolkurven.h"
+#include "dialogsteps.h"
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
 #include "fchargen.h"
@@ -16,6 +19,11 @@
 #include "formauswahl.h"
 #include "formcomdev.h"
 #include "formdataview.h"
+#include "formdialognew.h"
+#include "formstepslist.h"
+#include "formtolgraph.h"
+#include "formtollist.h"
+#include "formtolwerte.h"
 #include "formhtmlhelp.h"
 #include "formmain.h"
 #include "formmesswerte.h"
@@ -27,20 +35,26 @@
 #include "getaddress.h"
 #include "graphcommands.h"
 #include "heidenhain6.h"
+#include "lookupeditors.h"
+#include "masterdatacommands.h"
+#include "measurementbookmarks.h"
 #include "motor1.h"
 #include "multicurve.h"
 #include "overloadcheck.h"
 #include "okrightdlg.h"
 #include "passworddlg.h"
+#include "plandisplayformat.h"
 #include "plansnapshot.h"
 #include "protocolprintcommand.h"
 #include "pendingwindows.h"
 #include "runstation.h"
+#include "referenceeditors.h"
+#include "reserveoptions.h"
 #include "rotarydrive.h"
 #include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
-#include "userformssettings.h"
+#include "valuebuffer.h"
 
 #include <QtGlobal>
 
@@ -70,6 +84,17 @@ StartupRow windowRow(const char *name)
     return {
         .name = name,
         .create = []() -> QObject * { return instance = new Window; },
+        .clear = [] { instance = nullptr; },
+    };
+}
+
+// A window over the data module, kept in the global `instance`.
+template <typename Window, Window *&instance>
+StartupRow dataWindowRow(const char *name)
+{
+    return {
+        .name = name,
+        .create = []() -> QObject * { return instance = new Window(*DM); },
         .clear = [] { instance = nullptr; },
     };
 }
@@ -108,10 +133,19 @@ std::vector<StartupRow> startupRows()
          .clear = [] { FormComDev = nullptr; }},
         windowRow<TFMArtSkal, FMArtSkal>("TFMArtSkal"),
         windowRow<TFInfo, FInfo>("TFInfo"),
-        windowRow<TFormTolList, FormTolList>("TFormTolList"),
-        windowRow<TFormTolWerte, FormTolWerte>("TFormTolWerte"),
-        windowRow<TFormDialogNew, FormDialogNew>("TFormDialogNew"),
-        windowRow<TFormTolGraph, FormTolGraph>("TFormTolGraph"),
+        {.name = "TFormTolList",
+         .create = []() -> QObject * { return FormTolList = new TFormTolList(*DM); },
+         .clear = [] { FormTolList = nullptr; }},
+        // The point editor and the graph are child windows of the curve list.
+        {.name = "TFormTolWerte",
+         .create = []() -> QObject * { return FormTolWerte = new TFormTolWerte(*FormTolList, *DM); },
+         .clear = [] { FormTolWerte = nullptr; }},
+        {.name = "TFormDialogNew",
+         .create = []() -> QObject * { return FormDialogNew = new TFormDialogNew(*DM); },
+         .clear = [] { FormDialogNew = nullptr; }},
+        {.name = "TFormTolGraph",
+         .create = []() -> QObject * { return FormTolGraph = new TFormTolGraph(*FormTolList, *FormTolWerte, *DM); },
+         .clear = [] { FormTolGraph = nullptr; }},
         {.name = "TFormAuswahl",
          .create = []() -> QObject * { return FormAuswahl = new TFormAuswahl(*DM); },
          .clear = [] { FormAuswahl = nullptr; }},
@@ -166,27 +200,30 @@ std::vector<StartupRow> startupRows()
          .clear = [] { FormDataView = nullptr; }},
         windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
         windowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
-        windowRow<TFDialogNewTolKurven, FDialogNewTolKurven>("TFDialogNewTolKurven"),
+        {.name = "TFDialogNewTolKurven",
+         .create = []() -> QObject * { return FDialogNewTolKurven = new TFDialogNewTolKurven(*FormTolList, *DM); },
+         .clear = [] { FDialogNewTolKurven = nullptr; }},
         windowRow<TQRListForm1, QRListForm1>("TQRListForm1"),
         windowRow<TQRHistogram, QRHistogram>("TQRHistogram"),
         windowRow<TPasswordDlg, PasswordDlg>("TPasswordDlg"),
         windowRow<TOKRightDlg, OKRightDlg>("TOKRightDlg"),
         windowRow<TFAudit, FAudit>("TFAudit"),
-        windowRow<TFormSensor, FormSensor>("TFormSensor"),
-        windowRow<TFormHTMLHelp, FormHTMLHelp>("TFormHTMLHelp"),
-        windowRow<TFSchrauben, FSchrauben>("TFSchrauben"),
-        windowRow<TFFestigkeit, FFestigkeit>("TFFestigkeit"),
-        windowRow<TFzoom, Fzoom>("TFzoom"),
-        {.name = "TFormStepsList",
+        {.name = "TFormSensor",
          .create = []() -> QObject * {
-             FormStepsList = new TFormStepsList;
-             // The step-list window reads its geometry on creation, which moves AppDir
-             // to the current directory.
-             userforms::readGeometry(userforms::Window::SL);
-             return FormStepsList;
+             // Closing the sensor editor makes its sensor the set-up's channel-1 sensor.
+             return FormSensor = new TFormSensor(*DM, [](int channel) { FormComDev->WriteSensor(channel); });
          },
-         .clear = [] { FormStepsList = nullptr; }},
-        windowRow<TFDialogSteps, FDialogSteps>("TFDialogSteps"),
+         .clear = [] { FormSensor = nullptr; }},
+        windowRow<TFormHTMLHelp, FormHTMLHelp>("TFormHTMLHelp"),
+        dataWindowRow<TFSchrauben, FSchrauben>("TFSchrauben"),
+        dataWindowRow<TFFestigkeit, FFestigkeit>("TFFestigkeit"),
+        dataWindowRow<TFzoom, Fzoom>("TFzoom"),
+        // The step-list window reads its geometry on creation, which moves AppDir to the
+        // current directory.
+        dataWindowRow<TFormStepsList, FormStepsList>("TFormStepsList"),
+        {.name = "TFDialogSteps",
+         .create = []() -> QObject * { return FDialogSteps = new TFDialogSteps(*FormStepsList, *DM); },
+         .clear = [] { FDialogSteps = nullptr; }},
         windowRow<TFormSteps, FormSteps>("TFormSteps"),
         windowRow<TFDBProjekt, FDBProjekt>("TFDBProjekt"),
         windowRow<TFDict, FDict>("TFDict"),
@@ -195,7 +232,7 @@ std::vector<StartupRow> startupRows()
         windowRow<TQRAllList, QRAllList>("TQRAllList"),
         windowRow<TQRArbeitProt, QRArbeitProt>("TQRArbeitProt"),
         windowRow<TArbeitStat, ArbeitStat>("TArbeitStat"),
-        windowRow<TFBezeichnung, FBezeichnung>("TFBezeichnung"),
+        dataWindowRow<TFBezeichnung, FBezeichnung>("TFBezeichnung"),
         windowRow<TPrintDialog, PrintDialog>("TPrintDialog"),
         windowRow<TFQRFrictionProt, FQRFrictionProt>("TFQRFrictionProt"),
         windowRow<TQRTestBild, QRTestBild>("TQRTestBild"),
@@ -218,6 +255,7 @@ StartupSequence::~StartupSequence()
         if (m_clearGlobals[i])
             m_clearGlobals[i]();
     }
+    m_masterData.reset();
     m_working.reset();
     m_protocolPrint.reset();
     m_graphCommands.reset();
@@ -325,4 +363,49 @@ void StartupSequence::wire()
     QObject::connect(Heidenhain2, &THeidenhain6::busyChanged, FormStart, deviceActivity);
     QObject::connect(FormComDev, &TFormComDev::valueLoopRunningChanged, FormStart, deviceActivity);
     QObject::connect(FormTaster5, &TFormTaster5::motorBrakeRequested, Motor1, &TMotor1::brakeFromWatchdog);
+    wireMasterData();
+}
+
+void StartupSequence::wireMasterData()
+{
+    FormTolList->setHooks({
+        .measurementIntoCurve =
+            [] {
+                MeasurementBookmarks::ReadMyMessNrTStatMat(*DM->TStatMat);
+                Button1KopierenClick(*DM);
+                // An empty measurement leaves the curve empty, which is no failure.
+                const bool nothingToTake = ValueBuffer.BufCount == 0;
+                return EinfugenGrenzKurven(*DM) || nothingToTake;
+            },
+        .redrawMainGraph =
+            [] {
+                if (FormMain->isVisible())
+                    FormMain->ShowGraph();
+            },
+    });
+    // The plan editor's pop-up menus, and the values editor's unit commands, which then
+    // apply the plan's display formats and the plan again.
+    m_masterData = std::make_unique<MasterDataCommands>(
+        *DM, MasterDataCommands::Editors{.curves = *FormTolList, .sensors = *FormSensor, .screws = *FSchrauben,
+                                         .strengths = *FFestigkeit, .zoom = *Fzoom, .steps = *FormStepsList});
+    QObject::connect(FMessArt, &TFMessArt::editorRequested, m_masterData.get(), &MasterDataCommands::open);
+    QObject::connect(FormMesswerte, &TFormMesswerte::unitEditorRequested, m_masterData.get(),
+                     [commands = m_masterData.get()](const QString &item) {
+                         commands->open(item);
+                         const bool useCom2 = ReserveOptions::read(DM->TabSetUp->asText(QStringLiteral("Reserve"))).useCom2;
+                         PlanDisplayFormat::ChangeDispFormat(*FMessArt, *DM, useCom2);
+                         FormStart->EditSkalaIDChange();
+                     });
+    // A new sample: the main window applies its plan; a complete copy closes the data
+    // windows while it runs.
+    QObject::connect(FormDialogNew, &TFormDialogNew::sampleCreated, FormStart, &TFormStart::newSampleMade);
+    QObject::connect(FormDialogNew, &TFormDialogNew::dataWindowsClosing, FormStart, [] {
+        FAuflistMessungen->close();
+        FormMain->close();
+    });
+    QObject::connect(FormDialogNew, &TFormDialogNew::dataWindowsBack, FormStart, [] {
+        FAuflistMessungen->show();
+        FormMain->show();
+        FormMain->ShowGraph();
+    });
 }

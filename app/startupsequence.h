@@ -17,6 +17,7 @@ class FormReadings;
 class OverloadCheck;
 class GraphCommands;
 class ProtocolPrintCommand;
+class MasterDataCommands;
 class RotaryDrive;
 class StoredEvaluation;
 class TDM;
@@ -43,6 +44,8 @@ public:
 
 private:
     void wire();
+    // The master-data editors: their hooks and the commands that open them.
+    void wireMasterData();
 
     // Objects that windows earlier in the order hold references to exist before the
     // windows: the data module's tables, the motor driver, the channel window with the
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<GraphCommands> m_graphCommands;
     std::unique_ptr<ProtocolPrintCommand> m_protocolPrint;
     std::unique_ptr<DataModuleDatabase> m_working;
+    std::unique_ptr<MasterDataCommands> m_masterData;
     std::vector<std::unique_ptr<QObject>> m_objects;
     std::vector<void (*)()> m_clearGlobals;
     QStringList m_created;

@@ -294,6 +294,33 @@ enum class Msg : int {
     RightSegmentHeading,
     AtXCaption,
     FramesCaption,
+    // --- Master-data editors and the new-sample dialog ---------------------------------------------
+    TextColumn,
+    NumberColumn,
+    MillimetreUnit,
+    DegreeUnit,
+    CopyScrewButton,
+    CaptionOfField,             // %1 field number
+    ShowOptionalField,          // %1 field number
+    ZoomFactorColumn,
+    ZoomCorrectionColumn,
+    NotAWholeNumberIn,          // %1 the typed text, %2 lowest, %3 highest
+    SampleMissing,              // %1 sample key
+    StepListsTitle,
+    StepsColumn,
+    StepCountLabel,
+    StepWidthLabel,
+    GenerateStepsButton,
+    CloseStepsButton,
+    NewStepsButton,
+    RenumberStepsButton,
+    NewStepListTitle,
+    EnterStepsButton,
+    StepsAlreadyThere,
+    EditStrengthClassesItem,
+    EditStepListsItem,
+    AxisMaximumXColumn,
+    AxisMaximumYColumn,
 
     Count  // keep last: the number of messages
 };

@@ -497,6 +497,49 @@ enum class TextSlot : int {
     OverlayStatisticsCaption = 143,
     OverlayStatisticsHint = 144,
     OverlayProtocolHint = 177,
+    // --- Tolerance curves: list, point editor, graph, new-curve dialog ----------------------
+    AxisMaximumHint = 164,         // 0 = automatic
+    AxisMaximaLabel = 361,
+    TakeMeasurementButton = 171,
+    TakeMeasurementHint1 = 172,
+    TakeMeasurementHint2 = 173,
+    EditCurveButton = 174,
+    EditCurveHint1 = 175,
+    EditCurveHint2 = 176,
+    DeletePointsQuestion = 267,
+    RangeGroup = 341,
+    OffsetGroup = 335,
+    OffsetLabel = 362,
+    OffsetNote = 363,
+    OffsetHint = 159,
+    ShiftUpperButton = 163,
+    ShiftUpperHint = 160,
+    ShiftLowerButton = 162,
+    ShiftLowerHint = 161,
+    RenumberButton = 165,
+    RenumberHint = 166,
+    DeleteAllPointsButton = 370,
+    NewCurveTitle = 167,
+    NewCurveNameHint = 169,
+    NameExists = 264,              // follows the caption of the name that exists
+
+    // --- Reference and lookup editors ------------------------------------------------------------
+    ScrewsTitle = 605,
+    StrengthClassesTitle = 604,
+    XUnitsTitle = 307,
+    YUnitsTitle = 308,
+    FieldCaptionsNote = 333,
+    ApplyCaptionsButton = 102,
+    VerdictTextLabel = 331,
+    VerdictTextsNote = 422,
+
+    // --- New sample dialog ------------------------------------------------------------------------
+    NewSampleTitle = 84,           // follows the caption of the sample number
+    NewSampleNumberHint = 305,
+    CopyCompleteGroup = 374,
+    CopyCompleteHint = 375,
+    CopyCompleteButton = 373,
+    CopiesLeftLabel = 372,
 };
 
 // The text of `slot` in the current language; a single blank while the dictionary has none.

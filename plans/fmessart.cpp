@@ -332,6 +332,12 @@ void TFMessArt::applyCaptions()
         {"TabSheet4", TextSlot::FrictionCaption}, {"TabSheet5", Msg::SwitchesTab}, {"TabSheet1", Msg::ParametersTab}};
     for (const auto &[page, text] : pages)
         m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), text.text());
+    // Pop-up items the dictionary has no slot for.
+    const std::pair<const char *, Msg> popupItems[] = {{"FFestigkeit1", Msg::EditStrengthClassesItem},
+                                                      {"SchritteHV1", Msg::EditStepListsItem}};
+    for (const auto &[item, text] : popupItems)
+        for (QAction *a : findChildren<QAction *>(QString::fromLatin1(item)))
+            a->setText(msgText(text));
     applyMotorUnitTexts();
     applyToolTexts();
 }

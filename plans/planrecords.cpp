@@ -2,13 +2,13 @@
 #include "planrecords.h"
 
 #include "globals.h"
+#include "rowcopy.h"
 #include "table.h"
 #include "textslots.h"
 #include "userdialogs.h"
 
 namespace {
 
-const QString kKey = QStringLiteral("Code");
 const QString kName = QStringLiteral("Bezeichnung");
 
 } // namespace
@@ -32,22 +32,7 @@ bool PlanRecords::appendPlan(Table &plans, const QString &name)
 
 bool PlanRecords::copyCurrentPlan(Table &plans, const QString &name)
 {
-    if (!plans.post() || plans.isEmpty())
-        return false;
-    QList<std::pair<QString, QVariant>> kept;
-    for (const FieldDef &f : plans.definition().fields) {
-        if (f.name != kKey && f.name != kName)
-            kept.append({f.name, plans.value(f.name)});
-    }
-    if (!appendPlan(plans, name))
-        return false;
-    for (const auto &[field, value] : kept)
-        plans.setValue(field, value);
-    if (!plans.post()) {
-        plans.cancel();
-        return false;
-    }
-    return plans.refresh();
+    return copyCurrentRow(plans, {kName}, {{kName, name}});
 }
 
 bool PlanRecords::deleteCurrentPlan(Table &plans)

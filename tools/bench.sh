@@ -20,6 +20,7 @@ benches=(
   bench_statistics
   bench_curveviews
   bench_reports
+  bench_masterdata
 )
 cmake --build "$build" --target "${benches[@]}"
 for bench in "${benches[@]}"; do

@@ -5,8 +5,10 @@
 // settings menu and each of its windows, the file dialogs, the info and log-on windows,
 // the test-plan editor and its new-plan dialog, runs a measurement, previews its protocol
 // from the graph window (and saves page 1 as a picture), opens the measured-values editor
-// and its protocol preview, the questions and messages of the measurement list, and closes
-// each again; last it switches to the other language through the settings menu.
+// and its protocol preview, the questions and messages of the measurement list, the curve
+// views, the new-sample dialog, the lookup editors, the tolerance curves (one made from the
+// measurement) and the other editors of the plan editor's pop-up menus, and closes each
+// again; last it switches to the other language through the settings menu.
 // Controls that show neither text nor hint, and tool buttons without an accessible name,
 // are listed in problems-<language>.txt.
 // Usage (in the bench's working folder): language_walk_shot <output folder> <1 German | 2 English>
@@ -16,6 +18,7 @@
 #include "formcomtest.h"
 #include "formdataview.h"
 #include "formmain.h"
+#include "fmessart.h"
 #include "formstart.h"
 #include "globals.h"
 #include "graphseries.h"
@@ -388,6 +391,34 @@ int main(int argc, char *argv[])
         MultiCurve->setGeometry(40, 60, 900, 640);
         FAuflistMessungen->findChild<QToolButton *>(QStringLiteral("SpeedButton3"))->click();
     });
+    // The master-data editors: the new sample from the main window, the lookup editors of the
+    // settings menu, then the plan editor's pop-up items, among them a tolerance curve made
+    // from the measurement just run.
+    walk.modal(QStringLiteral("30-new-sample"), [] { mainButton("ToolButton3")->click(); });
+    walk.modal(QStringLiteral("31-scales"), [] { FormStart->findChild<QAction *>("SkalaEingeben2")->trigger(); });
+    walk.modal(QStringLiteral("32-customers"),
+               [] { FormStart->findChild<QAction *>("Kundenanschriffteingeben3")->trigger(); });
+    walk.modal(QStringLiteral("33-verdict-texts"), [] { FormStart->findChild<QAction *>("Urteileingeben2")->trigger(); });
+    walk.modal(QStringLiteral("34-field-captions"),
+               [] { FormStart->findChild<QAction *>("BeschriftungderFelder2")->trigger(); });
+    walk.add([] { FormStart->GerteingebenClick(); });
+    walk.add([] { FMessArt->findChild<QAction *>("Toleranzgrenzenbearbeiten1")->trigger(); });
+    walk.click("BitBtn1");
+    walk.add([] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->findChild<QLineEdit *>("Edit1")->setText(QStringLiteral("Band Zugversuch"));
+    });
+    walk.shot(QStringLiteral("35-new-tolerance-curve"));
+    walk.click("Panel5");
+    walk.shot(QStringLiteral("36-buffer-count"));
+    walk.closeTop();
+    walk.shot(QStringLiteral("37-tolerance-curves"));
+    walk.closeTop();
+    for (const char *item : {"Einheitenbearbeiten1", "N661", "Sensoreinstellungen1", "FSchrauben1", "FFestigkeit1",
+                             "SetZoom1", "SchritteHV1"})
+        walk.modal(QStringLiteral("38-plan-popup-%1").arg(QLatin1String(item)),
+                   [item] { FMessArt->findChild<QAction *>(QLatin1String(item))->trigger(); });
+    walk.closeTop();
     // The switch to the other language through the settings menu, as a user makes it.
     walk.add([language] {
         const char *other = language == globals::LangGerman ? "English1" : "Deutsch1";

@@ -20,6 +20,7 @@
 #include "heidenhain6.h"
 #include "globals.h"
 #include "inifile.h"
+#include "loggedontester.h"
 #include "instrumentsimulator.h"
 #include "messages.h"
 #include "motor1.h"
@@ -251,6 +252,7 @@ private slots:
         }
         start();
         showMainWindow();
+        const LoggedOnTester tester;  // the new-sample command asks its right
         enum class Kind { Service, Toggle, Modal };
         struct Expected {
             Kind kind;
@@ -269,6 +271,11 @@ private slots:
             {QStringLiteral("Datenbankreorganisation2"), {Kind::Modal, QStringLiteral("ReorgDB")}},
             {QStringLiteral("Prfereingeben2"), {Kind::Modal, QStringLiteral("FormPruef")}},
             {QStringLiteral("Firmenanschrift2"), {Kind::Modal, QStringLiteral("GetAddress")}},
+            {QStringLiteral("ToolButton3"), {Kind::Modal, QStringLiteral("FormDialogNew")}},
+            {QStringLiteral("SkalaEingeben2"), {Kind::Modal, QStringLiteral("FormSkala")}},
+            {QStringLiteral("Kundenanschriffteingeben3"), {Kind::Modal, QStringLiteral("FormKunde")}},
+            {QStringLiteral("Urteileingeben2"), {Kind::Modal, QStringLiteral("FormUrteil")}},
+            {QStringLiteral("BeschriftungderFelder2"), {Kind::Modal, QStringLiteral("FTexte")}},
             {QStringLiteral("Deutsch1"), {Kind::Service, {}}},
             {QStringLiteral("English1"), {Kind::Service, {}}},
         };

@@ -1,0 +1,186 @@
+// Master data against plain SQL, measured in one run and printed as ratios and rates:
+//  1. a 10001-point measurement taken into a tolerance curve that holds 10001 points (the
+//     program's path: copy into the measured-value buffer, then in one transaction delete
+//     the points, append the band and number it) vs a raw DELETE and prepared INSERT of the
+//     same band in one transaction (goal <= 1.5x);
+//  2. the complete copy of a sample with 5, 10, 20 and 40 measurements of 1000 points: time
+//     per measurement, which stays flat when the copy grows linearly.
+// Usage: bench_masterdata [folder for the temporary files]
+#include "buffercommands.h"
+#include "curvestore.h"
+#include "database.h"
+#include "databasefile.h"
+#include "mediantime.h"
+#include "samplecopy.h"
+#include "table.h"
+#include "tdm.h"
+#include "tolerancecurves.h"
+#include "transaction.h"
+#include "userdialogs.h"
+#include "valuebuffer.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Points = int(MaxCurvePoints);
+constexpr int Runs = 21;
+constexpr int CopyPoints = 1000;
+
+// The buffer's count message and any other box answer nothing here.
+class SilentDialogs final : public UserDialogs
+{
+public:
+    void showMessage(Kind, const QString &) override {}
+    bool askYesNo(const QString &) override { return true; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+bool execute(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    if (db.execute(sql, params))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(db.lastError()));
+    return false;
+}
+
+// Sample `mainId` with `measurements` measurements of `points` points each.
+bool addSample(Database &db, qint64 mainId, int measurements, int points)
+{
+    Transaction transaction = db.transaction();
+    if (!execute(db, QStringLiteral("INSERT INTO skalen (MainID, SkalaID) VALUES (?, ?)"),
+                 {mainId, QStringLiteral("S%1").arg(mainId)}))
+        return false;
+    for (int m = 1; m <= measurements; ++m) {
+        if (!execute(db, QStringLiteral("INSERT INTO StatMat (MainID, MessungNr, LnrMessung, Max) VALUES (?, ?, ?, ?)"),
+                     {mainId, m, m, 10.0 * m}))
+            return false;
+        const qint64 lnr = db.lastInsertId();
+        for (int n = 1; n <= points; ++n)
+            if (!execute(db, QStringLiteral("INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                         {mainId, lnr, n, n * 0.01, 50.0 + (n % 977) * 0.5}))
+                return false;
+        if (!execute(db, QStringLiteral("INSERT INTO MessArtStatMat (MainID, LnrStatMat, Bezeichnung) VALUES (?, ?, 'P')"),
+                     {mainId, lnr}))
+            return false;
+    }
+    return transaction.commit();
+}
+
+// The band the program makes of the measurement, as the raw path inserts it.
+bool rawBand(Database &db, const std::vector<curvestore::TolerancePoint> &band)
+{
+    Transaction transaction = db.transaction();
+    if (!db.execute(QStringLiteral("DELETE FROM TolWerte WHERE TolCode = 1")))
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db.handle(),
+                       "INSERT INTO TolWerte (TolCode, ObenY, ObenX, UntenY, UntenX, LNr) VALUES (1, ?, ?, ?, ?, ?)", -1,
+                       &stmt, nullptr);
+    for (const curvestore::TolerancePoint &t : band) {
+        sqlite3_bind_double(stmt, 1, t.obenY);
+        sqlite3_bind_double(stmt, 2, t.obenX);
+        sqlite3_bind_double(stmt, 3, t.untenY);
+        sqlite3_bind_double(stmt, 4, t.untenX);
+        sqlite3_bind_int(stmt, 5, t.lnr);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return transaction.commit();
+}
+
+// Deletes the copies the copy benchmark made (every sample above `keep`), untimed.
+bool dropCopies(Database &db, qint64 keep)
+{
+    Transaction transaction = db.transaction();
+    for (const char *table : {"werte", "MessArtStatMat", "StatMat", "MArtSkal", "skalen"})
+        if (!db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE MainID > ?").arg(QLatin1String(table)), {keep}))
+            return false;
+    return transaction.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/masterdata-XXXXXX") : QString());
+    const QString path = scratch.filePath(QStringLiteral("bench.abs"));
+    SilentDialogs dialogs;
+    UserDialogs::install(&dialogs);
+    if (const auto error = databasefile::create(path)) {
+        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(*error));
+        return 1;
+    }
+    TDM dm;
+    if (!dm.a5.open(path) || !addSample(dm.a5, 1, 1, Points)
+        || !execute(dm.a5, QStringLiteral("INSERT INTO TolList (TolCode, TolText) VALUES (1, 'Band')")) || !dm.OpenAll()) {
+        std::fprintf(stderr, "cannot prepare %s: %s\n", qPrintable(path), qPrintable(dm.a5.lastError()));
+        return 1;
+    }
+    dm.Table1->first();
+    dm.TStatMat->first();
+    dm.TabTolList->first();
+
+    // 1. The curve from the measurement, each run replacing the 10001 points of the last;
+    // the two ways take turns, so that other load on the machine slows both alike.
+    ToleranceCurves curves(dm.a5);
+    bool ok = true;
+    Button1KopierenClick(dm);
+    const std::vector<curvestore::TolerancePoint> band = curvestore::toleranceBand(ValueBuffer.points());
+    const std::vector<double> ms = medianMsInTurn(
+        Runs, {[&] { ok = rawBand(dm.a5, band) && ok; },
+               [&] {
+                   ok = curves.replacePoints(1, [&] {
+                       Button1KopierenClick(dm);
+                       return EinfugenGrenzKurven(dm);
+                   }) && ok;
+               }});
+    const double raw = ms[0];
+    const double program = ms[1];
+    if (!ok || curves.pointCount(1) != Points) {
+        std::fprintf(stderr, "the curve was not made: %s\n", qPrintable(dm.a5.lastError()));
+        return 1;
+    }
+    std::printf("Curve of %d points from a measurement into a curve of %d points, median of %d runs\n", Points, Points,
+                Runs);
+    std::printf("  raw DELETE + INSERT, one transaction:          %8.2f ms (1.00x)\n", raw);
+    std::printf("  buffer copy, delete, band, numbering (program): %8.2f ms (%.2fx, goal <= 1.5x)\n", program,
+                program / raw);
+
+    // 2. The complete copy, per measurement, for growing samples.
+    std::printf("Complete copy of a sample, measurements of %d points, median of %d runs\n", CopyPoints, Runs / 4);
+    qint64 next = 10;
+    double first = 0;
+    for (int measurements : {5, 10, 20, 40}) {
+        const qint64 source = next++;
+        const qint64 keep = source;
+        if (!addSample(dm.a5, source, measurements, CopyPoints))
+            return 1;
+        SampleCopy copy(dm.a5);
+        const double ms = medianMs(
+            Runs / 4, [&] { ok = copy.copyComplete(source, QStringLiteral("copy"), {}) != 0 && ok; },
+            [&] { ok = dropCopies(dm.a5, keep) && ok; });
+        if (!ok || !dropCopies(dm.a5, keep)) {
+            std::fprintf(stderr, "the copy failed: %s\n", qPrintable(dm.a5.lastError()));
+            return 1;
+        }
+        const double perMeasurement = ms / measurements;
+        if (first == 0)
+            first = perMeasurement;
+        std::printf("  %2d measurements: %8.2f ms, %6.3f ms per measurement (%.2fx of 5)\n", measurements, ms,
+                    perMeasurement, perMeasurement / first);
+        next = keep + 1;
+    }
+    UserDialogs::install(nullptr);
+    return 0;
+}

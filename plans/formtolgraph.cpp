@@ -1,0 +1,125 @@
+// Tolerance graph on QCustomPlot; a line graph keeps its points sorted by X.
+#include "formtolgraph.h"
+
+#include "formcolours.h"
+#include "formtollist.h"
+#include "formtolwerte.h"
+#include "globals.h"
+#include "table.h"
+#include "tdm.h"
+#include "textslots.h"
+#include "userformssettings.h"
+
+#include <qcustomplot.h>
+
+#include <QCloseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFormTolGraph::TFormTolGraph(TFormTolList &list, TFormTolWerte &points, TDM &dm)
+    : QWidget(&list, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , DBChart1(new QCustomPlot(this))
+    , m_curves(*dm.TabTolList)
+    , m_points(*dm.TabTolWerte)
+{
+    setObjectName(QStringLiteral("FormTolGraph"));
+    DBChart1->setObjectName(QStringLiteral("DBChart1"));
+    Series1 = DBChart1->addGraph();
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setPen(QPen(Qt::red, 2));
+    Series7 = DBChart1->addGraph();
+    Series7->setObjectName(QStringLiteral("Series7"));
+    Series7->setPen(QPen(Qt::blue, 2));
+    DBChart1->legend->setVisible(false);
+    DBChart1->plotLayout()->insertRow(0);
+    m_title = new QCPTextElement(DBChart1, QString(), QFont(font().family(), 11, QFont::Bold));
+    DBChart1->plotLayout()->addElement(0, 0, m_title);
+    DBChart1->xAxis->setBasePen(Qt::NoPen);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBChart1);
+
+    connect(&list, &TFormTolList::pointsAndGraphRequested, this, [this] {
+        show();
+        ShowGraph();
+    });
+    connect(&list, &TFormTolList::curveChanged, this, &TFormTolGraph::ShowGraph);
+    connect(&list, &TFormTolList::closing, this, &QWidget::close);
+    connect(&points, &TFormTolWerte::pointsChanged, this, &TFormTolGraph::ShowGraph);
+    connect(&dm, &TDM::toleranceCurveInserted, this, &QWidget::close);
+    // Points typed into the grid and another current curve show at once.
+    connect(&m_points, &Table::viewChanged, this, &TFormTolGraph::scheduleRedraw);
+    connect(&m_curves, &Table::rowChanged, this, &TFormTolGraph::scheduleRedraw);
+
+    const userforms::Geometry g = userforms::readGeometry(userforms::Window::TG);
+    setGeometry(g.left, g.top, g.width.value_or(520), g.height.value_or(400));
+    // Where graph and point editor would cover each other (as both do at first), the graph
+    // stands to the right of the point editor.
+    if (g == userforms::readGeometry(userforms::Window::TW))
+        move(points.geometry().right() + 8, points.y());
+}
+
+void TFormTolGraph::scheduleRedraw()
+{
+    if (m_redrawPending || !isVisible())
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_redrawPending = false;
+        ShowGraph();
+    });
+}
+
+void TFormTolGraph::showRightText()
+{
+    m_title->setText(m_curves.asText(QStringLiteral("TolText")));
+}
+
+void TFormTolGraph::ShowGraph()
+{
+    showRightText();
+    QVector<double> upperX, upperY, lowerX, lowerY;
+    if (m_points.isOpen()) {
+        const int ox = m_points.fieldIndex(QStringLiteral("ObenX"));
+        const int oy = m_points.fieldIndex(QStringLiteral("ObenY"));
+        const int ux = m_points.fieldIndex(QStringLiteral("UntenX"));
+        const int uy = m_points.fieldIndex(QStringLiteral("UntenY"));
+        for (const QVariantList &row : m_points.rows()) {
+            if (!row[ox].isNull() && !row[oy].isNull()) {
+                upperX.append(row[ox].toDouble());
+                upperY.append(row[oy].toDouble());
+            }
+            if (!row[ux].isNull() && !row[uy].isNull()) {
+                lowerX.append(row[ux].toDouble());
+                lowerY.append(row[uy].toDouble());
+            }
+        }
+    }
+    Series1->setData(upperX, upperY);
+    Series7->setData(lowerX, lowerY);
+    // Minima follow the data; a stored maximum of 0 lets the axis follow the data too.
+    DBChart1->rescaleAxes();
+    const double maxX = m_curves.asDouble(QStringLiteral("GraphMaxX"));
+    const double maxY = m_curves.asDouble(QStringLiteral("GraphMaxY"));
+    if (maxX != 0)
+        DBChart1->xAxis->setRangeUpper(maxX);
+    if (maxY != 0)
+        DBChart1->yAxis->setRangeUpper(maxY);
+    DBChart1->replot();
+}
+
+void TFormTolGraph::showEvent(QShowEvent *event)
+{
+    setWindowTitle(uiText(TextSlot::LimitCurveCaption));
+    formcolours::applyForm(*this);
+    if (globals::FieldColor.isValid())
+        DBChart1->setBackground(globals::FieldColor);
+    QWidget::showEvent(event);
+}
+
+void TFormTolGraph::closeEvent(QCloseEvent *event)
+{
+    userforms::writeGeometry(userforms::Window::TG, {.height = height(), .top = y(), .width = width(), .left = x()},
+                             false);
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,114 @@
+// Grid over a Table: the columns not asked for are hidden, the asked ones moved into place.
+#include "tablegrid.h"
+
+#include "table.h"
+#include "tablemodel.h"
+
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+
+namespace {
+
+// Titles and read-only flags of the shown columns over the table's model.
+class ColumnLook final : public QIdentityProxyModel
+{
+public:
+    ColumnLook(const std::vector<TableGrid::Column> &columns, TableModel &model, QObject *parent)
+        : QIdentityProxyModel(parent), m_columns(columns), m_model(model)
+    {
+        setSourceModel(&model);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            if (const TableGrid::Column *c = column(section); c && c->title)
+                return c->title->text();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+        if (const TableGrid::Column *c = column(index.column()); c && c->readOnly)
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+
+    void retitle() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+
+private:
+    const TableGrid::Column *column(int section) const
+    {
+        const QString field = m_model.fieldName(section);
+        for (const TableGrid::Column &c : m_columns)
+            if (field == QLatin1String(c.field))
+                return &c;
+        return nullptr;
+    }
+
+    const std::vector<TableGrid::Column> &m_columns;
+    TableModel &m_model;
+};
+
+} // namespace
+
+TableGrid::TableGrid(Table &table, std::vector<Column> columns, bool editable, QWidget *parent)
+    : QTableView(parent), m_table(table), m_columns(std::move(columns))
+{
+    m_model = new TableModel(table, this);
+    setModel(new ColumnLook(m_columns, *m_model, this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    if (!editable)
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnHidden(c, columnOf(m_model->fieldName(c)) < 0);
+    // The shown columns in the order asked for.
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const int logical = [&] {
+            for (int c = 0; c < m_model->columnCount(); ++c)
+                if (m_model->fieldName(c) == QLatin1String(m_columns[i].field))
+                    return c;
+            return -1;
+        }();
+        Q_ASSERT(logical >= 0);
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(logical), int(i));
+    }
+    connect(&table, &Table::rowChanged, this, &TableGrid::selectCurrent);
+    connect(&table, &Table::viewChanged, this, &TableGrid::selectCurrent);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && current.row() != m_table.rowNumber())
+            m_table.moveToRow(current.row());
+    });
+    selectCurrent();
+}
+
+int TableGrid::columnOf(const QString &field) const
+{
+    for (const Column &c : m_columns)
+        if (field == QLatin1String(c.field))
+            for (int i = 0; i < m_model->columnCount(); ++i)
+                if (m_model->fieldName(i) == field)
+                    return i;
+    return -1;
+}
+
+void TableGrid::retitle()
+{
+    static_cast<ColumnLook *>(model())->retitle();
+    resizeColumnsToContents();
+}
+
+void TableGrid::selectCurrent()
+{
+    if (!m_table.isOpen())
+        return;
+    const int row = m_table.rowNumber();
+    if (row >= 0 && currentIndex().row() != row) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : columnOf(QLatin1String(m_columns.front().field));
+        setCurrentIndex(model()->index(row, column));
+    }
+}
