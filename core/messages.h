@@ -263,6 +263,13 @@ enum class Msg : int {
     Yes,
     No,
 
+    // --- The run's storage and the measurement of an interrupted run ------------------------------
+    RunStorageFailed,           // %1 the database's sentence, %2 what is stored (RunStoredPoints)
+    RunStoredPoints,            // %1 points, %2 measurement number, %3 sample
+    RunNotStarted,              // %1 why
+    InterruptedRunFinished,     // %1 measurement number, %2 sample, %3 points
+    InterruptedRunRemoved,      // %1 measurement number, %2 sample
+
     Count  // keep last: the number of messages
 };
 

@@ -7,9 +7,11 @@
 #include "runpoints.h"
 #include "verdicts.h"
 
-void DataModuleRunEvaluation::evaluateCurrent()
+RunStore::Finished DataModuleRunEvaluation::evaluateCurrent()
 {
-    evaluateCurrentMeasurement(m_dm);
+    RunStore::Finished done;
+    done.ok = evaluateCurrentMeasurement(m_dm, done.notes, done.error).has_value();
+    return done;
 }
 
 void DataModuleRunEvaluation::exportCurrent()

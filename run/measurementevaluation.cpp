@@ -82,7 +82,11 @@ void showStatisticsMessages(const QList<TextSlot> &messages)
     }
 }
 
-std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
+namespace {
+
+// Evaluates and stores the current measurement; its statistics messages go to `messages`,
+// a failed write's error to `error` (the pending edit is dropped then).
+std::optional<MeasurementEvaluation> evaluateAndStore(TDM &dm, QList<TextSlot> &messages, QString &error)
 {
     Table &statMat = *dm.TStatMat;
     if (statMat.isEmpty())
@@ -90,10 +94,34 @@ std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
     const std::vector<CurvePoint> points = curvestore::readPoints(dm.a5, currentKey(statMat));
     const MeasurementEvaluation evaluation = evaluate(points, currentPlanSnapshot(), storedFiguresOf(statMat));
     FrameCheckOK = evaluation.verdict.FrameCheckOK;
-    const bool stored = storeEvaluation(statMat, evaluation) || reportFailedWrite(dm);
-    showStatisticsMessages(evaluation.statistics.messageSlots);
-    if (!stored)
+    messages = evaluation.statistics.messageSlots;
+    if (!storeEvaluation(statMat, evaluation)) {
+        error = dm.a5.lastError();
+        statMat.cancel();
         return std::nullopt;
+    }
+    return evaluation;
+}
+
+} // namespace
+
+std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
+{
+    QList<TextSlot> messages;
+    QString error;
+    const std::optional<MeasurementEvaluation> evaluation = evaluateAndStore(dm, messages, error);
+    if (!error.isEmpty())
+        showError(error);
+    showStatisticsMessages(messages);
+    return evaluation;
+}
+
+std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QStringList &notes, QString &error)
+{
+    QList<TextSlot> messages;
+    const std::optional<MeasurementEvaluation> evaluation = evaluateAndStore(dm, messages, error);
+    for (TextSlot slot : messages)
+        notes << uiText(slot);
     return evaluation;
 }
 

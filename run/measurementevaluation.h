@@ -50,6 +50,9 @@ void showStatisticsMessages(const QList<TextSlot> &messages);
 // shows the statistics messages. Nothing when there is no
 // current measurement or the write fails (the error is shown).
 std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm);
+// The same for a caller in the middle of its work: the statistics messages go to `notes` and
+// a failed write's error to `error`, for the caller to show when it is done.
+std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QStringList &notes, QString &error);
 
 // Judges the current measurement again on its stored figures (after an entry or exit
 // figure was written) and stores the verdict codes.

@@ -34,7 +34,8 @@ private:
         FakeStore store;
         FakeView view;
         OverloadCheck overload;
-        TFormComTest form{instruments, motor, rotary, clock, store, overload, &view};
+        SpeedCheck speed{[this] { return clock.now / 1000.0; }};
+        TFormComTest form{instruments, motor, rotary, clock, store, overload, speed, &view};
     };
     QTemporaryDir m_appDir;
     ScriptedDialogs m_dialogs;
@@ -78,7 +79,7 @@ void TestFormComTest::userStops()
     QFETCH(bool, escape);
     Window w;
     RunSettings plan = openPlan();
-    plan.KraftModus = 1;
+    plan.KraftModus = runModeOf(1);
     plan.MotorConnected = true;
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
     w.form.Button1Click(plan, {});
