@@ -4,6 +4,7 @@
 #include "amplifierbinding.h"
 #include "channelcommands.h"
 #include "datamoduledatabase.h"
+#include "datamodulerunevaluation.h"
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
 #include "fdict.h"
@@ -30,6 +31,7 @@
 #include "passworddlg.h"
 #include "plansnapshot.h"
 #include "pendingwindows.h"
+#include "runrecovery.h"
 #include "runstation.h"
 #include "rotarydrive.h"
 #include "storedevaluation.h"
@@ -265,6 +267,9 @@ void StartupSequence::wire()
     // START of the graph window and the measurement list, and the values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
+    // A run that a crash interrupted left its measurement marked: finish or remove it now.
+    DataModuleRunEvaluation interruptedRunEvaluation(*DM);
+    runrecovery::finishInterruptedRun(*DM, interruptedRunEvaluation);
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})

@@ -24,6 +24,8 @@ private slots:
     void hardStopByTimeLabel();
     void closeRefusedWhileRunning();
     void lostDeviceSaysWhichPort();
+    void waitBetweenCyclesSleepsAndStops_data();
+    void waitBetweenCyclesSleepsAndStops();
 
 private:
     struct Window {
@@ -134,6 +136,43 @@ void TestFormComTest::lostDeviceSaysWhichPort()
     QCOMPARE(m_dialogs.shown.size(), 1);
     QCOMPARE(m_dialogs.shown.front().text, QStringLiteral("device 1 on COM3: hang-up"));
     QCOMPARE(w.store.current().points.size(), size_t(5));
+}
+
+void TestFormComTest::waitBetweenCyclesSleepsAndStops_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Esc key") << true;
+}
+
+// Between cycles the window's timer waits for the end of the pause instead of passing the
+// engine again and again; Stop and Esc still end the run at once with only the stop command.
+void TestFormComTest::waitBetweenCyclesSleepsAndStops()
+{
+    QFETCH(bool, escape);
+    Window w;
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km1Drive;
+    plan.MotorConnected = true;
+    plan.Num3 = 2;
+    plan.Int3 = 10;
+    plan.MaxWerte = 3;
+    QSignalSpy ended(&w.form, &TFormComTest::runEnded);
+    w.form.Button1Click(plan, {});
+    QTRY_VERIFY(w.form.engine().state() == RunEngine::State::Waiting);
+    // The test clock stands still: the whole pause of 10 s lies ahead of the next pass.
+    QVERIFY2(w.form.nextPassInMs() > 9000, qPrintable(QString::number(w.form.nextPassInMs())));
+    const int before = int(w.motor.trace.size());
+    if (escape)
+        QTest::keyClick(&w.form, Qt::Key_Escape);
+    else
+        w.form.findChild<QPushButton *>("SpStopButt")->click();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!w.form.running());
+    QCOMPARE(w.form.nextPassInMs(), -1);
+    QCOMPARE(w.motor.trace.mid(before), QStringList{"brk"});
+    QCOMPARE(w.store.measurements.size(), size_t(1));
+    QCOMPARE(w.store.current().points.size(), size_t(3));
 }
 
 QTEST_MAIN(TestFormComTest)

@@ -9,12 +9,15 @@
 #include "motorsimulator.h"
 #include "ptystation.h"
 #include "resultexport.h"
+#include "runengine.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
+
+#include <optional>
 
 class TestRunPty : public QObject
 {
@@ -25,7 +28,37 @@ private slots:
     void unpluggedGaugeKeepsPoints();
     void stopSendsOnlyTheStopCommand_data();
     void stopSendsOnlyTheStopCommand();
+    void stopDuringTheWaitBetweenCycles_data();
+    void stopDuringTheWaitBetweenCycles();
+    void motorStopOutsideTheRunIsNeverLifted();
+
+private:
+    // The station of a motor run: plan of run mode 1 on the motor simulator, the motor window
+    // connected to it; `planChange` is run on the plan first.
+    struct MotorRun {
+        explicit MotorRun(const char *planChange);
+        ~MotorRun() { globals::MotorConnected = globals::FlagFalse; }
+        ForceGauge gauge;
+        MotorSimulator motorSim{1};
+        std::optional<Station> s;
+        std::optional<TFormMotor> motorWindow;
+    };
 };
+
+TestRunPty::MotorRun::MotorRun(const char *planChange)
+{
+    gauge.timer.setInterval(5);            // slow rise: the curve is still going at Stop
+    qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
+    s.emplace();
+    s->db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9",
+                   QString::fromLatin1(planChange)});
+    s->db.dm->TabMessArt->refresh();
+    motorWindow.emplace(s->motor);
+    motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
+                           .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+    s->station->setMotorWindow(&*motorWindow);
+    globals::MotorConnected = globals::FlagTrue;
+}
 
 void TestRunPty::startLeavesStoredMeasurement()
 {
@@ -118,6 +151,61 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     QCOMPARE(motorSim.received(), QByteArray("\x1B"));
     if (how != 2)   // Stop and Esc keep the curve recorded so far as the measurement
         QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 2);
+}
+
+void TestRunPty::stopDuringTheWaitBetweenCycles_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// The pause between cycles is a timer, not a loop: Stop and Esc end the run during it, and
+// only the stop command reaches the motor.
+void TestRunPty::stopDuringTheWaitBetweenCycles()
+{
+    QFETCH(bool, escape);
+    MotorRun run("UPDATE MessArt SET Num3 = 2, Int3 = 10, MaxWerte = 20");
+    QSignalSpy ended(&*run.s->station, &RunStation::runEnded);
+    run.s->station->measure(nullptr);
+    TFormComTest &window = run.s->station->window();
+    QTRY_VERIFY_WITH_TIMEOUT(window.engine().state() == RunEngine::State::Waiting, 20000);
+    QTest::qWait(200);                      // the standstill polls before the pause are over
+    run.motorSim.clearLog();
+    if (escape)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.findChild<QPushButton *>(QStringLiteral("SpStopButt"))->click();
+    QVERIFY(ended.count() == 1 || ended.wait(2000));
+    QTest::qWait(300);                      // anything still on its way arrives
+    QCOMPARE(run.motorSim.received(), QByteArray("\x1B"));
+    QCOMPARE(run.s->count("SELECT COUNT(*) FROM StatMat"), 1);
+    QCOMPARE(run.s->count("SELECT COUNT(*) FROM werte"), 20);
+}
+
+// The motor's own Stop (the main window's motor-stop button) pressed while the run records
+// ends the run; the run does not lift it: no reference run, no reset of the abort, nothing
+// but stop commands on the wire afterwards.
+void TestRunPty::motorStopOutsideTheRunIsNeverLifted()
+{
+    // AutoZeroBack (position 13): the end of a curve would drive back to the reference.
+    MotorRun run("UPDATE MessArt SET MaxWerte = 60, KurveNach = substr(KurveNach, 1, 12) || '1' || substr(KurveNach, 14)");
+    QSignalSpy ended(&*run.s->station, &RunStation::runEnded);
+    run.s->station->measure(nullptr);
+    TFormComTest &window = run.s->station->window();
+    QTRY_VERIFY_WITH_TIMEOUT(window.engine().statusSlot() == TextSlot::Recording, 10000);
+    const QLabel *pointNo = window.findChild<QLabel *>(QStringLiteral("Label1"));
+    QTRY_VERIFY_WITH_TIMEOUT(pointNo->text().toInt() >= 3, 10000);
+    run.motorSim.clearLog();
+    run.motorWindow->BitBtnStopClick();
+    QVERIFY(ended.count() == 1 || ended.wait(10000));
+    QTest::qWait(500);                      // anything still on its way arrives
+    QByteArray others = run.motorSim.received();
+    QVERIFY(others.contains('\x1B'));
+    others.replace('\x1B', QByteArray()).replace(' ', QByteArray());   // brake and reset
+    QCOMPARE(others, QByteArray());
+    QVERIFY(run.s->motor.isStopped());
+    QVERIFY(run.s->count("SELECT COUNT(*) FROM werte") >= 2);
 }
 
 QTEST_MAIN(TestRunPty)
