@@ -517,8 +517,12 @@ void TFormTaster5::assemble(int number, int count)
             MotorCapBusy = false;
             showMessage(msgText(Msg::EmergencySwitch));
         }
-        if (const std::optional<QChar> mapped = assembly::assembledChar(number, ch.line->DeviceCode, *c, ds))
+        if (const std::optional<QChar> mapped = assembly::assembledChar(number, ch.line->DeviceCode, *c, ds)) {
+            ch.line->Collect.append(ch.line->Inner.beforeKept());
             ch.line->Collect.append(*mapped);
+        } else {
+            ch.line->Inner.dropped(*c, !ch.line->Collect.isEmpty());
+        }
     }
     if (taken == count)
         ch.line->LineReady = false;
@@ -539,6 +543,7 @@ void TFormTaster5::completeLine(int number, int handle)
         }
     }
     ch.line->Collect.clear();
+    ch.line->Inner.clear();
 }
 
 void TFormTaster5::LoopforVal(QString &target)

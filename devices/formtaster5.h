@@ -5,6 +5,7 @@
 #pragma once
 
 #include "amplifieractivation.h"
+#include "innerletters.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,7 @@ struct ChannelLine {
     bool Listening = false;   // line assembly on
     int TriggerHandle = 0;    // handle of the newest terminator trigger
     QString Collect;          // characters collected since the last terminator
+    InnerLetters Inner;       // letters dropped inside Collect, kept once a character follows
     QString Line;             // the last completed line
     bool LineReady = false;   // a completed line is waiting
     QString Reply;            // the line handed out by the last wait; the readings parse it
