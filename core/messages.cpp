@@ -691,6 +691,9 @@ constexpr Row Rows[] = {
     {Msg::InterruptedRunRemoved,
      "Die Messung %1 von Probe %2 wurde unterbrochen, bevor sie zwei Messpunkte hatte, und wurde entfernt.",
      "Measurement %1 of sample %2 was interrupted before it held two points and has been removed."},
+    {Msg::RotaryLimitClamped,
+     "Die Grenze %1 liegt außerhalb von 0..65535 und wird als %2 gesendet.",
+     "Limit %1 is outside 0..65535 and is sent as %2."},
 };
 
 constexpr bool inEnumOrder()

@@ -269,6 +269,7 @@ enum class Msg : int {
     RunNotStarted,              // %1 why
     InterruptedRunFinished,     // %1 measurement number, %2 sample, %3 points
     InterruptedRunRemoved,      // %1 measurement number, %2 sample
+    RotaryLimitClamped,         // %1 limit asked for, %2 limit sent
 
     Count  // keep last: the number of messages
 };

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -96,7 +97,7 @@ void RunEngine::start(const RunSettings &settings)
         m_dev.view->runStarted();
 
     if (const QString refused = m_dev.store.begin(); !refused.isEmpty()) {
-        m_dev.panel.message({}, refused);
+        tell({}, refused);
         m_userStopped = true;
         close();
         return;
@@ -181,7 +182,7 @@ bool RunEngine::initMesssystem()
         const RunInstruments::Opened opened = m_dev.instruments.open(channel);
         if (!opened.ok) {
             if (!opened.error.isEmpty())
-                m_dev.panel.message({}, opened.error);
+                tell({}, opened.error);
             m_finishPending = false;
             m_userStopped = true;    // nothing moved; nothing but stops may follow
             setCancel1(true);
@@ -276,7 +277,7 @@ bool RunEngine::prepareDevice()
         if (!getReferenzNull() || !getReferenzNullY())
             return false;
         if (std::fabs(m_yZeroRef) >= std::fabs(m_stopForce)) {
-            m_dev.panel.message(TextSlot::ForceAtStopBeforeStart, {});
+            tell(TextSlot::ForceAtStopBeforeStart, {});
             setCancel1(true);
             close();
             return false;
@@ -440,6 +441,17 @@ void RunEngine::step()
         m_pendingStop = StopKind::None;
         handleStop(kind);
     }
+    // Told once the step's exchanges are over and a stop has gone out.
+    for (const Told &told : std::exchange(m_told, {}))
+        m_dev.panel.message(told.text, told.detail);
+}
+
+void RunEngine::tell(std::optional<TextSlot> text, const QString &detail)
+{
+    if (m_inStep)
+        m_told.push_back({text, detail});
+    else
+        m_dev.panel.message(text, detail);
 }
 
 int RunEngine::nextPassMs() const
@@ -763,7 +775,7 @@ void RunEngine::storageLost(const QString &error)
     if (m_storageLost)
         return;
     m_storageLost = true;
-    m_dev.panel.message({}, msgText(Msg::RunStorageFailed).arg(error, m_dev.store.describeStored()));
+    tell({}, msgText(Msg::RunStorageFailed).arg(error, m_dev.store.describeStored()));
 }
 
 bool RunEngine::stopCriterionMet(double y, double x, double y2) const
@@ -797,7 +809,7 @@ bool RunEngine::testOverLoad(double y)
 {
     if (!m_dev.overload.reached(y))
         return false;
-    m_dev.panel.message(TextSlot::OverloadMessage, {});
+    tell(TextSlot::OverloadMessage, {});
     m_cycleCount = 1;
     return true;
 }
@@ -814,7 +826,7 @@ void RunEngine::endOfCurve(double y, double x, double y2)
             if (m_set.MotorConnected)
                 m_dev.motor.brk();
             // The text tells that no further cycles follow: a message, not a question.
-            m_dev.panel.message(TextSlot::CyclesStopped, {});
+            tell(TextSlot::CyclesStopped, {});
             m_runAborted = true;
             setCancel1(true);
         }
@@ -1020,7 +1032,7 @@ void RunEngine::finishMeasurement()
 {
     const RunStore::Finished done = m_dev.store.finishMeasurement(m_dev.speed.measuredSpeed());
     for (const QString &note : done.notes)
-        m_dev.panel.message({}, note);
+        tell({}, note);
     if (!done.ok)
         storageLost(done.error);
 }
@@ -1066,10 +1078,9 @@ void RunEngine::afterWait(Then then)
 
 void RunEngine::deviceLost(int channel, const RunReading &reading)
 {
-    // The status line always names the device and port; a box only when the driver showed none.
+    // The status line and the one message name the device and the port.
     m_lostDetail = QStringLiteral("%1: %2").arg(m_dev.instruments.describe(channel), reading.error);
-    if (!reading.errorShown)
-        m_dev.panel.message({}, m_lostDetail);
+    tell({}, m_lostDetail);
     stopFor(StopKind::User);
     // The failed step stores nothing more.
     if (channel == ChannelA) setCancel1(true); else setCancel2(true);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class OverloadCheck;
 class RunClock;
@@ -158,6 +159,8 @@ private:
     void handleStop(StopKind kind);
     bool motorStoppedOutside() const;
 
+    // A message for the user: inside a step it waits until the step is over.
+    void tell(std::optional<TextSlot> text, const QString &detail);
     void setStatus(TextSlot slot, RunColour colour, const QString &suffix = {});
     void setCancel1(bool on);
     void setCancel2(bool on);
@@ -173,6 +176,11 @@ private:
     State m_state = State::Idle;
     bool m_inStep = false;
     StopKind m_pendingStop = StopKind::None;
+    struct Told {
+        std::optional<TextSlot> text;
+        QString detail;
+    };
+    std::vector<Told> m_told;     // messages of the step in progress
 
     // Waits between curves and cycles.
     std::uint32_t m_waitStart = 0;

@@ -193,7 +193,9 @@ void TestReadingPty::warnClosesTheChannel()
     QTimer::singleShot(5000, m_form.get(), [this] { m_form->Heidenhain1->setCancelJob(true); });
     QCOMPARE(m_readings->TT1GetVal(1, ComA, main, second, 0).status, ReadStatus::Cancelled);
     QCOMPARE(main, MainBefore);
-    QCOMPARE(dialogs.shown.size(), 1);
+    // Told once the exchange is over, not inside it.
+    QVERIFY(dialogs.shown.isEmpty());
+    QTRY_COMPARE(dialogs.shown.size(), 1);
     QVERIFY(dialogs.shown.first().text.startsWith(QStringLiteral(" Das Programm kann kein Messwert erkennen.")));
     QVERIFY(dialogs.shown.first().text.endsWith(QStringLiteral(" Schalten Sie zwischen AT 180 und Computest. ")));
     QVERIFY(m_form->Heidenhain1->CancelJob());
@@ -265,7 +267,9 @@ void TestReadingPty::hangUpEndsAReading()
     QCOMPARE(m_readings->TT1GetVal(23, ComA, main, second, 0).status, ReadStatus::Cancelled);
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(main, MainBefore);
-    QCOMPARE(dialogs.shown.size(), 1);
+    // Told once the exchange is over, not inside it.
+    QVERIFY(dialogs.shown.isEmpty());
+    QTRY_COMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Error);
 }
 

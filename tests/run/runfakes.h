@@ -209,8 +209,12 @@ public:
     int asked = 0;
     bool answer = true;
 
+    QStringList events;          // "stopped" (the run's end status) and "message", in order
+
     void status(TextSlot slot, RunColour, const QString &suffix) override
     {
+        if (slot == TextSlot::MeasurementFinished && !suffix.isEmpty())
+            events << QStringLiteral("stopped");
         if (statuses.isEmpty() || statuses.back() != slot)
             statuses << slot;
         if (!suffix.isEmpty())
@@ -222,6 +226,7 @@ public:
     void stopMarks(const RunStopMarks &m) override { marks = m; }
     void message(std::optional<TextSlot> slot, const QString &detail) override
     {
+        events << QStringLiteral("message");
         messageSlots << slot;
         messages << detail;
     }

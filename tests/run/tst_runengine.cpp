@@ -717,24 +717,22 @@ void TestRunEngine::startSwitchWaitEnds()
 void TestRunEngine::deviceLostKeepsPoints_data()
 {
     QTest::addColumn<int>("channel");
-    QTest::addColumn<bool>("driverShown");
-    QTest::newRow("channel A hang-up the driver reported") << 1 << true;
-    QTest::newRow("channel A read error") << 1 << false;
-    QTest::newRow("channel B read error") << 2 << false;
+    QTest::newRow("channel A hang-up") << 1;
+    QTest::newRow("channel B read error") << 2;
 }
 
+// The run tells the loss once, naming device and port, after the stop command went out.
 void TestRunEngine::deviceLostKeepsPoints()
 {
     QFETCH(int, channel);
-    QFETCH(bool, driverShown);
     RunBench b;
     RunSettings plan = openPlan();
     plan.KraftModus = runModeOf(1);
     plan.UseCom2 = true;
     plan.MotorConnected = true;
-    b.instruments.source = [channel, driverShown](int ch, long long k) {
+    b.instruments.source = [channel](int ch, long long k) {
         if (ch == channel && k == 8)
-            return RunReading{.ok = false, .main = 0, .second = 0, .error = "device lost", .errorShown = driverShown};
+            return RunReading{.ok = false, .main = 0, .second = 0, .error = "device lost"};
         return value(double(k), 0);
     };
     b.engine.start(plan);
@@ -744,8 +742,9 @@ void TestRunEngine::deviceLostKeepsPoints()
     QCOMPARE(b.store.current().finished, 1);
     QCOMPARE(b.motor.trace.mid(3), QStringList{"brk"});
     const QString detail = QStringLiteral("device %1 on COM%2: device lost").arg(channel).arg(channel + 2);
-    QCOMPARE(b.panel.messages, driverShown ? QStringList{} : QStringList{detail});
+    QCOMPARE(b.panel.messages, QStringList{detail});
     QCOMPARE(b.panel.suffixes, QStringList{"  " + detail});
+    QCOMPARE(b.panel.events.mid(b.panel.events.indexOf("message") - 1, 2), (QStringList{"stopped", "message"}));
 }
 
 void TestRunEngine::channelThatDoesNotOpenStartsNothing()

@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QEventLoop>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 class TestRunPty : public QObject
@@ -26,6 +28,7 @@ class TestRunPty : public QObject
 private slots:
     void startLeavesStoredMeasurement();
     void unpluggedGaugeKeepsPoints();
+    void unpluggedGaugeIsToldOnce();
     void stopSendsOnlyTheStopCommand_data();
     void stopSendsOnlyTheStopCommand();
     void stopDuringTheWaitBetweenCycles_data();
@@ -94,16 +97,68 @@ void TestRunPty::unpluggedGaugeKeepsPoints()
     QTimer::singleShot(300, &gauge.sim, [&] { gauge.timer.stop(); gauge.sim.hangUp(); });
     s.station->measure(nullptr);
     QVERIFY(ended.wait(20000));
-    // One box (the channel's hang-up); the run window's status line names device and port.
-    QCOMPARE(s.db.dialogs.shown.size(), 1);
+    // One box, the run's, and the run window's status line name device and port.
     const QString lost = msgText(Msg::DeviceLost).arg(ComA);
-    QCOMPARE(s.db.dialogs.shown.front().text, lost);
-    const QString status = s.station->window().findChild<QStatusBar *>("StatusBar1")->currentMessage();
     const QString device = msgText(Msg::ChannelDevice).arg(QStringLiteral("A")).arg(24).arg(ComA);
+    QTest::qWait(100);                      // anything told after the run has come
+    QCOMPARE(s.db.dialogs.shown.size(), 1);
+    QCOMPARE(s.db.dialogs.shown.front().text, device + QStringLiteral(": ") + lost);
+    const QString status = s.station->window().findChild<QStatusBar *>("StatusBar1")->currentMessage();
     QVERIFY2(status.contains(device + QStringLiteral(": ") + lost), qPrintable(status));
     QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 3);
     QCOMPARE(s.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL"), 1);
     QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+namespace {
+
+// Message boxes that stay open as long as a user reads them (the events run meanwhile, as
+// in a modal box): counts the boxes and how many were open at once.
+class ReadingUser final : public UserDialogs
+{
+public:
+    explicit ReadingUser(UserDialogs &after) : m_after(after) { UserDialogs::install(this); }
+    ~ReadingUser() override { UserDialogs::install(&m_after); }
+
+    QStringList shown;
+    int mostOpen = 0;
+
+    void showMessage(Kind, const QString &text) override
+    {
+        shown << text;
+        mostOpen = std::max(mostOpen, ++m_open);
+        QEventLoop reading;
+        QTimer::singleShot(2500, &reading, &QEventLoop::quit);
+        reading.exec();
+        --m_open;
+    }
+    bool askYesNo(const QString &) override { return false; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+private:
+    UserDialogs &m_after;
+    int m_open = 0;
+};
+
+} // namespace
+
+// Unplugging the gauge while the run records is one event: one box, shown after the
+// exchange it ended, and no second one while the user reads it (the watchdog of the line
+// readings runs 2 s).
+void TestRunPty::unpluggedGaugeIsToldOnce()
+{
+    ForceGauge gauge;
+    Station s;
+    ReadingUser user(s.db.dialogs);
+    QSignalSpy ended(&*s.station, &RunStation::runEnded);
+    QTimer::singleShot(300, &gauge.sim, [&] { gauge.timer.stop(); gauge.sim.hangUp(); });
+    s.station->measure(nullptr);
+    QVERIFY(ended.wait(20000));
+    QTest::qWait(3000);                     // a box that would follow has come
+    QCOMPARE(user.shown.size(), 1);
+    QCOMPARE(user.mostOpen, 1);
+    QVERIFY(user.shown.front().endsWith(msgText(Msg::DeviceLost).arg(ComA)));
 }
 
 void TestRunPty::stopSendsOnlyTheStopCommand_data()
