@@ -10,7 +10,10 @@
 RunStore::Finished DataModuleRunEvaluation::evaluateCurrent()
 {
     RunStore::Finished done;
-    done.ok = evaluateCurrentMeasurement(m_dm, done.notes, done.error).has_value();
+    QList<TextSlot> messages;
+    done.ok = evaluateCurrentMeasurement(m_dm, messages, done.error).has_value();
+    for (TextSlot slot : messages)
+        done.notes << uiText(slot);
     return done;
 }
 

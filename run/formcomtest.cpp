@@ -57,6 +57,7 @@ TFormComTest::TFormComTest(RunInstruments &instruments, RunMotor &motor, RunRota
 {
     setObjectName(QStringLiteral("FormComTest"));
     buildUi();
+    m_passTimer.setObjectName(QStringLiteral("PassTimer"));
     m_passTimer.setSingleShot(true);
     m_passTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_passTimer, &QTimer::timeout, this, &TFormComTest::pass);
@@ -165,10 +166,6 @@ void TFormComTest::Button1Click(const RunSettings &settings, const Captions &cap
     schedule();
 }
 
-int TFormComTest::nextPassInMs() const
-{
-    return m_passTimer.isActive() ? m_passTimer.remainingTime() : -1;
-}
 
 void TFormComTest::setView(RunView *view)
 {

@@ -39,8 +39,6 @@ public:
     // Shows the window and starts a run; returns at once. runEnded() follows when it is over.
     void Button1Click(const RunSettings &settings, const Captions &captions);
     bool running() const { return m_running; }
-    // Milliseconds until the window makes the engine's next pass (-1: none pending).
-    int nextPassInMs() const;
     const RunEngine &engine() const { return m_engine; }
     // The live chart of the next runs (may be null); not while a run goes on.
     void setView(RunView *view);
@@ -76,7 +74,7 @@ private:
     void saveGeometry() const;
 
     RunEngine m_engine;
-    QTimer m_passTimer;
+    QTimer m_passTimer{this};     // "PassTimer": the engine's next pass
     bool m_running = false;
     bool m_useCom2 = false;
 

@@ -82,11 +82,7 @@ void showStatisticsMessages(const QList<TextSlot> &messages)
     }
 }
 
-namespace {
-
-// Evaluates and stores the current measurement; its statistics messages go to `messages`,
-// a failed write's error to `error` (the pending edit is dropped then).
-std::optional<MeasurementEvaluation> evaluateAndStore(TDM &dm, QList<TextSlot> &messages, QString &error)
+std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QList<TextSlot> &messages, QString &error)
 {
     Table &statMat = *dm.TStatMat;
     if (statMat.isEmpty())
@@ -96,32 +92,11 @@ std::optional<MeasurementEvaluation> evaluateAndStore(TDM &dm, QList<TextSlot> &
     FrameCheckOK = evaluation.verdict.FrameCheckOK;
     messages = evaluation.statistics.messageSlots;
     if (!storeEvaluation(statMat, evaluation)) {
+        // The figures are not posted later by a move of the cursor either.
         error = dm.a5.lastError();
         statMat.cancel();
         return std::nullopt;
     }
-    return evaluation;
-}
-
-} // namespace
-
-std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
-{
-    QList<TextSlot> messages;
-    QString error;
-    const std::optional<MeasurementEvaluation> evaluation = evaluateAndStore(dm, messages, error);
-    if (!error.isEmpty())
-        showError(error);
-    showStatisticsMessages(messages);
-    return evaluation;
-}
-
-std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QStringList &notes, QString &error)
-{
-    QList<TextSlot> messages;
-    const std::optional<MeasurementEvaluation> evaluation = evaluateAndStore(dm, messages, error);
-    for (TextSlot slot : messages)
-        notes << uiText(slot);
     return evaluation;
 }
 

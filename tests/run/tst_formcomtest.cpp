@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestFormComTest : public QObject
@@ -161,7 +162,9 @@ void TestFormComTest::waitBetweenCyclesSleepsAndStops()
     w.form.Button1Click(plan, {});
     QTRY_VERIFY(w.form.engine().state() == RunEngine::State::Waiting);
     // The test clock stands still: the whole pause of 10 s lies ahead of the next pass.
-    QVERIFY2(w.form.nextPassInMs() > 9000, qPrintable(QString::number(w.form.nextPassInMs())));
+    const QTimer *pass = w.form.findChild<QTimer *>(QStringLiteral("PassTimer"));
+    QVERIFY(pass->isActive());
+    QVERIFY2(pass->remainingTime() > 9000, qPrintable(QString::number(pass->remainingTime())));
     const int before = int(w.motor.trace.size());
     if (escape)
         QTest::keyClick(&w.form, Qt::Key_Escape);
@@ -169,7 +172,7 @@ void TestFormComTest::waitBetweenCyclesSleepsAndStops()
         w.form.findChild<QPushButton *>("SpStopButt")->click();
     QCOMPARE(ended.count(), 1);
     QVERIFY(!w.form.running());
-    QCOMPARE(w.form.nextPassInMs(), -1);
+    QVERIFY(!pass->isActive());
     QCOMPARE(w.motor.trace.mid(before), QStringList{"brk"});
     QCOMPARE(w.store.measurements.size(), size_t(1));
     QCOMPARE(w.store.current().points.size(), size_t(3));
