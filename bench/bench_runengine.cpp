@@ -7,8 +7,12 @@
 //     second with drawing over points per second without. Goal: >= 0.95.
 //  3. the run window during a 10 s pause between cycles, on the steady clock: processor time
 //     of the process as a share of one core. Goal: <= 2 %.
+//  4. a curve acquired as in 2, its points stored while recorded (a small transaction written
+//     through to the disk every half second) and settled at the end, against a store that
+//     keeps them in memory, alternately: what surviving a crash or power cut costs the run.
 // Usage: bench_runengine [folder for the temporary files]
 #include "alternating.h"
+#include "datamodulerunstore.h"
 #include "databasefile.h"
 #include "formcomtest.h"
 #include "formmain.h"
@@ -16,6 +20,7 @@
 #include "graphrunview.h"
 #include "runfakes.h"
 #include "steadyrunclock.h"
+#include "table.h"
 #include "tdm.h"
 
 #include <QApplication>
@@ -29,6 +34,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -70,22 +76,53 @@ void enginePass()
                 BenchLineMs, us.median / 10.0 / BenchLineMs, PtyReplyDelayMs, us.median / 10.0 / PtyReplyDelayMs);
 }
 
-// A curve of DrawnPoints whose every reading waits 1 ms processing events, drawn into `view`.
-void acquire(RunView *view)
+// A curve of DrawnPoints whose every reading waits 1 ms processing events, drawn into `view`
+// and stored in `store` (the bench's own in-memory store when null).
+void acquire(RunView *view, RunStore *store = nullptr)
 {
     RunBench b;
-    b.engine.setView(view);
+    std::optional<RunEngine> storing;
+    if (store)
+        storing.emplace(RunEngine::Devices{b.instruments, b.motor, b.rotary, b.clock, *store, b.panel, b.overload,
+                                           b.speed, nullptr});
+    RunEngine &engine = store ? *storing : b.engine;
+    engine.setView(view);
     b.instruments.onRead = [](int, long long) {
         const QDeadlineTimer deadline(1);
         while (!deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     };
-    b.engine.start(curvePlan(DrawnPoints));
-    while (!b.engine.finished()) {
-        b.engine.step();
+    engine.start(curvePlan(DrawnPoints));
+    while (!engine.finished()) {
+        engine.step();
         b.clock.now += 1;
         QCoreApplication::processEvents();
     }
+}
+
+void storingWhileRecording(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("store.abs"));
+    TDM dm;
+    if (databasefile::create(path) || !dm.a5.open(path) || !dm.a5.execute(QStringLiteral("INSERT INTO skalen (SkalaID) VALUES ('S')"))
+        || !dm.OpenAll()) {
+        std::printf("storing: no database\n");
+        return;
+    }
+    DataModuleRunStore store(dm, nullptr);
+    // Every round records into a fresh measurement, which the run deletes again at its end.
+    const auto fresh = [&dm] {
+        dm.a5.execute(QStringLiteral("INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"));
+        dm.TStatMat->refresh();
+        dm.TStatMat->last();
+    };
+    const std::vector<Side> sides{
+        {"points kept in memory", [] { acquire(nullptr); }},
+        {"points stored while recorded", [&] { acquire(nullptr, &store); }, fresh},
+    };
+    const std::vector<std::vector<double>> times = alternate(1, 3, sides);
+    std::printf("%d points, 1 ms a reading, stored at the end or while recorded:\n", DrawnPoints);
+    printComparison(sides, times);
 }
 
 void liveDrawing(const QString &folder)
@@ -166,5 +203,6 @@ int main(int argc, char **argv)
     enginePass();
     liveDrawing(folder);
     pauseBetweenCycles();
+    storingWhileRecording(folder);
     return 0;
 }
