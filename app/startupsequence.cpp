@@ -7,6 +7,7 @@
 #include "datamoduledatabase.h"
 #include "dialognewtolkurven.h"
 #include "dialogsteps.h"
+#include "datamodulerunevaluation.h"
 #include "fdbprojekt.h"
 #include "fauflistmessungen.h"
 #include "fchargen.h"
@@ -47,6 +48,7 @@
 #include "plansnapshot.h"
 #include "protocolprintcommand.h"
 #include "pendingwindows.h"
+#include "runrecovery.h"
 #include "runstation.h"
 #include "referenceeditors.h"
 #include "reserveoptions.h"
@@ -335,6 +337,9 @@ void StartupSequence::wire()
     m_protocolPrint = std::make_unique<ProtocolPrintCommand>(ProtocolPrintCommand::Parts{
         .dm = *DM, .graph = *FormMain, .editor = *FormMesswerte,
         .listWindows = {FormAuflistfenster, FMArtSkal, FormMesswerte, FAuflistMessungen}, .sampleHeader = *FHeadText});
+    // A run that a crash interrupted left its measurement marked: finish or remove it now.
+    DataModuleRunEvaluation interruptedRunEvaluation(*DM);
+    runrecovery::finishInterruptedRun(*DM, interruptedRunEvaluation);
     QObject::connect(FDict, &TFDict::tablesLanguageChanged, DM, [] {
         for (Table *list : {DM->TabKanalX, DM->TabAlauf, DM->TabKanalY, DM->TabTypeX, DM->TabTypeY, DM->TabScaleX,
                             DM->TabUrteilTxT, DM->TGeraet, DM->TMotlist})

@@ -1,15 +1,16 @@
-// Dataset layer against raw SQLite, measured in one run and printed as ratios:
+// Dataset layer against raw SQLite, measured in one run and printed as ratios; the sides of
+// each comparison run alternately after a warm-up, on the same rows:
 //  1. storing one 10001-point curve (bulk append, and row by row) vs a raw prepared
 //     INSERT, each in one transaction;
 //  2. loading one measurement's points from a small file and from one of 1000
 //     measurements (10 million points) vs a raw indexed SELECT;
 //  3. opening the database with all tables (data module start) on both files.
 // Usage: bench_dataset [folder for the temporary files]
+#include "alternating.h"
 #include "database.h"
 #include "databasefile.h"
 #include "generateddatabase.h"
 #include "globals.h"
-#include "mediantime.h"
 #include "table.h"
 #include "tdm.h"
 #include "transaction.h"
@@ -92,57 +93,55 @@ void store(const QString &folder)
         db.execute(QStringLiteral("DELETE FROM werte"));
         db.flush();
     };
-    const double raw = medianMs(15, [&] {
-        Transaction tx = db.transaction();
-        sqlite3_stmt *stmt = db.prepared(insert);
-        for (int i = 0; i < Points; ++i) {
-            sqlite3_reset(stmt);
-            sqlite3_bind_double(stmt, 1, 1);
-            sqlite3_bind_double(stmt, 2, 1);
-            sqlite3_bind_int(stmt, 3, i + 1);
-            sqlite3_bind_double(stmt, 4, curve.y[std::size_t(i)]);
-            sqlite3_bind_double(stmt, 5, curve.x[std::size_t(i)]);
-            sqlite3_step(stmt);
-        }
-        sqlite3_reset(stmt);
-        tx.commit();
-    }, emptyTable);
-    const double bulk = medianMs(15, [&] {
-        std::vector<QVariantList> rows;
-        rows.reserve(Points);
-        for (int i = 0; i < Points; ++i)
-            rows.push_back({i + 1, curve.y[std::size_t(i)], curve.x[std::size_t(i)]});
-        werte.appendRows(fields, rows);
-    }, emptyTable);
-    const double rowByRow = medianMs(15, [&] {
-        Transaction tx = db.transaction();
-        for (int i = 0; i < Points; ++i) {
-            werte.append();
-            werte.setValue(QStringLiteral("LaufendeNr"), i + 1);
-            werte.setValue(QStringLiteral("Haerte"), curve.y[std::size_t(i)]);
-            werte.setValue(QStringLiteral("Tiefe"), curve.x[std::size_t(i)]);
-            werte.post();
-        }
-        tx.commit();
-    }, emptyTable);
+    const std::vector<Side> sides{
+        {"raw prepared INSERT",
+         [&] {
+             Transaction tx = db.transaction();
+             sqlite3_stmt *stmt = db.prepared(insert);
+             for (int i = 0; i < Points; ++i) {
+                 sqlite3_reset(stmt);
+                 sqlite3_bind_double(stmt, 1, 1);
+                 sqlite3_bind_double(stmt, 2, 1);
+                 sqlite3_bind_int(stmt, 3, i + 1);
+                 sqlite3_bind_double(stmt, 4, curve.y[std::size_t(i)]);
+                 sqlite3_bind_double(stmt, 5, curve.x[std::size_t(i)]);
+                 sqlite3_step(stmt);
+             }
+             sqlite3_reset(stmt);
+             tx.commit();
+         }},
+        {"dataset append/setValue/post",
+         [&] {
+             Transaction tx = db.transaction();
+             for (int i = 0; i < Points; ++i) {
+                 werte.append();
+                 werte.setValue(QStringLiteral("LaufendeNr"), i + 1);
+                 werte.setValue(QStringLiteral("Haerte"), curve.y[std::size_t(i)]);
+                 werte.setValue(QStringLiteral("Tiefe"), curve.x[std::size_t(i)]);
+                 werte.post();
+             }
+             tx.commit();
+         }},
+        {"dataset appendRows",
+         [&] {
+             std::vector<QVariantList> rows;
+             rows.reserve(Points);
+             for (int i = 0; i < Points; ++i)
+                 rows.push_back({i + 1, curve.y[std::size_t(i)], curve.x[std::size_t(i)]});
+             werte.appendRows(fields, rows);
+         }},
+    };
     std::printf("store one 10001-point curve, one transaction:\n");
-    std::printf("  raw prepared INSERT            %8.2f ms\n", raw);
-    std::printf("  dataset appendRows             %8.2f ms  ratio %.2f (goal <= 1.5)\n", bulk, bulk / raw);
-    std::printf("  dataset append/setValue/post   %8.2f ms  ratio %.2f\n", rowByRow, rowByRow / raw);
+    printComparison(sides, alternate(2, 15, sides, emptyTable), "(goal <= 1.5)");
 }
 
-struct LoadTimes {
-    double raw = 0;
-    double read = 0;      // the view read in one query, no walk
-    double dataset = 0;   // read and walked row by row through the cursor
-};
-
-LoadTimes load(const QString &path, int measurements)
+// Loading one measurement's points from the file at `path` of `measurements` measurements:
+// a raw indexed SELECT, the dataset view read in one query, and read and walked row by row.
+void load(const QString &path, int measurements, const char *title)
 {
-    LoadTimes times;
     Database db;
     if (!db.open(path))
-        return times;
+        return;
     Table statMat(db, *schema::table(QStringLiteral("StatMat")));
     Table werte(db, *schema::table(QStringLiteral("werte")));
     const MasterLink &link = werte.definition().master;
@@ -152,57 +151,64 @@ LoadTimes load(const QString &path, int measurements)
     werte.open();
     double sink = 0;
     int lnr = 0;
-    // Each run loads another measurement, spread over the file.
-    auto nextLnr = [&] { return lnr = lnr % measurements + 1 + (measurements > 50 ? 37 : 0) % measurements; };
-    times.raw = medianMs(25, [&] {
-        const int wanted = nextLnr();
-        sqlite3_stmt *stmt = db.prepared(QStringLiteral(
-            "SELECT Nummer, MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 FROM werte "
-            "WHERE MainID = (SELECT MainID FROM StatMat WHERE Lnr = ?1) AND LnrStatMat = ?1 ORDER BY LaufendeNr"));
-        sqlite3_bind_int(stmt, 1, wanted);
-        std::vector<std::array<double, 8>> rows;
-        rows.reserve(Points);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::array<double, 8> row{};
-            for (int c = 0; c < 8; ++c)
-                row[std::size_t(c)] = sqlite3_column_double(stmt, c);
-            rows.push_back(row);
-        }
-        sqlite3_reset(stmt);
-        sink += rows.empty() ? 0 : rows.back()[5];
-    });
-    times.read = medianMs(25, [&] {
-        statMat.locate(QStringLiteral("Lnr"), nextLnr());
-        sink += werte.rowCount() * 0;
-    });
+    // Each round loads another measurement, spread over the file; every side of a round
+    // loads the same one.
+    int wanted = 1;
+    const auto nextRound = [&] { wanted = lnr = (lnr + (measurements > 50 ? 37 : 1)) % measurements + 1; };
     const int haerte = werte.fieldIndex(QStringLiteral("Haerte"));
-    times.dataset = medianMs(25, [&] {
-        statMat.locate(QStringLiteral("Lnr"), nextLnr());
-        for (werte.first(); !werte.atEnd(); werte.next())
-            sink += werte.value(haerte).toDouble() * 0;
-    });
+    const std::vector<Side> sides{
+        {"raw SELECT",
+         [&] {
+             nextRound();
+             sqlite3_stmt *stmt = db.prepared(QStringLiteral(
+                 "SELECT Nummer, MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 FROM werte "
+                 "WHERE MainID = (SELECT MainID FROM StatMat WHERE Lnr = ?1) AND LnrStatMat = ?1 ORDER BY LaufendeNr"));
+             sqlite3_bind_int(stmt, 1, wanted);
+             std::vector<std::array<double, 8>> rows;
+             rows.reserve(Points);
+             while (sqlite3_step(stmt) == SQLITE_ROW) {
+                 std::array<double, 8> row{};
+                 for (int c = 0; c < 8; ++c)
+                     row[std::size_t(c)] = sqlite3_column_double(stmt, c);
+                 rows.push_back(row);
+             }
+             sqlite3_reset(stmt);
+             sink += rows.empty() ? 0 : rows.back()[5];
+         }},
+        {"dataset view read",
+         [&] {
+             statMat.locate(QStringLiteral("Lnr"), wanted);
+             sink += werte.rowCount() * 0;
+         }},
+        {"dataset read and walked",
+         [&] {
+             statMat.locate(QStringLiteral("Lnr"), wanted == 1 && measurements > 1 ? 2 : 1);
+             statMat.locate(QStringLiteral("Lnr"), wanted);
+             for (werte.first(); !werte.atEnd(); werte.next())
+                 sink += werte.value(haerte).toDouble() * 0;
+         }},
+    };
+    std::printf("load one measurement's 10001 points, %s:\n", title);
+    printComparison(sides, alternate(3, 25, sides), "(goal <= 1.5)");
     if (sink < 0)
         std::printf("%f\n", sink);
-    return times;
 }
 
-double openAll(const QString &path)
+void openAll(const QString &path)
 {
-    return medianMs(5, [&] {
-        globals::DatabaseFile = path;
-        QFile ini(QDir(globals::AppDir).filePath(QStringLiteral("userforms.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[LastDir]\r\nDataDir=%1\r\n").arg(path).toUtf8());
-        ini.close();
-        TDM dm;
-        dm.DataModuleCreate();
-        // What the main window shows first: the current row of every open table.
-        for (const FieldInfo &f : dm.Table1->fields())
-            dm.Table1->value(f.name);
-        dm.TStatMat->value(QStringLiteral("Lnr"));
-        dm.Table2->value(QStringLiteral("Haerte"));
-        dm.TabSetUp->value(QStringLiteral("ActiveUserCode"));
-    });
+    globals::DatabaseFile = path;
+    QFile ini(QDir(globals::AppDir).filePath(QStringLiteral("userforms.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[LastDir]\r\nDataDir=%1\r\n").arg(path).toUtf8());
+    ini.close();
+    TDM dm;
+    dm.DataModuleCreate();
+    // What the main window shows first: the current row of every open table.
+    for (const FieldInfo &f : dm.Table1->fields())
+        dm.Table1->value(f.name);
+    dm.TStatMat->value(QStringLiteral("Lnr"));
+    dm.Table2->value(QStringLiteral("Haerte"));
+    dm.TabSetUp->value(QStringLiteral("ActiveUserCode"));
 }
 
 // Message boxes of the data module go to the console, never to a modal window.
@@ -240,21 +246,13 @@ int main(int argc, char *argv[])
     std::printf("generated 10 and 1000 measurements of 10001 points in %.1f s (%.0f MB)\n", timer.elapsed() / 1000.0,
                 QFileInfo(large).size() / 1e6);
 
-    const LoadTimes smallLoad = load(small, 10);
-    const LoadTimes largeLoad = load(large, 1000);
-    std::printf("load one measurement's 10001 points:\n");
-    for (const auto &[label, t] : {std::pair{"10 measurements:  ", smallLoad}, std::pair{"1000 measurements:", largeLoad}})
-        std::printf("  %s raw SELECT %6.2f ms; dataset view read %6.2f ms, ratio %.2f; read and walked %6.2f ms, "
-                    "ratio %.2f (goal <= 1.5)\n",
-                    label, t.raw, t.read, t.read / t.raw, t.dataset, t.dataset / t.raw);
-    std::printf("  dataset time 1000 vs 10 measurements: ratio %.2f (goal: about 1)\n",
-                largeLoad.dataset / smallLoad.dataset);
-
-    const double openSmall = openAll(small);
-    const double openLarge = openAll(large);
+    load(small, 10, "10 measurements");
+    load(large, 1000, "1000 measurements");
+    const std::vector<Side> opening{
+        {"10 measurements", [&] { openAll(small); }},
+        {"1000 measurements", [&] { openAll(large); }},
+    };
     std::printf("open the database with all tables:\n");
-    std::printf("  10 measurements:   %7.2f ms\n", openSmall);
-    std::printf("  1000 measurements: %7.2f ms (goal < 300 ms), ratio to the small file %.2f\n", openLarge,
-                openLarge / openSmall);
+    printComparison(opening, alternate(1, 7, opening), "(goal: about 1; each < 300 ms)");
     return 0;
 }

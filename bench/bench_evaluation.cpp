@@ -1,14 +1,15 @@
-// Evaluation core against plain code, measured in one run and printed as ratios:
+// Evaluation core against plain code, measured in one run and printed as ratios, the sides
+// of each comparison alternately after a warm-up:
 //  1. pasting a 10001-point curve from the value buffer into a measurement vs a raw
 //     prepared INSERT of the same rows in one transaction (same forced write; goal <= 1.5x);
 //  2. the statistics of one 10001-point curve vs one plain pass over the points computing
 //     sum, extremes and squares (goal <= 3x).
 // Usage: bench_evaluation [folder for the temporary files]
+#include "alternating.h"
 #include "curvestatistics.h"
 #include "curvestore.h"
 #include "database.h"
 #include "databasefile.h"
-#include "mediantime.h"
 #include "transaction.h"
 #include "valuebuffer.h"
 
@@ -88,29 +89,37 @@ int main(int argc, char **argv)
     const std::vector<CurvePoint> curve = makeCurve();
     const auto clear = [&db] { db.execute(QStringLiteral("DELETE FROM werte")); };
 
-    const double paste = medianMs(15, [&] {
-        ValueBuffer.fill(curve);
-        curvestore::paste(db, {1.0, 1}, ValueBuffer, 2, false);
-    }, clear);
-    db.execute(QStringLiteral("PRAGMA synchronous=FULL"));
-    const double rawFull = medianMs(15, [&] { rawInsert(db, curve); }, clear);
-    db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    const double rawNormal = medianMs(15, [&] { rawInsert(db, curve); }, clear);
-    std::printf("paste of %d points (buffer fill, one transaction, forced write): %.2f ms\n", Points, paste);
-    std::printf("  vs raw INSERT, same forced write: %.2f ms  ratio %.2fx (goal <= 1.5x)\n", rawFull, paste / rawFull);
-    std::printf("  vs raw INSERT, normal sync:       %.2f ms  ratio %.2fx\n", rawNormal, paste / rawNormal);
+    // The raw INSERT with the same forced write the paste makes.
+    const auto forced = [&db](bool on) {
+        db.execute(on ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
+    };
+    const std::vector<Side> pastes{
+        {"raw INSERT, forced write", [&] { forced(true); rawInsert(db, curve); forced(false); }},
+        {"raw INSERT, normal sync", [&] { rawInsert(db, curve); }},
+        {"paste (buffer fill, forced write)",
+         [&] {
+             ValueBuffer.fill(curve);
+             curvestore::paste(db, {1.0, 1}, ValueBuffer, 2, false);
+         }},
+    };
+    std::printf("paste of %d points, one transaction:\n", Points);
+    printComparison(pastes, alternate(2, 15, pastes, clear), "(goal <= 1.5x the forced raw INSERT)");
 
     constexpr int Repeats = 200;
     volatile double sink = 0.0;
-    const double stats = medianMs(9, [&] {
-        for (int i = 0; i < Repeats; ++i)
-            sink = sink + MakeStat(curve, 2, 0.0).fields.size();
-    });
-    const double plain = medianMs(9, [&] {
-        for (int i = 0; i < Repeats; ++i)
-            sink = sink + plainPass(curve);
-    });
-    std::printf("statistics of one %d-point curve: %.1f us\n", Points, stats * 1000.0 / Repeats);
-    std::printf("  vs one plain pass: %.1f us  ratio %.2fx (goal <= 3x)\n", plain * 1000.0 / Repeats, stats / plain);
+    const std::vector<Side> statistics{
+        {"one plain pass",
+         [&] {
+             for (int i = 0; i < Repeats; ++i)
+                 sink = sink + plainPass(curve);
+         }},
+        {"curve statistics",
+         [&] {
+             for (int i = 0; i < Repeats; ++i)
+                 sink = sink + MakeStat(curve, 2, 0.0).fields.size();
+         }},
+    };
+    std::printf("statistics of one %d-point curve (per curve):\n", Points);
+    printComparison(statistics, alternate(1, 9, statistics), "(goal <= 3x)", Repeats);
     return 0;
 }

@@ -1,10 +1,12 @@
-// Graph window and measurement list, measured in one run and printed as ratios:
+// Graph window and measurement list, measured in one run and printed as ratios, the sides of
+// each comparison alternately after a warm-up:
 //  1. making a sample with 100 measurements of 10001 points current and showing its
 //     measurement list and its last curve, in a database of 10 and of 1000 samples
 //     (each other sample holds one curve of 10001 points);
 //  2. a replot of the graph window with a 10001-point curve and its tolerance lines vs
 //     QCustomPlot's own replot of the bare curve in a plot of the same size.
 // Usage: bench_graphlists [folder for the temporary files]
+#include "alternating.h"
 #include "database.h"
 #include "databasefile.h"
 #include "fauflistmessungen.h"
@@ -12,7 +14,6 @@
 #include "generateddatabase.h"
 #include "globals.h"
 #include "measurementgridmodel.h"
-#include "mediantime.h"
 #include "planoptions.h"
 #include "table.h"
 #include "tdm.h"
@@ -29,6 +30,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -60,41 +63,46 @@ bool generate(const QString &path, int samples)
           {Points}}});
 }
 
-// Median time to make sample 1 current and show its list and its last curve; between
-// runs the last sample is made current, so each run reads everything anew.
-double openSample(const QString &path)
-{
+// One database with the graph window and the measurement list over it. The windows read
+// the program's data module (DM), which each side points at its own database.
+struct Showing {
+    explicit Showing(const QString &path)
+    {
+        ok = dm.a5.open(path) && dm.OpenAll();
+        graph.emplace();
+        list.emplace();
+        graph->resize(ChartSize);
+        graph->show();
+        list->show();
+    }
+    // Makes sample 1 current and shows its list and its last curve.
+    void show()
+    {
+        DM = &dm;
+        dm.Table1->locate(QStringLiteral("MainID"), 1);
+        dm.TStatMat->last();
+        list->model()->rowCount();
+        graph->ShowGraph();
+        QApplication::processEvents();
+    }
+    // Another sample current, so that the next show reads everything anew.
+    void away()
+    {
+        DM = &dm;
+        dm.Table1->last();
+        dm.TStatMat->last();
+        list->model()->rowCount();
+        QApplication::processEvents();
+    }
     TDM dm;
-    if (!dm.a5.open(path) || !dm.OpenAll())
-        return -1;
-    TFormMain graph;
-    TFAuflistMessungen list;
-    graph.resize(ChartSize);
-    graph.show();
-    list.show();
-    const double ms = medianMs(
-        9,
-        [&] {
-            dm.Table1->locate(QStringLiteral("MainID"), 1);
-            dm.TStatMat->last();
-            list.model()->rowCount();
-            graph.ShowGraph();
-            QApplication::processEvents();
-        },
-        [&] {
-            dm.Table1->last();
-            dm.TStatMat->last();
-            list.model()->rowCount();
-            QApplication::processEvents();
-        });
-    if (list.model()->rowCount() != TargetMeasurements)
-        std::printf("  (list shows %d rows, expected %d)\n", list.model()->rowCount(), TargetMeasurements);
-    return ms;
-}
+    bool ok = false;
+    std::optional<TFormMain> graph;
+    std::optional<TFAuflistMessungen> list;
+};
 
 void sampleOpening(const QString &folder)
 {
-    std::vector<double> times;
+    std::vector<std::unique_ptr<Showing>> databases;
     for (int samples : {10, 1000}) {
         const QString path = QDir(folder).filePath(QStringLiteral("samples%1.abs").arg(samples));
         QFile::remove(path);
@@ -102,11 +110,23 @@ void sampleOpening(const QString &folder)
             std::printf("generating %d samples failed\n", samples);
             return;
         }
-        times.push_back(openSample(path));
-        std::printf("open sample, list 100 measurements, show last curve, %4d samples: %8.2f ms\n", samples,
-                    times.back());
+        databases.push_back(std::make_unique<Showing>(path));
+        if (!databases.back()->ok)
+            return;
     }
-    std::printf("ratio 1000 vs 10 samples: %.2f (target <= 1.2)\n", times[1] / times[0]);
+    Showing &small = *databases[0];
+    Showing &large = *databases[1];
+    const std::vector<Side> sides{
+        {"10 samples", [&] { small.show(); }, [&] { small.away(); }},
+        {"1000 samples", [&] { large.show(); }, [&] { large.away(); }},
+    };
+    std::printf("open sample, list 100 measurements, show last curve:\n");
+    printComparison(sides, alternate(2, 9, sides), "(target <= 1.2)");
+    for (Showing *showing : {&small, &large}) {
+        DM = &showing->dm;
+        if (showing->list->model()->rowCount() != TargetMeasurements)
+            std::printf("  (list shows %d rows, expected %d)\n", showing->list->model()->rowCount(), TargetMeasurements);
+    }
 }
 
 void replot(const QString &folder)
@@ -138,11 +158,12 @@ void replot(const QString &folder)
     bare.show();
     QApplication::processEvents();
 
-    const double own = medianMs(31, [&] { bare.replot(QCustomPlot::rpImmediateRefresh); });
-    const double ours = medianMs(31, [&] { graph.DBChart1->replot(QCustomPlot::rpImmediateRefresh); });
-    std::printf("replot of a 10001-point curve: bare QCustomPlot %.2f ms, graph window with tolerance lines %.2f ms\n",
-                own, ours);
-    std::printf("ratio graph window vs bare: %.2f (target <= 1.5)\n", ours / own);
+    const std::vector<Side> sides{
+        {"bare QCustomPlot", [&] { bare.replot(QCustomPlot::rpImmediateRefresh); }},
+        {"graph window with tolerance lines", [&] { graph.DBChart1->replot(QCustomPlot::rpImmediateRefresh); }},
+    };
+    std::printf("replot of a 10001-point curve:\n");
+    printComparison(sides, alternate(3, 31, sides), "(target <= 1.5)");
 }
 
 } // namespace

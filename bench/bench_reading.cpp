@@ -1,8 +1,10 @@
-// One instrument reading (TT1GetVal) against the pty instrument simulator, printed as the
-// overhead over the simulator's own reply delay, for an assembled-line reading and a
-// line-reader reading, plus the CPU used per second of reading (program and simulator
-// share the process). Goal: under 2 ms of overhead per reading, and no busy waiting.
+// One instrument reading (TT1GetVal) against the pty instrument simulator, for an
+// assembled-line reading and a line-reader reading: the time from the reply going out on the
+// line to the value in the program, as p50 / p99 / max, on an idle machine and with three
+// busy threads beside it, plus the CPU used per second of reading (program and simulator
+// share the process). Goal: p99 under 5 ms, and no busy waiting.
 // Usage: bench_reading [readings per shape]
+#include "alternating.h"
 #include "amplifierchannel.h"
 #include "formreadings.h"
 #include "formtaster5.h"
@@ -11,12 +13,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -30,10 +35,11 @@ public:
     int read(int, double &) override { return 0; }
 };
 
+// Processor time of this thread (the program and the simulator), not of the load's threads.
 double cpuSeconds()
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(RUSAGE_THREAD, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -45,12 +51,47 @@ struct Shape {
     QByteArray reply;
 };
 
-void measure(const Shape &shape, int count, const QString &traceFolder)
+// Threads that keep cores busy while they live.
+class Load
+{
+public:
+    explicit Load(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] {
+                volatile double sink = 0.0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    sink = sink + 1.0;
+            });
+    }
+    ~Load()
+    {
+        m_stop = true;
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+void measure(const Shape &shape, int count, const QString &traceFolder, const char *load)
 {
     InstrumentSimulator sim;
     sim.exportAsCom(Com);
-    sim.setReplyDelayMs(ReplyDelayMs);
-    sim.addRule(shape.request, {shape.reply});
+    QElapsedTimer clock;
+    clock.start();
+    qint64 sentAt = 0;
+    // The reply goes out ReplyDelayMs after the request; its moment on the line is noted.
+    sim.setReplyHandler([&](const QByteArray &received) {
+        if (received.endsWith(shape.request))
+            QTimer::singleShot(ReplyDelayMs, Qt::PreciseTimer, &sim, [&] {
+                sentAt = clock.nsecsElapsed();
+                sim.send(shape.reply, 0);
+            });
+        return QByteArray();
+    });
     TFormTaster5 form;
     form.setTraceFolder(traceFolder);
     NoAmplifier amplifier;
@@ -59,28 +100,24 @@ void measure(const Shape &shape, int count, const QString &traceFolder)
         std::printf("%s: set-up failed\n", shape.name);
         return;
     }
-    std::vector<double> times;
+    std::vector<double> latency;
     const double cpuStart = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     for (int i = 0; i < count; ++i) {
         double main = 0.0;
         double second = 0.0;
-        QElapsedTimer one;
-        one.start();
         if (readings.TT1GetVal(shape.code, Com, main, second, 0).status != ReadStatus::Ok) {
             std::printf("%s: reading %d failed\n", shape.name, i);
             return;
         }
-        times.push_back(double(one.nsecsElapsed()) / 1e6);
+        latency.push_back(double(clock.nsecsElapsed() - sentAt) / 1e6);
     }
     const double cpu = cpuSeconds() - cpuStart;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    std::printf("%-32s reply delay %d ms  median round trip %7.2f ms  overhead %5.2f ms (goal < 2)"
-                "  CPU %4.1f %% of one core\n",
-                shape.name, ReplyDelayMs, median, median - ReplyDelayMs, 100.0 * cpu / seconds);
+    std::printf("%-32s %-14s reply to value p50 %5.2f  p99 %5.2f  max %5.2f ms (goal p99 < 5)  CPU %4.1f %% of a core\n",
+                shape.name, load, quantile(latency, 0.5), quantile(latency, 0.99), spreadOf(latency).max,
+                100.0 * cpu / seconds);
 }
 
 } // namespace
@@ -92,7 +129,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int readings = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     QTemporaryDir traces;
-    measure({"assembled line (code 75, \"M\")", 75, "M", "12.5\n"}, readings, traces.path());
-    measure({"line reader (code 1100, IBRi)", 1100, "DAS 1.1\r", "K001+12.34567\r"}, readings, traces.path());
+    const Shape shapes[] = {{"assembled line (code 75, \"M\")", 75, "M", "12.5\n"},
+                            {"line reader (code 1100, IBRi)", 1100, "DAS 1.1\r", "K001+12.34567\r"}};
+    for (const Shape &shape : shapes)
+        measure(shape, readings, traces.path(), "idle");
+    const Load busy(3);
+    for (const Shape &shape : shapes)
+        measure(shape, readings, traces.path(), "3 busy threads");
     return 0;
 }

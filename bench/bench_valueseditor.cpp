@@ -1,10 +1,12 @@
-// Measured-values editor against raw SQLite, measured in one run and printed as ratios:
+// Measured-values editor against raw SQLite, measured in one run and printed as ratios, the
+// sides alternately after a warm-up:
 // Y zeroing and its undo of one 10001-point measurement through MeasuredValuesEditor (each
 // edit one transaction: points, renumbering, record field, re-evaluation) vs the raw
 // UPDATE of the same rows, each step in one transaction. The editor is measured with the
 // program's evaluation (curve statistics and verdicts stored in the record) and with an
 // evaluation that does nothing, to show its own share.
 // Usage: bench_valueseditor [folder for the temporary files]
+#include "alternating.h"
 #include "database.h"
 #include "databasefile.h"
 #include "measuredvalueseditor.h"
@@ -25,27 +27,7 @@ namespace {
 
 constexpr int Points = 10001;
 constexpr int Runs = 41;
-
-// Median wall times of `runs` rounds, each round calling every piece of `work` once in
-// turn, so that a busy machine slows all of them alike.
-std::vector<double> medianMs(int runs, const std::vector<std::function<void()>> &work)
-{
-    std::vector<std::vector<double>> times(work.size());
-    for (int round = 0; round < runs; ++round) {
-        for (std::size_t i = 0; i < work.size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            work[i]();
-            times[i].push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-    }
-    std::vector<double> medians;
-    for (std::vector<double> &series : times) {
-        std::sort(series.begin(), series.end());
-        medians.push_back(series[series.size() / 2]);
-    }
-    return medians;
-}
+constexpr int WarmUp = 3;
 
 class NoReevaluation final : public MeasurementReevaluation
 {
@@ -98,18 +80,17 @@ int main(int argc, char **argv)
     const auto zeroAndUndo = [&ok](MeasuredValuesEditor &editor) {
         return [&ok, &editor] { ok = editor.zeroY(1, 1) && editor.undoZeroY(1, 1) && ok; };
     };
-    const std::vector<double> ms = medianMs(
-        Runs, {[&] { ok = rawShift(db, -5.0) && rawShift(db, 5.0) && ok; }, zeroAndUndo(evaluated), zeroAndUndo(bare)});
-    const double raw = ms[0];
-    const double withEvaluation = ms[1];
-    const double withoutEvaluation = ms[2];
+    const std::vector<Side> sides{
+        {"raw UPDATE, one transaction per step", [&] { ok = rawShift(db, -5.0) && rawShift(db, 5.0) && ok; }},
+        {"editor, no re-evaluation", zeroAndUndo(bare)},
+        {"editor with the evaluation", zeroAndUndo(evaluated)},
+    };
+    const std::vector<std::vector<double>> times = alternate(WarmUp, Runs, sides);
     if (!ok) {
         std::fprintf(stderr, "an edit failed: %s\n", qPrintable(db.lastError()));
         return 1;
     }
-    std::printf("Y zero + undo of %d points, median of %d runs\n", Points, Runs);
-    std::printf("  raw UPDATE, one transaction per step:        %8.2f ms (1.00x)\n", raw);
-    std::printf("  editor with the evaluation:                   %8.2f ms (%.2fx)\n", withEvaluation, withEvaluation / raw);
-    std::printf("  editor, no re-evaluation:                    %8.2f ms (%.2fx)\n", withoutEvaluation, withoutEvaluation / raw);
+    std::printf("Y zero + undo of %d points, %d rounds after %d of warm-up:\n", Points, Runs, WarmUp);
+    printComparison(sides, times, "(goal <= 1.5)");
     return 0;
 }

@@ -1,8 +1,9 @@
 // The serial line layer's own cost against the pty instrument simulator: the round trip of
-// one request and its reply line (assembled line and line reader) over the simulator's
-// reply delay (goal: under 2 ms of overhead), and the CPU used while a wait listens to a
-// silent device (goal: under 2 % of one core).
+// one request and its reply line (assembled line and line reader) past the simulator's
+// reply delay as p50 / p99 / max (goal: p50 under 2 ms), and the CPU used while a wait
+// listens to a silent device (goal: under 2 % of one core).
 // Usage: bench_instrumentline [round trips] [silent seconds]
+#include "alternating.h"
 #include "formtaster5.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
@@ -33,10 +34,10 @@ double cpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Median and worst time of `count` round trips of `once`, in milliseconds.
+// Round trips of `once` over the reply delay: p50 / p99 / max of the time past the delay.
 void roundTrips(const char *name, int count, const std::function<bool()> &once)
 {
-    std::vector<double> times;
+    std::vector<double> past;
     for (int i = 0; i < count; ++i) {
         QElapsedTimer clock;
         clock.start();
@@ -44,12 +45,10 @@ void roundTrips(const char *name, int count, const std::function<bool()> &once)
             std::printf("%s: round trip %d failed\n", name, i);
             return;
         }
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        past.push_back(double(clock.nsecsElapsed()) / 1e6 - ReplyDelayMs);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    std::printf("%-28s reply delay %d ms, median %.2f ms, worst %.2f ms, overhead %.2f ms (goal < 2 ms)\n",
-                name, ReplyDelayMs, median, times.back(), median - ReplyDelayMs);
+    std::printf("%-28s reply delay %d ms, past it p50 %.2f  p99 %.2f  max %.2f ms (goal p50 < 2)\n", name,
+                ReplyDelayMs, quantile(past, 0.5), quantile(past, 0.99), spreadOf(past).max);
 }
 
 // CPU share of one core while `wait` listens for `seconds` to a device that never answers.

@@ -829,6 +829,25 @@ constexpr Row Rows[] = {
     {Msg::AxisMaximumYColumn,
      "max. Y",
      "max. Y"},
+    // --- The run's storage and the measurement of an interrupted run
+    {Msg::RunStorageFailed,
+     "%1\nDie Messung wurde beendet. Gespeichert sind %2; sie wird beim nächsten Start des Programms ausgewertet.",
+     "%1\nThe run was ended. Stored are %2; they are evaluated the next time the program starts."},
+    {Msg::RunStoredPoints,
+     "%1 Messpunkte der Messung %2 von Probe %3",
+     "%1 points of measurement %2 of sample %3"},
+    {Msg::RunNotStarted,
+     "%1\nDie Messung wurde nicht gestartet.",
+     "%1\nThe run was not started."},
+    {Msg::InterruptedRunFinished,
+     "Die Messung %1 von Probe %2 wurde unterbrochen. Ihre %3 gespeicherten Messpunkte wurden jetzt ausgewertet und beurteilt.",
+     "Measurement %1 of sample %2 was interrupted. Its %3 stored points have now been evaluated and judged."},
+    {Msg::InterruptedRunRemoved,
+     "Die Messung %1 von Probe %2 wurde unterbrochen, bevor sie zwei Messpunkte hatte, und wurde entfernt.",
+     "Measurement %1 of sample %2 was interrupted before it held two points and has been removed."},
+    {Msg::RotaryLimitClamped,
+     "Die Grenze %1 liegt außerhalb von 0..65535 und wird als %2 gesendet.",
+     "Limit %1 is outside 0..65535 and is sent as %2."},
 };
 
 constexpr bool inEnumOrder()

@@ -54,11 +54,33 @@ QString sentence(Kind kind, const QString &path, const QString &detail)
     return text;
 }
 
+namespace {
+
+// The errno of the system call that failed: the engine's record of it, or, when that was
+// lost on the way, what the write-ahead log or the database file itself kept.
+int failedErrno(sqlite3 *db)
+{
+    if (const int recorded = sqlite3_system_errno(db); recorded != 0)
+        return recorded;
+    int kept = 0;
+    sqlite3_file *journal = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal
+        && journal->pMethods && journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &kept) == SQLITE_OK
+        && kept != 0)
+        return kept;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &kept) == SQLITE_OK)
+        return kept;
+    return 0;
+}
+
+} // namespace
+
 QString lastFailure(sqlite3 *db, const QString &path)
 {
     if (!db)
         return sentence(Kind::CannotOpen, path);
-    return sentence(kindOf(sqlite3_extended_errcode(db), sqlite3_system_errno(db)), path,
+    const int code = sqlite3_extended_errcode(db);
+    return sentence(kindOf(code, (code & 0xff) == SQLITE_IOERR ? failedErrno(db) : 0), path,
                     QString::fromUtf8(sqlite3_errmsg(db)));
 }
 

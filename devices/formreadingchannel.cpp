@@ -124,3 +124,8 @@ void FormReadingChannel::beep()
 {
     QApplication::beep();
 }
+
+void FormReadingChannel::notify(UserDialogs::Kind kind, const QString &text)
+{
+    m_form.notices().post(kind, text);
+}

@@ -33,6 +33,7 @@ public:
     void stopChannel(int code, int comPort) override;
     void setMotorCapBusy(bool busy) override;
     void beep() override;
+    void notify(UserDialogs::Kind kind, const QString &text) override;
 
 private:
     SerialLine &port() const;

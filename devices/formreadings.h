@@ -22,6 +22,7 @@ public:
     ReadResult TT2GetVal(int code, int comPort, double &main, double &second, int flag);
 
 private:
+    TFormTaster5 &m_form;
     FormReadingChannel m_channel1;
     FormReadingChannel m_channel2;
     InstrumentReading m_reading;

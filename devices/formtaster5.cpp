@@ -9,6 +9,7 @@
 
 #include "assembledchar.h"
 #include "busyscope.h"
+#include "devicenotice.h"
 #include "globals.h"
 #include "heidenhain6.h"
 #include "messages.h"
@@ -237,6 +238,7 @@ TFormTaster5::TFormTaster5(QWidget *parent)
       Heidenhain1(new THeidenhain6(ApdComPort1, this)),
       Heidenhain2(new THeidenhain6(ApdComPort2, this)),
       Timer1(new QTimer(this)),
+      m_notice(new DeviceNotice([this] { return exchangeInFlight(); }, this)),
       m_channels{std::make_unique<Channel>(Channel{1, ApdComPort1, Heidenhain1, &Port1}),
                  std::make_unique<Channel>(Channel{2, ApdComPort2, Heidenhain2, &Port2})},
       m_traceFolder(QDir::currentPath())
@@ -258,9 +260,18 @@ TFormTaster5::TFormTaster5(QWidget *parent)
     connect(ApdComPort1, &SerialLine::triggerMatched, this, &TFormTaster5::ApdComPort1TriggerData);
     connect(ApdComPort2, &SerialLine::triggerMatched, this, &TFormTaster5::ApdComPort2TriggerData);
     connect(Timer1, &QTimer::timeout, this, &TFormTaster5::Timer1Timer);
-    // The reader sets the channel's cancel flag; the user learns about the loss once.
-    connect(ApdComPort1, &SerialLine::deviceLost, this, [](const QString &message) { showError(message); });
-    connect(ApdComPort2, &SerialLine::deviceLost, this, [](const QString &message) { showError(message); });
+    // The reader sets the channel's cancel flag; the user learns about the loss once, after
+    // the exchange it ended.
+    for (SerialLine *port : {ApdComPort1, ApdComPort2})
+        connect(port, &SerialLine::deviceLost, this,
+                [this](const QString &message) { m_notice->post(UserDialogs::Kind::Error, message); });
+    const auto ended = [this](bool busy) {
+        if (!busy)
+            m_notice->exchangeEnded();
+    };
+    connect(this, &TFormTaster5::busyChanged, m_notice, ended);
+    connect(Heidenhain1, &THeidenhain6::busyChanged, m_notice, ended);
+    connect(Heidenhain2, &THeidenhain6::busyChanged, m_notice, ended);
 
     FormTaster5 = this;
     ::Heidenhain1 = Heidenhain1;
@@ -452,7 +463,7 @@ ChannelSetup TFormTaster5::activateAmplifier(Channel &ch, bool extended, int com
     }
     if (!ok) {
         const QString message = msgText(extended ? Msg::HpxInitFailedOnCom : Msg::HpxInitFailed).arg(comPort);
-        showMessage(message);
+        m_notice->post(UserDialogs::Kind::Information, message);
         return {false, message, true};
     }
     ch.reader->setCancelJob(false);
@@ -515,10 +526,14 @@ void TFormTaster5::assemble(int number, int count)
             break;
         if (assembly::isEmergencyMark(number, ch.line->DeviceCode, *c)) {
             MotorCapBusy = false;
-            showMessage(msgText(Msg::EmergencySwitch));
+            m_notice->post(UserDialogs::Kind::Information, msgText(Msg::EmergencySwitch));
         }
-        if (const std::optional<QChar> mapped = assembly::assembledChar(number, ch.line->DeviceCode, *c, ds))
+        if (const std::optional<QChar> mapped = assembly::assembledChar(number, ch.line->DeviceCode, *c, ds)) {
+            ch.line->Collect.append(ch.line->Inner.beforeKept());
             ch.line->Collect.append(*mapped);
+        } else {
+            ch.line->Inner.dropped(*c, !ch.line->Collect.isEmpty());
+        }
     }
     if (taken == count)
         ch.line->LineReady = false;
@@ -539,6 +554,7 @@ void TFormTaster5::completeLine(int number, int handle)
         }
     }
     ch.line->Collect.clear();
+    ch.line->Inner.clear();
 }
 
 void TFormTaster5::LoopforVal(QString &target)
@@ -591,5 +607,21 @@ void TFormTaster5::Timer1Timer()
     if (globals::isSet(globals::MotorConnected))
         emit motorBrakeRequested();
     Timer1->stop();
-    showMessage(uiText(TextSlot::InstrumentSilent));
+    // The wait goes on; the silence is told once the reading is over.
+    m_notice->post(UserDialogs::Kind::Information, uiText(TextSlot::InstrumentSilent));
+}
+
+bool TFormTaster5::exchangeInFlight() const
+{
+    return isBusy() || Heidenhain1->isBusy() || Heidenhain2->isBusy();
+}
+
+std::optional<DeviceNotice::Text> TFormTaster5::takeNotice()
+{
+    return m_notice->take();
+}
+
+TFormTaster5::Exchange::Exchange(TFormTaster5 &form)
+    : m_scope(form.m_busyDepth, [&form](bool on) { emit form.busyChanged(on); })
+{
 }

@@ -5,11 +5,15 @@
 #pragma once
 
 #include "amplifieractivation.h"
+#include "busyscope.h"
+#include "devicenotice.h"
+#include "innerletters.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class SerialLine;
@@ -21,6 +25,7 @@ struct ChannelLine {
     bool Listening = false;   // line assembly on
     int TriggerHandle = 0;    // handle of the newest terminator trigger
     QString Collect;          // characters collected since the last terminator
+    InnerLetters Inner;       // letters dropped inside Collect, kept once a character follows
     QString Line;             // the last completed line
     bool LineReady = false;   // a completed line is waiting
     QString Reply;            // the line handed out by the last wait; the readings parse it
@@ -82,8 +87,23 @@ public:
     // line settings for it: set up, the port would stay closed and every reading end at once.
     static bool lacksLineSettings(int channel, int code);
 
-    // A channel set-up or a wait for a line is in progress.
+    // A channel set-up, a reading or a wait for a line is in progress.
     bool isBusy() const { return m_busyDepth > 0; }
+    // One reading through the channels, from its first step to its last.
+    class Exchange
+    {
+    public:
+        explicit Exchange(TFormTaster5 &form);
+
+    private:
+        BusyScope m_scope;
+    };
+
+    // What the channels have to tell the user (a lost port, a silent instrument, a reply no
+    // reading can use, the drive's emergency switch): shown once the exchange is over, or
+    // taken here by the exchange's caller to show in its own words.
+    std::optional<DeviceNotice::Text> takeNotice();
+    DeviceNotice &notices() { return *m_notice; }
 
     // --- waits for an assembled line --------------------------------------------------
     // Channel 1: waits for the next completed line and consumes it; returns at once with
@@ -106,8 +126,8 @@ public:
     void ApdComPort2TriggerAvail(int count);
     void ApdComPort1TriggerData(int handle);
     void ApdComPort2TriggerData(int handle);
-    // Watchdog: brakes the motor when one is connected, switches itself off and shows
-    // the UI text InstrumentSilent; the waiting read goes on.
+    // Watchdog: brakes the motor when one is connected, switches itself off and tells the
+    // UI text InstrumentSilent once the reading is over; the waiting read goes on.
     void Timer1Timer();
 
     // One step of a set-up or start command (defined with the tables in the .cpp).
@@ -130,6 +150,9 @@ private:
     void completeLine(int number, int handle);
     void waitForLine(int number, QString &target);
 
+    bool exchangeInFlight() const;
+
+    DeviceNotice *m_notice;
     std::array<std::unique_ptr<Channel>, 2> m_channels;
     AmplifierActivation *m_amplifier = nullptr;
     QString m_traceFolder;

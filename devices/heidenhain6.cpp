@@ -11,6 +11,7 @@
 #include "heidenhain6.h"
 
 #include "busyscope.h"
+#include "innerletters.h"
 #include "waitloop.h"
 
 #include "serialline.h"
@@ -411,6 +412,7 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
 
     const QChar ds = decimalSeparator();
     QString working;
+    InnerLetters inner;
     int semicolons = 0;
     QChar sign;                 // MavHtCont: the first '<' or '>' received
     bool negative = false;      // GetVal5: a '-' was received
@@ -491,7 +493,10 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
                         out = QLatin1Char(' ');
                         negative = true;
                     }
+                    working.append(inner.beforeKept());
                     working.append(out);
+                } else {
+                    inner.dropped(c, !working.isEmpty());
                 }
                 if (row.hook == Hook::A9000 && c == ';')
                     ++semicolons;

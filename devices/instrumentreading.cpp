@@ -12,7 +12,6 @@
 #include "readingchannel.h"
 #include "readingrows.h"
 #include "replydecoder.h"
-#include "userdialogs.h"
 #include "wrapcorrection.h"
 
 #include <algorithm>
@@ -199,14 +198,15 @@ std::optional<ReadResult> InstrumentReading::attempt(ReadingChannel &channel, co
         return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::Warn:
         channel.beep();
-        showWarning(msgText(row.warnText == WarnText::M1 ? Msg::NoValueRecognisedFirst : Msg::NoValueRecognised)
-                    + msgText(Msg::SwitchAt180Computest));
+        channel.notify(UserDialogs::Kind::Warning,
+                       msgText(row.warnText == WarnText::M1 ? Msg::NoValueRecognisedFirst : Msg::NoValueRecognised)
+                           + msgText(Msg::SwitchAt180Computest));
         channel.stopChannel(code, comPort);
         return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::StopWarnRaw:
         channel.stopChannel(code, comPort);
         channel.beep();
-        showWarning(msgText(Msg::NoValueRecognised) + reply.text + QLatin1Char('/'));
+        channel.notify(UserDialogs::Kind::Warning, msgText(Msg::NoValueRecognised) + reply.text + QLatin1Char('/'));
         return ReadResult{ReadStatus::Cancelled, {}};
     case ErrorPolicy::Zero:
         main = 0.0;
@@ -241,7 +241,7 @@ bool InstrumentReading::readRepeated(ReadingChannel &channel, const ReadingRow &
         if (row.motorCapPrompt && (reply.second == QLatin1String(">") || reply.second == QLatin1String("!>"))) {
             channel.setMotorCapBusy(false);
             if (reply.second == QLatin1String("!>"))
-                showMessage(msgText(Msg::EmergencySwitch));
+                channel.notify(UserDialogs::Kind::Information, msgText(Msg::EmergencySwitch));
             return false;
         }
         if (channel.cancelled() || row.minLength == 0 || lengthFits(row, reply.text))

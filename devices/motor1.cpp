@@ -2,6 +2,8 @@
 // the brake watchdog over one SerialLine.
 #include "motor1.h"
 
+#include "devicenotice.h"
+
 #include "globals.h"
 #include "motorini.h"
 #include "serialline.h"
@@ -99,10 +101,15 @@ private:
 TMotor1::TMotor1(QObject *parent)
     : QObject(parent)
     , m_port(new SerialLine(this))
+    , m_notice(new DeviceNotice([this] { return isBusy(); }, this))
 {
     connect(m_port, &SerialLine::dataAvailable, this, &TMotor1::onDataAvailable);
     connect(m_port, &SerialLine::inputChanged, this, &TMotor1::wake);
     connect(m_port, &SerialLine::deviceLost, this, &TMotor1::onDeviceLost);
+    connect(this, &TMotor1::busyChanged, m_notice, [this](bool busy) {
+        if (!busy)
+            m_notice->exchangeEnded();
+    });
 }
 
 TMotor1::~TMotor1() = default;
@@ -184,7 +191,7 @@ void TMotor1::MotorOpen(int com)
     const bool opened = m_port->setComNumber(com) && m_port->open();
     pause(100);
     if (!opened || !m_port->isOpen()) {
-        showError(uiText(TextSlot::MotorPortCannotOpen));
+        m_notice->post(UserDialogs::Kind::Error, uiText(TextSlot::MotorPortCannotOpen));
         setFAbort(true);
         setFOnline(false);
         globals::ComError = globals::FlagTrue;
@@ -316,7 +323,7 @@ void TMotor1::run(MotorOp op, double value)
         {.value = value, .stepsPerMM = FStepsPerMM, .speedPer1MM = MotorSettings.SpeedPer1MM,
          .da58Kanal = MotorSettings.DA58Kanal.toLatin1()});
     if (!commands.warning.isEmpty())
-        showWarning(commands.warning);
+        m_notice->post(UserDialogs::Kind::Warning, commands.warning);
     for (const MotorStep &step : commands.steps) {
         if (interrupted())
             return;
@@ -715,5 +722,5 @@ void TMotor1::onDeviceLost(const QString &message)
     m_listening = false;
     setFAbort(true);
     setFOnline(false);
-    showError(message);
+    m_notice->post(UserDialogs::Kind::Error, message);
 }

@@ -23,6 +23,7 @@
 #include <QString>
 #include <functional>
 
+class DeviceNotice;
 class SerialLine;
 
 class TMotor1 : public QObject
@@ -53,6 +54,9 @@ public:
     // A watchdog asks for the brake: sent at once when idle; while busy, the exchange in
     // flight ends after its current wait and the brake follows it.
     void brakeFromWatchdog();
+    // What the driver has to tell the user (the port cannot be opened or was lost, a value
+    // sent clamped): shown once the exchange is over, unless its caller takes it here.
+    DeviceNotice &notices() { return *m_notice; }
 
     QString FReply;                  // last reply; after ReadInputs the switch-input digit
     double FStepsPerMM = 0.0;        // steps per mm (or degree); 0 becomes 20.0 on open
@@ -164,6 +168,7 @@ private:
     void Timer2Timer();
 
     SerialLine *m_port = nullptr;
+    DeviceNotice *m_notice = nullptr;
     MotorReplyCollector m_collector;
     quint64 m_stopGeneration = 0;    // moves on with every Stop and watchdog brake
     quint64 m_scopeGeneration = 0;   // the generation the operation in progress began in

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "heidenhain6.h"
+#include "userdialogs.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,4 +55,6 @@ public:
     virtual void setMotorCapBusy(bool busy) = 0;
     // Sounds the system beep.
     virtual void beep() = 0;
+    // Tells the user `text` once the reading is over (never inside it).
+    virtual void notify(UserDialogs::Kind kind, const QString &text) = 0;
 };

@@ -71,7 +71,7 @@ std::optional<double> convert(const QString &text)
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok || !(std::fabs(value) <= MaxReadingMagnitude))
         return std::nullopt;
     return value;
 }

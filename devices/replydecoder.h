@@ -24,8 +24,13 @@ DecodedReply decode(const std::vector<FieldRule> &fields, const ReplyTexts &repl
 // The cleaned text of one field, before conversion.
 QString fieldText(const FieldRule &field, const ReplyTexts &reply);
 
+// No instrument of a bench reports a value of ten integer digits or more; a number beyond
+// this is a garbled reply, not a reading.
+inline constexpr double MaxReadingMagnitude = 1e9;
+
 // Text to number with the decimal separator of the default locale; surrounding blanks are
-// accepted, group separators and non-finite values are not.
+// accepted, group separators, non-finite values and magnitudes beyond MaxReadingMagnitude
+// are not.
 std::optional<double> convert(const QString &text);
 
 } // namespace replydecoder

@@ -7,13 +7,13 @@
 #include "formtaster5.h"
 #include "globals.h"
 #include "heidenhain6.h"
+#include "messages.h"
 #include "serialline.h"
 #include "stoptime.h"
 #include "texthelpers.h"
 #include "textslots.h"
 #include "userdialogs.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -163,7 +163,7 @@ bool RotaryDrive::MotorCApGetPosition(double &value, double &counts)
     const std::optional<double> v = toNumber(hash < 0 ? line.Reply : line.Reply.left(hash));
     const std::optional<double> c = hash < 0 ? std::nullopt : toNumber(countsText);
     if (!v || !c) {
-        showError(uiText(TextSlot::CheckInstrument));
+        m_channels.notices().post(UserDialogs::Kind::Error, uiText(TextSlot::CheckInstrument));
         m_channels.Heidenhain1->setCancelJob(true);
         return false;
     }
@@ -316,9 +316,10 @@ void RotaryDrive::MCSetLimits(const QString &side, double value)
         return;
     const LimitBytes bytes = limitBytes(side, value);
     if (bytes.clamped)
-        showWarning(QCoreApplication::translate("RotaryDrive", "Limit %1 is outside 0..65535 and is sent as %2.")
-                        .arg(value)
-                        .arg(std::clamp(std::nearbyint(value), 0.0, 65535.0)));
+        m_channels.notices().post(UserDialogs::Kind::Warning,
+                                  msgText(Msg::RotaryLimitClamped)
+                                      .arg(value)
+                                      .arg(std::clamp(std::nearbyint(value), 0.0, 65535.0)));
     sendSteps(bytes.steps);
     m_channels.Port1.Listening = true;
 }

@@ -37,15 +37,32 @@ void SpeedCheck::arm()
     SpeedStopPos = 0.0;
 }
 
+void SpeedCheck::reset(bool on)
+{
+    using namespace globals;
+    arm();
+    MeasuredSpeed = 0.0;
+    SpeedCheckOn = on ? FlagTrue : FlagFalse;
+}
+
+double SpeedCheck::measuredSpeed() const
+{
+    return globals::MeasuredSpeed;
+}
+
 std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance)
+{
+    return step(position, distance, globals::DeviceCodeA == RotaryDriveCode, globals::CountsPerDegree);
+}
+
+std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance, bool drive, double countsPerDegree)
 {
     using namespace globals;
     if (!isSet(SpeedCheckOn))
         return std::nullopt;
-    const bool drive = DeviceCodeA == RotaryDriveCode;
     double p = std::abs(position);
     if (drive)
-        p /= CountsPerDegree;
+        p /= countsPerDegree;
     if (!isSet(SpeedStartTaken) && p > distance / 10) {
         m_startSeconds = m_clock();
         SpeedStartTaken = FlagTrue;

@@ -7,9 +7,14 @@
 #include "runpoints.h"
 #include "verdicts.h"
 
-void DataModuleRunEvaluation::evaluateCurrent()
+RunStore::Finished DataModuleRunEvaluation::evaluateCurrent()
 {
-    evaluateCurrentMeasurement(m_dm);
+    RunStore::Finished done;
+    QList<TextSlot> messages;
+    done.ok = evaluateCurrentMeasurement(m_dm, messages, done.error).has_value();
+    for (TextSlot slot : messages)
+        done.notes << uiText(slot);
+    return done;
 }
 
 void DataModuleRunEvaluation::exportCurrent()

@@ -11,7 +11,7 @@ class DataModuleRunEvaluation : public RunEvaluation
 public:
     explicit DataModuleRunEvaluation(TDM &dm) : m_dm(dm) {}
 
-    void evaluateCurrent() override;
+    RunStore::Finished evaluateCurrent() override;
     void exportCurrent() override;
     bool firstFrameOk(const RunPoints &points) override;
 

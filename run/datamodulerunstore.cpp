@@ -5,21 +5,46 @@
 #include "curvestore.h"
 #include "editorbuttons.h"
 #include "measurementrecords.h"
+#include "messages.h"
 #include "plansnapshot.h"
 #include "runevaluation.h"
 #include "runpoints.h"
 #include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
-#include "userdialogs.h"
 #include "valuebuffer.h"
 
-#include <QDate>
-#include <QTime>
+namespace {
+
+const QString RowKeysSql = QStringLiteral(
+    "SELECT \"Nummer\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
+const QString DeleteRowSql = QStringLiteral("DELETE FROM \"werte\" WHERE \"Nummer\" = ?");
+
+} // namespace
 
 DataModuleRunStore::DataModuleRunStore(TDM &dm, RunEvaluation *evaluation)
-    : m_dm(dm), m_evaluation(evaluation)
+    : m_dm(dm), m_evaluation(evaluation), m_writer(dm.a5)
 {
+}
+
+RunMarker DataModuleRunStore::marker() const
+{
+    return RunMarker(m_dm.a5.path());
+}
+
+QString DataModuleRunStore::follow()
+{
+    const MeasurementKey key = currentMeasurementKey(m_dm);
+    m_writer.begin(key);
+    const QString error = marker().set(key, QDateTime::currentDateTime());
+    return error.isEmpty() ? QString() : msgText(Msg::RunNotStarted).arg(error);
+}
+
+QString DataModuleRunStore::begin()
+{
+    if (m_dm.TStatMat->isEmpty())
+        return {};
+    return follow();
 }
 
 int DataModuleRunStore::measurementCount()
@@ -40,16 +65,29 @@ void DataModuleRunStore::loadPoints(RunPoints &into)
     into.count = 0;
     if (m_dm.TStatMat->isEmpty())
         return;
-    for (const CurvePoint &p : curvestore::readPoints(m_dm.a5, currentMeasurementKey(m_dm))) {
-        if (into.count == RunPoints::Capacity)
-            break;
-        const int i = into.count++;
-        into.x1[i] = p.x;
-        into.y1[i] = p.y;
-        into.x2[i] = p.x2;
-        into.y2[i] = p.y2;
-        into.number[i] = p.laufendeNr;
+    const MeasurementKey key = currentMeasurementKey(m_dm);
+    const std::vector<CurvePoint> stored = curvestore::readPoints(m_dm.a5, key);
+    const QueryResult rows = m_dm.a5.query(RowKeysSql, {key.mainId, key.lnr});
+    if (!rows.ok || rows.rows.size() != stored.size())
+        return;
+    std::vector<qint64> adopted;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const qint64 nummer = rows.rows[i].value(0).toLongLong();
+        if (into.count == RunPoints::Capacity) {
+            // More than a curve holds: the rest goes, as a paste of the buffer would leave it.
+            m_dm.a5.execute(DeleteRowSql, {nummer});
+            continue;
+        }
+        const CurvePoint &p = stored[i];
+        const int slot = into.count++;
+        into.x1[slot] = p.x;
+        into.y1[slot] = p.y;
+        into.x2[slot] = p.x2;
+        into.y2[slot] = p.y2;
+        into.number[slot] = p.laufendeNr;
+        adopted.push_back(nummer);
     }
+    m_writer.adopt(std::move(adopted));
 }
 
 void DataModuleRunStore::deletePoints()
@@ -59,41 +97,82 @@ void DataModuleRunStore::deletePoints()
         return;
     m_dm.a5.execute(QStringLiteral("DELETE FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"),
                     {statMat.value(QStringLiteral("MainID")), statMat.value(QStringLiteral("Lnr"))});
+    m_writer.begin(currentMeasurementKey(m_dm));
     m_dm.Table2->refresh();
 }
 
-QString DataModuleRunStore::paste(const RunPoints &p, int curveCount, bool dropLast)
+QString DataModuleRunStore::record(const RunPoints &points, int curveCount)
 {
-    if (m_dm.TStatMat->isEmpty() || !m_dm.TStatMat->post())
+    if (m_dm.TStatMat->isEmpty() || m_writer.write(points, curveCount > 1))
         return {};
-    // The program's one measured-value buffer carries the curve into the points table.
-    ValueBuffer.fill(curvePoints(p));
-    const bool ok = curvestore::paste(m_dm.a5, currentMeasurementKey(m_dm), ValueBuffer, curveCount, dropLast);
+    return m_dm.a5.lastError();
+}
+
+QString DataModuleRunStore::paste(const RunPoints &points, int curveCount, bool dropLast)
+{
+    if (m_dm.TStatMat->isEmpty())
+        return {};
+    if (!m_dm.TStatMat->post())
+        return m_dm.a5.lastError();
+    // The program's one measured-value buffer holds the curve as a paste leaves it.
+    ValueBuffer.fill(curvePoints(points));
+    if (dropLast)
+        ValueBuffer.dropLast();
+    const bool ok = m_writer.settle(points, ValueBuffer.BufCount, curveCount > 1);
     m_dm.Table2->refresh();
     return ok ? QString() : m_dm.a5.lastError();
 }
 
-void DataModuleRunStore::finishMeasurement()
+void DataModuleRunStore::discardRecorded()
 {
-    Table &statMat = *m_dm.TStatMat;
-    if (statMat.isEmpty())
+    if (m_dm.TStatMat->isEmpty())
         return;
-    statMat.last();
-    correctIfAsked();
-    if (m_evaluation)
-        m_evaluation->evaluateCurrent();
-    if (!measurementrecords::WriteMessArtStatMat(m_dm, 0.0))
-        showError(measurementrecords::lastError());
-    statMat.edit();
-    statMat.setValue(QStringLiteral("Datum"), QDate::currentDate());
-    statMat.setValue(QStringLiteral("Zeit"), QTime::currentTime());
-    statMat.setValue(QStringLiteral("PrueferCode"), m_dm.TabSetUp->value(QStringLiteral("ActiveUserCode")));
-    statMat.post();
-    if (m_evaluation)
-        m_evaluation->exportCurrent();
+    m_writer.discard();
+    m_dm.Table2->refresh();
 }
 
-void DataModuleRunStore::correctIfAsked()
+RunStore::Finished DataModuleRunStore::finishMeasurement(double motorSpeed)
+{
+    if (!m_dm.TStatMat->isEmpty())
+        m_dm.TStatMat->last();
+    return finishCurrent(motorSpeed, QDateTime::currentDateTime());
+}
+
+RunStore::Finished DataModuleRunStore::finishCurrent(double motorSpeed, const QDateTime &stamp)
+{
+    Finished done;
+    Table &statMat = *m_dm.TStatMat;
+    if (statMat.isEmpty())
+        return done;
+    const auto fail = [&done](const QString &error) {
+        done.ok = false;
+        done.error = error;
+        return done;
+    };
+    correctIfAsked(done.notes);
+    if (m_evaluation) {
+        const Finished evaluated = m_evaluation->evaluateCurrent();
+        done.notes += evaluated.notes;
+        if (!evaluated.ok)
+            return fail(evaluated.error);
+    }
+    if (!measurementrecords::WriteMessArtStatMat(m_dm, motorSpeed))
+        return fail(measurementrecords::lastError());
+    statMat.edit();
+    statMat.setValue(QStringLiteral("Datum"), stamp.date());
+    statMat.setValue(QStringLiteral("Zeit"), stamp.time());
+    statMat.setValue(QStringLiteral("PrueferCode"), m_dm.TabSetUp->value(QStringLiteral("ActiveUserCode")));
+    if (!statMat.post()) {
+        const QString error = m_dm.a5.lastError();
+        statMat.cancel();
+        return fail(error);
+    }
+    if (m_evaluation)
+        m_evaluation->exportCurrent();
+    return done;
+}
+
+void DataModuleRunStore::correctIfAsked(QStringList &notes)
 {
     if (!EditorButtons::correctionOffered(m_dm))
         return;
@@ -102,28 +181,36 @@ void DataModuleRunStore::correctIfAsked()
     const qint64 lnr = m_dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong();
     if (!editor.Korrigieren(lnr, m_dm.TabMessArt->asInt(QStringLiteral("Reihen")),
                             m_dm.TabSetUp->asDouble(QStringLiteral("Korrekturfaktor"))))
-        showError(editor.lastError());
+        notes << editor.lastError();
     m_dm.TStatMat->refresh();
-    m_dm.TStatMat->last();
+    m_dm.TStatMat->locate(QStringLiteral("Lnr"), lnr);
 }
 
-void DataModuleRunStore::appendMeasurement()
+QString DataModuleRunStore::appendMeasurement()
 {
-    measurementrecords::NeueMessung(m_dm);
+    if (!measurementrecords::NeueMessung(m_dm)) {
+        // The measurement before is settled; there is no new one to follow.
+        marker().clear();
+        return measurementrecords::lastError();
+    }
+    return follow();
 }
 
 void DataModuleRunStore::deleteMeasurement()
 {
-    if (!m_dm.TStatMat->isEmpty())
-        m_dm.TStatMat->remove();
+    if (m_dm.TStatMat->isEmpty())
+        return;
+    m_dm.TStatMat->remove();
+    m_writer.begin({});
 }
 
 void DataModuleRunStore::deleteMeasurementBack(int back)
 {
     Table &statMat = *m_dm.TStatMat;
     statMat.suspendUpdates();
+    // The numbers of the measurements that stay close up behind the deleted one.
     if (statMat.last() && statMat.moveBy(-back))
-        statMat.remove();
+        measurementrecords::MessreiheDel(m_dm);
     statMat.last();
     statMat.resumeUpdates();
 }
@@ -143,4 +230,24 @@ void DataModuleRunStore::switchChanged(double storedX, double y)
 bool DataModuleRunStore::firstFrameOk(const RunPoints &points)
 {
     return !m_evaluation || m_evaluation->firstFrameOk(points);
+}
+
+void DataModuleRunStore::settled()
+{
+    marker().clear();
+}
+
+QString DataModuleRunStore::describeStored()
+{
+    const Table &statMat = *m_dm.TStatMat;
+    if (statMat.isEmpty())
+        return {};
+    const MeasurementKey key = currentMeasurementKey(m_dm);
+    const int points = m_dm.a5
+                           .queryValue(QStringLiteral("SELECT COUNT(*) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"),
+                                       {key.mainId, key.lnr})
+                           .toInt();
+    return msgText(Msg::RunStoredPoints)
+        .arg(points)
+        .arg(statMat.asText(QStringLiteral("MessungNr")), m_dm.Table1->asText(QStringLiteral("SkalaID")));
 }

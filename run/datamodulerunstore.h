@@ -1,10 +1,15 @@
 // The run's store over the data module: the current measurement (`StatMat`) of the current
-// sample, its points (`werte`) and switch rows (`werte2`). Points go in as one transaction.
-// Finishing a measurement corrects it when the options ask for it, evaluates it, keeps the
-// plan copy and stamps date, time and tester.
+// sample, its points (`werte`) and switch rows (`werte2`). Points go in while they are
+// recorded, each batch one small transaction; the mark beside the database names the
+// measurement while the run works on it. Finishing a measurement corrects it when the options
+// ask for it, evaluates it, keeps the plan copy and stamps date, time and tester.
 #pragma once
 
+#include "runmarker.h"
+#include "runpointwriter.h"
 #include "runstore.h"
+
+#include <QDateTime>
 
 class RunEvaluation;
 class TDM;
@@ -16,22 +21,36 @@ public:
     // with date, time and tester but not evaluated (tests of the storage alone).
     DataModuleRunStore(TDM &dm, RunEvaluation *evaluation);
 
+    QString begin() override;
     int measurementCount() override;
     int pointCount() override;
     void loadPoints(RunPoints &into) override;
     void deletePoints() override;
+    QString record(const RunPoints &points, int curveCount) override;
     QString paste(const RunPoints &points, int curveCount, bool dropLast) override;
-    void finishMeasurement() override;
-    void appendMeasurement() override;
+    void discardRecorded() override;
+    Finished finishMeasurement(double motorSpeed) override;
+    QString appendMeasurement() override;
     void deleteMeasurement() override;
     void deleteMeasurementBack(int back) override;
     void switchChanged(double storedX, double y) override;
     bool firstFrameOk(const RunPoints &points) override;
+    void settled() override;
+    QString describeStored() override;
+
+    // Finishes the current measurement (finishMeasurement() takes the last one) with `stamp`
+    // as its date and time: a measurement an interrupted run left gets the time its run began.
+    Finished finishCurrent(double motorSpeed, const QDateTime &stamp);
 
 private:
+    // Marks the current measurement and points the writer at it; empty or why not.
+    QString follow();
+    // The mark beside the database now open.
+    RunMarker marker() const;
     // The compliance correction of the finished curve, when the options ask for it.
-    void correctIfAsked();
+    void correctIfAsked(QStringList &notes);
 
     TDM &m_dm;
     RunEvaluation *m_evaluation;
+    RunPointWriter m_writer;
 };

@@ -48,10 +48,10 @@ RunReading DriverInstruments::read(int channel)
         out.error = result.message;
     } else if (result.status == ReadStatus::Cancelled && !m_cancelled[channel]) {
         out.ok = false;
-        out.error = failure(channel);
-        // The channel window reports a hang-up itself.
-        const SerialLine *port = channel == ChannelA ? m_parts.channels.ApdComPort1 : m_parts.channels.ApdComPort2;
-        out.errorShown = port->isDeviceLost();
+        // What the channels have to say about it (a lost port, a silent instrument) is the
+        // run's to tell, once, naming the device.
+        const std::optional<DeviceNotice::Text> notice = m_parts.channels.takeNotice();
+        out.error = notice ? notice->text : failure(channel);
     }
     return out;
 }

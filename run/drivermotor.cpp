@@ -24,6 +24,7 @@ bool DriverMotor::connect()
 
 bool DriverMotor::aborted() const { return m_motor.FAbort(); }
 void DriverMotor::setAborted(bool on) { m_motor.setFAbort(on); }
+bool DriverMotor::stopped() const { return m_motor.isStopped(); }
 void DriverMotor::setSpeed(int speed) { m_motor.SetSpeed(quint16(std::clamp(speed, 0, 65535))); }
 void DriverMotor::setAccel(int percent) { m_motor.SetAccel(percent); }
 void DriverMotor::zero() { m_motor.motorZero(); }

@@ -17,6 +17,7 @@ public:
     bool connect() override;
     bool aborted() const override;
     void setAborted(bool on) override;
+    bool stopped() const override;
     void setSpeed(int speed) override;
     void setAccel(int percent) override;
     void zero() override;

@@ -1,6 +1,7 @@
-// The run window: a thin face over RunEngine. A zero-interval timer makes one engine pass per
-// event-loop turn; Stop, Esc and the hard stop reach the engine between passes or, from inside
-// a driver wait, as flags the engine acts on when the pass returns.
+// The run window: a thin face over RunEngine. A single-shot timer makes the engine's next pass
+// when the engine says it is due (at once while acquiring, at the end of a wait); Stop, Esc
+// and the hard stop reach the engine between passes or, from inside a driver wait, as flags
+// the engine acts on when the pass returns.
 #include "formcomtest.h"
 
 #include "globals.h"
@@ -49,13 +50,16 @@ QLabel *named(const char *name, const QString &text, QWidget *parent)
 }
 
 TFormComTest::TFormComTest(RunInstruments &instruments, RunMotor &motor, RunRotaryDrive &rotary, RunClock &clock,
-                           RunStore &store, OverloadCheck &overload, RunView *view, QWidget *parent)
+                           RunStore &store, OverloadCheck &overload, SpeedCheck &speed, RunView *view,
+                           QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_engine({instruments, motor, rotary, clock, store, *this, overload, view})
+      m_engine({instruments, motor, rotary, clock, store, *this, overload, speed, view})
 {
     setObjectName(QStringLiteral("FormComTest"));
     buildUi();
-    m_passTimer.setInterval(0);
+    m_passTimer.setObjectName(QStringLiteral("PassTimer"));
+    m_passTimer.setSingleShot(true);
+    m_passTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_passTimer, &QTimer::timeout, this, &TFormComTest::pass);
     const userforms::Geometry g = userforms::readGeometry(userforms::Window::CT);
     move(g.left, g.top);
@@ -159,11 +163,9 @@ void TFormComTest::Button1Click(const RunSettings &settings, const Captions &cap
     m_running = true;
     FormShow(captions);
     m_engine.start(settings);
-    if (m_engine.finished())
-        pass();
-    else
-        m_passTimer.start();
+    schedule();
 }
+
 
 void TFormComTest::setView(RunView *view)
 {
@@ -174,9 +176,19 @@ void TFormComTest::setView(RunView *view)
 void TFormComTest::pass()
 {
     m_engine.step();
-    if (!m_engine.finished())
+    schedule();
+}
+
+void TFormComTest::schedule()
+{
+    const int ms = m_engine.nextPassMs();
+    if (ms >= 0 && !m_engine.finished()) {
+        m_passTimer.start(ms);
         return;
+    }
     m_passTimer.stop();
+    if (!m_running)
+        return;
     m_running = false;
     saveGeometry();
     emit runEnded();
@@ -186,14 +198,14 @@ void TFormComTest::EndBreakClickClick()
 {
     m_engine.stop();
     if (m_running && m_engine.finished())
-        pass();
+        schedule();
 }
 
 void TFormComTest::StaticText7Click()
 {
     m_engine.hardStop();
     if (m_running && m_engine.finished())
-        pass();
+        schedule();
     close();
 }
 

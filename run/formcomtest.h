@@ -1,6 +1,7 @@
 // The run window "TFormComTest": shows Y, Y2, X, time, cycle and point of a run, its status
-// line and the Stop button, and drives the run engine one pass per event-loop turn so that
-// Stop, Esc and the other windows stay live. The engine's devices are given at construction.
+// line and the Stop button, and drives the run engine, one pass when the engine asks for it,
+// so that Stop, Esc and the other windows stay live and a waiting run costs no processor
+// time. The engine's devices are given at construction.
 #pragma once
 
 #include "runengine.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 class OverloadCheck;
+class SpeedCheck;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -30,7 +32,8 @@ public:
 
     // The devices must outlive the window; the window is the engine's panel.
     TFormComTest(RunInstruments &instruments, RunMotor &motor, RunRotaryDrive &rotary, RunClock &clock,
-                 RunStore &store, OverloadCheck &overload, RunView *view, QWidget *parent = nullptr);
+                 RunStore &store, OverloadCheck &overload, SpeedCheck &speed, RunView *view,
+                 QWidget *parent = nullptr);
     ~TFormComTest() override;
 
     // Shows the window and starts a run; returns at once. runEnded() follows when it is over.
@@ -66,10 +69,12 @@ private:
     void buildUi();
     void FormShow(const Captions &captions);
     void pass();
+    // Schedules the next pass when the engine asks for it, or ends the run.
+    void schedule();
     void saveGeometry() const;
 
     RunEngine m_engine;
-    QTimer m_passTimer;
+    QTimer m_passTimer{this};     // "PassTimer": the engine's next pass
     bool m_running = false;
     bool m_useCom2 = false;
 

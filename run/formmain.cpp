@@ -7,6 +7,7 @@
 #include "measurementbookmarks.h"
 #include "measurementrecords.h"
 #include "messages.h"
+#include "plansnapshot.h"
 #include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
@@ -51,15 +52,6 @@ constexpr std::array<AxisText, 4> XTexts{{{"TextGraphX", "LookXScale"}, {"TextGr
                                           {"TextGraphY2", "LookY2Scale"}, {"TextGraphX", "LookXScale"}}};
 constexpr std::array<AxisText, 3> YTexts{{{"TextGraphY", "LookYScale"}, {"TextGraphX", "LookXScale"},
                                           {"TextGraphY2", "LookY2Scale"}}};
-
-// The limits of each main result (plan ActiveField 0..6).
-struct LimitFields {
-    const char *lower;
-    const char *upper;
-};
-constexpr std::array<LimitFields, 7> ActiveLimits{{{"MaxL", "MaxU"}, {"MidL", "MidU"}, {"MinL", "MinU"},
-                                                   {"EinYL", "EinYU"}, {"EinXL", "EinXU"}, {"AusYL", "AusYU"},
-                                                   {"AusXL", "AusXU"}}};
 
 // Statistics panel: measurement field and caption slot.
 struct StatField {
@@ -553,14 +545,12 @@ void TFormMain::ShowTolLinien()
         clearSeries(n);
     if (!locatePlan())
         return;
-    using O = PlanOptions::Option;
-    if (!m_options.checked(O::CheckMAX) && !m_options.checked(O::CheckMid) && !m_options.checked(O::CheckMin))
-        return;
-    const int active = std::clamp(m_options.value(O::ActiveField), 0, int(ActiveLimits.size()) - 1);
-    const LimitFields &fields = ActiveLimits[std::size_t(active)];
     Table &plan = *DM->TabMessArt;
-    globals::ActiveLimitL = plan.asDouble(QString::fromLatin1(fields.lower));
-    globals::ActiveLimitU = plan.asDouble(QString::fromLatin1(fields.upper));
+    const std::optional<ActiveLimits> limits = activeLimitsOf(plan, m_options);
+    if (!limits)
+        return;
+    globals::ActiveLimitL = limits->lower;
+    globals::ActiveLimitU = limits->upper;
     if (globals::ActiveLimitL == globals::ActiveLimitU)
         return;
     const int decimals = plan.asInt(QStringLiteral("LookScalY1Dec"));

@@ -82,7 +82,7 @@ void showStatisticsMessages(const QList<TextSlot> &messages)
     }
 }
 
-std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
+std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QList<TextSlot> &messages, QString &error)
 {
     Table &statMat = *dm.TStatMat;
     if (statMat.isEmpty())
@@ -90,10 +90,13 @@ std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm)
     const std::vector<CurvePoint> points = curvestore::readPoints(dm.a5, currentKey(statMat));
     const MeasurementEvaluation evaluation = evaluate(points, currentPlanSnapshot(), storedFiguresOf(statMat));
     FrameCheckOK = evaluation.verdict.FrameCheckOK;
-    const bool stored = storeEvaluation(statMat, evaluation) || reportFailedWrite(dm);
-    showStatisticsMessages(evaluation.statistics.messageSlots);
-    if (!stored)
+    messages = evaluation.statistics.messageSlots;
+    if (!storeEvaluation(statMat, evaluation)) {
+        // The figures are not posted later by a move of the cursor either.
+        error = dm.a5.lastError();
+        statMat.cancel();
         return std::nullopt;
+    }
     return evaluation;
 }
 

@@ -46,10 +46,11 @@ inline bool FrameCheckOK = true;
 // the others as plain messages.
 void showStatisticsMessages(const QList<TextSlot> &messages);
 
-// Evaluates and stores the data module's current measurement against the current plan;
-// shows the statistics messages. Nothing when there is no
-// current measurement or the write fails (the error is shown).
-std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm);
+// Evaluates and stores the data module's current measurement against the current plan.
+// Nothing when there is no current measurement or the write fails (its sentence in `error`).
+// The statistics messages come back in `messages` for the caller to show (with
+// showStatisticsMessages) once it is done with its work.
+std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QList<TextSlot> &messages, QString &error);
 
 // Judges the current measurement again on its stored figures (after an entry or exit
 // figure was written) and stores the verdict codes.

@@ -31,48 +31,48 @@ bool fail(const QString &reason)
     return false;
 }
 
-QVariantList currentMeasurementKey()
+QVariantList currentMeasurementKey(TDM &dm)
 {
-    return {DM->TStatMat->value(QStringLiteral("MainID")), DM->TStatMat->value(QStringLiteral("Lnr"))};
+    return {dm.TStatMat->value(QStringLiteral("MainID")), dm.TStatMat->value(QStringLiteral("Lnr"))};
 }
 
 // Sets `field` := 1..n over `lnrs` with one prepared statement.
-bool numberRows(const std::vector<qint64> &lnrs, const QString &field)
+bool numberRows(TDM &dm, const std::vector<qint64> &lnrs, const QString &field)
 {
     const QString sql = QStringLiteral(R"(UPDATE "StatMat" SET "%1" = ? WHERE "Lnr" = ?)").arg(field);
     for (std::size_t i = 0; i < lnrs.size(); ++i) {
-        if (!DM->a5.execute(sql, {qint64(i + 1), lnrs[i]}))
-            return fail(DM->a5.lastError());
+        if (!dm.a5.execute(sql, {qint64(i + 1), lnrs[i]}))
+            return fail(dm.a5.lastError());
     }
     return true;
 }
 
 // The keys of the sample's measurements in the measurement table's current order.
-std::vector<qint64> measurementsInViewOrder()
+std::vector<qint64> measurementsInViewOrder(TDM &dm)
 {
-    const int lnr = DM->TStatMat->fieldIndex(QStringLiteral("Lnr"));
+    const int lnr = dm.TStatMat->fieldIndex(QStringLiteral("Lnr"));
     std::vector<qint64> keys;
-    for (const QVariantList &row : DM->TStatMat->rows())
+    for (const QVariantList &row : dm.TStatMat->rows())
         keys.push_back(row[lnr].toLongLong());
     return keys;
 }
 
-bool renumberInTransaction()
+bool renumberInTransaction(TDM &dm)
 {
-    const QVariant sample = DM->Table1->value(QStringLiteral("MainID"));
-    const QueryResult created = DM->a5.query(
+    const QVariant sample = dm.Table1->value(QStringLiteral("MainID"));
+    const QueryResult created = dm.a5.query(
         QStringLiteral(R"(SELECT "Lnr" FROM "StatMat" WHERE "MainID" = ? ORDER BY "Lnr")"), {sample});
     if (!created.ok)
-        return fail(DM->a5.lastError());
+        return fail(dm.a5.lastError());
     std::vector<qint64> byCreation;
     for (const QVariantList &row : created.rows)
         byCreation.push_back(row[0].toLongLong());
     if (byCreation.empty()
-        && !DM->a5.execute(QStringLiteral(R"(UPDATE "skalen" SET "Anzahl" = 0 WHERE "MainID" = ?)"), {sample}))
-        return fail(DM->a5.lastError());
-    if (!numberRows(byCreation, QStringLiteral("LnrMessung")))
+        && !dm.a5.execute(QStringLiteral(R"(UPDATE "skalen" SET "Anzahl" = 0 WHERE "MainID" = ?)"), {sample}))
+        return fail(dm.a5.lastError());
+    if (!numberRows(dm, byCreation, QStringLiteral("LnrMessung")))
         return false;
-    return numberRows(measurementsInViewOrder(), QStringLiteral("MessungNr"));
+    return numberRows(dm, measurementsInViewOrder(dm), QStringLiteral("MessungNr"));
 }
 
 } // namespace
@@ -114,31 +114,36 @@ int pointCount()
         return 0;
     return DM->a5
         .queryValue(QStringLiteral(R"(SELECT COUNT(*) FROM "werte" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
-                    currentMeasurementKey())
+                    currentMeasurementKey(*DM))
         .toInt();
 }
 
 bool MessreiheDel()
 {
-    Table &m = *DM->TStatMat;
+    return MessreiheDel(*DM);
+}
+
+bool MessreiheDel(TDM &dm)
+{
+    Table &m = *dm.TStatMat;
     if (!m.post())
-        return fail(DM->a5.lastError());
+        return fail(dm.a5.lastError());
     bool ok = true;
     {
-        Transaction txn = DM->a5.transaction();
+        Transaction txn = dm.a5.transaction();
         if (!txn.isActive())
-            return fail(DM->a5.lastError());
+            return fail(dm.a5.lastError());
         if (!m.isEmpty()) {
-            ok = DM->a5.execute(QStringLiteral(R"(DELETE FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
-                                currentMeasurementKey())
-                 || fail(DM->a5.lastError());
-            ok = ok && (m.remove() || fail(DM->a5.lastError()));
+            ok = dm.a5.execute(QStringLiteral(R"(DELETE FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
+                               currentMeasurementKey(dm))
+                 || fail(dm.a5.lastError());
+            ok = ok && (m.remove() || fail(dm.a5.lastError()));
         }
-        ok = ok && renumberInTransaction();
-        ok = ok && (txn.commit() || fail(DM->a5.lastError()));
+        ok = ok && renumberInTransaction(dm);
+        ok = ok && (txn.commit() || fail(dm.a5.lastError()));
     }
     // The cursors re-read what is stored: the renumbered rows, or the untouched ones.
-    DM->Table1->refresh();
+    dm.Table1->refresh();
     m.refresh();
     m.first();
     return ok;
@@ -151,7 +156,7 @@ bool NewLaufNr()
     Transaction txn = DM->a5.transaction();
     if (!txn.isActive())
         return fail(DM->a5.lastError());
-    if (!numberRows(measurementsInViewOrder(), QStringLiteral("MessungNr")) || !txn.commit())
+    if (!numberRows(*DM, measurementsInViewOrder(*DM), QStringLiteral("MessungNr")) || !txn.commit())
         return fail(DM->a5.lastError());
     DM->TStatMat->refresh();
     return true;

@@ -23,6 +23,7 @@ int pointCount();
 // order), all in one transaction: on any failure every row stays as it was and the
 // reason is in lastError(). The first measurement becomes current.
 bool MessreiheDel();
+bool MessreiheDel(TDM &dm);
 // MessungNr := 1..n over the sample's measurements in the measurement table's order.
 bool NewLaufNr();
 // Appends the plan copy of the current measurement: the plan's fields as text, and as

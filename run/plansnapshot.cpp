@@ -4,6 +4,8 @@
 #include "table.h"
 #include "tdm.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -40,6 +42,23 @@ const std::array<ToleranceWindowDef, ToleranceWindowCount> &toleranceWindows()
         {W::AusX, "CheckAusX", "AusXL", "AusXU", "LabAusX", "Ausx", G::Group1, false},
     }};
     return defs;
+}
+
+std::optional<ActiveLimits> activeLimitsOf(const Table &plan, const PlanOptions &options)
+{
+    using O = PlanOptions::Option;
+    struct LimitFields {
+        const char *lower;
+        const char *upper;
+    };
+    // By the main result ActiveField 0..6.
+    static constexpr std::array<LimitFields, 7> fields{{{"MaxL", "MaxU"}, {"MidL", "MidU"}, {"MinL", "MinU"},
+                                                        {"EinYL", "EinYU"}, {"EinXL", "EinXU"}, {"AusYL", "AusYU"},
+                                                        {"AusXL", "AusXU"}}};
+    if (!options.checked(O::CheckMAX) && !options.checked(O::CheckMid) && !options.checked(O::CheckMin))
+        return std::nullopt;
+    const LimitFields &active = fields[std::size_t(std::clamp(options.value(O::ActiveField), 0, int(fields.size()) - 1))];
+    return ActiveLimits{plan.asDouble(QString::fromLatin1(active.lower)), plan.asDouble(QString::fromLatin1(active.upper))};
 }
 
 PlanSnapshot planSnapshotOf(const Table &plan)

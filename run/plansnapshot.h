@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class PlanOptions;
 class Table;
 
 // The tolerance windows, in the column order of the result exports.
@@ -65,6 +66,16 @@ struct PlanSnapshot {
     const WindowLimits &window(ToleranceWindow w) const { return windows[std::size_t(w)]; }
     WindowLimits &window(ToleranceWindow w) { return windows[std::size_t(w)]; }
 };
+
+// The limits of a plan's active result field (option ActiveField: Max, Mid, Min, EinY, EinX,
+// AusY or AusX), which the graph draws as tolerance lines and the run marks a peak above.
+struct ActiveLimits {
+    double lower = 0.0;
+    double upper = 0.0;
+};
+// The active limits of the current row of `messArt` with its options `options`; none when
+// the plan checks none of the Max, Mid and Min windows.
+std::optional<ActiveLimits> activeLimitsOf(const Table &messArt, const PlanOptions &options);
 
 // The snapshot of the current row of a `MessArt` table view.
 PlanSnapshot planSnapshotOf(const Table &messArt);

@@ -8,12 +8,17 @@
 //        automatic return curve (modes 3..5) --> Waiting(1000 ms, then Int4 s) --> Acquire
 //        further cycle --> Waiting(Int3 s) --> startMessung()
 //        last cycle / aborted --> runEnd() --> Closed
-//   Stop/Esc/lost device in any live state --> runEnd() (aborted) --> Closed
+//   Stop/Esc/lost device/motor stopped from outside in any live state --> runEnd() (aborted) --> Closed
+//   the store failing --> runEnd() without writing more --> Closed, the measurement left as stored
 //   hard stop --> Closed without storing the curve set
 //
-// Closed settles the measurement: fewer than two points deletes it, else a pending finish runs.
+// While recording, the points written since the last store go to the store at least every
+// RecordIntervalMs and before every wait. Closed settles the measurement: fewer than two
+// points deletes it, else a pending finish runs; then the store forgets the run. After a
+// store failure nothing is written: the next start finishes or removes the measurement.
 #include "runengine.h"
 
+#include "messages.h"
 #include "overloadcheck.h"
 #include "runclock.h"
 #include "runinstruments.h"
@@ -21,11 +26,13 @@
 #include "runrotarydrive.h"
 #include "runstore.h"
 #include "runview.h"
+#include "speedcheck.h"
 #include "textslots.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -75,17 +82,26 @@ void RunEngine::start(const RunSettings &settings)
     *m_points = RunPoints{};
     m_pendingStop = StopKind::None;
     m_userStopped = false;
+    m_storageLost = false;
     m_finishPending = false;
+    m_lastFinished = false;
     m_marks = {};
     m_lostDetail.clear();
     m_cancel1 = m_cancel2 = false;
     m_measurementsAtStart = m_dev.store.measurementCount();
     m_lastMotorPlanCode = settings.LastMotorPlanCode;
     m_messDirection = settings.MessRichtung;
+    m_lastRecord = m_dev.clock.nowMs();
     m_state = State::Acquire;     // live from here: Stop is honoured
     if (m_dev.view)
         m_dev.view->runStarted();
 
+    if (const QString refused = m_dev.store.begin(); !refused.isEmpty()) {
+        tell({}, refused);
+        m_userStopped = true;
+        close();
+        return;
+    }
     nullen(false);
     setStatus(TextSlot::Connecting, RunColour::Neutral);
     m_dev.overload.GetKraftMAx();
@@ -118,12 +134,13 @@ void RunEngine::beforeStart()
     m_dev.panel.cycle(m_cycleNo, m_cycleCount);
     setStatus(TextSlot::CheckInstrument, RunColour::Neutral);
     if (m_set.ContinueSeries) {
-        // The new points follow the stored ones; the paste writes them all back.
+        // The new points follow the stored ones, which stay stored.
         m_dev.store.loadPoints(*m_points);
         m_points->count = std::min(m_points->count, RunPoints::Capacity);
         m_pointNo = m_points->count + 1;
+    } else {
+        m_dev.store.deletePoints();
     }
-    m_dev.store.deletePoints();
     if (m_set.on(Option::SchalterTesten)) {
         m_startSwitchCode = switchCode(m_set.option(Option::StartS1), m_set.option(Option::StartS2));
         m_stopSwitchCode = switchCode(m_set.option(Option::StopS1), m_set.option(Option::StopS2));
@@ -137,11 +154,13 @@ void RunEngine::nullen(bool betweenCycles)
     m_runAborted = false;
     m_yZeroRef = 0.0;
     m_elapsedMs = 0;
+    m_dev.speed.reset(m_set.MotorConnected);
     // Step-per-cycle runs collect one point per cycle into one curve: keep counting.
-    const bool keepPoints = m_set.ContinueSeries || (betweenCycles && mode() == 8);
+    const bool keepPoints = m_set.ContinueSeries || (betweenCycles && runmode::stepPerCycle(mode()));
     if (!keepPoints) {
         m_pointNo = 1;
         m_points->count = 0;
+        m_points->clearChanges();
     }
     m_dev.panel.clearValues();
     m_stopForce = m_set.StopKraft;
@@ -153,8 +172,6 @@ void RunEngine::nullen(bool betweenCycles)
     // With channel 2 in use the plan's thresholds hold; unset ones never start or stop a curve.
     m_ch2StartLimit = m_set.UseCom2 ? m_set.Y2Start : 0.0;
     m_ch2StopLimit = (m_set.UseCom2 && m_set.Y2Stop != 0.0) ? m_set.Y2Stop : 10000.0;
-    m_switchState = QStringLiteral("7");
-    m_equalYCount = 0;
 }
 
 bool RunEngine::initMesssystem()
@@ -165,7 +182,7 @@ bool RunEngine::initMesssystem()
         const RunInstruments::Opened opened = m_dev.instruments.open(channel);
         if (!opened.ok) {
             if (!opened.error.isEmpty())
-                m_dev.panel.message({}, opened.error);
+                tell({}, opened.error);
             m_finishPending = false;
             m_userStopped = true;    // nothing moved; nothing but stops may follow
             setCancel1(true);
@@ -180,16 +197,11 @@ void RunEngine::startMessung()
 {
     m_xZeroRef = 0.0;
     m_curveSetStored = false;
+    m_curve = CurveSet{};
     if (m_set.on(Option::WegNullen) && !getReferenzNull())
         return;
-    m_curveNo = 1;
-    m_reversalRef = reversed() ? ReversedStartRef : 0.0;
-    m_reversalRefTaken = false;
-    m_microPos = -m_set.MicroStepMM;
-    m_returnCurveStarted = false;
-    m_returnSlotOffset = 0;
-    m_recording = false;
-    m_microTravelDone = false;
+    m_curve.reversalRef = reversed() ? ReversedStartRef : 0.0;
+    m_curve.microPos = -m_set.MicroStepMM;
     if (m_set.MotorConnected && m_set.on(Option::SchalterTesten)) {
         setStatus(TextSlot::WaitingForStartSwitch, RunColour::Red);
         m_state = State::WaitStartSwitch;
@@ -202,7 +214,7 @@ void RunEngine::arm()
 {
     if (m_cycleNo == 1 && m_set.MotorConnected) {
         m_messDirection = m_set.MessRichtung;
-        if (mode() == 8 && m_set.Code != m_lastMotorPlanCode && motorFree()) {
+        if (runmode::stepPerCycle(mode()) && m_set.Code != m_lastMotorPlanCode && motorFree()) {
             m_dev.motor.setSpeed(m_set.Num4);
             if (motorFree())
                 m_dev.motor.zero();
@@ -213,9 +225,9 @@ void RunEngine::arm()
         motion();
     if (m_state != State::Acquire && m_state != State::WaitStartSwitch)
         return;
-    m_notestActive = m_set.on(Option::Notest);
-    if (m_notestActive) {
-        m_recording = true;
+    m_curve.notestActive = m_set.on(Option::Notest);
+    if (m_curve.notestActive) {
+        m_curve.recording = true;
         setStartTime();
     }
     if (!prepareDevice())
@@ -229,28 +241,22 @@ void RunEngine::motion()
 {
     RunMotor &motor = m_dev.motor;
     const double travel = direction() * m_set.Step;
-    switch (mode()) {
-    case 1: case 2: case 3: case 9: case 10:
+    if (runmode::drivesOnce(mode())) {
         if (motorFree()) motor.setSpeed(m_set.Speed);
         if (motorFree()) motor.setAccel(m_set.MessTakt);
         if (m_set.on(Option::WegNullen) && motorFree()) motor.zero();
         if (motorFree()) motor.goRelNoWait(travel);
-        break;
-    case 4: case 5:
+    } else if (runmode::microsteps(mode())) {
         if (motorFree()) motor.setSpeed(1);
         if (m_startDistance > m_stopDistance) {
             getReferenzNull();
-            m_microStartRef = m_xZeroRef;
+            m_curve.microStartRef = m_xZeroRef;
             m_xZeroRef = 0.0;
         }
-        break;
-    case 8:
+    } else if (runmode::stepPerCycle(mode())) {
         if (motorFree()) motor.goRel(travel);
         if (motorFree()) motor.afterMove();
         if (motorFree()) motor.afterMove();
-        break;
-    default:
-        break;
     }
 }
 
@@ -263,7 +269,7 @@ bool RunEngine::prepareDevice()
     case RotaryDriveCode: {
         RunRotaryDrive &drive = m_dev.rotary;
         drive.sendReadLine(QStringLiteral("v%1").arg(m_set.Speed));
-        if (m_cycleNo == 1 && (mode() == 1 || m_set.on(Option::AutoZeroBack)))
+        if (m_cycleNo == 1 && (mode() == RunMode::km1Drive || m_set.on(Option::AutoZeroBack)))
             drive.sendReadLine(QStringLiteral("a%1").arg(m_set.MessTakt));
         if (!m_set.on(Option::AutoZeroBack))
             in.tare(ChannelA);
@@ -271,7 +277,7 @@ bool RunEngine::prepareDevice()
         if (!getReferenzNull() || !getReferenzNullY())
             return false;
         if (std::fabs(m_yZeroRef) >= std::fabs(m_stopForce)) {
-            m_dev.panel.message(TextSlot::ForceAtStopBeforeStart, {});
+            tell(TextSlot::ForceAtStopBeforeStart, {});
             setCancel1(true);
             close();
             return false;
@@ -293,7 +299,7 @@ bool RunEngine::prepareDevice()
             }
             drive.setLimitsMode(5);
         }
-        m_reversalRef = 0.0;
+        m_curve.reversalRef = 0.0;
         drive.go(m_messDirection * m_set.Step);
         in.resumeListening(ChannelA);
         break;
@@ -336,15 +342,15 @@ bool RunEngine::getReferenzNull()
         RunReading a;
         if (!readChannel(ChannelA, a))
             return false;
-        if (m_set.X1kanalCode == 1) m_xZeroRef = a.main;
-        if (m_set.X1kanalCode == 2) m_xZeroRef = a.second;
+        if (m_set.X1kanalCode == XSource::ChannelAMain) m_xZeroRef = a.main;
+        if (m_set.X1kanalCode == XSource::ChannelASecond) m_xZeroRef = a.second;
     }
     if (m_set.UseCom2 && !m_cancel2) {
         RunReading b;
         if (!readChannel(ChannelB, b))
             return false;
-        if (m_set.X1kanalCode == 3) m_xZeroRef = b.main;
-        if (m_set.X1kanalCode == 4) m_xZeroRef = b.second;
+        if (m_set.X1kanalCode == XSource::ChannelBMain) m_xZeroRef = b.main;
+        if (m_set.X1kanalCode == XSource::ChannelBSecond) m_xZeroRef = b.second;
     }
     return true;
 }
@@ -366,25 +372,21 @@ void RunEngine::setStartTime()
 
 void RunEngine::setRelativZeroX(double &x) const
 {
-    if (m_set.X1kanalCode == 5 || m_set.X1kanalCode == 6)
+    if (xsource::keepsZero(m_set.X1kanalCode))
         return;
-    switch (mode()) {
-    case 1: case 2: case 3: case 6: case 7: case 8: case 9:
+    if (runmode::zeroesX(mode())) {
         if (m_set.on(Option::WegNullen))
             x -= m_xZeroRef;
-        break;
-    case 4: case 5:
-        x = m_startDistance > m_stopDistance ? m_microStartRef - m_microPos : m_microPos;
-        break;
-    default:
-        break;
+    } else if (runmode::microsteps(mode())) {
+        x = m_startDistance > m_stopDistance ? m_curve.microStartRef - m_curve.microPos : m_curve.microPos;
     }
 }
 
 bool RunEngine::startCriteriaMet(double y, double x, double y2) const
 {
+    // The start force is compared as the plan holds it: a negative one always holds.
     const double xCut = cut3(x);
-    return y >= m_startForce
+    return std::fabs(y) >= m_startForce
         && m_elapsedMs >= m_set.StartZeit * 1000.0
         && (reversed() ? xCut <= m_startDistance : xCut >= m_startDistance)
         && (m_set.MinWerte < 0 || m_pointNo >= m_set.MinWerte)
@@ -396,36 +398,42 @@ void RunEngine::step()
     if (m_state == State::Idle || m_state == State::Closed)
         return;
     m_inStep = true;
-    switch (m_state) {
-    case State::WaitStartSwitch:
-        if (m_cancel1 || m_runAborted || (m_set.MotorConnected && m_dev.motor.aborted())) {
-            runEnd();
-        } else if (m_dev.motor.readInputs() == QString::number(m_startSwitchCode)) {
-            m_state = State::Acquire;
-            arm();
-        }
-        break;
-    case State::Acquire:
-        if (m_cancel1) {
-            // Every stop of a curve goes through endTest; a cancelled loop with none ends the run.
-            m_runAborted = true;
-            runEnd();
+    if (motorStoppedOutside()) {
+        m_pendingStop = StopKind::User;
+    } else {
+        switch (m_state) {
+        case State::WaitStartSwitch:
+            if (m_cancel1 || m_runAborted) {
+                runEnd();
+            } else if (m_dev.motor.readInputs() == QString::number(m_startSwitchCode)) {
+                m_state = State::Acquire;
+                arm();
+            }
+            break;
+        case State::Acquire:
+            if (m_cancel1) {
+                // Every stop of a curve goes through endTest; a cancelled loop with none ends the run.
+                m_runAborted = true;
+                runEnd();
+                break;
+            }
+            if (runmode::microsteps(mode()))
+                microStep();
+            if (m_state == State::Acquire) {
+                m_elapsedMs = elapsedSince(m_startTick);
+                getValue();
+            }
+            if (m_state == State::Acquire)
+                recordDue();
+            break;
+        case State::Waiting:
+            if (elapsedSince(m_waitStart) > std::int64_t(m_waitMs))
+                afterWait(m_then);
+            break;
+        case State::Idle:
+        case State::Closed:
             break;
         }
-        if (mode() == 4 || mode() == 5)
-            microStep();
-        if (m_state == State::Acquire) {
-            m_elapsedMs = elapsedSince(m_startTick);
-            getValue();
-        }
-        break;
-    case State::Waiting:
-        if (elapsedSince(m_waitStart) > std::int64_t(m_waitMs))
-            afterWait(m_then);
-        break;
-    case State::Idle:
-    case State::Closed:
-        break;
     }
     m_inStep = false;
     if (m_pendingStop != StopKind::None) {
@@ -433,24 +441,54 @@ void RunEngine::step()
         m_pendingStop = StopKind::None;
         handleStop(kind);
     }
+    // Told once the step's exchanges are over and a stop has gone out.
+    for (const Told &told : std::exchange(m_told, {}))
+        m_dev.panel.message(told.text, told.detail);
+}
+
+void RunEngine::tell(std::optional<TextSlot> text, const QString &detail)
+{
+    if (m_inStep)
+        m_told.push_back({text, detail});
+    else
+        m_dev.panel.message(text, detail);
+}
+
+int RunEngine::nextPassMs() const
+{
+    switch (m_state) {
+    case State::Acquire:
+        return 0;
+    case State::WaitStartSwitch:
+        return SwitchPollMs;
+    case State::Waiting: {
+        // The wait is over once more than m_waitMs have passed.
+        const std::int64_t left = std::int64_t(m_waitMs) + 1 - elapsedSince(m_waitStart);
+        return int(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+    }
+    case State::Idle:
+    case State::Closed:
+        break;
+    }
+    return -1;
 }
 
 void RunEngine::microStep()
 {
     const double s = m_set.MicroStepMM;
-    if (!m_microTravelDone) {
-        if (m_microPos > 0.0 && motorFree())
+    if (!m_curve.microTravelDone) {
+        if (m_curve.microPos > 0.0 && motorFree())
             m_dev.motor.microstep(direction() * s);
-        m_microPos += s;
-        if (m_microPos >= m_set.Step - s * 1e-6) {
-            m_microTravelDone = true;
-            if (m_curveCount == m_curveNo) {
+        m_curve.microPos += s;
+        if (m_curve.microPos >= m_set.Step - s * 1e-6) {
+            m_curve.microTravelDone = true;
+            if (m_curveCount == m_curve.curveNo) {
                 setCancel1(true);
                 endTest(0.0, 0.0, 0.0);
             }
         }
     } else if (m_pointNo != 1) {
-        m_microPos -= s;
+        m_curve.microPos -= s;
         if (motorFree())
             m_dev.motor.microstep(-direction() * s);
     }
@@ -463,6 +501,28 @@ bool RunEngine::readChannel(int channel, RunReading &reading)
         return true;
     deviceLost(channel, reading);
     return false;
+}
+
+double RunEngine::xOf(const RunReading &a, const RunReading &b)
+{
+    switch (m_set.X1kanalCode) {
+    case XSource::ChannelAMain: return a.main;
+    case XSource::ChannelASecond: return a.second;
+    case XSource::ChannelBMain: return b.main;
+    case XSource::ChannelBSecond: return b.second;
+    case XSource::PointNumber: return double(m_pointNo);
+    case XSource::MotorPosition:
+        if (motorFree() && m_set.useMotorPos && runmode::readsMotorPosition(mode())) {
+            bool changed = false;
+            double pos = m_motorPosMm;
+            if (m_dev.motor.position(pos, changed))
+                m_motorPosMm = pos;
+        }
+        return m_dev.motor.aborted() ? 0.0 : m_motorPosMm;
+    case XSource::StopWatch:
+        break;
+    }
+    return 0.0;
 }
 
 void RunEngine::getValue()
@@ -481,27 +541,7 @@ void RunEngine::getValue()
         }
         y2 = b.main;
     }
-    double x = 0.0;
-    switch (m_set.X1kanalCode) {
-    case 1: x = a.main; break;
-    case 2: x = a.second; break;
-    case 3: x = b.main; break;
-    case 4: x = b.second; break;
-    case 6: x = double(m_pointNo); break;
-    case 7: {
-        const bool driving = mode() == 1 || mode() == 2 || mode() == 3 || mode() == 9;
-        if (motorFree() && m_set.useMotorPos && driving) {
-            bool changed = false;
-            double pos = m_motorPosMm;
-            if (m_dev.motor.position(pos, changed))
-                m_motorPosMm = pos;
-        }
-        if (!m_dev.motor.aborted())
-            x = m_motorPosMm;
-        break;
-    }
-    default: break;
-    }
+    double x = xOf(a, b);
     double y = a.main;
     if (m_set.on(Option::ResetKraft))
         y -= m_yZeroRef;
@@ -510,8 +550,8 @@ void RunEngine::getValue()
     if (m_set.CodeGeraet == RotaryDriveCode) {
         if (m_set.CountsPerDegree != 0.0)
             x /= m_set.CountsPerDegree;
-        m_reversalRef = x;
-        if (!m_dev.rotary.busy() && m_curveNo == 2) {
+        m_curve.reversalRef = x;
+        if (!m_dev.rotary.busy() && m_curve.curveNo == 2) {
             m_stopForce /= 10.0;
             m_maxPoints = 1;
             endTest(y, x, y2);
@@ -528,28 +568,30 @@ void RunEngine::getValue()
     y2 = converted(y2, m_set.option(Option::WertumwandlungY2));
     x = converted(x, m_set.option(Option::WertumwandlungX));
     setRelativZeroX(x);
-    if (!m_recording && startCriteriaMet(y, x, y2)) {
-        m_recording = true;
+    if (!m_curve.recording && startCriteriaMet(y, x, y2)) {
+        m_curve.recording = true;
         setStatus(TextSlot::Recording, RunColour::Lime);
-        if (mode() != 8)
+        const bool stepPerCycle = runmode::stepPerCycle(mode());
+        if (!stepPerCycle)
             setStartTime();
-        if (m_set.on(Option::WegNullen) && mode() != 8) {
+        if (m_set.on(Option::WegNullen) && !stepPerCycle) {
             if (!reversed())
                 m_xZeroRef = x;
             setRelativZeroX(x);
             x = 0.0;
         }
     }
-    if (!m_recording) {
+    if (!m_curve.recording) {
         showValues(y, x, y2);
         return;
     }
-    if (!m_returnCurveStarted)
+    if (!m_curve.returnCurveStarted)
         testInflex(y, x);
     writeVal(y, x, y2);
-    if (m_set.MotorConnected && mode() >= 1 && mode() <= 5 && m_pointNo > 10)
+    checkSpeed(a);
+    if (m_set.MotorConnected && runmode::watchesSwitches(mode()) && m_pointNo > 10)
         switchContacts(y, x);
-    if (mode() == 8) {
+    if (runmode::stepPerCycle(mode())) {
         if (m_cycleCount == 1) {
             ++m_pointNo;
             writeVal(y, x, y2);
@@ -558,27 +600,26 @@ void RunEngine::getValue()
     }
     endTest(y, x, y2);
     ++m_pointNo;
-    switch (mode()) {
-    case 2: case 4: case 9: case 10: m_reversalRef = y; m_reversalRefTaken = true; break;
-    case 3: case 5: m_reversalRef = x; m_reversalRefTaken = true; break;
-    default: break;
+    if (runmode::reversalByY(mode())) {
+        m_curve.reversalRef = y;
+        m_curve.reversalRefTaken = true;
+    } else if (runmode::reversalByX(mode())) {
+        m_curve.reversalRef = x;
+        m_curve.reversalRefTaken = true;
     }
 }
 
 double RunEngine::storedX(double x, bool forSwitch) const
 {
-    switch (m_set.XaxTypeCode) {
-    case 1:
+    const AxisType axis = m_set.XaxTypeCode;
+    if (axistype::isTime(axis))
         return double(m_elapsedMs) / 1000.0;
-    case 2: case 4:
-        if (mode() == 4 || mode() == 5)
-            return (!forSwitch && m_startDistance > m_stopDistance) ? m_microStartRef - m_microPos : m_microPos;
-        return x;
-    case 3:
-        return mode() == 8 ? double(m_cycleNo) : double(m_pointNo);
-    default:
-        return x;
-    }
+    if (axistype::isTravel(axis) && runmode::microsteps(mode()))
+        return (!forSwitch && m_startDistance > m_stopDistance) ? m_curve.microStartRef - m_curve.microPos
+                                                               : m_curve.microPos;
+    if (axistype::isCount(axis))
+        return runmode::stepPerCycle(mode()) ? double(m_cycleNo) : double(m_pointNo);
+    return x;
 }
 
 void RunEngine::writeVal(double y, double x, double y2)
@@ -587,7 +628,7 @@ void RunEngine::writeVal(double y, double x, double y2)
         return;
     const double sx = storedX(x, false);
     RunPoints &p = *m_points;
-    if (m_curveNo == 1) {
+    if (m_curve.curveNo == 1) {
         const long long slot = m_pointNo - 1;
         if (RunPoints::inRange(slot)) {
             p.x1[slot] = sx;
@@ -597,17 +638,19 @@ void RunEngine::writeVal(double y, double x, double y2)
                 p.y2[slot] = y2;
                 p.x2[slot] = std::fabs(y - y2);
             }
+            p.touch(slot);
         }
         if (m_dev.view)
             m_dev.view->pointAdded(1, sx, y);
-        if (y > m_set.ActiveLimitU && y > m_peakAboveLimit)
+        if (m_set.ActiveLimitU && y > *m_set.ActiveLimitU && y > m_peakAboveLimit)
             m_peakAboveLimit = y;
-    } else if (m_curveNo == 2) {
+    } else if (m_curve.curveNo == 2) {
         // Return point n sits beside the forward point of the same position.
-        const long long slot = p.count - m_returnSlotOffset - m_pointNo;
+        const long long slot = p.count - m_curve.returnSlotOffset - m_pointNo;
         if (RunPoints::inRange(slot)) {
             p.y2[slot] = y;
             p.x2[slot] = sx;
+            p.touch(slot);
         }
         if (m_dev.view)
             m_dev.view->pointAdded(2, sx, y);
@@ -623,8 +666,8 @@ void RunEngine::showValues(double y, double x, double y2)
     v.y2 = y2;
     v.pointNo = m_pointNo;
     v.elapsedSeconds = int(m_elapsedMs / 1000);
-    v.timeAxis = m_set.XaxTypeCode == 1;
-    v.showX = m_set.XaxTypeCode != 3;
+    v.timeAxis = axistype::isTime(m_set.XaxTypeCode);
+    v.showX = !axistype::isCount(m_set.XaxTypeCode);
     m_dev.panel.values(v);
 }
 
@@ -633,28 +676,28 @@ void RunEngine::testInflex(double y, double x)
     // The reversal compares the quantity the mode takes as its reference (Y in modes 2, 4, 9
     // and 10, X in modes 3 and 5) with the previous one; before a first reference, no test.
     const double fraction = m_set.Prozent / 100.0;
-    const bool byY = mode() == 2 || mode() == 4 || mode() == 9 || mode() == 10;
-    const bool byX = mode() == 3 || mode() == 5;
-    if (fraction > 0.0 && m_reversalRefTaken && (byX || byY) && !m_returnCurveStarted) {
+    const bool byY = runmode::reversalByY(mode());
+    const bool byX = runmode::reversalByX(mode());
+    if (fraction > 0.0 && m_curve.reversalRefTaken && (byX || byY) && !m_curve.returnCurveStarted) {
         const double value = std::fabs(byY ? y : x);
-        const double ref = std::fabs(m_reversalRef);
+        const double ref = std::fabs(m_curve.reversalRef);
         if (value < ref - ref * fraction) {
-            if (m_curveCount == m_curveNo)
+            if (m_curveCount == m_curve.curveNo)
                 setCancel1(true);
-            ++m_curveNo;
+            ++m_curve.curveNo;
             m_maxPoints = std::max<long long>(0, m_pointNo - 2);
             m_points->count = int(std::clamp<long long>(m_pointNo - 1, 0, RunPoints::Capacity));
-            m_returnSlotOffset = 1;
+            m_curve.returnSlotOffset = 1;
             m_pointNo = 0;
-            m_returnCurveStarted = true;
+            m_curve.returnCurveStarted = true;
         }
     }
-    if (!m_cancel1 && mode() == 9) {
-        if (y == m_reversalRef && m_reversalRefTaken) {
-            if (++m_equalYCount > StandstillRepeats)
+    if (!m_cancel1 && runmode::standstillTest(mode())) {
+        if (y == m_curve.reversalRef && m_curve.reversalRefTaken) {
+            if (++m_curve.equalYCount > StandstillRepeats)
                 m_stopTimeMs = 0.0;
         } else {
-            m_equalYCount = 0;
+            m_curve.equalYCount = 0;
         }
     }
 }
@@ -664,30 +707,86 @@ void RunEngine::switchContacts(double y, double x)
     RunMotor &motor = m_dev.motor;
     if (m_set.on(Option::Schaltkontakt) && motorFree()) {
         const QString reply = motor.readInputs();
-        if ((reply == QLatin1String("5") || reply == QLatin1String("7")) && reply != m_switchState) {
+        QString &state = m_curve.switchState;
+        if ((reply == QLatin1String("5") || reply == QLatin1String("7")) && reply != state) {
             if (!m_cancel1)
                 m_dev.store.switchChanged(storedX(x, true), y);
-            m_switchState = m_switchState == QLatin1String("7") ? QStringLiteral("5") : QStringLiteral("7");
+            state = state == QLatin1String("7") ? QStringLiteral("5") : QStringLiteral("7");
         }
     }
     if (m_set.on(Option::SchalterTesten) && motorFree()) {
         if (motor.readInputs() == QString::number(m_stopSwitchCode)) {
             setCancel1(true);
-            ++m_curveNo;
+            ++m_curve.curveNo;
             motor.brk();
         }
     }
 }
 
+void RunEngine::checkSpeed(const RunReading &a)
+{
+    // The rotary drive reports its angle as channel A's second value; a motor its position.
+    if (m_set.CodeGeraet == RotaryDriveCode)
+        m_dev.speed.step(a.second, m_stopDistance, true, m_set.CountsPerDegree);
+    else if (m_set.MotorConnected)
+        m_dev.speed.step(m_motorPosMm, m_stopDistance, false, m_set.CountsPerDegree);
+}
+
+void RunEngine::recordDue()
+{
+    if (m_points->hasChanges() && elapsedSince(m_lastRecord) >= RecordIntervalMs && !recordNow())
+        m_pendingStop = StopKind::User;
+}
+
+bool RunEngine::recordNow()
+{
+    m_lastRecord = m_dev.clock.nowMs();
+    if (m_storageLost)
+        return false;
+    if (!m_points->hasChanges())
+        return true;
+    const QString error = m_dev.store.record(*m_points, m_curveCount);
+    if (!error.isEmpty()) {
+        storageLost(error);
+        return false;
+    }
+    m_points->clearChanges();
+    return true;
+}
+
+bool RunEngine::settleCurveSet()
+{
+    if (m_curve.curveNo == 1)
+        m_points->count = int(std::clamp<long long>(m_pointNo, 0, RunPoints::Capacity));
+    if (m_storageLost)
+        return false;
+    const QString error = m_dev.store.paste(*m_points, m_curveCount, m_runAborted);
+    if (!error.isEmpty()) {
+        storageLost(error);
+        return false;
+    }
+    m_points->clearChanges();
+    return true;
+}
+
+void RunEngine::storageLost(const QString &error)
+{
+    // Nothing more is written by this run; what is stored stays for the next start to finish.
+    if (m_storageLost)
+        return;
+    m_storageLost = true;
+    tell({}, msgText(Msg::RunStorageFailed).arg(error, m_dev.store.describeStored()));
+}
+
 bool RunEngine::stopCriterionMet(double y, double x, double y2) const
 {
-    if (m_notestActive)
+    if (m_curve.notestActive)
         return m_cancel1;
     const bool distance = reversed() ? cut3(x) <= m_stopDistance : std::fabs(x) >= std::fabs(m_stopDistance);
     // A curve never holds more points than the buffer has slots: forward slots end at the
     // capacity, return slots at slot 0.
-    const bool full = m_curveNo == 2 ? m_points->count - m_returnSlotOffset - m_pointNo <= 0
-                                     : m_pointNo >= RunPoints::Capacity;
+    const bool full = m_curve.curveNo == 2 ? m_points->count - m_curve.returnSlotOffset - m_pointNo <= 0
+                                           : m_pointNo >= RunPoints::Capacity;
     return std::fabs(y) >= std::fabs(m_stopForce)
         || double(m_elapsedMs) >= m_stopTimeMs
         || distance
@@ -700,7 +799,7 @@ bool RunEngine::stopCriterionMet(double y, double x, double y2) const
 
 bool RunEngine::endTest(double y, double x, double y2)
 {
-    if (!stopCriterionMet(y, x, y2))
+    if (m_state == State::Closed || !stopCriterionMet(y, x, y2))
         return false;
     endOfCurve(y, x, y2);
     return true;
@@ -710,7 +809,7 @@ bool RunEngine::testOverLoad(double y)
 {
     if (!m_dev.overload.reached(y))
         return false;
-    m_dev.panel.message(TextSlot::OverloadMessage, {});
+    tell(TextSlot::OverloadMessage, {});
     m_cycleCount = 1;
     return true;
 }
@@ -726,26 +825,27 @@ void RunEngine::endOfCurve(double y, double x, double y2)
         if (std::fabs(y) >= std::fabs(m_stopForce) || !frameOk) {
             if (m_set.MotorConnected)
                 m_dev.motor.brk();
-            m_dev.panel.askYesNo(TextSlot::CyclesStopped);
+            // The text tells that no further cycles follow: a message, not a question.
+            tell(TextSlot::CyclesStopped, {});
             m_runAborted = true;
             setCancel1(true);
         }
     }
-    const bool returning = mode() >= 3 && mode() <= 5;
-    if (returning && !m_returnCurveStarted && !m_runAborted && m_curveCount > 1 && m_curveNo == 1) {
+    if (runmode::returnsAfterStop(mode()) && !m_curve.returnCurveStarted && !m_runAborted && m_curveCount > 1
+        && m_curve.curveNo == 1) {
         beginReturnCurve();
         return;
     }
     markStop(y, x);
     if (m_set.MotorConnected && !m_runAborted) {
-        RunMotor &motor = m_dev.motor;
-        motor.setAborted(false);
-        motor.brk();
-        setStatus(TextSlot::MovingToReference, RunColour::Yellow);
-        if (m_set.on(Option::AutoZeroBack) && motorFree()) {
-            motor.referenceRun();
-            if (motorFree())
-                motor.afterMove();
+        if (!motorStoppedOutside()) {
+            m_dev.motor.brk();
+            gotoReferenzPosition();
+        }
+        // A Stop given on the motor, before or during the way back, ends the run.
+        if (motorStoppedOutside()) {
+            handleStop(StopKind::User);
+            return;
         }
     }
     if (m_cycleNo < m_cycleCount && !m_runAborted)
@@ -754,18 +854,28 @@ void RunEngine::endOfCurve(double y, double x, double y2)
         runEnd();
 }
 
+void RunEngine::gotoReferenzPosition()
+{
+    setStatus(TextSlot::MovingToReference, RunColour::Yellow);
+    if (m_set.on(Option::AutoZeroBack) && motorFree()) {
+        m_dev.motor.referenceRun();
+        if (motorFree())
+            m_dev.motor.afterMove();
+    }
+}
+
 void RunEngine::beginReturnCurve()
 {
     if (m_set.MotorConnected)
         m_dev.motor.brk();
     if (!m_set.on(Option::KraftFor2))
         m_stopForce = 10000.0;
-    m_curveNo = 2;
+    m_curve.curveNo = 2;
     m_maxPoints = m_pointNo;
     m_points->count = int(std::clamp<long long>(m_pointNo, 0, RunPoints::Capacity));
-    m_returnSlotOffset = 0;
+    m_curve.returnSlotOffset = 0;
     m_pointNo = 0;
-    m_returnCurveStarted = true;
+    m_curve.returnCurveStarted = true;
     // A reversed plan runs back past its start: its stop travel changes sign once.
     m_stopDistance = reversed() ? -m_stopDistance : m_stopDistance * 2.0;
     waitFor(1000, Then::ReturnPause);
@@ -791,36 +901,46 @@ void RunEngine::continueReturnCurve()
 void RunEngine::nextCycle()
 {
     m_finishPending = true;
-    if (mode() != 8) {
+    if (!runmode::stepPerCycle(mode())) {
         const bool kept = m_cycleNo % m_keepEveryNth == 0 || m_cycleNo == 1;
         if (kept) {
-            if (m_curveNo == 1)
-                m_points->count = int(std::clamp<long long>(m_pointNo, 0, RunPoints::Capacity));
-            const QString error = m_dev.store.paste(*m_points, m_curveCount, m_runAborted);
-            if (!error.isEmpty())
-                m_dev.panel.message({}, error);
-            m_dev.store.finishMeasurement();
+            if (!settleCurveSet()) {
+                handleStop(StopKind::User);
+                return;
+            }
+            finishMeasurement();
+            if (m_storageLost) {
+                handleStop(StopKind::User);
+                return;
+            }
             if (m_set.on(Option::SaveEachLast) && 2LL * m_keepFirstLastCount < m_cycleNo) {
                 const int surplus = m_dev.store.measurementCount() - m_measurementsAtStart - 2;
                 if (surplus >= m_keepFirstLastCount)
                     m_dev.store.deleteMeasurementBack(m_keepFirstLastCount);
             }
-            if (!m_runAborted)
-                m_dev.store.appendMeasurement();
+            if (!m_runAborted) {
+                if (const QString error = m_dev.store.appendMeasurement(); !error.isEmpty()) {
+                    storageLost(error);
+                    handleStop(StopKind::User);
+                    return;
+                }
+            }
         } else {
             m_dev.store.deletePoints();
+            m_points->clearChanges();
             if (m_dev.view)
                 m_dev.view->runFinished();
         }
     }
-    m_curveSetStored = mode() != 8;
+    m_curveSetStored = !runmode::stepPerCycle(mode());
     ++m_cycleNo;
     m_dev.panel.cycle(m_cycleNo, m_cycleCount);
     if (m_set.MotorConnected) {
         RunMotor &motor = m_dev.motor;
-        motor.setAborted(false);
-        motor.startCom();
-        motor.afterMove();
+        if (motorFree())
+            motor.startCom();
+        if (motorFree())
+            motor.afterMove();
         if (motorFree())
             motor.afterMove();
     }
@@ -858,22 +978,18 @@ void RunEngine::runEnd()
             }
         }
         if (m_set.MotorConnected && !m_set.useMotorPos) {
-            motor.setAborted(false);
-            motor.startCom();
-            motor.afterMove();
+            if (motorFree())
+                motor.startCom();
+            if (motorFree())
+                motor.afterMove();
             if (motorFree())
                 motor.afterMove();
         }
     }
     m_finishPending = true;
     // Stopped between cycles: the last curve set is stored already.
-    if (!m_curveSetStored) {
-        if (m_curveNo == 1)
-            m_points->count = int(std::clamp<long long>(m_pointNo, 0, RunPoints::Capacity));
-        const QString error = m_dev.store.paste(*m_points, m_curveCount, m_runAborted);
-        if (!error.isEmpty())
-            m_dev.panel.message({}, error);
-    }
+    if (!m_curveSetStored)
+        settleCurveSet();
     m_marks.time = double(m_elapsedMs) >= m_set.StopZeit * 1000.0;
     m_marks.count = m_set.MaxWerte < 0 || m_pointNo >= m_set.MaxWerte;
     m_dev.panel.stopMarks(m_marks);
@@ -895,16 +1011,30 @@ void RunEngine::close()
     setCancel1(true);
     RunStore &store = m_dev.store;
     m_lastFinished = false;
-    if (store.pointCount() < 2) {
-        store.deleteMeasurement();
-        m_finishPending = false;
-    } else if (m_finishPending) {
-        store.finishMeasurement();
-        m_finishPending = false;
-        m_lastFinished = true;
+    if (!m_storageLost) {
+        if (store.pointCount() < 2) {
+            store.deleteMeasurement();
+            m_finishPending = false;
+        } else if (m_finishPending) {
+            finishMeasurement();
+            m_finishPending = false;
+            m_lastFinished = !m_storageLost;
+        }
     }
+    m_finishPending = false;
+    if (!m_storageLost)
+        store.settled();
     if (m_dev.view)
         m_dev.view->runFinished();
+}
+
+void RunEngine::finishMeasurement()
+{
+    const RunStore::Finished done = m_dev.store.finishMeasurement(m_dev.speed.measuredSpeed());
+    for (const QString &note : done.notes)
+        tell({}, note);
+    if (!done.ok)
+        storageLost(done.error);
 }
 
 void RunEngine::waitAfterTest(int seconds, Then then)
@@ -918,6 +1048,11 @@ void RunEngine::waitAfterTest(int seconds, Then then)
 
 void RunEngine::waitFor(std::uint32_t ms, Then then)
 {
+    // What was recorded goes to the store before the run waits.
+    if (!recordNow()) {
+        handleStop(StopKind::User);
+        return;
+    }
     m_waitStart = m_dev.clock.nowMs();
     m_waitMs = ms;
     m_then = then;
@@ -943,14 +1078,10 @@ void RunEngine::afterWait(Then then)
 
 void RunEngine::deviceLost(int channel, const RunReading &reading)
 {
-    // The status line always names the device and port; a box only when the driver showed none.
+    // The status line and the one message name the device and the port.
     m_lostDetail = QStringLiteral("%1: %2").arg(m_dev.instruments.describe(channel), reading.error);
-    if (!reading.errorShown)
-        m_dev.panel.message({}, m_lostDetail);
-    if (m_inStep)
-        m_pendingStop = StopKind::User;
-    else
-        handleStop(StopKind::User);
+    tell({}, m_lostDetail);
+    stopFor(StopKind::User);
     // The failed step stores nothing more.
     if (channel == ChannelA) setCancel1(true); else setCancel2(true);
 }
@@ -963,10 +1094,7 @@ void RunEngine::stop()
     setCancel1(true);
     if (m_set.MotorConnected)
         m_dev.motor.setAborted(true);
-    if (m_inStep)
-        m_pendingStop = StopKind::User;
-    else
-        handleStop(StopKind::User);
+    stopFor(StopKind::User);
 }
 
 void RunEngine::hardStop()
@@ -976,10 +1104,15 @@ void RunEngine::hardStop()
     setCancel1(true);
     if (m_set.MotorConnected)
         m_dev.motor.setAborted(true);
+    stopFor(StopKind::Hard);
+}
+
+void RunEngine::stopFor(StopKind kind)
+{
     if (m_inStep)
-        m_pendingStop = StopKind::Hard;
+        m_pendingStop = kind;
     else
-        handleStop(StopKind::Hard);
+        handleStop(kind);
 }
 
 void RunEngine::handleStop(StopKind kind)
@@ -995,6 +1128,8 @@ void RunEngine::handleStop(StopKind kind)
     }
     setCancel1(true);
     if (kind == StopKind::Hard) {
+        if (!m_storageLost)
+            m_dev.store.discardRecorded();
         close();
         return;
     }
@@ -1006,6 +1141,13 @@ void RunEngine::handleStop(StopKind kind)
         m_dev.instruments.cancelDevice(ChannelA);
     setStatus(TextSlot::MeasurementFinished, RunColour::Red, m_lostDetail.isEmpty() ? QString() : QStringLiteral("  ") + m_lostDetail);
     runEnd();
+}
+
+bool RunEngine::motorStoppedOutside() const
+{
+    // The run sets the abort flag only together with its own stop; any other abort or Stop
+    // on the motor came from outside the run.
+    return m_set.MotorConnected && !m_userStopped && (m_dev.motor.stopped() || m_dev.motor.aborted());
 }
 
 void RunEngine::setStatus(TextSlot slot, RunColour colour, const QString &suffix)
@@ -1030,7 +1172,7 @@ void RunEngine::setCancel2(bool on)
 
 bool RunEngine::motorFree() const
 {
-    return m_set.MotorConnected && !m_dev.motor.aborted();
+    return m_set.MotorConnected && !m_dev.motor.aborted() && !m_dev.motor.stopped();
 }
 
 std::int64_t RunEngine::elapsedSince(std::uint32_t tick) const

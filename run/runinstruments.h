@@ -10,7 +10,6 @@ struct RunReading
     double main = 0.0;           // a value the device does not produce stays 0
     double second = 0.0;
     QString error;               // why the reading failed (device lost, read error, port closed)
-    bool errorShown = false;     // the driver has already shown `error` in a message box
 };
 
 class RunInstruments

@@ -12,6 +12,9 @@ public:
     virtual bool connect() = 0;                    // false: the driver has told the user why
     virtual bool aborted() const = 0;
     virtual void setAborted(bool on) = 0;
+    // A Stop was given on the motor (its stop button, another window): it holds until the
+    // user's next motor command, and nothing but stop commands goes out meanwhile.
+    virtual bool stopped() const = 0;
     virtual void setSpeed(int speed) = 0;
     virtual void setAccel(int percent) = 0;
     virtual void zero() = 0;

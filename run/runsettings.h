@@ -4,15 +4,17 @@
 #pragma once
 
 #include "planoptions.h"
+#include "runmode.h"
 #include "runpoints.h"
 
 #include <array>
+#include <optional>
 
 struct RunSettings
 {
     // Plan record.
     int Code = 0;
-    int KraftModus = 1;          // run mode 1..11
+    RunMode KraftModus = RunMode::km1Drive;
     int Reihen = 1;              // curves per curve set: 1 forward, 2 with return
     double StartKraft = 0.0;
     double StopKraft = 100.0;
@@ -32,8 +34,8 @@ struct RunSettings
     double Step = 0.0;           // travel of one move, mm
     int MessRichtung = 1;        // 1 or -1
     int Prozent = 0;             // reversal fraction, %
-    int X1kanalCode = 1;         // X source 1..7
-    int XaxTypeCode = 2;         // 1 time, 2/4 travel, 3 count
+    XSource X1kanalCode = XSource::ChannelAMain;
+    AxisType XaxTypeCode = AxisType::Travel;
     double Y2Start = 0.0;
     double Y2Stop = 0.0;
     std::array<int, PlanOptions::UsedPositions + 1> options{};   // option string positions 1..41
@@ -56,7 +58,7 @@ struct RunSettings
 
     // Program state around the run.
     bool ContinueSeries = false;
-    double ActiveLimitU = 1e300;
+    std::optional<double> ActiveLimitU;   // upper limit of the plan's active result field, if any
     int LastMotorPlanCode = -1;
 
     int option(PlanOptions::Option o) const { return options[static_cast<int>(o)]; }

@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "motorini.h"
+#include "plansnapshot.h"
 #include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
@@ -11,7 +12,7 @@ RunSettings readRunSettings(TDM &dm)
     RunSettings s;
     const Table &plan = *dm.TabMessArt;
     s.Code = plan.asInt(QStringLiteral("Code"));
-    s.KraftModus = plan.asInt(QStringLiteral("KraftModus"));
+    s.KraftModus = runModeOf(plan.asInt(QStringLiteral("KraftModus")));
     s.Reihen = plan.asInt(QStringLiteral("Reihen"));
     s.StartKraft = plan.asDouble(QStringLiteral("StartKraft"));
     s.StopKraft = plan.asDouble(QStringLiteral("StopKraft"));
@@ -31,14 +32,16 @@ RunSettings readRunSettings(TDM &dm)
     s.Step = plan.asDouble(QStringLiteral("Step"));
     s.MessRichtung = plan.asInt(QStringLiteral("MessRichtung")) < 0 ? -1 : 1;
     s.Prozent = plan.asInt(QStringLiteral("Prozent"));
-    s.X1kanalCode = plan.asInt(QStringLiteral("X1kanalCode"));
-    s.XaxTypeCode = plan.asInt(QStringLiteral("XaxTypeCode"));
+    s.X1kanalCode = xSourceOf(plan.asInt(QStringLiteral("X1kanalCode")));
+    s.XaxTypeCode = axisTypeOf(plan.asInt(QStringLiteral("XaxTypeCode")));
     s.Y2Start = plan.asDouble(QStringLiteral("Y2Start"));
     s.Y2Stop = plan.asDouble(QStringLiteral("Y2Stop"));
     PlanOptions options;
     options.load(plan.asText(QStringLiteral("KurveNach")));
     for (const PlanOptions::Position &p : PlanOptions::positions())
         s.set(p.option, options.value(p.option));
+    if (const std::optional<ActiveLimits> limits = activeLimitsOf(plan, options))
+        s.ActiveLimitU = limits->upper;
 
     const Table &setUp = *dm.TabSetUp;
     s.CodeGeraet = setUp.asInt(QStringLiteral("CodeGeraet"));
@@ -54,7 +57,6 @@ RunSettings readRunSettings(TDM &dm)
     s.MotorCapType = globals::MotorCapType;
     s.CountsPerDegree = globals::CountsPerDegree;
     s.ContinueSeries = globals::ContinueSeries != globals::FlagFalse;
-    s.ActiveLimitU = globals::ActiveLimitU;
     s.LastMotorPlanCode = globals::LastMotorPlanCode;
     s.MotorDirection = MotorSettings.MotorDirection < 0 ? -1 : 1;
     s.MicroStepMM = MotorSettings.MicroStepMM;

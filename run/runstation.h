@@ -7,8 +7,9 @@
 #include "driverinstruments.h"
 #include "drivermotor.h"
 #include "driverrotarydrive.h"
-#include "steadyrunclock.h"
 #include "datamodulerunevaluation.h"
+#include "speedcheck.h"
+#include "steadyrunclock.h"
 
 #include <QObject>
 
@@ -57,6 +58,7 @@ private:
 
     TDM &m_dm;
     SteadyRunClock m_clock;
+    SpeedCheck m_speed;
     DriverInstruments m_instruments;
     DriverRotaryDrive m_rotary;
     DriverMotor m_motor;

@@ -1,7 +1,13 @@
-// Where a run keeps its results: the current measurement record and its points.
+// Where a run keeps its results: the current measurement record and its points. Points reach
+// the store while they are recorded (record(), at least once a second), so a crash loses at
+// most the last second; paste() settles a curve set with the semantics of the measured-value
+// buffer's paste. A run marks its measurement while it works on it (begin(),
+// appendMeasurement()) and clears the mark once the measurement is settled (settled()), so
+// the next start can finish what a crash left.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct RunPoints;
 
@@ -10,19 +16,44 @@ class RunStore
 public:
     virtual ~RunStore() = default;
 
+    // A run begins on the current measurement. Empty on success, else why the store cannot
+    // take the run (nothing was written then).
+    virtual QString begin() = 0;
     virtual int measurementCount() = 0;
     virtual int pointCount() = 0;                              // points of the current measurement
-    virtual void loadPoints(RunPoints &into) = 0;              // current points into the buffer
+    // The current points into the buffer (a continued series); they count as stored.
+    virtual void loadPoints(RunPoints &into) = 0;
     virtual void deletePoints() = 0;
-    // Writes slots 0..count-1 (without the last when dropLast) as the measurement's points in one
-    // transaction; curveCount 2 also writes the return curve. Empty on success, else the error
-    // (nothing of the curve is then stored).
+    // Stores the slots changed since the last call (and any slot before them not yet stored)
+    // in one small transaction; curveCount 2 also writes the return curve. Empty on success,
+    // else the error (what was stored before stays).
+    virtual QString record(const RunPoints &points, int curveCount) = 0;
+    // Settles the curve set: the measurement's points become slots 0..count-1 (without the
+    // last when dropLast), in one transaction written through to the disk. Empty on success,
+    // else the error (what record() stored stays).
     virtual QString paste(const RunPoints &points, int curveCount, bool dropLast) = 0;
-    virtual void finishMeasurement() = 0;                      // statistics, plan copy, verdict, date
-    virtual void appendMeasurement() = 0;                      // the next cycle's record
+    // The hard stop: removes what record() stored for the current curve set.
+    virtual void discardRecorded() = 0;
+    // Statistics, plan copy with the measured motor speed (0: none), verdict, date. The notes
+    // are for the user (statistics messages); ok is false when the measurement could not be
+    // written, with the reason in error.
+    struct Finished {
+        bool ok = true;
+        QString error;
+        QStringList notes;
+    };
+    virtual Finished finishMeasurement(double motorSpeed) = 0;
+    // The next cycle's record, which the run follows from now on; empty or why it failed.
+    virtual QString appendMeasurement() = 0;
     virtual void deleteMeasurement() = 0;                      // the current one, with its points
-    virtual void deleteMeasurementBack(int back) = 0;          // back records before the last
+    // Deletes the measurement `back` records before the last one and numbers the rest again.
+    virtual void deleteMeasurementBack(int back) = 0;
     // A change of the switch contact: a switch row, and the first/later switch values.
     virtual void switchChanged(double storedX, double y) = 0;
     virtual bool firstFrameOk(const RunPoints &points) = 0;   // limit frame 1 over the curve
+    // The run is over and its measurement stored or removed: the next start has nothing to
+    // finish.
+    virtual void settled() = 0;
+    // "points of measurement n of sample s" for a message about what is stored.
+    virtual QString describeStored() = 0;
 };

@@ -19,6 +19,7 @@ public:
     bool cancelFlag = false;
     bool motorCapBusy = false;
     bool watchdogOn = false;
+    QStringList notices;             // what the reading left the user to be told
 
     bool cancelled() const override { return cancelFlag; }
     void cancel() override { cancelFlag = true; log << QStringLiteral("cancel"); }
@@ -63,6 +64,7 @@ public:
         log << (busy ? QStringLiteral("busy on") : QStringLiteral("busy off"));
     }
     void beep() override { log << QStringLiteral("beep"); }
+    void notify(UserDialogs::Kind, const QString &text) override { notices << text; }
 
 private:
     static QString printable(const QByteArray &bytes)

@@ -316,7 +316,9 @@ private slots:
         if (ok) {
             QVERIFY(m_dialogs->shown.isEmpty());
         } else {
-            QCOMPARE(m_dialogs->shown.size(), 1);
+            // Told once the exchange is over, not inside it.
+            QVERIFY(m_dialogs->shown.isEmpty());
+            QTRY_COMPARE(m_dialogs->shown.size(), 1);
             QCOMPARE(m_dialogs->shown.first().text, message);
             QVERIFY(result.shown);
         }

@@ -303,7 +303,9 @@ private slots:
         m_amp.activateResult = -1;
         QCOMPARE(m_setup->InitCom(), DeviceSetup::Result::Failed);
         QCOMPARE(globals::ComError, -1);
-        QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(m_fixture->dialogs.shown.isEmpty());
+        QTRY_COMPARE(m_fixture->dialogs.shown.size(), 1);
         QVERIFY(m_fixture->dialogs.shown.first().text.contains("Initialisierung des HPX fehlgeschlagen"));
         // Nothing is configured on an amplifier that did not activate.
         QVERIFY(!m_amp.calls().join(' ').contains("HPXsetFreq"));

@@ -291,7 +291,9 @@ private slots:
         m_form->LoopforVal(line);
         QCOMPARE(line, QStringLiteral("12#5!"));
         QVERIFY(!m_form->MotorCapBusy);
-        QCOMPARE(m_dialogs->shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QTRY_COMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.first().text, msgText(Msg::EmergencySwitch));
         QCOMPARE(msgText(Msg::EmergencySwitch, globals::LangGerman), QStringLiteral("Notaus! Emergency switch!"));
     }
@@ -308,7 +310,9 @@ private slots:
         m_form->Timer1->stop();
         QCOMPARE(line, QStringLiteral("3.5"));
         QCOMPARE(brake.count(), 1);
-        QCOMPARE(m_dialogs->shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QTRY_COMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.first().text, QStringLiteral("watchdog slot 720"));
         QVERIFY(!m_form->Timer1->isActive());
     }
@@ -319,7 +323,9 @@ private slots:
         QSignalSpy brake(m_form.get(), &TFormTaster5::motorBrakeRequested);
         m_form->Timer1Timer();
         QCOMPARE(brake.count(), 0);
-        QCOMPARE(m_dialogs->shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QTRY_COMPARE(m_dialogs->shown.size(), 1);
     }
 
 private:

@@ -314,10 +314,9 @@ void TestInstrumentReading::policies()
     if (stopped)
         QVERIFY(log.contains(QStringLiteral("stop %1 7").arg(code)));
     QCOMPARE(log.count(QStringLiteral("beep")), beeps);
-    QStringList shown;
-    for (const auto &message : dialogs.shown)
-        shown << message.text;
-    QCOMPARE(shown, messages);
+    // Told once the reading is over, never shown inside it.
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(bench.channel(channel).notices, messages);
     if (status == ReadStatus::Failed)
         QVERIFY(!result.message.isEmpty());
     if (code == 2100)

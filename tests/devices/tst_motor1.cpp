@@ -50,7 +50,9 @@ private slots:
         QVERIFY(globals::isSet(globals::ComError));
         QVERIFY(motor.FAbort());
         QVERIFY(!motor.FOnline());
-        QCOMPARE(dialogs.shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().text, uiText(TextSlot::MotorPortCannotOpen));
         motor.MotorGoA(1.0);
         motor.SetSpeed(10);
@@ -142,7 +144,9 @@ private slots:
         QVERIFY(clock.elapsed() < 2000);
         QVERIFY(b.motor.FAbort());
         QVERIFY(!b.motor.FOnline());
-        QCOMPARE(dialogs.shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Error);
     }
 

@@ -152,7 +152,9 @@ private slots:
         b.motor.SetSpeed(100);
         QVERIFY(dialogs.shown.isEmpty());
         b.motor.SetSpeed(101);
-        QCOMPARE(dialogs.shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Warning);
     }
 

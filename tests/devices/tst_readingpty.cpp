@@ -30,6 +30,8 @@ constexpr double SecondBefore = -2.0;
 
 } // namespace
 
+Q_DECLARE_METATYPE(ReadStatus)
+
 class TestReadingPty : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,8 @@ private slots:
 
     void requestShapes_data();
     void requestShapes();
+    void garbledReplyIsNoReading_data();
+    void garbledReplyIsNoReading();
     void crossPortRequestOfCode21();
     void warnClosesTheChannel();
     void stopClickEndsARetryingReading();
@@ -189,7 +193,9 @@ void TestReadingPty::warnClosesTheChannel()
     QTimer::singleShot(5000, m_form.get(), [this] { m_form->Heidenhain1->setCancelJob(true); });
     QCOMPARE(m_readings->TT1GetVal(1, ComA, main, second, 0).status, ReadStatus::Cancelled);
     QCOMPARE(main, MainBefore);
-    QCOMPARE(dialogs.shown.size(), 1);
+    // Told once the exchange is over, not inside it.
+    QVERIFY(dialogs.shown.isEmpty());
+    QTRY_COMPARE(dialogs.shown.size(), 1);
     QVERIFY(dialogs.shown.first().text.startsWith(QStringLiteral(" Das Programm kann kein Messwert erkennen.")));
     QVERIFY(dialogs.shown.first().text.endsWith(QStringLiteral(" Schalten Sie zwischen AT 180 und Computest. ")));
     QVERIFY(m_form->Heidenhain1->CancelJob());
@@ -261,8 +267,68 @@ void TestReadingPty::hangUpEndsAReading()
     QCOMPARE(m_readings->TT1GetVal(23, ComA, main, second, 0).status, ReadStatus::Cancelled);
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(main, MainBefore);
-    QCOMPARE(dialogs.shown.size(), 1);
+    // Told once the exchange is over, not inside it.
+    QVERIFY(dialogs.shown.isEmpty());
+    QTRY_COMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Error);
+}
+
+// The rows whose filter drops characters: a reply that is no number in the device's format
+// is a failed reading as the row says (read again, zero, or the caller's failure), never
+// another number; a well-formed number is read as it is, or refused beyond any instrument's
+// range. Units and prefixes around the number stay dropped.
+void TestReadingPty::garbledReplyIsNoReading_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("reply");      // streamed every 50 ms
+    QTest::addColumn<ReadStatus>("status");
+    QTest::addColumn<double>("main");
+
+    const auto row = [](const char *name, const char *locale, int channel, int code, const char *reply,
+                        ReadStatus status, double main) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << channel << code << QByteArray(reply) << status << main;
+    };
+    const ReadStatus again = ReadStatus::Cancelled;   // read again until Stop
+    row("line 24: exponent beyond range", "C", 1, 24, "1e308\r", again, MainBefore);
+    row("line 24: exponent beyond double", "C", 1, 24, "-1e3080\r", again, MainBefore);
+    row("line 24: letter inside", "C", 1, 24, "12a5\r", again, MainBefore);
+    row("line 24: well-formed exponent", "C", 1, 24, "1.5E3\r", ReadStatus::Ok, 1500.0);
+    row("line 24: well-formed exponent, German", "de_DE", 1, 24, "1.5E3\r", ReadStatus::Ok, 1500.0);
+    row("line 24: unit after the number", "C", 1, 24, "12.5 N\r", ReadStatus::Ok, 12.5);
+    row("Read13 23: exponent beyond range", "C", 1, 23, "1e308\r", again, MainBefore);
+    row("Read13 23: prefix before the number", "C", 1, 23, "F=12.5\r", ReadStatus::Ok, 12.5);
+    row("line 66: zero on garbage", "C", 1, 66, "1e308\n", ReadStatus::NotConverted, 0.0);
+    row("Read13 28: the caller's failure", "C", 1, 28, "-1e3080\r", ReadStatus::Failed, MainBefore);
+    row("DMX 58: kept exponent beyond range", "C", 2, 58, "ABC1e308\r", again, MainBefore);
+    row("DMX 58: kept exponent in range", "C", 2, 58, "ABC-1.5e2\r", ReadStatus::Ok, -150.0);
+}
+
+void TestReadingPty::garbledReplyIsNoReading()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, channel);
+    QFETCH(int, code);
+    QFETCH(QByteArray, reply);
+    QFETCH(ReadStatus, status);
+    QFETCH(double, main);
+    QLocale::setDefault(QLocale(locale));
+    ScriptedDialogs dialogs;
+    QVERIFY(setUp(channel, code));
+    sim(channel).startStreaming(reply, 50);
+    double mainValue = MainBefore;
+    double secondValue = SecondBefore;
+    QTimer::singleShot(700, m_form.get(), [this] {  // a reading that keeps trying ends here
+        m_form->Heidenhain1->setCancelJob(true);
+        m_form->Heidenhain2->setCancelJob(true);
+    });
+    const ReadResult result = read(channel, code, mainValue, secondValue);
+    QCOMPARE(result.status, status);
+    QCOMPARE(mainValue, main);
+    if (status == ReadStatus::Failed)
+        QVERIFY(!result.message.isEmpty());
+    QVERIFY(dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestReadingPty)

@@ -357,6 +357,10 @@ void TestReplyDecoder::convert_data()
     QTest::newRow("C letters") << "C" << "12.5N" << Kept;
     QTest::newRow("C infinity") << "C" << "inf" << Kept;
     QTest::newRow("C not a number") << "C" << "nan" << Kept;
+    QTest::newRow("C at the largest reading") << "C" << "-1e9" << QVariant(-1e9);
+    QTest::newRow("C beyond any reading") << "C" << "1.000001e9" << Kept;
+    QTest::newRow("C finite garbage 1e308") << "C" << "1e308" << Kept;
+    QTest::newRow("C beyond double") << "C" << "-1e3080" << Kept;
     QTest::newRow("de comma") << "de_DE" << "12,5" << QVariant(12.5);
     QTest::newRow("de point is no group separator") << "de_DE" << "1.234" << Kept;
     QTest::newRow("de point") << "de_DE" << "12.5" << Kept;

@@ -200,7 +200,9 @@ private slots:
         QVERIFY(!b.drive.MotorCApGetPosition(value, counts));
         QCOMPARE(value, 7.0);
         QVERIFY(b.channels.Heidenhain1->CancelJob());
-        QCOMPARE(dialogs.shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().text, uiText(TextSlot::CheckInstrument));
     }
 

@@ -12,6 +12,7 @@
 #include "runrotarydrive.h"
 #include "runstore.h"
 #include "runview.h"
+#include "speedcheck.h"
 
 #include <QStringList>
 
@@ -66,12 +67,15 @@ class FakeMotor : public RunMotor
 public:
     QStringList trace;
     bool isAborted = false;
+    bool isStopped = false;      // a Stop given on the motor outside the run
     std::function<QString()> inputs = [] { return QStringLiteral("7"); };
+    std::function<double()> positions;   // successive positions; `pos` when unset
     double pos = 0.0;
 
-    bool connect() override { return true; }
+    bool connect() override { isStopped = false; return true; }
     bool aborted() const override { return isAborted; }
     void setAborted(bool on) override { isAborted = on; }
+    bool stopped() const override { return isStopped; }
     void setSpeed(int speed) override { add(QStringLiteral("setSpeed %1").arg(speed)); }
     void setAccel(int percent) override { add(QStringLiteral("setAccel %1").arg(percent)); }
     void zero() override { add(QStringLiteral("zero")); }
@@ -84,11 +88,19 @@ public:
     void referenceRun() override { add(QStringLiteral("referenceRun")); }
     void startCom() override { add(QStringLiteral("startCom")); }
     QString readInputs() override { add(QStringLiteral("readInputs")); return inputs(); }
-    bool position(double &mm, bool &changed) override { mm = pos; changed = true; return true; }
+    bool position(double &mm, bool &changed) override
+    {
+        mm = positions ? positions() : pos;
+        changed = true;
+        return true;
+    }
 
 private:
-    // A command sent while aborted would reach the wire: record it so that tests see it.
-    void add(const QString &command) { trace << (isAborted ? QStringLiteral("ABORTED ") + command : command); }
+    // A command sent while aborted or stopped would reach the wire: record it so that tests see it.
+    void add(const QString &command)
+    {
+        trace << (isAborted || isStopped ? QStringLiteral("ABORTED ") + command : command);
+    }
 };
 
 class FakeRotaryDrive : public RunRotaryDrive
@@ -109,7 +121,8 @@ public:
     void home() override { trace << QStringLiteral("home"); }
 };
 
-// Measurements as the data module would hold them; the last one is the current one.
+// Measurements as the data module would hold them; the last one is the current one. Points
+// reach a measurement through record() while the run goes on and through paste() at its end.
 class FakeStore : public RunStore
 {
 public:
@@ -118,14 +131,20 @@ public:
         std::vector<Point> points;
         long long cycle = 0;      // cycle of the last paste
         int finished = 0;
+        double motorSpeed = 0.0;  // of the last finish
         int switchRows = 0;
     };
     std::vector<Measurement> measurements{Measurement{}};
     std::function<long long()> cycleNow = [] { return 0LL; };
     bool frameOk = true;
     int pastes = 0;
+    int records = 0;              // record() calls that stored something
+    bool marked = false;          // a run works on the current measurement
+    QString failWith;             // record(), paste() and finish fail with this text when set
+    QStringList finishNotes;
 
     Measurement &current() { return measurements.back(); }
+    QString begin() override { marked = true; return {}; }
     int measurementCount() override { return int(measurements.size()); }
     int pointCount() override { return measurements.empty() ? 0 : int(current().points.size()); }
     void loadPoints(RunPoints &into) override
@@ -134,11 +153,25 @@ public:
         for (int i = 0; i < into.count; ++i) {
             into.x1[i] = current().points[i].x;
             into.y1[i] = current().points[i].y;
+            into.number[i] = i + 1;
         }
     }
     void deletePoints() override { if (!measurements.empty()) current().points.clear(); }
+    QString record(const RunPoints &p, int) override
+    {
+        if (!failWith.isEmpty())
+            return failWith;
+        ++records;
+        auto &points = current().points;
+        points.resize(std::max<std::size_t>(points.size(), std::size_t(p.changedTo)));
+        for (int i = p.changedFrom; i < p.changedTo; ++i)
+            points[std::size_t(i)] = {p.x1[i], p.y1[i], p.x2[i], p.y2[i]};
+        return {};
+    }
     QString paste(const RunPoints &p, int, bool dropLast) override
     {
+        if (!failWith.isEmpty())
+            return failWith;
         ++pastes;
         const int n = dropLast ? std::max(0, p.count - 1) : p.count;
         current().points.clear();
@@ -147,12 +180,22 @@ public:
         current().cycle = cycleNow();
         return {};
     }
-    void finishMeasurement() override { ++current().finished; }
-    void appendMeasurement() override { measurements.push_back({}); }
+    void discardRecorded() override { current().points.clear(); }
+    Finished finishMeasurement(double motorSpeed) override
+    {
+        if (!failWith.isEmpty())
+            return {.ok = false, .error = failWith, .notes = {}};
+        ++current().finished;
+        current().motorSpeed = motorSpeed;
+        return {.ok = true, .error = {}, .notes = finishNotes};
+    }
+    QString appendMeasurement() override { measurements.push_back({}); return {}; }
     void deleteMeasurement() override { measurements.pop_back(); }
     void deleteMeasurementBack(int back) override { measurements.erase(measurements.end() - 1 - back); }
     void switchChanged(double, double) override { ++current().switchRows; }
     bool firstFrameOk(const RunPoints &) override { return frameOk; }
+    void settled() override { marked = false; }
+    QString describeStored() override { return QStringLiteral("%1 stored").arg(pointCount()); }
 };
 
 class FakePanel : public RunPanel
@@ -166,8 +209,12 @@ public:
     int asked = 0;
     bool answer = true;
 
+    QStringList events;          // "stopped" (the run's end status) and "message", in order
+
     void status(TextSlot slot, RunColour, const QString &suffix) override
     {
+        if (slot == TextSlot::MeasurementFinished && !suffix.isEmpty())
+            events << QStringLiteral("stopped");
         if (statuses.isEmpty() || statuses.back() != slot)
             statuses << slot;
         if (!suffix.isEmpty())
@@ -179,6 +226,7 @@ public:
     void stopMarks(const RunStopMarks &m) override { marks = m; }
     void message(std::optional<TextSlot> slot, const QString &detail) override
     {
+        events << QStringLiteral("message");
         messageSlots << slot;
         messages << detail;
     }
@@ -208,7 +256,8 @@ struct RunBench
     FakePanel panel;
     FakeView view;
     OverloadCheck overload;
-    RunEngine engine{{instruments, motor, rotary, clock, store, panel, overload, &view}};
+    SpeedCheck speed{[this] { return clock.now / 1000.0; }};
+    RunEngine engine{{instruments, motor, rotary, clock, store, panel, overload, speed, &view}};
 
     RunBench() { store.cycleNow = [this] { return engine.cycleNo(); }; }
 
@@ -229,14 +278,14 @@ struct RunBench
 inline RunSettings openPlan()
 {
     RunSettings s;
-    s.KraftModus = 6;
+    s.KraftModus = RunMode::km6NoDrive;
     s.StartKraft = -1e9;
     s.StopKraft = 1e9;
     s.StopZeit = 1e6;
     s.StartWeg = -1e9;
     s.StopWeg = 1e9;
     s.MaxWerte = -1;
-    s.X1kanalCode = 2;
+    s.X1kanalCode = XSource::ChannelASecond;
     s.Step = 10.0;
     s.Speed = 50;
     s.MessTakt = 20;

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestFormComTest : public QObject
@@ -24,6 +25,8 @@ private slots:
     void hardStopByTimeLabel();
     void closeRefusedWhileRunning();
     void lostDeviceSaysWhichPort();
+    void waitBetweenCyclesSleepsAndStops_data();
+    void waitBetweenCyclesSleepsAndStops();
 
 private:
     struct Window {
@@ -34,7 +37,8 @@ private:
         FakeStore store;
         FakeView view;
         OverloadCheck overload;
-        TFormComTest form{instruments, motor, rotary, clock, store, overload, &view};
+        SpeedCheck speed{[this] { return clock.now / 1000.0; }};
+        TFormComTest form{instruments, motor, rotary, clock, store, overload, speed, &view};
     };
     QTemporaryDir m_appDir;
     ScriptedDialogs m_dialogs;
@@ -78,7 +82,7 @@ void TestFormComTest::userStops()
     QFETCH(bool, escape);
     Window w;
     RunSettings plan = openPlan();
-    plan.KraftModus = 1;
+    plan.KraftModus = runModeOf(1);
     plan.MotorConnected = true;
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
     w.form.Button1Click(plan, {});
@@ -133,6 +137,45 @@ void TestFormComTest::lostDeviceSaysWhichPort()
     QCOMPARE(m_dialogs.shown.size(), 1);
     QCOMPARE(m_dialogs.shown.front().text, QStringLiteral("device 1 on COM3: hang-up"));
     QCOMPARE(w.store.current().points.size(), size_t(5));
+}
+
+void TestFormComTest::waitBetweenCyclesSleepsAndStops_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Esc key") << true;
+}
+
+// Between cycles the window's timer waits for the end of the pause instead of passing the
+// engine again and again; Stop and Esc still end the run at once with only the stop command.
+void TestFormComTest::waitBetweenCyclesSleepsAndStops()
+{
+    QFETCH(bool, escape);
+    Window w;
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km1Drive;
+    plan.MotorConnected = true;
+    plan.Num3 = 2;
+    plan.Int3 = 10;
+    plan.MaxWerte = 3;
+    QSignalSpy ended(&w.form, &TFormComTest::runEnded);
+    w.form.Button1Click(plan, {});
+    QTRY_VERIFY(w.form.engine().state() == RunEngine::State::Waiting);
+    // The test clock stands still: the whole pause of 10 s lies ahead of the next pass.
+    const QTimer *pass = w.form.findChild<QTimer *>(QStringLiteral("PassTimer"));
+    QVERIFY(pass->isActive());
+    QVERIFY2(pass->remainingTime() > 9000, qPrintable(QString::number(pass->remainingTime())));
+    const int before = int(w.motor.trace.size());
+    if (escape)
+        QTest::keyClick(&w.form, Qt::Key_Escape);
+    else
+        w.form.findChild<QPushButton *>("SpStopButt")->click();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!w.form.running());
+    QVERIFY(!pass->isActive());
+    QCOMPARE(w.motor.trace.mid(before), QStringList{"brk"});
+    QCOMPARE(w.store.measurements.size(), size_t(1));
+    QCOMPARE(w.store.current().points.size(), size_t(3));
 }
 
 QTEST_MAIN(TestFormComTest)

@@ -52,8 +52,12 @@ private slots:
         QFETCH(int, urteil);
         RunFixture f;
         f.addPoints(1, points);
-        const std::optional<MeasurementEvaluation> result = evaluateCurrentMeasurement(*f.dm);
+        QList<TextSlot> messages;
+        QString error;
+        const std::optional<MeasurementEvaluation> result = evaluateCurrentMeasurement(*f.dm, messages, error);
         QVERIFY(result);
+        QVERIFY(messages.isEmpty());
+        QVERIFY(error.isEmpty());
         QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(FrameCheckOK, true);
         const QueryResult row = f.dm->a5.query(QStringLiteral(
@@ -93,7 +97,11 @@ private slots:
             f.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 0.1, -5), (1, 1, 2, 0.2, 5)"});
             f.dm->Table2->refresh();
         }
-        QVERIFY(evaluateCurrentMeasurement(*f.dm));
+        QList<TextSlot> messages;
+        QString error;
+        QVERIFY(evaluateCurrentMeasurement(*f.dm, messages, error));
+        QVERIFY(f.dialogs.shown.isEmpty());   // the caller tells them when its work is done
+        showStatisticsMessages(messages);
         QCOMPARE(f.dialogs.shown.size(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(f.dialogs.shown[i].text, texts[i]);

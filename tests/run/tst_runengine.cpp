@@ -1,5 +1,6 @@
 // The run engine on fakes with a simulated clock: start and stop criteria, motion per run mode,
 // return curves, cycles, Stop, Esc, the hard stop and lost devices.
+#include "messages.h"
 #include "runfakes.h"
 
 #include <QtTest>
@@ -78,6 +79,18 @@ private slots:
     void deviceLostKeepsPoints();
     void channelThatDoesNotOpenStartsNothing();
     void referenceForceRefusesStart();
+    void runModes_data();
+    void runModes();
+    void negativeForceStartsRecording();
+    void motorSpeedReachesTheFinish_data();
+    void motorSpeedReachesTheFinish();
+    void nextPassFollowsTheState();
+    void pointsReachTheStoreWhileRecording();
+    void storeFailureEndsTheRunLikeALostDevice_data();
+    void storeFailureEndsTheRunLikeALostDevice();
+    void motorStopFromOutsideEndsTheRun_data();
+    void motorStopFromOutsideEndsTheRun();
+    void finishNotesShownAfterTheRun();
 };
 
 void TestRunEngine::stopCriteria_data()
@@ -119,11 +132,11 @@ void TestRunEngine::stopCriteria_data()
     QTest::newRow("channel 2 start limit") << with([](RunSettings &s) { s.UseCom2 = true; s.Y2Start = 20; s.MaxWerte = 6; })
                                            << ramp(5, 0) << 6 << RunStopMarks{.count = true};
     QTest::newRow("overload") << plan << ramp(50000, 0) << 2 << RunStopMarks{.count = true};
-    QTest::newRow("standstill: 12 equal readings") << with([](RunSettings &s) { s.KraftModus = 9; s.MaxWerte = 40; })
+    QTest::newRow("standstill: 12 equal readings") << with([](RunSettings &s) { s.KraftModus = runModeOf(9); s.MaxWerte = 40; })
                                                    << Reading([](int, long long) { return value(5, 0); }) << 12
                                                    << RunStopMarks{};   // marks compare the plan's time
     QTest::newRow("standstill: 11 equal readings go on")
-        << with([](RunSettings &s) { s.KraftModus = 9; s.MaxWerte = 20; })
+        << with([](RunSettings &s) { s.KraftModus = runModeOf(9); s.MaxWerte = 20; })
         << Reading([](int, long long k) { return value(k <= 11 ? 5.0 : double(k), 0); }) << 20 << RunStopMarks{.count = true};
 }
 
@@ -243,7 +256,7 @@ void TestRunEngine::motorTrace()
 
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = mode;
+    plan.KraftModus = runModeOf(mode);
     plan.MessRichtung = direction;
     plan.MotorConnected = true;
     plan.Num4 = 7;
@@ -264,7 +277,7 @@ void TestRunEngine::motorOffSendsNothing()
     for (int mode = 1; mode <= 11; ++mode) {
         RunBench b;
         RunSettings plan = openPlan();
-        plan.KraftModus = mode;
+        plan.KraftModus = runModeOf(mode);
         plan.MaxWerte = 4;
         plan.Step = 1.0;
         plan.set(Option::SchalterTesten, 1);     // no start-switch wait without the motor
@@ -289,7 +302,7 @@ void TestRunEngine::badMicroStepTakesDefault()
     QFETCH(double, microStep);
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 4;
+    plan.KraftModus = runModeOf(4);
     plan.MotorConnected = true;
     plan.MicroStepMM = microStep;
     plan.Step = 0.015;
@@ -303,7 +316,7 @@ void TestRunEngine::returnCurveAfterStop()
 {
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 3;
+    plan.KraftModus = runModeOf(3);
     plan.Reihen = 2;
     plan.StopWeg = 5;
     plan.StopKraft = 1000;
@@ -333,7 +346,7 @@ void TestRunEngine::returnCurveAfterReversal()
 {
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 3;
+    plan.KraftModus = runModeOf(3);
     plan.Reihen = 2;
     plan.Prozent = 20;
     b.instruments.source = [](int, long long k) {
@@ -353,7 +366,7 @@ void TestRunEngine::reversedReturnEndsOnce()
 {
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 3;
+    plan.KraftModus = runModeOf(3);
     plan.Reihen = 2;
     plan.StartWeg = 12;
     plan.StopWeg = 10;
@@ -430,8 +443,8 @@ void TestRunEngine::stepPerCycleSingleStoresTwice()
 {
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 8;
-    plan.XaxTypeCode = 3;
+    plan.KraftModus = runModeOf(8);
+    plan.XaxTypeCode = axisTypeOf(3);
     b.engine.start(plan);
     b.run();
     const auto &m = b.store.current();
@@ -521,7 +534,7 @@ void TestRunEngine::rotaryDrivePreparation()
 {
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 1;
+    plan.KraftModus = runModeOf(1);
     plan.CodeGeraet = 21;
     plan.MotorCapType = 2;
     plan.StopKraft = 30;
@@ -541,7 +554,7 @@ void TestRunEngine::switchContactsAfterTenPoints()
 {
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 1;
+    plan.KraftModus = runModeOf(1);
     plan.MotorConnected = true;
     plan.MaxWerte = 20;
     plan.set(Option::Schaltkontakt, 1);
@@ -566,7 +579,9 @@ void TestRunEngine::cycleStopByFrame()
     b.engine.start(plan);
     b.run();
     QVERIFY(b.engine.finished());
-    QCOMPARE(b.panel.asked, 1);
+    // The text says that no further cycles follow: told, not asked.
+    QCOMPARE(b.panel.asked, 0);
+    QCOMPARE(b.panel.messageSlots, QList<std::optional<TextSlot>>{TextSlot::CyclesStopped});
     QCOMPARE(b.store.measurements.size(), size_t(1));
     QCOMPARE(b.store.current().points.size(), size_t(2));   // ended as aborted: the last point is dropped
 }
@@ -611,7 +626,7 @@ void TestRunEngine::stop()
     QFETCH(int, clicks);
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 1;
+    plan.KraftModus = runModeOf(1);
     plan.MotorConnected = true;
     if (insideRead)
         b.instruments.onRead = [&b](int, long long k) { if (k == 6) b.engine.stop(); };
@@ -678,7 +693,7 @@ void TestRunEngine::startSwitchWaitEnds()
     QFETCH(int, how);
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 6;
+    plan.KraftModus = runModeOf(6);
     plan.MotorConnected = true;
     plan.MaxWerte = 3;
     plan.set(Option::SchalterTesten, 1);
@@ -702,24 +717,22 @@ void TestRunEngine::startSwitchWaitEnds()
 void TestRunEngine::deviceLostKeepsPoints_data()
 {
     QTest::addColumn<int>("channel");
-    QTest::addColumn<bool>("driverShown");
-    QTest::newRow("channel A hang-up the driver reported") << 1 << true;
-    QTest::newRow("channel A read error") << 1 << false;
-    QTest::newRow("channel B read error") << 2 << false;
+    QTest::newRow("channel A hang-up") << 1;
+    QTest::newRow("channel B read error") << 2;
 }
 
+// The run tells the loss once, naming device and port, after the stop command went out.
 void TestRunEngine::deviceLostKeepsPoints()
 {
     QFETCH(int, channel);
-    QFETCH(bool, driverShown);
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 1;
+    plan.KraftModus = runModeOf(1);
     plan.UseCom2 = true;
     plan.MotorConnected = true;
-    b.instruments.source = [channel, driverShown](int ch, long long k) {
+    b.instruments.source = [channel](int ch, long long k) {
         if (ch == channel && k == 8)
-            return RunReading{.ok = false, .main = 0, .second = 0, .error = "device lost", .errorShown = driverShown};
+            return RunReading{.ok = false, .main = 0, .second = 0, .error = "device lost"};
         return value(double(k), 0);
     };
     b.engine.start(plan);
@@ -729,15 +742,16 @@ void TestRunEngine::deviceLostKeepsPoints()
     QCOMPARE(b.store.current().finished, 1);
     QCOMPARE(b.motor.trace.mid(3), QStringList{"brk"});
     const QString detail = QStringLiteral("device %1 on COM%2: device lost").arg(channel).arg(channel + 2);
-    QCOMPARE(b.panel.messages, driverShown ? QStringList{} : QStringList{detail});
+    QCOMPARE(b.panel.messages, QStringList{detail});
     QCOMPARE(b.panel.suffixes, QStringList{"  " + detail});
+    QCOMPARE(b.panel.events.mid(b.panel.events.indexOf("message") - 1, 2), (QStringList{"stopped", "message"}));
 }
 
 void TestRunEngine::channelThatDoesNotOpenStartsNothing()
 {
     RunBench b;
     RunSettings plan = openPlan();
-    plan.KraftModus = 1;
+    plan.KraftModus = runModeOf(1);
     plan.UseCom2 = true;
     plan.MotorConnected = true;
     b.instruments.openError[2] = "COM4: no such port";
@@ -759,6 +773,249 @@ void TestRunEngine::referenceForceRefusesStart()
     QVERIFY(b.engine.finished());
     QCOMPARE(b.panel.messageSlots, QList<std::optional<TextSlot>>{TextSlot::ForceAtStopBeforeStart});
     QVERIFY(!b.rotary.trace.join(',').contains("go "));
+}
+
+// The run modes of the plan table: which motion, which reversal reference, which tests.
+void TestRunEngine::runModes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("traits");   // d drive once, m micro-steps, p one point a cycle, y/x reversal
+                                           // reference, r return after the stop, s standstill, w switches
+    QTest::newRow("1 drive") << 1 << "d w";
+    QTest::newRow("2 drive, Y") << 2 << "d y w";
+    QTest::newRow("3 drive, X") << 3 << "d x r w";
+    QTest::newRow("4 micro-steps, Y") << 4 << "m y r w";
+    QTest::newRow("5 micro-steps, X") << 5 << "m x r w";
+    QTest::newRow("6 no drive") << 6 << "";
+    QTest::newRow("7 no drive") << 7 << "";
+    QTest::newRow("8 a point a cycle") << 8 << "p";
+    QTest::newRow("9 drive, standstill") << 9 << "d y s";
+    QTest::newRow("10 counter") << 10 << "d y";
+    QTest::newRow("11 limit depth") << 11 << "";
+    QTest::newRow("unknown code") << 12 << "";
+}
+
+void TestRunEngine::runModes()
+{
+    QFETCH(int, code);
+    QFETCH(QString, traits);
+    const RunMode m = runModeOf(code);
+    QStringList got;
+    const std::pair<bool, const char *> all[] = {
+        {runmode::drivesOnce(m), "d"},      {runmode::microsteps(m), "m"},      {runmode::stepPerCycle(m), "p"},
+        {runmode::reversalByY(m), "y"},     {runmode::reversalByX(m), "x"},     {runmode::returnsAfterStop(m), "r"},
+        {runmode::standstillTest(m), "s"},  {runmode::watchesSwitches(m), "w"},
+    };
+    for (const auto &[on, name] : all)
+        if (on)
+            got << QString::fromLatin1(name);
+    QCOMPARE(got.join(' '), traits);
+}
+
+// |Y| reaches the start force: a test pushing in the negative direction records.
+void TestRunEngine::negativeForceStartsRecording()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.StartKraft = 30;
+    plan.MaxWerte = 4;
+    b.instruments.source = ramp(-10, 0);
+    b.engine.start(plan);
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(column(b.store.current(), &FakeStore::Point::y), (std::vector<double>{-30, -40, -50, -60}));
+}
+
+// The speed of the move, measured from 10 % to 60 % (motor) or 90 % (rotary drive) of the
+// stop distance while recording, goes with the finished measurement into its plan copy.
+void TestRunEngine::motorSpeedReachesTheFinish_data()
+{
+    QTest::addColumn<bool>("rotaryDrive");
+    QTest::addColumn<bool>("motor");
+    QTest::addColumn<double>("speed");
+    // Motor: 0.5 mm a pass, 100 ms a pass; start mark at 1.5 mm, stop mark at 6.5 mm: 5 mm/s.
+    QTest::newRow("motor position") << false << true << 5.0;
+    // Rotary drive: 1 count a pass at 2 counts a degree; marks at 1.5 and 9.5 degrees.
+    QTest::newRow("rotary drive angle") << true << true << 5.0;
+    QTest::newRow("no motor, no speed") << false << false << 0.0;
+}
+
+void TestRunEngine::motorSpeedReachesTheFinish()
+{
+    QFETCH(bool, rotaryDrive);
+    QFETCH(bool, motor);
+    QFETCH(double, speed);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km1Drive;
+    plan.StopWeg = 10;
+    plan.MaxWerte = 25;
+    plan.MotorConnected = motor;
+    if (rotaryDrive) {
+        plan.CodeGeraet = 21;
+        plan.CountsPerDegree = 2;
+        plan.X1kanalCode = XSource::PointNumber;
+        b.instruments.source = [](int, long long k) { return value(1, double(k)); };
+    } else {
+        plan.X1kanalCode = XSource::MotorPosition;
+        plan.useMotorPos = true;
+        double travel = 0.0;
+        b.motor.positions = [travel]() mutable { return travel += 0.5; };
+    }
+    b.engine.start(plan);
+    b.run(1000, 100);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.current().finished, 1);
+    QCOMPARE(b.store.current().motorSpeed, speed);
+}
+
+// The window's timer follows the engine: at once while acquiring, the time left while
+// waiting between cycles, a poll period while watching the start switch, nothing after.
+void TestRunEngine::nextPassFollowsTheState()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.Num3 = 2;
+    plan.MaxWerte = 3;
+    plan.Int3 = 3;
+    plan.MotorConnected = true;
+    plan.set(Option::SchalterTesten, 1);
+    plan.set(Option::StartS1, 1);            // start code 5
+    b.motor.inputs = [] { return QStringLiteral("7"); };
+    b.engine.start(plan);
+    QCOMPARE(b.engine.state(), RunEngine::State::WaitStartSwitch);
+    QCOMPARE(b.engine.nextPassMs(), RunEngine::SwitchPollMs);
+    b.motor.inputs = [] { return QStringLiteral("5"); };
+    b.engine.step();
+    QCOMPARE(b.engine.nextPassMs(), 0);
+    while (b.engine.state() != RunEngine::State::Waiting) {
+        b.clock.now += 10;
+        b.engine.step();
+    }
+    QCOMPARE(b.engine.nextPassMs(), 3001);
+    b.clock.now += 1000;
+    QCOMPARE(b.engine.nextPassMs(), 2001);
+    b.engine.step();                         // early: still waiting
+    QCOMPARE(b.engine.state(), RunEngine::State::Waiting);
+    b.clock.now += 2001;
+    QCOMPARE(b.engine.nextPassMs(), 0);
+    b.engine.step();
+    QCOMPARE(b.engine.state(), RunEngine::State::WaitStartSwitch);
+    b.engine.stop();
+    QCOMPARE(b.engine.nextPassMs(), -1);
+}
+
+// Points reach the store while the curve is recorded, at least every half second of the
+// run's clock, and the end leaves exactly what a paste of the whole curve would.
+void TestRunEngine::pointsReachTheStoreWhileRecording()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.MaxWerte = 100;
+    b.engine.start(plan);
+    QVERIFY(b.store.marked);
+    b.run(30, 100);                          // 3 s of recording
+    QVERIFY(!b.engine.finished());
+    QCOMPARE(b.store.pastes, 0);
+    QVERIFY2(b.store.current().points.size() >= 25, qPrintable(QString::number(b.store.current().points.size())));
+    QVERIFY(b.store.records >= 5);
+    b.engine.stop();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.store.current().points.size(), size_t(30));   // the last point is dropped
+    QVERIFY(!b.store.marked);
+}
+
+// A store that fails (full disk) ends the run like a lost device: stop command only, one
+// message with the store's reason and what is stored, nothing more written or finished,
+// and the mark stays for the next start.
+void TestRunEngine::storeFailureEndsTheRunLikeALostDevice_data()
+{
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<QStringList>("motorAfter");
+    QTest::newRow("while recording") << 1 << QStringList{"brk"};
+    // The curve's own stop, then the stop of the run instead of the next cycle.
+    QTest::newRow("at the end of a cycle") << 3 << QStringList{"brk", "brk"};
+}
+
+void TestRunEngine::storeFailureEndsTheRunLikeALostDevice()
+{
+    QFETCH(int, cycles);
+    QFETCH(QStringList, motorAfter);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km1Drive;
+    plan.MotorConnected = true;
+    plan.Num3 = cycles;
+    plan.MaxWerte = cycles == 1 ? 1000 : 15;
+    b.engine.start(plan);
+    b.run(12, 100);
+    const std::size_t stored = b.store.current().points.size();
+    QVERIFY(stored > 0);
+    b.store.failWith = QStringLiteral("disk full");
+    const int moves = int(b.motor.trace.size());
+    b.run(1000, 100);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.motor.trace.mid(moves), motorAfter);
+    QCOMPARE(b.panel.messages,
+             QStringList{msgText(Msg::RunStorageFailed).arg("disk full", QStringLiteral("%1 stored").arg(stored))});
+    QCOMPARE(b.store.current().points.size(), stored);
+    QCOMPARE(b.store.current().finished, 0);
+    QVERIFY(b.store.marked);
+    QVERIFY(!b.engine.lastMeasurementFinished());
+}
+
+// A Stop given on the motor outside the run (the main window's motor stop) or an abort of
+// the driver ends the run as its own Stop does; the run never lifts it: no reference run,
+// no further cycle, nothing but the stop command goes out.
+void TestRunEngine::motorStopFromOutsideEndsTheRun_data()
+{
+    QTest::addColumn<bool>("abort");
+    QTest::addColumn<bool>("betweenCycles");
+    QTest::newRow("Stop while recording") << false << false;
+    QTest::newRow("abort while recording") << true << false;
+    QTest::newRow("Stop between cycles") << false << true;
+}
+
+void TestRunEngine::motorStopFromOutsideEndsTheRun()
+{
+    QFETCH(bool, abort);
+    QFETCH(bool, betweenCycles);
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km1Drive;
+    plan.MotorConnected = true;
+    plan.Num3 = 3;
+    plan.Int3 = 5;
+    plan.MaxWerte = 10;
+    plan.set(Option::AutoZeroBack, 1);
+    b.engine.start(plan);
+    if (betweenCycles) {
+        while (b.engine.state() != RunEngine::State::Waiting)
+            b.run(1);
+    } else {
+        b.run(5);
+    }
+    const int before = int(b.motor.trace.size());
+    (abort ? b.motor.isAborted : b.motor.isStopped) = true;
+    b.run(1000);
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.motor.trace.mid(before), QStringList{"brk"});
+    QVERIFY(abort ? b.motor.isAborted : b.motor.isStopped);
+    QCOMPARE(b.store.measurements.size(), size_t(1));
+    QCOMPARE(b.store.current().points.size(), betweenCycles ? size_t(10) : size_t(5));
+}
+
+// What the finish has to say (statistics messages) comes after the run's own work, once.
+void TestRunEngine::finishNotesShownAfterTheRun()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.MaxWerte = 3;
+    b.store.finishNotes = {QStringLiteral("mean is 0")};
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    QCOMPARE(b.panel.messages, QStringList{"mean is 0"});
 }
 
 QTEST_GUILESS_MAIN(TestRunEngine)

@@ -34,7 +34,8 @@ int runChild(const QString &path)
     FakeClock clock;
     FakePanel panel;
     OverloadCheck overload;
-    RunEngine engine({instruments, motor, rotary, clock, store, panel, overload, nullptr});
+    SpeedCheck speed([&clock] { return clock.now / 1000.0; });
+    RunEngine engine({instruments, motor, rotary, clock, store, panel, overload, speed, nullptr});
     RunSettings plan = openPlan();
     plan.Num3 = 1e9;
     plan.MaxWerte = PointsPerCycle;

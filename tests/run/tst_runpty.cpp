@@ -9,12 +9,17 @@
 #include "motorsimulator.h"
 #include "ptystation.h"
 #include "resultexport.h"
+#include "runengine.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QEventLoop>
 #include <QtTest>
+
+#include <algorithm>
+#include <optional>
 
 class TestRunPty : public QObject
 {
@@ -23,9 +28,40 @@ class TestRunPty : public QObject
 private slots:
     void startLeavesStoredMeasurement();
     void unpluggedGaugeKeepsPoints();
+    void unpluggedGaugeIsToldOnce();
     void stopSendsOnlyTheStopCommand_data();
     void stopSendsOnlyTheStopCommand();
+    void stopDuringTheWaitBetweenCycles_data();
+    void stopDuringTheWaitBetweenCycles();
+    void motorStopOutsideTheRunIsNeverLifted();
+
+private:
+    // The station of a motor run: plan of run mode 1 on the motor simulator, the motor window
+    // connected to it; `planChange` is run on the plan first.
+    struct MotorRun {
+        explicit MotorRun(const char *planChange);
+        ~MotorRun() { globals::MotorConnected = globals::FlagFalse; }
+        ForceGauge gauge;
+        MotorSimulator motorSim{1};
+        std::optional<Station> s;
+        std::optional<TFormMotor> motorWindow;
+    };
 };
+
+TestRunPty::MotorRun::MotorRun(const char *planChange)
+{
+    gauge.timer.setInterval(5);            // slow rise: the curve is still going at Stop
+    qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
+    s.emplace();
+    s->db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9",
+                   QString::fromLatin1(planChange)});
+    s->db.dm->TabMessArt->refresh();
+    motorWindow.emplace(s->motor);
+    motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
+                           .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+    s->station->setMotorWindow(&*motorWindow);
+    globals::MotorConnected = globals::FlagTrue;
+}
 
 void TestRunPty::startLeavesStoredMeasurement()
 {
@@ -61,16 +97,68 @@ void TestRunPty::unpluggedGaugeKeepsPoints()
     QTimer::singleShot(300, &gauge.sim, [&] { gauge.timer.stop(); gauge.sim.hangUp(); });
     s.station->measure(nullptr);
     QVERIFY(ended.wait(20000));
-    // One box (the channel's hang-up); the run window's status line names device and port.
-    QCOMPARE(s.db.dialogs.shown.size(), 1);
+    // One box, the run's, and the run window's status line name device and port.
     const QString lost = msgText(Msg::DeviceLost).arg(ComA);
-    QCOMPARE(s.db.dialogs.shown.front().text, lost);
-    const QString status = s.station->window().findChild<QStatusBar *>("StatusBar1")->currentMessage();
     const QString device = msgText(Msg::ChannelDevice).arg(QStringLiteral("A")).arg(24).arg(ComA);
+    QTest::qWait(100);                      // anything told after the run has come
+    QCOMPARE(s.db.dialogs.shown.size(), 1);
+    QCOMPARE(s.db.dialogs.shown.front().text, device + QStringLiteral(": ") + lost);
+    const QString status = s.station->window().findChild<QStatusBar *>("StatusBar1")->currentMessage();
     QVERIFY2(status.contains(device + QStringLiteral(": ") + lost), qPrintable(status));
     QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 3);
     QCOMPARE(s.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL"), 1);
     QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+namespace {
+
+// Message boxes that stay open as long as a user reads them (the events run meanwhile, as
+// in a modal box): counts the boxes and how many were open at once.
+class ReadingUser final : public UserDialogs
+{
+public:
+    explicit ReadingUser(UserDialogs &after) : m_after(after) { UserDialogs::install(this); }
+    ~ReadingUser() override { UserDialogs::install(&m_after); }
+
+    QStringList shown;
+    int mostOpen = 0;
+
+    void showMessage(Kind, const QString &text) override
+    {
+        shown << text;
+        mostOpen = std::max(mostOpen, ++m_open);
+        QEventLoop reading;
+        QTimer::singleShot(2500, &reading, &QEventLoop::quit);
+        reading.exec();
+        --m_open;
+    }
+    bool askYesNo(const QString &) override { return false; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+private:
+    UserDialogs &m_after;
+    int m_open = 0;
+};
+
+} // namespace
+
+// Unplugging the gauge while the run records is one event: one box, shown after the
+// exchange it ended, and no second one while the user reads it (the watchdog of the line
+// readings runs 2 s).
+void TestRunPty::unpluggedGaugeIsToldOnce()
+{
+    ForceGauge gauge;
+    Station s;
+    ReadingUser user(s.db.dialogs);
+    QSignalSpy ended(&*s.station, &RunStation::runEnded);
+    QTimer::singleShot(300, &gauge.sim, [&] { gauge.timer.stop(); gauge.sim.hangUp(); });
+    s.station->measure(nullptr);
+    QVERIFY(ended.wait(20000));
+    QTest::qWait(3000);                     // a box that would follow has come
+    QCOMPARE(user.shown.size(), 1);
+    QCOMPARE(user.mostOpen, 1);
+    QVERIFY(user.shown.front().endsWith(msgText(Msg::DeviceLost).arg(ComA)));
 }
 
 void TestRunPty::stopSendsOnlyTheStopCommand_data()
@@ -118,6 +206,61 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     QCOMPARE(motorSim.received(), QByteArray("\x1B"));
     if (how != 2)   // Stop and Esc keep the curve recorded so far as the measurement
         QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 2);
+}
+
+void TestRunPty::stopDuringTheWaitBetweenCycles_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// The pause between cycles is a timer, not a loop: Stop and Esc end the run during it, and
+// only the stop command reaches the motor.
+void TestRunPty::stopDuringTheWaitBetweenCycles()
+{
+    QFETCH(bool, escape);
+    MotorRun run("UPDATE MessArt SET Num3 = 2, Int3 = 10, MaxWerte = 20");
+    QSignalSpy ended(&*run.s->station, &RunStation::runEnded);
+    run.s->station->measure(nullptr);
+    TFormComTest &window = run.s->station->window();
+    QTRY_VERIFY_WITH_TIMEOUT(window.engine().state() == RunEngine::State::Waiting, 20000);
+    QTest::qWait(200);                      // the standstill polls before the pause are over
+    run.motorSim.clearLog();
+    if (escape)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.findChild<QPushButton *>(QStringLiteral("SpStopButt"))->click();
+    QVERIFY(ended.count() == 1 || ended.wait(2000));
+    QTest::qWait(300);                      // anything still on its way arrives
+    QCOMPARE(run.motorSim.received(), QByteArray("\x1B"));
+    QCOMPARE(run.s->count("SELECT COUNT(*) FROM StatMat"), 1);
+    QCOMPARE(run.s->count("SELECT COUNT(*) FROM werte"), 20);
+}
+
+// The motor's own Stop (the main window's motor-stop button) pressed while the run records
+// ends the run; the run does not lift it: no reference run, no reset of the abort, nothing
+// but stop commands on the wire afterwards.
+void TestRunPty::motorStopOutsideTheRunIsNeverLifted()
+{
+    // AutoZeroBack (position 13): the end of a curve would drive back to the reference.
+    MotorRun run("UPDATE MessArt SET MaxWerte = 60, KurveNach = substr(KurveNach, 1, 12) || '1' || substr(KurveNach, 14)");
+    QSignalSpy ended(&*run.s->station, &RunStation::runEnded);
+    run.s->station->measure(nullptr);
+    TFormComTest &window = run.s->station->window();
+    QTRY_VERIFY_WITH_TIMEOUT(window.engine().statusSlot() == TextSlot::Recording, 10000);
+    const QLabel *pointNo = window.findChild<QLabel *>(QStringLiteral("Label1"));
+    QTRY_VERIFY_WITH_TIMEOUT(pointNo->text().toInt() >= 3, 10000);
+    run.motorSim.clearLog();
+    run.motorWindow->BitBtnStopClick();
+    QVERIFY(ended.count() == 1 || ended.wait(10000));
+    QTest::qWait(500);                      // anything still on its way arrives
+    QByteArray others = run.motorSim.received();
+    QVERIFY(others.contains('\x1B'));
+    others.replace('\x1B', QByteArray()).replace(' ', QByteArray());   // brake and reset
+    QCOMPARE(others, QByteArray());
+    QVERIFY(run.s->motor.isStopped());
+    QVERIFY(run.s->count("SELECT COUNT(*) FROM werte") >= 2);
 }
 
 QTEST_MAIN(TestRunPty)

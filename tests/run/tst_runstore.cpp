@@ -1,11 +1,17 @@
 // The run's store over the data module: a run on fake devices leaves measurements with their
 // points, switch rows, date, time and tester in the database; a run without points leaves none.
 #include "datamodulefixture.h"
+#include "datamodulerunevaluation.h"
 #include "datamodulerunstore.h"
+#include "filesizelimit.h"
+#include "messages.h"
 #include "reserveoptions.h"
 #include "runfakes.h"
+#include "runmarker.h"
+#include "runrecovery.h"
 #include "table.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -23,25 +29,30 @@ struct StoreBench : DataModuleFixture
     }
 
     int count(const QString &sql) { return dm->a5.queryValue(sql).toInt(); }
+    RunMarker marker() const { return RunMarker(dm->a5.path()); }
 };
 
 // An engine over fakes for everything but the store.
 struct EngineOn
 {
-    explicit EngineOn(RunStore &store) : engine({instruments, motor, rotary, clock, store, panel, overload, nullptr}) {}
+    explicit EngineOn(RunStore &store)
+        : engine({instruments, motor, rotary, clock, store, panel, overload, speed, nullptr})
+    {
+    }
     FakeInstruments instruments;
     FakeMotor motor;
     FakeRotaryDrive rotary;
     FakeClock clock;
     FakePanel panel;
     OverloadCheck overload;
+    SpeedCheck speed{[this] { return clock.now / 1000.0; }};
     RunEngine engine;
 
-    void run()
+    void run(int passes = 100000, std::uint32_t msPerPass = 10)
     {
-        for (int i = 0; i < 100000 && !engine.finished(); ++i) {
+        for (int i = 0; i < passes && !engine.finished(); ++i) {
             engine.step();
-            clock.now += 10;
+            clock.now += msPerPass;
         }
     }
 };
@@ -59,6 +70,13 @@ private slots:
     void switchChangesWriteRows();
     void finishCorrectsWhenAskedAndKeepsPlanCopy_data();
     void finishCorrectsWhenAskedAndKeepsPlanCopy();
+    void firstAndLastRunNumbersCloseUp();
+    void pointsAreStoredWhileRecording_data();
+    void pointsAreStoredWhileRecording();
+    void continuedSeriesKeepsItsStoredPoints();
+    void fullDiskEndsTheRunKeepingStoredPoints();
+    void interruptedRunIsSettledAtStart_data();
+    void interruptedRunIsSettledAtStart();
 };
 
 void TestRunStore::cyclesStoreMeasurements()
@@ -86,7 +104,7 @@ void TestRunStore::returnCurveFillsSecondColumns()
     DataModuleRunStore store(*db.dm, nullptr);
     EngineOn on(store);
     RunSettings plan = openPlan();
-    plan.KraftModus = 3;
+    plan.KraftModus = runModeOf(3);
     plan.Reihen = 2;
     plan.StopWeg = 3;
     on.instruments.source = [](int, long long k) {
@@ -151,12 +169,196 @@ void TestRunStore::finishCorrectsWhenAskedAndKeepsPlanCopy()
         t->refresh();
     db.dm->TabMessArt->first();
     DataModuleRunStore store(*db.dm, nullptr);
-    store.finishMeasurement();
+    store.finishMeasurement(0.0);
     QCOMPARE(db.dm->a5.queryValue("SELECT Tiefe FROM werte WHERE LaufendeNr = 2").toDouble(), x2);
     QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat WHERE Reserve = 1"), x2 < 2.0 ? 1 : 0);
     QCOMPARE(db.dm->a5.queryValue("SELECT StopKraft FROM MessArtStatMat WHERE MainID = 1 AND LnrStatMat = 1").toString(),
              QStringLiteral("50"));
     QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL AND PrueferCode = 3"), 1);
+}
+
+// Pruning a first-and-last run deletes through the measurement list's delete, which numbers
+// the rest again: six cycles keeping two at each end leave measurements 1..5 without a gap.
+void TestRunStore::firstAndLastRunNumbersCloseUp()
+{
+    StoreBench db;
+    DataModuleRunStore store(*db.dm, nullptr);
+    EngineOn on(store);
+    RunSettings plan = openPlan();
+    plan.Num3 = 6;
+    plan.Int2 = 2;
+    plan.set(PlanOptions::Option::SaveEachLast, 1);
+    plan.MaxWerte = 3;
+    on.engine.start(plan);
+    on.run();
+    QVERIFY(on.engine.finished());
+    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(MessungNr) FROM (SELECT MessungNr FROM StatMat ORDER BY Lnr)")
+                 .toString(),
+             "1,2,3,4,5");
+    QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 15);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM werte WHERE LnrStatMat NOT IN (SELECT Lnr FROM StatMat)"), 0);
+}
+
+// While a curve is recorded its points are in the database at most half a second of the
+// run's clock late, and the mark names the measurement; the end leaves what a paste of the
+// whole curve leaves (the last point dropped on Stop, a return curve beside its forward
+// points) and no mark. The hard stop removes what the curve set stored.
+void TestRunStore::pointsAreStoredWhileRecording_data()
+{
+    QTest::addColumn<int>("how");          // 0 Stop, 1 end by count, 2 hard stop
+    QTest::addColumn<int>("rowsAtEnd");
+    QTest::addColumn<int>("measurementsAtEnd");
+    QTest::newRow("Stop drops the last point") << 0 << 29 << 1;
+    QTest::newRow("point count ends the curve") << 1 << 40 << 1;
+    QTest::newRow("hard stop stores nothing") << 2 << 0 << 0;
+}
+
+void TestRunStore::pointsAreStoredWhileRecording()
+{
+    QFETCH(int, how);
+    QFETCH(int, rowsAtEnd);
+    QFETCH(int, measurementsAtEnd);
+    StoreBench db;
+    DataModuleRunStore store(*db.dm, nullptr);
+    EngineOn on(store);
+    RunSettings plan = openPlan();
+    plan.MaxWerte = how == 1 ? 40 : 1000;
+    on.engine.start(plan);
+    on.run(29, 100);
+    QVERIFY(!on.engine.finished());
+    QVERIFY(db.marker().exists());
+    QCOMPARE(db.marker().read()->key.lnr, 1);
+    const int stored = db.count("SELECT COUNT(*) FROM werte");
+    QVERIFY2(stored >= 24 && stored <= 29, qPrintable(QString::number(stored)));
+    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(LaufendeNr) FROM (SELECT LaufendeNr FROM werte ORDER BY Nummer LIMIT 3)")
+                 .toString(),
+             "1,2,3");
+    if (how == 0)
+        on.engine.stop();
+    else if (how == 2)
+        on.engine.hardStop();
+    on.run();
+    QVERIFY(on.engine.finished());
+    QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), rowsAtEnd);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat"), measurementsAtEnd);
+    QCOMPARE(db.count("SELECT COUNT(DISTINCT LaufendeNr) FROM werte"), rowsAtEnd);
+    QVERIFY(!db.marker().exists());
+    QCOMPARE(db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+// A continued series adds to the points stored before; a hard stop leaves those.
+void TestRunStore::continuedSeriesKeepsItsStoredPoints()
+{
+    StoreBench db;
+    db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 1, 10), (1, 1, 2, 2, 20)"});
+    DataModuleRunStore store(*db.dm, nullptr);
+    EngineOn on(store);
+    RunSettings plan = openPlan();
+    plan.ContinueSeries = true;
+    plan.MaxWerte = 1000;
+    on.engine.start(plan);
+    on.run(10, 100);
+    QVERIFY(db.count("SELECT COUNT(*) FROM werte") > 2);
+    on.engine.hardStop();
+    QVERIFY(on.engine.finished());
+    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(Haerte) FROM (SELECT Haerte FROM werte ORDER BY LaufendeNr)").toString(),
+             "10.0,20.0");
+
+    EngineOn again(store);
+    plan.MaxWerte = 5;
+    again.engine.start(plan);
+    again.run();
+    QVERIFY(again.engine.finished());
+    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(LaufendeNr) FROM (SELECT LaufendeNr FROM werte ORDER BY LaufendeNr)")
+                 .toString(),
+             "1,2,3,4,5");
+}
+
+// The disk fills up while a curve is recorded: the run ends with one message saying so and
+// what is stored, the points stored so far stay, the database is intact, and the mark stays
+// so the next start evaluates the measurement.
+void TestRunStore::fullDiskEndsTheRunKeepingStoredPoints()
+{
+    StoreBench db;
+    DataModuleRunStore store(*db.dm, nullptr);
+    EngineOn on(store);
+    RunSettings plan = openPlan();
+    plan.MaxWerte = 5000;
+    on.engine.start(plan);
+    on.run(12, 100);
+    const int stored = db.count("SELECT COUNT(*) FROM werte");
+    QVERIFY(stored >= 7);
+    // From here on no file may grow: a write of points soon finds the disk full.
+    {
+        FileSizeLimit full(rlim_t(QFileInfo(db.dm->a5.path()).size()));
+        on.run(5000, 100);
+        QVERIFY(on.engine.finished());
+    }
+    const int kept = db.count("SELECT COUNT(*) FROM werte");
+    QVERIFY(kept >= stored);
+    QCOMPARE(on.panel.messages.size(), 1);
+    const QString diskFull = msgText(Msg::DatabaseDiskFull).arg(QDir::toNativeSeparators(db.dm->a5.path()));
+    QVERIFY2(on.panel.messages.front().startsWith(diskFull), qPrintable(on.panel.messages.front()));
+    QVERIFY(on.panel.messages.front().contains(msgText(Msg::RunStoredPoints).arg(kept).arg("1", "S1")));
+    QVERIFY(db.dialogs.shown.isEmpty());
+    QCOMPARE(db.count("SELECT COUNT(DISTINCT LaufendeNr) FROM werte"), kept);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NULL"), 1);
+    QCOMPARE(db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    QVERIFY(db.marker().exists());
+}
+
+// The start after a crash finds the mark: a measurement with two points or more is
+// finished (evaluated, judged, plan copy, date of the run) with one message naming sample
+// and measurement; one with fewer is removed, also with one message; a mark whose
+// measurement is gone is dropped without a word.
+void TestRunStore::interruptedRunIsSettledAtStart_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("measurementGone");
+    QTest::newRow("points kept: finished") << 5 << false;
+    QTest::newRow("one point: removed") << 1 << false;
+    QTest::newRow("measurement gone") << 0 << true;
+}
+
+void TestRunStore::interruptedRunIsSettledAtStart()
+{
+    QFETCH(int, points);
+    QFETCH(bool, measurementGone);
+    StoreBench db;
+    db.insert(QStringLiteral("MessArt"), {{"Code", 7}, {"Bezeichnung", "Plan"}, {"Reihen", 1}, {"StopKraft", 50.0},
+                                          {"KurveNach", QString(80, u'0').replace(17, 1, u'1')},
+                                          {"MaxL", 0.0}, {"MaxU", 100.0}});
+    db.execute({"UPDATE skalen SET MessArtCode = 7", "INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 2)"});
+    for (int k = 1; k <= points; ++k)
+        db.insert(QStringLiteral("werte"), {{"MainID", 1}, {"LnrStatMat", 2}, {"LaufendeNr", k}, {"Tiefe", 0.1 * k},
+                                           {"Haerte", 10.0 * k}});
+    const QDateTime began(QDate(2026, 3, 5), QTime(14, 3, 9));
+    QVERIFY(db.marker().set({1.0, measurementGone ? 9 : 2}, began).isEmpty());
+    for (Table *t : {db.dm->Table1, db.dm->TStatMat, db.dm->TabMessArt, db.dm->TMessArtStatMat})
+        t->refresh();
+
+    DataModuleRunEvaluation evaluation(*db.dm);
+    QCOMPARE(runrecovery::finishInterruptedRun(*db.dm, evaluation), !measurementGone);
+    QVERIFY(!db.marker().exists());
+    if (measurementGone) {
+        QVERIFY(db.dialogs.shown.isEmpty());
+        QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat"), 2);
+        return;
+    }
+    QCOMPARE(db.dialogs.shown.size(), 1);
+    if (points < 2) {
+        QCOMPARE(db.dialogs.shown.front().text, msgText(Msg::InterruptedRunRemoved).arg("2", "S1"));
+        QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat"), 1);
+        QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 0);
+        return;
+    }
+    QCOMPARE(db.dialogs.shown.front().text, msgText(Msg::InterruptedRunFinished).arg("2", "S1").arg(points));
+    QCOMPARE(db.count("SELECT Anzahl FROM StatMat WHERE Lnr = 2"), points);
+    QCOMPARE(db.dm->a5.queryValue("SELECT Max FROM StatMat WHERE Lnr = 2").toDouble(), 50.0);
+    QCOMPARE(db.count("SELECT UrteilCode FROM StatMat WHERE Lnr = 2"), 1);
+    QCOMPARE(db.dm->a5.queryValue("SELECT Datum || ' ' || Zeit FROM StatMat WHERE Lnr = 2").toString(),
+             QStringLiteral("2026-03-05 14:03:09"));
+    QCOMPARE(db.count("SELECT COUNT(*) FROM MessArtStatMat WHERE LnrStatMat = 2"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRunStore)

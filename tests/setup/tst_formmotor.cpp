@@ -130,7 +130,9 @@ private slots:
         b.form.FormShow();
         b.form.ButtonInitClick();
         QVERIFY(globals::isSet(globals::ComError));
-        QCOMPARE(dialogs.shown.size(), 1);
+        // Told once the exchange is over, not inside it.
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().text, uiText(TextSlot::MotorPortCannotOpen));
         QVERIFY(!b.motor.FOnline());
         QVERIFY(b.form.MotorDlgConnected());
