@@ -483,7 +483,6 @@ enum class TextSlot : int {
     LeftCursorHint = 522,
     RightCursorHint = 523,
     MiddleSegmentHeading = 688,
-    MeasurementNumberHint = 74,
     EvaluationFramesHint = 489,
     ToleranceCurveCaption = 120,
     OverwriteFigureQuestion = 524,

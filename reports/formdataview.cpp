@@ -330,7 +330,7 @@ void TFormDataView::applyTexts()
                                                       uiText(TextSlot::MeanCaption)};
     for (int r = 0; r < FigureRows; ++r)
         label(qPrintable(QStringLiteral("RowCaption%1").arg(r + 1)))->setText(rowCaptions[std::size_t(r)]);
-    DBText1->setToolTip(uiText(TextSlot::MeasurementNumberHint));
+    DBText1->setToolTip(uiText(TextSlot::MeasurementNumberCaption));
     ToolButton2->setText(msgText(Msg::FramesCaption));
     setHintAndName(ToolButton2, uiText(TextSlot::EvaluationFramesHint));
     ToolButton3->setText(uiText(TextSlot::ToleranceCurveCaption));

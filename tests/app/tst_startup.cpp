@@ -840,9 +840,9 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(globals::isSet(globals::AppClosing), 10000);
         QVERIFY(!FormStart->isVisible());
-        // The program ends on it, though the measurement list and the graph are still open.
+        // The program ends on it: the measurement list and the graph that were open go too.
         QCOMPARE(closed.count(), 1);
-        QVERIFY(FAuflistMessungen->isVisible() && FormMain->isVisible());
+        QVERIFY(!FAuflistMessungen->isVisible() && !FormMain->isVisible());
         FormStart->close();
         QCOMPARE(closed.count(), 1);
         QCOMPARE(DM->a5.queryValue(QStringLiteral("SELECT \"Bemerk\" FROM \"skalen\"")).toString(),

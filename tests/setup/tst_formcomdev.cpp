@@ -214,7 +214,8 @@ private slots:
         const QString after = label("StatusLine")->text();
         QVERIFY2(after.startsWith(QStringLiteral("Keine Verbindung: ") + channel), qPrintable(after));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QCOMPARE(m_fixture->dialogs.shown.size(), 1);   // the amplifier's own message
+        // The amplifier's own message, shown once after the exchange.
+        QTRY_COMPARE(m_fixture->dialogs.shown.size(), 1);
         QVERIFY(button("ToolButton1")->isEnabled());
     }
 
