@@ -210,14 +210,15 @@ class Display:
         xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
 
-    def click(self, control):
-        """A click of the left mouse button in the middle of a control (located by its
-        accessible extents), for controls whose accessible action does not do what a click
-        does (a tool button that drops down a menu)."""
+    def click(self, control, count=1):
+        """`count` clicks of the left mouse button in the middle of a control (located by
+        its accessible extents), for controls whose accessible action does not do what a
+        click does (a tool button that drops down a menu, a double click on a figure)."""
         extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         self.root.warp_pointer(extents.x + extents.width // 2, extents.y + extents.height // 2)
-        xtest.fake_input(self.x, X.ButtonPress, 1)
-        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        for _ in range(count):
+            xtest.fake_input(self.x, X.ButtonPress, 1)
+            xtest.fake_input(self.x, X.ButtonRelease, 1)
         self.x.sync()
 
     def ask_to_close(self, window):
@@ -273,10 +274,17 @@ class WorkFolder:
         with contextlib.closing(sqlite3.connect(f"file:{self.database}?mode=ro", uri=True)) as db:
             return db.execute(sql, args).fetchall()
 
-    def apply_sql(self, path):
-        with contextlib.closing(sqlite3.connect(self.database)) as db, open(path, encoding="utf-8") as script:
-            db.executescript(script.read())
+    @contextlib.contextmanager
+    def connect(self):
+        """The database open for writing, committed and closed at the end of the block
+        (before the program starts)."""
+        with contextlib.closing(sqlite3.connect(self.database)) as db:
+            yield db
             db.commit()
+
+    def apply_sql(self, path):
+        with self.connect() as db, open(path, encoding="utf-8") as script:
+            db.executescript(script.read())
 
     def remove(self):
         shutil.rmtree(self.path, ignore_errors=True)
