@@ -358,6 +358,14 @@ class Program:
     def wait_gone(self, name, timeout=20):
         wait_until(lambda: not self.windows(name=name), timeout, f"window {name!r} closes")
 
+    def wait_active(self, name, timeout=20):
+        """Waits until the window manager has made the window titled `name` the active one
+        (keys go there), as a user looks before typing."""
+        def active():
+            return any(window.id == self.display.active_window()
+                       for window, title in self.client_windows() if title == name)
+        wait_until(active, timeout, f"window {name!r} is active")
+
     def main_window(self, timeout=30):
         return wait_until(lambda: next(iter(self.windows("frame")), None), timeout, "the main window shows")
 

@@ -43,8 +43,7 @@ class LogOn(unittest.TestCase):
             # again, once. The key goes where the window manager has put the focus: the test
             # waits, as a user looks, until the dialog has it (under load the window manager
             # may still be working through the activations).
-            dialog_window = next(window for window, title in program.client_windows() if title == blackbox.LOG_ON_TITLE)
-            blackbox.wait_until(lambda: display.active_window() == dialog_window.id, 20, "the log-on dialog is active")
+            program.wait_active(blackbox.LOG_ON_TITLE)
             display.press_key("Escape")
             program.wait_gone(blackbox.LOG_ON_TITLE)
             activate_main()
