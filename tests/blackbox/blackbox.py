@@ -358,6 +358,25 @@ class Program:
     def wait_gone(self, name, timeout=20):
         wait_until(lambda: not self.windows(name=name), timeout, f"window {name!r} closes")
 
+    def window_holding(self, role, name, timeout=20):
+        """Waits for a showing top-level window that holds a control with `role` and `name`
+        (a message box or question, whose title says nothing) and returns it."""
+        def holding():
+            return next((window for window in self.windows() if find(window, role, name) is not None), None)
+        return wait_until(holding, timeout, f"a window with {role} {name!r} shows")
+
+    def holds(self, role, name):
+        """Whether a showing top-level window holds a control with `role` and `name`."""
+        return any(find(window, role, name) is not None for window in self.windows())
+
+    def answer(self, button, timeout=20):
+        """Presses `button` in the message box or question that shows it and waits until
+        that window has gone."""
+        window = self.window_holding("push button", button, timeout)
+        press_button(window, button)
+        wait_until(lambda: not window.getState().contains(pyatspi.STATE_SHOWING), timeout,
+                   f"the window with {button!r} closes")
+
     def wait_active(self, name, timeout=20):
         """Waits until the window manager has made the window titled `name` the active one
         (keys go there), as a user looks before typing."""
