@@ -210,14 +210,15 @@ class Display:
         xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
 
-    def click(self, control):
-        """A click of the left mouse button in the middle of a control (located by its
-        accessible extents), for controls whose accessible action does not do what a click
-        does (a tool button that drops down a menu)."""
+    def click(self, control, count=1):
+        """`count` clicks of the left mouse button in the middle of a control (located by
+        its accessible extents), for controls whose accessible action does not do what a
+        click does (a tool button that drops down a menu, a double click on a figure)."""
         extents = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         self.root.warp_pointer(extents.x + extents.width // 2, extents.y + extents.height // 2)
-        xtest.fake_input(self.x, X.ButtonPress, 1)
-        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        for _ in range(count):
+            xtest.fake_input(self.x, X.ButtonPress, 1)
+            xtest.fake_input(self.x, X.ButtonRelease, 1)
         self.x.sync()
 
     def ask_to_close(self, window):
@@ -273,10 +274,17 @@ class WorkFolder:
         with contextlib.closing(sqlite3.connect(f"file:{self.database}?mode=ro", uri=True)) as db:
             return db.execute(sql, args).fetchall()
 
-    def apply_sql(self, path):
-        with contextlib.closing(sqlite3.connect(self.database)) as db, open(path, encoding="utf-8") as script:
-            db.executescript(script.read())
+    @contextlib.contextmanager
+    def connect(self):
+        """The database open for writing, committed and closed at the end of the block
+        (before the program starts)."""
+        with contextlib.closing(sqlite3.connect(self.database)) as db:
+            yield db
             db.commit()
+
+    def apply_sql(self, path):
+        with self.connect() as db, open(path, encoding="utf-8") as script:
+            db.executescript(script.read())
 
     def remove(self):
         shutil.rmtree(self.path, ignore_errors=True)
@@ -349,6 +357,33 @@ class Program:
 
     def wait_gone(self, name, timeout=20):
         wait_until(lambda: not self.windows(name=name), timeout, f"window {name!r} closes")
+
+    def window_holding(self, role, name, timeout=20):
+        """Waits for a showing top-level window that holds a control with `role` and `name`
+        (a message box or question, whose title says nothing) and returns it."""
+        def holding():
+            return next((window for window in self.windows() if find(window, role, name) is not None), None)
+        return wait_until(holding, timeout, f"a window with {role} {name!r} shows")
+
+    def holds(self, role, name):
+        """Whether a showing top-level window holds a control with `role` and `name`."""
+        return any(find(window, role, name) is not None for window in self.windows())
+
+    def answer(self, button, timeout=20):
+        """Presses `button` in the message box or question that shows it and waits until
+        that window has gone."""
+        window = self.window_holding("push button", button, timeout)
+        press_button(window, button)
+        wait_until(lambda: not window.getState().contains(pyatspi.STATE_SHOWING), timeout,
+                   f"the window with {button!r} closes")
+
+    def wait_active(self, name, timeout=20):
+        """Waits until the window manager has made the window titled `name` the active one
+        (keys go there), as a user looks before typing."""
+        def active():
+            return any(window.id == self.display.active_window()
+                       for window, title in self.client_windows() if title == name)
+        wait_until(active, timeout, f"window {name!r} is active")
 
     def main_window(self, timeout=30):
         return wait_until(lambda: next(iter(self.windows("frame")), None), timeout, "the main window shows")

@@ -39,7 +39,11 @@ class LogOn(unittest.TestCase):
             for _ in range(3):
                 activate_main()
             self.assertEqual(set(dialogs_shown), {1})
-            # Esc closes it without a log-on; the next activation opens it again, once.
+            # Esc in the dialog closes it without a log-on; the next activation opens it
+            # again, once. The key goes where the window manager has put the focus: the test
+            # waits, as a user looks, until the dialog has it (under load the window manager
+            # may still be working through the activations).
+            program.wait_active(blackbox.LOG_ON_TITLE)
             display.press_key("Escape")
             program.wait_gone(blackbox.LOG_ON_TITLE)
             activate_main()
