@@ -870,6 +870,11 @@ bool TFormStart::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_hintsOn)
         return true;
+    // A click on the main window raises it on the desktop even when it is active already, and
+    // no activation follows that would bring the data windows back in front of it.
+    if (event->type() == QEvent::MouseButtonPress && m_firstShowDone && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this)
+        raiseDataWindows();
     return QMainWindow::eventFilter(watched, event);
 }
 

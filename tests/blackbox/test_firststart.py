@@ -32,6 +32,11 @@ class FirstStart(unittest.TestCase):
             blackbox.wait_until(lambda: session.display.active_window() == windows[main.name].id, 10,
                                 "the main window is activated")
             self.assert_data_windows_side_by_side_above(session.display, program)
+            # A click on the tool bar of the main window that is already active: the window
+            # manager raises the main window without an activation.
+            session.display.click(blackbox.find(main, "push button", "Einstellungen"))
+            session.display.press_key("Escape")
+            self.assert_data_windows_side_by_side_above(session.display, program)
 
     def test_layout_survives_a_restart(self):
         with blackbox.Session() as session:
