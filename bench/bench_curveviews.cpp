@@ -4,11 +4,12 @@
 //     (target <= 1.5);
 //  2. a redraw of the drawn overlay (target under 200 ms), which is also the share of the
 //     chart's painting in 1.
+// The three run alternately after a warm-up and print as min / median / max.
 // Usage: bench_curveviews [folder for the temporary files]
+#include "alternating.h"
 #include "database.h"
-#include "generateddatabase.h"
 #include "formmain.h"
-#include "mediantime.h"
+#include "generateddatabase.h"
 #include "multicurve.h"
 #include "planoptions.h"
 #include "table.h"
@@ -96,25 +97,31 @@ int main(int argc, char *argv[])
     const int drawn = int(overlay.layout().curves.size());
 
     double checksum = 0.0;
-    const double raw = medianMs(Runs, [&] { checksum += rawSelects(dm.a5); });
     const auto reset = [&] {
         overlay.AfterPrint();
         overlay.BeforePrint();
     };
-    const double build = medianMs(
-        Runs,
-        [&] {
-            overlay.ShowLineClick();
-            QApplication::processEvents();  // the chart's painting
-        },
-        reset);
-    const double redraw = medianMs(Runs, [&] { overlay.DBChart1->replot(); });
+    const std::vector<Side> sides{
+        {"raw ordered SELECT per measurement", [&] { checksum += rawSelects(dm.a5); }},
+        {"overlay loaded and drawn",
+         [&] {
+             overlay.ShowLineClick();
+             QApplication::processEvents();  // the chart's painting
+         },
+         reset},
+        {"redraw of the overlay", [&] { overlay.DBChart1->replot(); }},
+    };
+    const std::vector<std::vector<double>> times = alternate(1, Runs, sides);
 
     std::printf("overlay of %d curves (%d measurements with return curves, %d points each)\n", drawn, drawn / 2, Points);
-    std::printf("raw ordered SELECT per measurement:   %8.2f ms\n", raw);
-    std::printf("overlay loaded and drawn:             %8.2f ms\n", build);
-    std::printf("ratio overlay vs raw SELECTs: %.2f (target <= 1.5)\n", build / raw);
-    std::printf("redraw of the overlay:                %8.2f ms (target < 200 ms)\n", redraw);
-    std::printf("ratio without the chart's painting: %.2f\n", (build - redraw) / raw);
+    printComparison({sides[0], sides[1]}, {times[0], times[1]}, "(target <= 1.5)");
+    const Spread redraw = spreadOf(times[2]);
+    std::printf("  %-40s %9.3f / %9.3f / %9.3f ms (min / median / max; target < 200 ms)\n", sides[2].label.c_str(),
+                redraw.min, redraw.median, redraw.max);
+    std::vector<double> withoutPainting;
+    for (std::size_t r = 0; r < times[0].size(); ++r)
+        withoutPainting.push_back((times[1][r] - times[2][r]) / times[0][r]);
+    const Spread ratio = spreadOf(withoutPainting);
+    std::printf("  ratio without the chart's painting: %.2f / %.2f / %.2f\n", ratio.min, ratio.median, ratio.max);
     return checksum > 0.0 ? 0 : 1;
 }

@@ -5,12 +5,13 @@
 //     same band in one transaction (goal <= 1.5x);
 //  2. the complete copy of a sample with 5, 10, 20 and 40 measurements of 1000 points: time
 //     per measurement, which stays flat when the copy grows linearly.
+// Timed after a warm-up, the sides of 1 alternately, printed as min / median / max.
 // Usage: bench_masterdata [folder for the temporary files]
+#include "alternating.h"
 #include "buffercommands.h"
 #include "curvestore.h"
 #include "database.h"
 #include "databasefile.h"
-#include "mediantime.h"
 #include "samplecopy.h"
 #include "table.h"
 #include "tdm.h"
@@ -131,34 +132,32 @@ int main(int argc, char **argv)
     dm.TStatMat->first();
     dm.TabTolList->first();
 
-    // 1. The curve from the measurement, each run replacing the 10001 points of the last;
-    // the two ways take turns, so that other load on the machine slows both alike.
+    // 1. The curve from the measurement, each run replacing the 10001 points of the last.
     ToleranceCurves curves(dm.a5);
     bool ok = true;
     Button1KopierenClick(dm);
     const std::vector<curvestore::TolerancePoint> band = curvestore::toleranceBand(ValueBuffer.points());
-    const std::vector<double> ms = medianMsInTurn(
-        Runs, {[&] { ok = rawBand(dm.a5, band) && ok; },
-               [&] {
-                   ok = curves.replacePoints(1, [&] {
-                       Button1KopierenClick(dm);
-                       return EinfugenGrenzKurven(dm);
-                   }) && ok;
-               }});
-    const double raw = ms[0];
-    const double program = ms[1];
+    const std::vector<Side> sides{
+        {"raw DELETE + INSERT, one transaction", [&] { ok = rawBand(dm.a5, band) && ok; }},
+        {"buffer copy, delete, band, numbering",
+         [&] {
+             ok = curves.replacePoints(1, [&] {
+                 Button1KopierenClick(dm);
+                 return EinfugenGrenzKurven(dm);
+             }) && ok;
+         }},
+    };
+    const std::vector<std::vector<double>> times = alternate(2, Runs, sides);
     if (!ok || curves.pointCount(1) != Points) {
         std::fprintf(stderr, "the curve was not made: %s\n", qPrintable(dm.a5.lastError()));
         return 1;
     }
-    std::printf("Curve of %d points from a measurement into a curve of %d points, median of %d runs\n", Points, Points,
-                Runs);
-    std::printf("  raw DELETE + INSERT, one transaction:          %8.2f ms (1.00x)\n", raw);
-    std::printf("  buffer copy, delete, band, numbering (program): %8.2f ms (%.2fx, goal <= 1.5x)\n", program,
-                program / raw);
+    std::printf("Curve of %d points from a measurement into a curve of %d points, %d runs\n", Points, Points, Runs);
+    printComparison(sides, times, "(goal <= 1.5)");
 
     // 2. The complete copy, per measurement, for growing samples.
-    std::printf("Complete copy of a sample, measurements of %d points, median of %d runs\n", CopyPoints, Runs / 4);
+    std::printf("Complete copy of a sample, measurements of %d points, %d runs after a warm-up\n", CopyPoints,
+                Runs / 4);
     qint64 next = 10;
     double first = 0;
     for (int measurements : {5, 10, 20, 40}) {
@@ -167,18 +166,23 @@ int main(int argc, char **argv)
         if (!addSample(dm.a5, source, measurements, CopyPoints))
             return 1;
         SampleCopy copy(dm.a5);
-        const double ms = medianMs(
-            Runs / 4, [&] { ok = copy.copyComplete(source, QStringLiteral("copy"), {}) != 0 && ok; },
-            [&] { ok = dropCopies(dm.a5, keep) && ok; });
+        const std::vector<Side> copying{
+            {"copy", [&] { ok = copy.copyComplete(source, QStringLiteral("copy"), {}) != 0 && ok; },
+             [&] { ok = dropCopies(dm.a5, keep) && ok; }},
+        };
+        std::vector<double> perMeasurement = alternate(1, Runs / 4, copying).front();
         if (!ok || !dropCopies(dm.a5, keep)) {
             std::fprintf(stderr, "the copy failed: %s\n", qPrintable(dm.a5.lastError()));
             return 1;
         }
-        const double perMeasurement = ms / measurements;
+        for (double &ms : perMeasurement)
+            ms /= measurements;
+        const Spread ms = spreadOf(perMeasurement);
         if (first == 0)
-            first = perMeasurement;
-        std::printf("  %2d measurements: %8.2f ms, %6.3f ms per measurement (%.2fx of 5)\n", measurements, ms,
-                    perMeasurement, perMeasurement / first);
+            first = ms.median;
+        std::printf("  %2d measurements: %6.3f / %6.3f / %6.3f ms per measurement (min / median / max), "
+                    "median %.2fx of 5\n",
+                    measurements, ms.min, ms.median, ms.max, ms.median / first);
         next = keep + 1;
     }
     UserDialogs::install(nullptr);

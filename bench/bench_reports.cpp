@@ -4,14 +4,15 @@
 //     protocol is filled and written as PDF): time per page over the 50 pages, first five
 //     against last five;
 //  2. one protocol against its floor: one raw ordered SELECT of the measurement's points
-//     plus drawing a chart of that curve alone into a PDF page.
+//     plus drawing a chart of that curve alone into a PDF page, the two alternately after a
+//     warm-up, as min / median / max.
 // Usage: bench_reports [folder for the temporary files]
+#include "alternating.h"
 #include "database.h"
 #include "formmain.h"
 #include "generateddatabase.h"
 #include "globals.h"
 #include "hvprot.h"
-#include "mediantime.h"
 #include "planoptions.h"
 #include "reportoutput.h"
 #include "table.h"
@@ -27,7 +28,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <vector>
@@ -61,35 +61,43 @@ bool generate(const QString &path)
 }
 
 // The floor of one protocol: the points read in order and a bare chart of them in a PDF.
-double floorMs(Database &db, int lnr)
+void floorPage(Database &db, int lnr)
 {
-    return medianMs(9, [&] {
-        const QueryResult points =
-            db.query(QStringLiteral(R"(SELECT "Tiefe", "Haerte" FROM "werte" WHERE "MainID" = 1 AND "LnrStatMat" = ? )"
-                                    R"(ORDER BY "LaufendeNr")"),
-                     {lnr});
-        QVector<double> x, y;
-        x.reserve(int(points.rows.size()));
-        y.reserve(int(points.rows.size()));
-        for (const QVariantList &row : points.rows) {
-            x.append(row[0].toDouble());
-            y.append(row[1].toDouble());
-        }
-        QCustomPlot plot;
-        auto *curve = new QCPCurve(plot.xAxis, plot.yAxis);
-        curve->setData(x, y);
-        plot.rescaleAxes();
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        QCPPainter painter(&writer);
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching);
-        const double scale = writer.logicalDpiX() / 96.0;
-        painter.scale(scale, scale);
-        plot.toPainter(&painter, qRound(ChartMm.width() * 96 / 25.4), qRound(ChartMm.height() * 96 / 25.4));
-    });
+    const QueryResult points =
+        db.query(QStringLiteral(R"(SELECT "Tiefe", "Haerte" FROM "werte" WHERE "MainID" = 1 AND "LnrStatMat" = ? )"
+                                R"(ORDER BY "LaufendeNr")"),
+                 {lnr});
+    QVector<double> x, y;
+    x.reserve(int(points.rows.size()));
+    y.reserve(int(points.rows.size()));
+    for (const QVariantList &row : points.rows) {
+        x.append(row[0].toDouble());
+        y.append(row[1].toDouble());
+    }
+    QCustomPlot plot;
+    auto *curve = new QCPCurve(plot.xAxis, plot.yAxis);
+    curve->setData(x, y);
+    plot.rescaleAxes();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QCPPainter painter(&writer);
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    const double scale = writer.logicalDpiX() / 96.0;
+    painter.scale(scale, scale);
+    plot.toPainter(&painter, qRound(ChartMm.width() * 96 / 25.4), qRound(ChartMm.height() * 96 / 25.4));
+}
+
+// One protocol as the print menu makes it: the measurement made current, drawn by the graph
+// window, the protocol filled and written as PDF; false when it made no page.
+bool protocolPage(TDM &dm, TFormMain &graph, int lnr)
+{
+    dm.TStatMat->locate(QStringLiteral("Lnr"), lnr);
+    graph.ShowGraph();
+    THVProt protocol(dm, graph);
+    return !reportoutput::pdf(protocol.QuickRep1BeforePrint()).isEmpty();
 }
 
 double mean(const std::vector<double> &v, std::size_t from, std::size_t count)
@@ -122,27 +130,26 @@ int main(int argc, char *argv[])
     for (int lnr = 1; lnr <= Measurements; ++lnr) {
         QElapsedTimer timer;
         timer.start();
-        dm.TStatMat->locate(QStringLiteral("Lnr"), lnr);
-        graph.ShowGraph();
-        THVProt protocol(dm, graph);
-        const QByteArray pdf = reportoutput::pdf(protocol.QuickRep1BeforePrint());
+        const bool made = protocolPage(dm, graph, lnr);
         perPage.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (pdf.isEmpty()) {
+        if (!made) {
             std::printf("protocol %d made no page\n", lnr);
             return 1;
         }
     }
     const double first = mean(perPage, 0, 5);
     const double last = mean(perPage, perPage.size() - 5, 5);
-    std::vector<double> sorted = perPage;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    std::printf("50 protocols of 10001 points to PDF: median %.2f ms per page, first five %.2f ms, last five %.2f ms\n",
-                median, first, last);
-    std::printf("ratio last vs first pages: %.2f (target <= 1.2)\n", last / first);
+    const Spread page = spreadOf(perPage);
+    std::printf("50 protocols of 10001 points to PDF, one after the other: %.2f / %.2f / %.2f ms per page "
+                "(min / median / max), first five %.2f ms, last five %.2f ms\n",
+                page.min, page.median, page.max, first, last);
+    std::printf("  ratio last vs first pages: %.2f (target <= 1.2)\n", last / first);
 
-    const double floor = floorMs(dm.a5, Measurements);
-    std::printf("one ordered SELECT of 10001 points plus the bare chart in a PDF: %.2f ms\n", floor);
-    std::printf("ratio protocol vs that floor: %.2f (target <= 2)\n", median / floor);
+    const std::vector<Side> sides{
+        {"ordered SELECT and the bare chart in a PDF", [&] { floorPage(dm.a5, Measurements); }},
+        {"protocol of the same measurement", [&] { protocolPage(dm, graph, Measurements); }},
+    };
+    std::printf("one protocol against its floor, %d points:\n", Points);
+    printComparison(sides, alternate(2, 9, sides), "(target <= 2)");
     return 0;
 }

@@ -4,12 +4,13 @@
 //     sample's limits and its statistics record);
 //  2. the histogram classes of 1000 values in 100 classes spread over a span of 1,000,000
 //     classes vs over a span of 100.
+// The sides of each comparison run alternately after a warm-up, printed as min / median / max.
 // Usage: bench_statistics [folder for the temporary files]
 #include "database.h"
 #include "databasefile.h"
+#include "alternating.h"
 #include "globals.h"
 #include "histogramclasses.h"
-#include "mediantime.h"
 #include "planoptions.h"
 #include "samplestatistics.h"
 #include "table.h"
@@ -99,15 +100,15 @@ void statisticsPass(const QString &folder)
 
     // The same number again leaves the sample's limits as they are; alternating numbers
     // change them, so every pass posts the sample and the data module reads it anew.
-    const double same = medianMs(21, [&] { statistics.GetStat(1); });
-    int number = 1;
-    const double alternating = medianMs(21, [&] { statistics.GetStat(number = 3 - number); });
-    const double raw = medianMs(21, [&] { rawAggregate(dm.a5, statAllLnr); });
-    std::printf("statistics of 1000 measurements: pass for the same number %.2f ms, for alternating numbers %.2f ms, "
-                "raw SQL aggregate and two writes %.2f ms\n",
-                same, alternating, raw);
-    std::printf("ratio same number vs raw: %.2f (target <= 2)\n", same / raw);
-    std::printf("ratio alternating numbers vs raw: %.2f\n", alternating / raw);
+    // Every round leaves the number at 1; the alternating pass asks for 2, the same-number
+    // pass for 1 after an untimed pass for 1.
+    const std::vector<Side> sides{
+        {"raw SQL aggregate and two writes", [&] { rawAggregate(dm.a5, statAllLnr); }},
+        {"pass for alternating numbers", [&] { statistics.GetStat(2); }},
+        {"pass for the same number", [&] { statistics.GetStat(1); }, [&] { statistics.GetStat(1); }},
+    };
+    std::printf("statistics of %d measurements:\n", Measurements);
+    printComparison(sides, alternate(3, 21, sides), "(target <= 2)");
 }
 
 // The same 100 distinct classes, 10 values each, once next to each other (a span of 100
@@ -124,12 +125,13 @@ void classSpan()
     }
     std::size_t narrowClasses = 0;
     std::size_t wideClasses = 0;
-    const double small = medianMs(101, [&] { narrowClasses = histogramClasses(narrow).classes.size(); });
-    const double large = medianMs(101, [&] { wideClasses = histogramClasses(wide).classes.size(); });
-    std::printf("classes of 1000 values: span of 100 classes %.4f ms (%zu classes), span of 1,000,000 classes "
-                "%.4f ms (%zu classes)\n",
-                small, narrowClasses, large, wideClasses);
-    std::printf("ratio 1,000,000 vs 100 classes: %.2f (target: no dearer, 1 within the noise)\n", large / small);
+    const std::vector<Side> sides{
+        {"span of 100 classes", [&] { narrowClasses = histogramClasses(narrow).classes.size(); }},
+        {"span of 1,000,000 classes", [&] { wideClasses = histogramClasses(wide).classes.size(); }},
+    };
+    const std::vector<std::vector<double>> times = alternate(10, 101, sides);
+    std::printf("classes of %d values (%zu and %zu classes):\n", Measurements, narrowClasses, wideClasses);
+    printComparison(sides, times, "(target: no dearer, 1 within the noise)");
 }
 
 } // namespace

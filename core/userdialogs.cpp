@@ -18,27 +18,31 @@ public:
     ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
 };
 
+// A message box over the active window. The run window and the graph stay on top of the
+// other windows; a box beneath them would block the program unseen, so it stays on top too.
+int execBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    const ArrowWhileAsking arrow;
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, QApplication::activeWindow());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box.exec();
+}
+
 class QtUserDialogs final : public UserDialogs
 {
 public:
     void showMessage(Kind kind, const QString &text) override
     {
-        const ArrowWhileAsking arrow;
-        QWidget *parent = QApplication::activeWindow();
-        const QString title = QApplication::applicationName();
         switch (kind) {
-        case Kind::Information: QMessageBox::information(parent, title, text); break;
-        case Kind::Warning: QMessageBox::warning(parent, title, text); break;
-        case Kind::Error: QMessageBox::critical(parent, title, text); break;
+        case Kind::Information: execBox(QMessageBox::Information, text, QMessageBox::Ok); break;
+        case Kind::Warning: execBox(QMessageBox::Warning, text, QMessageBox::Ok); break;
+        case Kind::Error: execBox(QMessageBox::Critical, text, QMessageBox::Ok); break;
         }
     }
 
     bool askYesNo(const QString &text) override
     {
-        const ArrowWhileAsking arrow;
-        return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+        return execBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
 
     QString chooseOpenFile(const QString &caption, const QString &folder, const QString &filter) override

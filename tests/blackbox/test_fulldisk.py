@@ -1,0 +1,113 @@
+"""A disk that fills up in the middle of a run on the simulated bench ends the run as a lost
+device ends it: the crosshead halts, one message says that the disk is full and which points
+are kept, the database stays intact, and the next start with room on the disk evaluates and
+judges the kept points.
+
+The full disk is the program's file size limit (RLIMIT_FSIZE), lowered once it has logged on
+to a little above what the database's journal holds then: a write past it fails as on a
+full disk (the program is started with SIGXFSZ ignored, so the write reports the error
+instead of the signal ending the process). It needs no root, unlike a small tmpfs; the limit
+holds for every file the program writes, so its close cannot write the journal back into the
+database either, which the next start does."""
+
+import os
+import re
+import resource
+import stat
+import time
+import unittest
+
+import blackbox
+from test_interruptedrun import FINISHED, SAMPLE, message_boxes
+
+# Room left in the journal: the start of the run and about two seconds of its points.
+ROOM_BYTES = 72 * 1024
+
+STORAGE_FAILED = re.compile(r"Die Datenbank \"[^\"]*standard\.abs\" kann nicht weiter wachsen: Der Datenträger ist voll\."
+                            r".*\nDie Messung wurde beendet\. Gespeichert sind (\d+) Messpunkte der Messung 1 von "
+                            r"Probe (\S+); sie wird beim nächsten Start des Programms ausgewertet\.", re.S)
+
+
+def start_ignoring_sigxfsz(session, env):
+    """Starts the program through a shell that ignores SIGXFSZ; exec keeps the process and
+    the ignored signal."""
+    wrapper = os.path.join(session.folder.path, "ignore-sigxfsz.sh")
+    with open(wrapper, "w", encoding="utf-8") as script:
+        script.write("#!/bin/sh\ntrap '' XFSZ\nexec \"$VG_WRAPPED_PROGRAM\"\n")
+    os.chmod(wrapper, stat.S_IRWXU)
+    program_path = os.environ["VG_PROGRAM"]
+    os.environ["VG_PROGRAM"] = wrapper
+    try:
+        return session.start_program(dict(env, VG_WRAPPED_PROGRAM=program_path))
+    finally:
+        os.environ["VG_PROGRAM"] = program_path
+
+
+def stacking_of(program):
+    """The titles of the program's windows from the bottom of the stack to its top."""
+    titles = {window.id: name for window, name in program.client_windows()}
+    return [titles[wid] for wid in program.display.stacking() if wid in titles]
+
+
+class FullDisk(unittest.TestCase):
+    def test_full_disk_mid_run(self):
+        with blackbox.Session() as session:
+            bench = session.start_simbench()
+            program = start_ignoring_sigxfsz(session, bench.env)
+            blackbox.log_on(program)
+            journal = session.folder.database + "-wal"
+            used = os.path.getsize(journal) if os.path.exists(journal) else 0
+            limit = used + ROOM_BYTES
+            resource.prlimit(program.pid, resource.RLIMIT_FSIZE, (limit, limit))
+            blackbox.start_run(program)
+
+            box = program.window("VandorGraphM", "alert", timeout=30)
+            stopped_at = time.time()
+            texts = message_boxes(program)
+            self.assertEqual(len(texts), 1, texts)
+            match = STORAGE_FAILED.fullmatch(texts[0])
+            self.assertIsNotNone(match, texts[0])
+            self.assertEqual(match.group(2), SAMPLE)
+            stored = int(match.group(1))
+            self.assertGreater(stored, 10)
+            # Above the windows that stay on top (the run window, the graph), not behind them.
+            on_top = stacking_of(program)
+            for window in (blackbox.RUN_TITLE, "Grafik"):
+                self.assertGreater(on_top.index("VandorGraphM"), on_top.index(window), on_top)
+            # The run has ended: the crosshead halted before the break; the run window goes
+            # with the message.
+            time.sleep(1.0)
+            blackbox.assert_halted_by_stop(bench, stopped_at - 1.0)
+            self.assertLess(bench.travel_mm(), 4.0)
+            blackbox.press_button(box, "OK")
+            program.wait_gone(blackbox.RUN_TITLE, 30)
+            time.sleep(1.0)
+            self.assertEqual(message_boxes(program), [], "a second message")
+
+            program.close_main_window()
+            program.wait_exit(10)
+            self.assertEqual(session.folder.query("PRAGMA integrity_check"), [("ok",)])
+
+            # With room on the disk again, the next start evaluates and judges what was kept.
+            program = session.start_program(bench.env)
+            shown = blackbox.wait_until(lambda: message_boxes(program), 60, "the message of the interrupted run")
+            self.assertEqual(len(shown), 1, shown)
+            match = FINISHED.fullmatch(shown[0])
+            self.assertIsNotNone(match, shown[0])
+            self.assertEqual((int(match.group(1)), match.group(2)), (1, SAMPLE))
+            kept = int(match.group(3))
+            self.assertGreaterEqual(kept, stored)
+            blackbox.press_button(program.windows("alert")[0], "OK")
+            blackbox.log_on(program)
+            program.close_main_window()
+            self.assertEqual(program.wait_exit(10), 0)
+
+            self.assertEqual(session.folder.query("PRAGMA integrity_check"), [("ok",)])
+            lnr, count, verdict = session.folder.query("SELECT Lnr, Anzahl, UrteilCode FROM StatMat")[0]
+            self.assertEqual(count, kept)
+            self.assertEqual(session.folder.query("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?", lnr), [(kept,)])
+            self.assertIn(verdict, (1, 2))
+
+
+if __name__ == "__main__":
+    unittest.main()
