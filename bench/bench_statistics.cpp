@@ -98,7 +98,7 @@ void statisticsPass(const QString &folder)
     const qint64 statAllLnr = dm.TStatAll->currentKey();
 
     // The same number again leaves the sample's limits as they are; alternating numbers
-    // change them, so every pass posts the sample and the data module reads it anew.
+    // change them, so every pass also posts the sample row.
     const double same = medianMs(21, [&] { statistics.GetStat(1); });
     int number = 1;
     const double alternating = medianMs(21, [&] { statistics.GetStat(number = 3 - number); });
@@ -107,7 +107,7 @@ void statisticsPass(const QString &folder)
                 "raw SQL aggregate and two writes %.2f ms\n",
                 same, alternating, raw);
     std::printf("ratio same number vs raw: %.2f (target <= 2)\n", same / raw);
-    std::printf("ratio alternating numbers vs raw: %.2f\n", alternating / raw);
+    std::printf("ratio alternating numbers vs raw: %.2f (target <= 2)\n", alternating / raw);
 }
 
 // The same 100 distinct classes, 10 values each, once next to each other (a span of 100
