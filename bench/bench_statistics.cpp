@@ -99,7 +99,7 @@ void statisticsPass(const QString &folder)
     const qint64 statAllLnr = dm.TStatAll->currentKey();
 
     // The same number again leaves the sample's limits as they are; alternating numbers
-    // change them, so every pass posts the sample and the data module reads it anew.
+    // change them, so every pass also posts the sample row.
     // Every round leaves the number at 1; the alternating pass asks for 2, the same-number
     // pass for 1 after an untimed pass for 1.
     const std::vector<Side> sides{

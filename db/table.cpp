@@ -394,12 +394,61 @@ bool Table::post()
             return false;
         key = m_db.lastInsertId();
     }
+    const bool edited = m_state == State::Edit;
+    const std::vector<bool> changed = std::move(m_changed);
+    m_changed.clear();
     m_state = State::Browse;
     m_buffer.clear();
-    invalidate(Reposition::KeepKey, key);
-    markDetailsStale();
+    if (edited && rereadEditedRow(key, changed)) {
+        if (detailsDependOn(changed))
+            markDetailsStale();
+    } else {
+        invalidate(Reposition::KeepKey, key);
+        markDetailsStale();
+    }
     emitViewChanged();
     return true;
+}
+
+bool Table::rereadEditedRow(qint64 key, const std::vector<bool> &changed)
+{
+    if (!m_loaded || m_pos < 0 || m_keys[std::size_t(m_pos)] != key)
+        return false;
+    const QStringList ordering = orderFields();
+    for (int i = 0; i < m_storedCount; ++i)
+        if (changed[std::size_t(i)] && ordering.contains(m_fields[std::size_t(i)].name))
+            return false;
+    QVariantList params;
+    sqlite3_stmt *stmt = m_db.prepared(selectSql(params, key));
+    if (!stmt || !Database::bindAll(stmt, params))
+        return false;
+    std::vector<QVariant> cells;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        readCells(stmt, cells);
+    sqlite3_reset(stmt);
+    // No row: the edit took it out of the master's range or the filter.
+    if (cells.empty())
+        return false;
+    std::move(cells.begin(), cells.end(), m_cells.begin() + std::ptrdiff_t(m_pos) * m_stride);
+    m_atEnd = false;
+    return true;
+}
+
+bool Table::detailsDependOn(const std::vector<bool> &changed) const
+{
+    for (const Table *detail : m_details)
+        for (const LookupDef &lookup : detail->m_def.lookups)
+            if (lookup.listTable == m_def.name)
+                return true;
+    for (int i = 0; i < m_storedCount; ++i) {
+        if (!changed[std::size_t(i)])
+            continue;
+        const QString &name = m_fields[std::size_t(i)].name;
+        for (const Table *detail : m_details)
+            if (detail->m_masterFields.contains(name))
+                return true;
+    }
+    return false;
 }
 
 void Table::cancel()
@@ -586,24 +635,28 @@ void Table::markDetailsStale()
         detail->masterMoved();
 }
 
+QStringList Table::orderFields() const
+{
+    for (const IndexDef &index : m_def.indexes)
+        if (index.name == m_orderName && !index.fields.isEmpty())
+            return index.fields;
+    return m_def.orderedBy;
+}
+
 QString Table::orderSql() const
 {
+    bool descending = false;
+    for (const IndexDef &index : m_def.indexes)
+        if (index.name == m_orderName && !index.fields.isEmpty())
+            descending = index.descending;
     QStringList parts;
-    for (const IndexDef &index : m_def.indexes) {
-        if (index.name != m_orderName)
-            continue;
-        for (const QString &f : index.fields)
-            parts.append(schema::quoted(f) + (index.descending ? QStringLiteral(" DESC") : QString()));
-        break;
-    }
-    if (parts.isEmpty())
-        for (const QString &f : m_def.orderedBy)
-            parts.append(schema::quoted(f));
+    for (const QString &f : orderFields())
+        parts.append(schema::quoted(f) + (descending ? QStringLiteral(" DESC") : QString()));
     parts.append(QStringLiteral("v.rowid"));
     return parts.join(QStringLiteral(", "));
 }
 
-QString Table::viewSql(const QStringList &columns, QVariantList &params) const
+QString Table::viewSql(const QStringList &columns, QVariantList &params, qint64 onlyRow) const
 {
     QStringList where;
     for (int i = 0; i < m_detailFields.size(); ++i) {
@@ -618,12 +671,16 @@ QString Table::viewSql(const QStringList &columns, QVariantList &params) const
     }
     if (!m_filter.isEmpty())
         where.append(m_filter.sql(params));
+    if (onlyRow != 0) {
+        where.append(QStringLiteral("v.rowid = ?"));
+        params.append(onlyRow);
+    }
     return QStringLiteral("SELECT %1 FROM %2 AS v WHERE %3 ORDER BY %4")
         .arg(columns.join(QStringLiteral(", ")), schema::quoted(m_def.name),
              where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND ")), orderSql());
 }
 
-QString Table::selectSql(QVariantList &params) const
+QString Table::selectSql(QVariantList &params, qint64 onlyRow) const
 {
     QStringList columns{QStringLiteral("v.rowid")};
     for (int i = 0; i < m_storedCount; ++i)
@@ -632,7 +689,7 @@ QString Table::selectSql(QVariantList &params) const
         columns.append(QStringLiteral("(SELECT l.%1 FROM %2 AS l WHERE l.%3 = v.%4 LIMIT 1)")
                            .arg(schema::quoted(lookup.resultField), schema::quoted(lookup.listTable),
                                 schema::quoted(lookup.listKey), schema::quoted(lookup.keyField)));
-    return viewSql(columns, params);
+    return viewSql(columns, params, onlyRow);
 }
 
 QueryResult Table::columns(const QStringList &fields) const
@@ -668,23 +725,7 @@ void Table::ensureLoaded() const
         if (stmt && Database::bindAll(stmt, params)) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 m_keys.push_back(sqlite3_column_int64(stmt, 0));
-                for (int c = 1; c <= m_stride; ++c) {
-                    // Numbers are built in place: a curve's view holds tens of thousands of them.
-                    sqlite3_value *cellValue = sqlite3_column_value(stmt, c);
-                    switch (sqlite3_value_type(cellValue)) {
-                    case SQLITE_FLOAT:
-                        m_cells.emplace_back(sqlite3_value_double(cellValue));
-                        break;
-                    case SQLITE_INTEGER:
-                        m_cells.emplace_back(qlonglong(sqlite3_value_int64(cellValue)));
-                        break;
-                    case SQLITE_NULL:
-                        m_cells.emplace_back();
-                        break;
-                    default:
-                        m_cells.push_back(Database::columnValue(stmt, c));
-                    }
-                }
+                readCells(stmt, m_cells);
                 ++m_count;
             }
             sqlite3_reset(stmt);
@@ -701,6 +742,27 @@ void Table::ensureLoaded() const
     }
     m_pos = m_count == 0 ? -1 : pos;
     m_atEnd = m_count == 0;
+}
+
+void Table::readCells(sqlite3_stmt *stmt, std::vector<QVariant> &cells) const
+{
+    for (int c = 1; c <= m_stride; ++c) {
+        // Numbers are built in place: a curve's view holds tens of thousands of them.
+        sqlite3_value *cellValue = sqlite3_column_value(stmt, c);
+        switch (sqlite3_value_type(cellValue)) {
+        case SQLITE_FLOAT:
+            cells.emplace_back(sqlite3_value_double(cellValue));
+            break;
+        case SQLITE_INTEGER:
+            cells.emplace_back(qlonglong(sqlite3_value_int64(cellValue)));
+            break;
+        case SQLITE_NULL:
+            cells.emplace_back();
+            break;
+        default:
+            cells.push_back(Database::columnValue(stmt, c));
+        }
+    }
 }
 
 // --- Metadata and notification ----------------------------------------------------------

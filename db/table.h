@@ -6,7 +6,10 @@
 //    its master moves, before a filter, order or refresh change and before an append.
 //    Only cancel() drops it.
 //  - The view is read in one query, lazily, on the first access after it changed; a
-//    detail whose master moved is re-read only when it is used.
+//    detail whose master moved is re-read only when it is used. A posted edit that
+//    changes no ordering field and keeps its row in view re-reads that row alone, and
+//    leaves the details alone unless they are linked by a changed field or look this
+//    table up.
 //  - next() past the last row sets atEnd(); the row stays the last. Any positioning
 //    clears it; an empty view is at its end.
 //  - Reads see the pending values; with no current row a field reads null.
@@ -176,13 +179,23 @@ private:
     // Makes `row` (clamped to the view) current; details follow when the row changed.
     void placeAt(int row, bool atEnd);
     void invalidate(Reposition reposition, qint64 key = 0);
+    // After an edit of the current row was written: reads that row alone back into the
+    // cached view when none of `changed` orders the view and the row still belongs to it;
+    // false when the whole view must be read anew.
+    bool rereadEditedRow(qint64 key, const std::vector<bool> &changed);
+    // True when one of the `changed` stored fields links a detail to this table, or a
+    // detail shows a lookup into this table.
+    bool detailsDependOn(const std::vector<bool> &changed) const;
+    QStringList orderFields() const;
     void masterMoved();
     void markDetailsStale();
     void ensureLoaded() const;
     // The view's query of `columns` (SQL expressions over the row alias v): its master
-    // range and filter, in its active order.
-    QString viewSql(const QStringList &columns, QVariantList &params) const;
-    QString selectSql(QVariantList &params) const;
+    // range and filter, in its active order; with `onlyRow` just that rowid, if in view.
+    QString viewSql(const QStringList &columns, QVariantList &params, qint64 onlyRow = 0) const;
+    QString selectSql(QVariantList &params, qint64 onlyRow = 0) const;
+    // Appends the cells of the statement's current row (columns 1..stride) to `cells`.
+    void readCells(sqlite3_stmt *stmt, std::vector<QVariant> &cells) const;
     QString orderSql() const;
     const QVariant &cell(int row, int field) const { return m_cells[std::size_t(row * m_stride + field)]; }
     QVariant lookupValue(int lookup, const QVariant &key) const;

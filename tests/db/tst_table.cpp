@@ -438,6 +438,72 @@ private slots:
         QCOMPARE(m_probe->asText(QStringLiteral("Name")), QStringLiteral("Gamma"));
     }
 
+    // A posted edit re-reads its own row only, unless it changed a field the view is
+    // ordered by or the row left the view. A row written behind the table's back ("Zeta",
+    // and a point of the edited sample) shows whether the view or the details were read anew.
+    void postRereadsOnlyWhatItMust_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<Predicate>("filter");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("reread");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("current");
+        const Predicate none;
+        const Predicate blank = Predicate().isBlank("Mark");
+        QTest::newRow("plain field: the other rows and the cursor stay")
+            << "" << none << "alpha" << "Mark" << "m" << false << QStringList{"Beta", "alpha", "Gamma", "Delta"} << "alpha";
+        QTest::newRow("lookup key: the row's lookup is read anew")
+            << "" << none << "Gamma" << "Art" << "1" << false << QStringList{"Beta", "alpha", "Gamma", "Delta"} << "Gamma";
+        QTest::newRow("filter field, row stays in view")
+            << "" << blank << "Beta" << "Mark" << "" << false << QStringList{"Beta", "alpha", "Gamma"} << "Beta";
+        QTest::newRow("ordering field: the view is read anew")
+            << "ISortDesc" << none << "Gamma" << "Sort" << "5" << true
+            << QStringList{"Gamma", "Delta", "alpha", "Beta", "Zeta"} << "Gamma";
+        QTest::newRow("ordering field by name")
+            << "IName" << none << "alpha" << "Name" << "Aa" << true
+            << QStringList{"Aa", "Beta", "Delta", "Gamma", "Zeta"} << "Aa";
+        QTest::newRow("row leaves the filter: the view is read anew")
+            << "" << blank << "alpha" << "Mark" << "x" << true << QStringList{"Beta", "Gamma", "Zeta"} << "Gamma";
+    }
+    void postRereadsOnlyWhatItMust()
+    {
+        QFETCH(QString, order);
+        QFETCH(Predicate, filter);
+        QFETCH(QString, edited);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, reread);
+        QFETCH(QStringList, names);
+        if (!order.isEmpty())
+            QVERIFY(m_probe->setOrder(order));
+        QVERIFY(m_probe->setFilter(filter));
+        QVERIFY(m_probe->locate(QStringLiteral("Name"), edited));
+        const int row = m_probe->rowNumber();
+        const qint64 code = m_probe->currentKey();
+        const int points = m_punkt->rowCount();
+        QVERIFY(m_db->execute(QStringLiteral("INSERT INTO probe (Name, Sort) VALUES ('Zeta', 0)")));
+        QVERIFY(m_db->execute(QStringLiteral("INSERT INTO punkt (Code, Pos, Y) VALUES (?, 9, 9)"), {code}));
+
+        QVERIFY(m_probe->setValue(field, value));
+        QVERIFY2(m_probe->post(), qPrintable(m_db->lastError()));
+        QCOMPARE(viewNames(), names);
+        QTEST(m_probe->asText(QStringLiteral("Name")), "current");
+        if (!reread) {
+            QCOMPARE(m_probe->rowNumber(), row);
+            QCOMPARE(m_probe->asText(field), value);
+            const QString lookup =
+                m_db->queryValue(QStringLiteral("SELECT Text FROM art WHERE Code = ?"), {m_probe->value("Art")}).toString();
+            QCOMPARE(m_probe->asText(QStringLiteral("LookArt")), lookup);
+            QCOMPARE(m_punkt->rowCount(), points); // the details were not read again
+        } else if (m_probe->currentKey() == code) {
+            QCOMPARE(m_punkt->rowCount(), points + 1);
+        }
+        QVERIFY(!m_probe->atEnd());
+    }
+
     void suspendedUpdatesSendOneCatchUp()
     {
         QSignalSpy rows(m_probe.get(), &Table::rowChanged);
