@@ -70,16 +70,26 @@ std::vector<CaptionRow> sampleRowsRight(TDM &dm)
 
 std::vector<QVariantList> measurementRows(const Table &measurements, const QStringList &fields)
 {
-    std::vector<int> indexes;
-    for (const QString &field : fields)
-        indexes.push_back(measurements.fieldIndex(field));
+    // Dates and times print as the header prints them.
+    std::vector<std::pair<int, QMetaType::Type>> indexes;
+    for (const QString &field : fields) {
+        const int index = measurements.fieldIndex(field);
+        const FieldType type = index >= 0 ? measurements.fields()[std::size_t(index)].type : FieldType::String;
+        indexes.emplace_back(index, type == FieldType::Date   ? QMetaType::QDate
+                                    : type == FieldType::Time ? QMetaType::QTime
+                                                              : QMetaType::UnknownType);
+    }
     std::vector<QVariantList> rows;
     if (!measurements.isOpen())
         return rows;
     for (const QVariantList &all : measurements.rows()) {
         QVariantList row;
-        for (int index : indexes)
-            row.append(index >= 0 && index < all.size() ? all[index] : QVariant());
+        for (const auto &[index, type] : indexes) {
+            QVariant value = index >= 0 && index < all.size() ? all[index] : QVariant();
+            if (type != QMetaType::UnknownType && !value.isNull())
+                value.convert(QMetaType(type));
+            row.append(value);
+        }
         rows.push_back(std::move(row));
     }
     return rows;

@@ -246,9 +246,11 @@ const Report &TQRAllList::QuickRep1BeforePrint()
         }
         detailColumns.push_back(std::move(c));
     }
-    Band &detail = r.addBand(BandKind::Detail, batchreport::DetailRowMm);
+    // The detail joins the bands once the column header is complete (adding a band moves them).
+    Band detail{.kind = BandKind::Detail, .heightMm = batchreport::DetailRowMm};
     batchreport::addColumns(columns, NumberLineMm, detail, detailColumns);
     columns.add({.kind = K::Line, .rectMm = {0, columns.heightMm - 0.3, WidthMm, 0}});
+    r.bands.push_back(std::move(detail));
 
     batchreport::addPageFooter(r, uiText(TextSlot::PagePrefix), WidthMm);
     m_report = std::move(r);

@@ -227,9 +227,11 @@ const Report &TQRHistogram::QuickRep1BeforePrint()
                                  .row = FirstAfterResults + i,
                                  .leftMm = TailColumnsMm[i].first,
                                  .widthMm = TailColumnsMm[i].second});
-    Band &detail = r.addBand(BandKind::Detail, batchreport::DetailRowMm);
+    // The detail joins the bands once the column header is complete (adding a band moves them).
+    Band detail{.kind = BandKind::Detail, .heightMm = batchreport::DetailRowMm};
     batchreport::addColumns(columns, NumberLineMm, detail, detailColumns);
     columns.add({.kind = K::Line, .rectMm = {0, columns.heightMm - 0.3, WidthMm, 0}});
+    r.bands.push_back(std::move(detail));
 
     Band &summary = r.addBand(BandKind::Summary, 3 * SummaryRowMm + 1);
     summary.add({.kind = K::Line, .rectMm = {0, 0.3, WidthMm, 0}});

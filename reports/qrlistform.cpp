@@ -132,9 +132,11 @@ const Report &TQRListForm::QuickRep1BeforePrint()
                                  .align = number || i == Number ? Qt::AlignRight | Qt::AlignVCenter
                                                                 : Qt::AlignLeft | Qt::AlignVCenter});
     }
-    Band &detail = r.addBand(BandKind::Detail, batchreport::DetailRowMm);
+    // The detail joins the bands once the column header is complete (adding a band moves them).
+    Band detail{.kind = BandKind::Detail, .heightMm = batchreport::DetailRowMm};
     batchreport::addColumns(columns, NumberLineMm, detail, detailColumns);
     columns.add({.kind = K::Line, .rectMm = {0, columns.heightMm - 0.3, WidthMm, 0}});
+    r.bands.push_back(std::move(detail));
 
     // The count, then one row each of minima, averages and maxima of Min, Mittelwert, Max.
     Band &summary = r.addBand(BandKind::Summary, 4 * SummaryRowMm + 1);
