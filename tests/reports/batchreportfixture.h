@@ -47,6 +47,7 @@ public:
         execute(QStringLiteral(R"(UPDATE "MessArt" SET "LabMax" = 'Kraft max', "LabMid" = 'Kraft mittel', )"
                                R"("LabMin" = 'Kraft min', "LabEinY" = 'Einzug Y', "LabEinX" = 'Einzug X', )"
                                R"("LabAusY" = 'Auszug Y', "LabAusX" = 'Auszug X', "UTolA" = 9, "OTolA" = 12)"));
+        setSampleField(QStringLiteral("Behandlung"), QStringLiteral("gehärtet"));
         setSwitches(switches);
         setMeasurements(measurements);
     }
@@ -57,13 +58,14 @@ public:
         return {O::CheckMAX, O::CheckMid, O::CheckMin, O::CheckEinY, O::CheckEinX, O::CheckAusY, O::CheckAusX};
     }
 
-    // The plan's result switches: exactly `switches` on (and the histogram panel).
-    void setSwitches(const Switches &switches)
+    // The plan's result switches: exactly `switches` on, and the histogram panel when
+    // `histogram`.
+    void setSwitches(const Switches &switches, bool histogram = true)
     {
         QString text = PlanOptions::newPlanString();
-        text = PlanOptions::writePosition(text, int(PlanOptions::Option::Showhistogram), u'1');
-        for (PlanOptions::Option option : switches)
-            text = PlanOptions::writePosition(text, int(option), u'1');
+        text = PlanOptions::writePosition(text, int(PlanOptions::Option::Showhistogram), histogram ? u'1' : u'0');
+        for (PlanOptions::Option option : allSwitches())
+            text = PlanOptions::writePosition(text, int(option), switches.contains(option) ? u'1' : u'0');
         execute(QStringLiteral(R"(UPDATE "MessArt" SET "KurveNach" = ?)"), {text});
         dm->TabMessArt->close();
         dm->TabMessArt->open();
