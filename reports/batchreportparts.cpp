@@ -13,6 +13,12 @@ namespace batchreport {
 
 namespace {
 
+// The sample block's columns, as shares of the width, and the count's caption.
+constexpr double SampleCaptionShare = 0.14;
+constexpr double SampleMiddleShare = 0.44;
+constexpr double SampleCountShare = 0.81;
+constexpr double CountCaptionMm = 18.0;
+
 QString label(const Table &table, const char *field)
 {
     return table.label(QLatin1String(field));
@@ -62,10 +68,31 @@ std::vector<CaptionRow> sampleRows(TDM &dm)
             optionalRow(dm, "Lieferschein", OptionalField::Lieferschein)};
 }
 
-std::vector<CaptionRow> sampleRowsRight(TDM &dm)
+void addPageHeader(Report &report, const HeaderBlock &header, double widthMm)
 {
-    return {optionalRow(dm, "LookBezeichnung", OptionalField::Bezeichnung),
-            optionalRow(dm, "Behandlung", OptionalField::Behandlung)};
+    Band &band = report.addBand(BandKind::PageHeader, 0);
+    band.heightMm = reportcommon::addHeaderBlock(band, header, Suffix, widthMm) + 1;
+    band.add({.kind = Element::Kind::Line, .rectMm = {0, band.heightMm - 0.5, widthMm, 0}});
+}
+
+void addSampleBlock(Report &report, TDM &dm, double widthMm)
+{
+    const Table &statistics = *dm.TStatAll;
+    const double captionWidth = widthMm * SampleCaptionShare;
+    const double middle = widthMm * SampleMiddleShare;
+    const double count = widthMm * SampleCountShare;
+    Band &band = report.addBand(BandKind::Child, 0);
+    band.heightMm =
+        reportcommon::addCaptionRows(band, {0, 0}, {captionWidth, middle - captionWidth - 3}, sampleRows(dm), Suffix)
+        + 1;
+    reportcommon::addCaptionRows(band, {middle, 0}, {captionWidth, count - middle - captionWidth - 3},
+                                 {optionalRow(dm, "LookBezeichnung", OptionalField::Bezeichnung),
+                                  optionalRow(dm, "Behandlung", OptionalField::Behandlung)},
+                                 Suffix);
+    const CaptionRow countRow{dm.TStatMat->label(QStringLiteral("Anzahl")),
+                              statistics.isOpen() ? statistics.asText(QStringLiteral("Anzahl")) : QString(), true, true};
+    reportcommon::addCaptionRows(band, {count, 0}, {CountCaptionMm, widthMm - count - CountCaptionMm}, {countRow},
+                                 Suffix);
 }
 
 std::vector<QVariantList> measurementRows(const Table &measurements, const QStringList &fields)

@@ -34,9 +34,12 @@ HeaderBlock header(TDM &dm, ReportLogo &logo, const char *titleField);
 // The left column of the sample block: scale, batch number and the three optional fields
 // Abteilung, Lieferant, Lieferschein (each switched by its F5CB..F7CB).
 std::vector<CaptionRow> sampleRows(TDM &dm);
-// The right column of the batch list and the histogram report: LookBezeichnung (F9CB) and
-// Behandlung (F8CB).
-std::vector<CaptionRow> sampleRowsRight(TDM &dm);
+// The page header: `header` over the width and a rule below it.
+void addPageHeader(Report &report, const HeaderBlock &header, double widthMm);
+// The sample block of the batch list and the histogram report, a child of the page header
+// `widthMm` wide: sampleRows() at the left, LookBezeichnung (F9CB) and Behandlung (F8CB) in
+// the middle, the count of StatAll (bold) at the right.
+void addSampleBlock(Report &report, TDM &dm, double widthMm);
 
 // The measurements of the current sample in the table's order, one row per measurement
 // with the values of `fields` (stored or lookup fields).

@@ -28,10 +28,6 @@ constexpr double RightMarginMm = 20.0;
 const QMarginsF Margins(LeftMarginMm, 10.0, RightMarginMm, 10.0);
 constexpr double WidthMm = PageWidthMm - LeftMarginMm - RightMarginMm;
 
-constexpr double SampleCaptionMm = 24.0;
-constexpr double SampleValueMm = 50.0;
-constexpr double RightColumnLeftMm = 80.0;
-constexpr double CountLeftMm = 145.0;
 constexpr double CommentLineMm = 3.5;
 constexpr double PanelWidthMm = 62.0;
 constexpr double PanelCaptionMm = 26.0;
@@ -165,21 +161,9 @@ const Report &TQRHistogram::QuickRep1BeforePrint()
     Report r{.name = QStringLiteral("histogram"), .marginsMm = Margins};
     r.rows = batchreport::measurementRows(measurements, RowFields);
 
-    Band &pageHeader = r.addBand(BandKind::PageHeader, 0);
-    pageHeader.heightMm = reportcommon::addHeaderBlock(pageHeader, header, Suffix, WidthMm) + 1;
-    pageHeader.add({.kind = K::Line, .rectMm = {0, pageHeader.heightMm - 0.5, WidthMm, 0}});
+    batchreport::addPageHeader(r, header, WidthMm);
 
-    Band &sampleBlock = r.addBand(BandKind::Child, 0);
-    sampleBlock.heightMm = reportcommon::addCaptionRows(sampleBlock, {0, 0}, {SampleCaptionMm, SampleValueMm},
-                                                        batchreport::sampleRows(m_dm), Suffix) + 1;
-    reportcommon::addCaptionRows(sampleBlock, {RightColumnLeftMm, 0}, {SampleCaptionMm, SampleValueMm - 12},
-                                 batchreport::sampleRowsRight(m_dm), Suffix);
-    const Table &statistics = *m_dm.TStatAll;
-    reportcommon::addCaptionRows(sampleBlock, {CountLeftMm, 0}, {18, WidthMm - CountLeftMm - 18},
-                                 {{measurements.label(QStringLiteral("Anzahl")),
-                                   statistics.isOpen() ? statistics.asText(QStringLiteral("Anzahl")) : QString(), true,
-                                   true}},
-                                 Suffix);
+    batchreport::addSampleBlock(r, m_dm, WidthMm);
 
     // The comment prints as one block, and only when there is one.
     const QString comment = sample.asText(QStringLiteral("Komentar"));

@@ -21,10 +21,6 @@ constexpr double RightMarginMm = 25.0;
 const QMarginsF Margins(LeftMarginMm, 10.0, RightMarginMm, 10.0);
 constexpr double WidthMm = PageWidthMm - LeftMarginMm - RightMarginMm;
 
-constexpr double SampleCaptionMm = 22.0;
-constexpr double SampleValueMm = 45.0;
-constexpr double RightColumnLeftMm = 70.0;
-constexpr double CountLeftMm = 130.0;
 constexpr double ChartHeightMm = 95.0;
 constexpr double NumberLineMm = 7.0;
 constexpr double SummaryRowMm = 4.5;
@@ -80,28 +76,15 @@ const Report &TQRListForm::QuickRep1BeforePrint()
 {
     Table &sample = *m_dm.Table1;
     Table &measurements = *m_dm.TStatMat;
-    const Table &statistics = *m_dm.TStatAll;
     const Table &plan = *m_dm.TabMessArt;
     const HeaderBlock header = batchreport::header(m_dm, m_logo, "MessprotokollTitel2");
 
     Report r{.name = QStringLiteral("batch-list"), .marginsMm = Margins};
     r.rows = batchreport::measurementRows(measurements, RowFields);
 
-    Band &pageHeader = r.addBand(BandKind::PageHeader, 0);
-    pageHeader.heightMm = reportcommon::addHeaderBlock(pageHeader, header, Suffix, WidthMm) + 1;
-    pageHeader.add({.kind = K::Line, .rectMm = {0, pageHeader.heightMm - 0.5, WidthMm, 0}});
+    batchreport::addPageHeader(r, header, WidthMm);
 
-    Band &sampleBlock = r.addBand(BandKind::Child, 0);
-    const double left =
-        reportcommon::addCaptionRows(sampleBlock, {0, 0}, {SampleCaptionMm, SampleValueMm}, batchreport::sampleRows(m_dm), Suffix);
-    reportcommon::addCaptionRows(sampleBlock, {RightColumnLeftMm, 0}, {SampleCaptionMm, SampleValueMm - 10},
-                                 batchreport::sampleRowsRight(m_dm), Suffix);
-    reportcommon::addCaptionRows(sampleBlock, {CountLeftMm, 0}, {18, WidthMm - CountLeftMm - 18},
-                                 {{measurements.label(QStringLiteral("Anzahl")),
-                                   statistics.isOpen() ? statistics.asText(QStringLiteral("Anzahl")) : QString(), true,
-                                   true}},
-                                 Suffix);
-    sampleBlock.heightMm = left + 1;
+    batchreport::addSampleBlock(r, m_dm, WidthMm);
 
     Band &title = r.addBand(BandKind::Title, ChartHeightMm + 2);
     title.add({.kind = K::Chart, .rectMm = {0, 1, WidthMm, ChartHeightMm}, .chart = trendCopy(m_view)});
