@@ -20,17 +20,11 @@ inline TQRMulti *QRMulti = nullptr;
 class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TListeAll *ListeAll = nullptr;
 
-class TQRListForm final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRListForm *QRListForm = nullptr;
-
 class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMultiStat *QRMultiStat = nullptr;
 
 class TQRListForm1 final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRListForm1 *QRListForm1 = nullptr;
-
-class TQRHistogram final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRHistogram *QRHistogram = nullptr;
 
 class TFAudit final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFAudit *FAudit = nullptr;
@@ -40,9 +34,6 @@ inline TFormSteps *FormSteps = nullptr;
 
 class TQRMultiStatFrict final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMultiStatFrict *QRMultiStatFrict = nullptr;
-
-class TQRAllList final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRAllList *QRAllList = nullptr;
 
 class TQRArbeitProt final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRArbeitProt *QRArbeitProt = nullptr;

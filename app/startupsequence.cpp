@@ -47,6 +47,9 @@
 #include "plandisplayformat.h"
 #include "plansnapshot.h"
 #include "protocolprintcommand.h"
+#include "qralllist.h"
+#include "qrhistogram.h"
+#include "qrlistform.h"
 #include "pendingwindows.h"
 #include "runrecovery.h"
 #include "runstation.h"
@@ -193,7 +196,9 @@ std::vector<StartupRow> startupRows()
         {.name = "TFChargen",
          .create = []() -> QObject * { return FChargen = new TFChargen(*DM, *FormMain); },
          .clear = [] { FChargen = nullptr; }},
-        windowRow<TQRListForm, QRListForm>("TQRListForm"),
+        {.name = "TQRListForm",
+         .create = []() -> QObject * { return QRListForm = new TQRListForm(*DM, *FChargen); },
+         .clear = [] { QRListForm = nullptr; }},
         {.name = "TFormDataView",
          .create = []() -> QObject * {
              return new TFormDataView({.dm = *DM, .graph = *FormMain, .list = *FAuflistMessungen,
@@ -206,7 +211,9 @@ std::vector<StartupRow> startupRows()
          .create = []() -> QObject * { return FDialogNewTolKurven = new TFDialogNewTolKurven(*FormTolList, *DM); },
          .clear = [] { FDialogNewTolKurven = nullptr; }},
         windowRow<TQRListForm1, QRListForm1>("TQRListForm1"),
-        windowRow<TQRHistogram, QRHistogram>("TQRHistogram"),
+        {.name = "TQRHistogram",
+         .create = []() -> QObject * { return QRHistogram = new TQRHistogram(*DM, *FChargen); },
+         .clear = [] { QRHistogram = nullptr; }},
         windowRow<TPasswordDlg, PasswordDlg>("TPasswordDlg"),
         windowRow<TOKRightDlg, OKRightDlg>("TOKRightDlg"),
         windowRow<TFAudit, FAudit>("TFAudit"),
@@ -231,7 +238,9 @@ std::vector<StartupRow> startupRows()
         windowRow<TFDict, FDict>("TFDict"),
         {.name = "TFormTaster5", .create = []() -> QObject * { return nullptr; }, .clear = nullptr},
         windowRow<TQRMultiStatFrict, QRMultiStatFrict>("TQRMultiStatFrict"),
-        windowRow<TQRAllList, QRAllList>("TQRAllList"),
+        {.name = "TQRAllList",
+         .create = []() -> QObject * { return QRAllList = new TQRAllList(*DM); },
+         .clear = [] { QRAllList = nullptr; }},
         windowRow<TQRArbeitProt, QRArbeitProt>("TQRArbeitProt"),
         windowRow<TArbeitStat, ArbeitStat>("TArbeitStat"),
         dataWindowRow<TFBezeichnung, FBezeichnung>("TFBezeichnung"),
@@ -333,6 +342,7 @@ void StartupSequence::wire()
         FormDataView->raise();
         FormDataView->activateWindow();
     });
+    FAuflistMessungen->setSeriesStatisticsCommand([] { QRAllList->run(ReportRun::Preview, FAuflistMessungen); });
     // The protocol preview of the graph window and the measured-values editor.
     m_protocolPrint = std::make_unique<ProtocolPrintCommand>(ProtocolPrintCommand::Parts{
         .dm = *DM, .graph = *FormMain, .editor = *FormMesswerte,

@@ -709,6 +709,18 @@ constexpr Row Rows[] = {
     {Msg::ReportPrintFailed,
      "Das Protokoll konnte nicht auf dem Drucker \"%1\" gedruckt werden. Bitte prüfen Sie den Drucker und versuchen Sie es erneut.",
      "The protocol could not be printed on the printer \"%1\". Please check the printer and try again."},
+    {Msg::ReportPagePrefix,
+     "Seite",
+     "Page"},
+    {Msg::ReportTolerancesHeading,
+     "Toleranzen",
+     "Tolerances"},
+    {Msg::SeriesStatisticsCaption,
+     "Statistik",
+     "Statistics"},
+    {Msg::SeriesStatisticsHint,
+     "Statistik der Messreihe drucken",
+     "Print the statistics of the measurement series"},
 
     // --- Archive selection
     {Msg::SpreadsheetExportCaption,

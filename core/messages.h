@@ -277,6 +277,10 @@ enum class Msg : int {
     ReportJpegFilter,           // file dialog filter
     ReportNoPrinter,
     ReportPrintFailed,          // %1 printer
+    ReportPagePrefix,           // before the page number of the histogram report
+    ReportTolerancesHeading,    // the tolerance block of the series statistics
+    SeriesStatisticsCaption,    // measurement list: the series statistics report
+    SeriesStatisticsHint,
 
     // --- Archive selection -------------------------------------------------------------------------
     SpreadsheetExportCaption,

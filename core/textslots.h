@@ -433,6 +433,9 @@ enum class TextSlot : int {
     ProtocolDirectionCaption = 437,
     ReturnToZeroYes = 511,
     ReturnToZeroNo = 512,
+    BatchListHeading = 116,       // first line of the batch list's column header
+    BatchListUnitCaption = 118,   // followed by the Y unit there
+    PagePrefix = 515,             // before the page number of the batch list and series statistics
     // --- Archive selection ------------------------------------------------------------------------
     ArchiveTitle = 343,
     ArchiveCriteriaGroup = 342,

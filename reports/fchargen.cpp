@@ -9,6 +9,8 @@
 #include "histogramchart.h"
 #include "messages.h"
 #include "planoptions.h"
+#include "qrhistogram.h"
+#include "qrlistform.h"
 #include "table.h"
 #include "tdm.h"
 #include "texthelpers.h"
@@ -36,7 +38,7 @@ struct TFChargen::ToolRow {
     const char *name;
     TextRef caption;
     TextRef hint;
-    std::function<void()> command;  // empty: the command comes with the printed protocols
+    std::function<void()> command;
     std::function<bool()> checked;  // a toggle: its state; empty: a plain button
     QToolButton *button = nullptr;
 };
@@ -203,7 +205,7 @@ void TFChargen::buildTrend()
         {"xBeschrift", TextSlot::DateLabelsCaption, TextSlot::DateLabelsHint, [this] { xBeschriftClick(); },
          [&t] { return t.labels() == TrendChart::Labels::Datum; }},
         {"ButtonSaveBMP", TextSlot::SaveBitmapCaption, TextSlot::SaveBitmapHint, [this] { ButtonSaveBMPClick(); }, {}},
-        {"ChargePrint", TextSlot::PrintHint, TextSlot::BatchPrintHint, {}, {}},
+        {"ChargePrint", TextSlot::PrintHint, TextSlot::BatchPrintHint, [this] { ChargePrintClick(); }, {}},
     });
     m_trendTools[1]->setObjectName(QStringLiteral("ToolBar3"));
 }
@@ -234,7 +236,7 @@ void TFChargen::buildHistogram()
          },
          [this] { return DBChart2->xAxis->grid()->visible(); }},
         {"ToolButton12", TextSlot::SaveBitmapCaption, TextSlot::SaveBitmapHint, [this] { ToolButton12Click(); }, {}},
-        {"ToolButton14", TextSlot::PrintHint, TextSlot::HistogramPrintHint, {}, {}},
+        {"ToolButton14", TextSlot::PrintHint, TextSlot::HistogramPrintHint, [this] { ToolButton14Click(); }, {}},
         {"ToolButton24", TextSlot::CloseButton, TextSlot::CloseButton, [this] { close(); }, {}},
     });
     m_histogramTools->setObjectName(QStringLiteral("ToolBar2"));
@@ -285,6 +287,14 @@ bool TFChargen::locatePlan()
 {
     return m_dm.TabMessArt->isOpen() && m_dm.Table1->isOpen()
         && m_dm.TabMessArt->locate(QStringLiteral("Code"), m_dm.Table1->value(QStringLiteral("MessArtCode")));
+}
+
+int TFChargen::mainResultNumber()
+{
+    PlanOptions options;
+    if (locatePlan())
+        options.load(m_dm.TabMessArt->asText(QStringLiteral("KurveNach")));
+    return StatisticField::forMainResult(options.value(O::ActiveField));
 }
 
 void TFChargen::FormShow()
@@ -453,6 +463,20 @@ void TFChargen::ButtonSaveBMPClick()
 void TFChargen::ToolButton12Click()
 {
     ChartBitmapExport::save(*DBChart2, m_dm.Table1->asText(QStringLiteral("SkalaID")));
+}
+
+void TFChargen::ChargePrintClick()
+{
+    if (QRListForm)
+        QRListForm->run(ReportRun::Preview, this);
+    m_statVar = mainResultNumber();
+    NextHistClick();
+}
+
+void TFChargen::ToolButton14Click()
+{
+    if (QRHistogram)
+        QRHistogram->run(ReportRun::Preview, this);
 }
 
 void TFChargen::done(int result)

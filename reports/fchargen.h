@@ -46,6 +46,8 @@ public:
     void GetStat(int number);
     // What the last pass found (the reports print it).
     const StatisticsPass &lastPass() const { return m_pass; }
+    // The statistic number of the plan's main result (the sample's plan is made current).
+    int mainResultNumber();
     // The statistic number the next histogram shows.
     int statVar() const { return m_statVar; }
 
@@ -59,6 +61,11 @@ public:
     // Saves the trend chart (ButtonSaveBMP) or the histogram chart (ToolButton12) as a bitmap.
     void ButtonSaveBMPClick();
     void ToolButton12Click();
+    // Batch protocol (ChargePrint): the batch list's preview, then the histogram of the
+    // plan's main result again, as at show.
+    void ChargePrintClick();
+    // The histogram report's preview (histogram ToolButton14).
+    void ToolButton14Click();
 
     TrendChart &trend() { return *m_trend; }
     QCustomPlot *DBChart1;

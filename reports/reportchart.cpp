@@ -89,6 +89,9 @@ QCPAbstractPlottable *copySeries(const QCustomPlot &source, QCustomPlot &copy, c
     to->setBrush(from.brush());
     to->setAntialiasedFill(from.antialiasedFill());
     to->setVisible(from.visible());
+    // A series without a legend entry on screen (an inactive one) has none on the copy.
+    if (!source.legend->hasItemWithPlottable(&from))
+        to->removeFromLegend();
     return to;
 }
 

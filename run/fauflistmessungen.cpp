@@ -103,6 +103,7 @@ const ToolText ToolTexts[] = {
     {"SpeedButton2", Msg::BatchViewCaption, Msg::BatchViewHint},
     {"SpeedButton3", Msg::OverlayCaption, Msg::OverlayHint},
     {"SpeedButton8", Msg::CurveAnalysisCaption, Msg::CurveAnalysisHint},
+    {"SpeedButton6", Msg::SeriesStatisticsCaption, Msg::SeriesStatisticsHint},
 };
 
 constexpr std::array<std::pair<const char *, const char *>, 4> SwitchCaptions{
@@ -234,9 +235,10 @@ void TFAuflistMessungen::buildWindow()
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
-    // The list export, batch view, multi-curve overlay and single-curve analysis come with
-    // the evaluation windows; each button stays disabled until its command is set.
-    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8"})
+    // The list export, batch view, multi-curve overlay, single-curve analysis and series
+    // statistics come with the evaluation windows; each button stays disabled until its
+    // command is set.
+    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8", "SpeedButton6"})
         addButton(bar, name, {})->setEnabled(false);
     fields->addRow(bar);
     top->addLayout(fields, 1);
@@ -418,6 +420,11 @@ void TFAuflistMessungen::setOverlayCommand(std::function<void()> command)
 void TFAuflistMessungen::setCurveAnalysisCommand(std::function<void()> command)
 {
     setViewCommand("SpeedButton8", std::move(command));
+}
+
+void TFAuflistMessungen::setSeriesStatisticsCommand(std::function<void()> command)
+{
+    setViewCommand("SpeedButton6", std::move(command));
 }
 
 void TFAuflistMessungen::setViewCommand(const char *name, std::function<void()> command)

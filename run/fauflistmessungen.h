@@ -45,6 +45,9 @@ public:
     // the start-up like the batch view).
     void setOverlayCommand(std::function<void()> command);
     void setCurveAnalysisCommand(std::function<void()> command);
+    // SpeedButton6: the preview of the statistics of the measurement series (set by the
+    // start-up like the batch view).
+    void setSeriesStatisticsCommand(std::function<void()> command);
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();

@@ -249,14 +249,14 @@ private slots:
         QCOMPARE(v.window.windowTitle(), numberedUiText(TextSlot::StatisticsCaption));
         auto *title = qobject_cast<QCPTextElement *>(v.window.DBChart1->plotLayout()->element(0, 0));
         QCOMPARE(title->text(), QStringLiteral("S-1"));
-        // Every tool button has a caption and a hint; the two previews wait for the reports.
+        // Every tool button has a caption and a hint; the two previews are there.
         for (QToolButton *button : v.window.findChildren<QToolButton *>()) {
             if (button->parent()->inherits("QToolBar") && button->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             QVERIFY2(!button->text().trimmed().isEmpty() && !button->toolTip().isEmpty(), qPrintable(button->objectName()));
         }
-        QVERIFY(!v.tool("ChargePrint")->isEnabled());
-        QVERIFY(!v.tool("ToolButton14")->isEnabled());
+        QVERIFY(v.tool("ChargePrint")->isEnabled());
+        QVERIFY(v.tool("ToolButton14")->isEnabled());
         QVERIFY(v.tool("ToolButton14")->toolTip().contains(numberedUiText(TextSlot::HistogramPrintHint)));
     }
 

@@ -1,0 +1,48 @@
+// The histogram report: the measurements of the current sample with every result value the
+// test plan evaluates. The page header holds the header block (title MessprotokollTitel),
+// the sample block with the count of the sample statistics and, when there is one, the
+// sample's comment; page 1 the statistics panel (the histogram's value, the active limits
+// and the figures of StatAll) beside a copy of the batch view's histogram chart; each page
+// the column header and one row per measurement, where each of the seven result columns
+// (Max, Mittelwert, Min, Ein, Einx, Aus, Ausx) prints only when its plan switch is on; the
+// summary the minimum, average and maximum of each printed result column.
+// One instance lives from start-up; every run fills it anew from the current rows.
+#pragma once
+
+#include "batchreportparts.h"
+#include "reportcommon.h"
+#include "reportmodel.h"
+
+#include <QObject>
+
+class QWidget;
+class TDM;
+class TFChargen;
+
+class TQRHistogram : public QObject
+{
+    Q_OBJECT
+public:
+    // The histogram chart and caption of `view` are the ones the report copies; both must
+    // outlive the report.
+    TQRHistogram(TDM &dm, TFChargen &view, QObject *parent = nullptr);
+    ~TQRHistogram() override;
+
+    // The before-print event: fills the report from the sample, its measurements, StatAll,
+    // the plan and the batch view's histogram as they are now (no cursor moves).
+    const Report &QuickRep1BeforePrint();
+    // Fills the report and previews or prints it (right 2 first); false when refused or failed.
+    bool run(ReportRun how, QWidget *parent = nullptr);
+    // The print menu's job: the batch view's show handler runs hidden, the statistics of
+    // the plan's main result are computed (whatever the plan's histogram option), then the
+    // report prints without a dialog.
+    bool printFromMenu();
+
+private:
+    TDM &m_dm;
+    TFChargen &m_view;
+    ReportLogo m_logo;
+    Report m_report;
+};
+
+inline TQRHistogram *QRHistogram = nullptr;

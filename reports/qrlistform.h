@@ -1,0 +1,47 @@
+// The batch list: the measurements of the current sample as the batch view shows them. The
+// page header holds the header block (title MessprotokollTitel2) and the sample block with
+// the count of the sample statistics; page 1 a copy of the batch view's trend chart; each
+// page the column header and one row per measurement (number, Min, Mittelwert, Max, date,
+// time, verdict, tester); the summary the count and the minimum, average and maximum of
+// Min, Mittelwert and Max; the page footer the page, the sample number and the footer line.
+// One instance lives from start-up; every run fills it anew from the current rows.
+#pragma once
+
+#include "batchreportparts.h"
+#include "reportcommon.h"
+#include "reportmodel.h"
+
+#include <QObject>
+
+class QWidget;
+class TDM;
+class TFChargen;
+
+class TQRListForm : public QObject
+{
+    Q_OBJECT
+public:
+    // The trend chart of `view` is the one the list copies; both must outlive the report.
+    TQRListForm(TDM &dm, TFChargen &view, QObject *parent = nullptr);
+    ~TQRListForm() override;
+
+    // The before-print event: fills the list from the sample, its measurements, StatAll and
+    // the batch view's trend chart as they are now (no cursor moves).
+    const Report &QuickRep1BeforePrint();
+    // Fills the list and previews or prints it (right 2 first); false when refused or failed.
+    bool run(ReportRun how, QWidget *parent = nullptr);
+    // The print menu's job: the batch view's show handler builds its charts for the current
+    // sample (the view stays hidden), then the list prints without a dialog.
+    bool printFromMenu();
+
+    // Series of the trend chart the list copies: Min, Mittelwert, Max, seven lines, Ein, Aus.
+    static constexpr int ChartSeries = 12;
+
+private:
+    TDM &m_dm;
+    TFChargen &m_view;
+    ReportLogo m_logo;
+    Report m_report;
+};
+
+inline TQRListForm *QRListForm = nullptr;
