@@ -17,9 +17,6 @@ public:
 class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMulti *QRMulti = nullptr;
 
-class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TListeAll *ListeAll = nullptr;
-
 class TQRListForm final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRListForm *QRListForm = nullptr;
 
@@ -49,9 +46,6 @@ inline TQRArbeitProt *QRArbeitProt = nullptr;
 
 class TArbeitStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TArbeitStat *ArbeitStat = nullptr;
-
-class TPrintDialog final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TPrintDialog *PrintDialog = nullptr;
 
 class TFQRFrictionProt final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFQRFrictionProt *FQRFrictionProt = nullptr;
