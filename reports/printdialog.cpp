@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr QSize JobButtonSize(300, 96);
+constexpr QSize JobButtonSize(420, 96);
 constexpr QSize JobIconSize(40, 40);
 
 QToolButton *jobButton(const char *name, QStyle::StandardPixmap picture, QWidget *parent)
@@ -53,7 +53,7 @@ int mainResultNumber(TDM &dm)
 } // namespace
 
 TPrintDialog::TPrintDialog(Parts parts, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_parts(std::move(parts))
 {
     setObjectName(QStringLiteral("PrintDialog"));
