@@ -233,7 +233,7 @@ void TestPrintMenu::histogramJobComputesTheMainResultFirst()
     f.setPlanOption(Option::ActiveField, activeField);
     f.addMeasurement(10, 1, 20);
     f.addMeasurement(11, 2, 20);
-    // Another sample's figures stand in the batch window before the job.
+    // Nothing has been computed before the job.
     QVERIFY(!f.batch.lastPass().ran);
 
     f.menu.BitBtn2Click();
