@@ -34,6 +34,7 @@
 #include "passworddlg.h"
 #include "plaintext.h"
 #include "pendingwindows.h"
+#include "printdialog.h"
 #include "reorgdb.h"
 #include "rights.h"
 #include "reserveoptions.h"
@@ -92,7 +93,7 @@ const ToolRow ToolRows[] = {
     {.name = "ToolButton1", .picture = 4, .hint = TextSlot::GraphWindowHint, .command = &TFormStart::GraphikButtClick},
     {.name = "ToolButton5", .picture = 5, .hint = TextSlot::SampleListHint, .command = &TFormStart::ToolButton5AufFensterClick},
     {.name = "ToolButton2", .picture = 7, .hint = TextSlot::MeasurementListHint, .command = &TFormStart::MesswerteClick},
-    {.name = "ToolButton4", .picture = 3, .hint = TextSlot::PrintHint, .command = nullptr},
+    {.name = "ToolButton4", .picture = 3, .hint = TextSlot::PrintHint, .command = &TFormStart::DruckenClick},
     {.name = "ToolButton13", .picture = 11, .hint = TextSlot::MotorReferenceHint, .command = &TFormStart::ToolButton13Click},
     {.name = "ToolButton12", .picture = 14, .hint = TextSlot::MotorStopHint, .command = &TFormStart::ToolButton12Click},
     {.name = "ToolButton16", .picture = 20, .hint = Msg::LogOnHint, .command = &TFormStart::Operator1Click},
@@ -148,6 +149,7 @@ const MenuRow FileRows[] = {
     {.name = "DBOpen1", .caption = TextSlot::OpenDatabaseCommand, .command = &TFormStart::Open1Click},
     {.name = "DBCopy1", .caption = TextSlot::CopyDatabaseCommand, .command = &TFormStart::Copy1Click},
     {.name = "Operator1", .command = &TFormStart::Operator1Click},
+    {.name = "PRINT1", .caption = TextSlot::PrintHint, .command = &TFormStart::PRINT1Click},
     {.name = nullptr},
     {.name = "Beenden1", .caption = TextSlot::ExitMenu, .command = &TFormStart::Beenden1Click},
 };
@@ -799,6 +801,17 @@ void TFormStart::ToolButton9Click()
         if (!isPending(window))
             window->show();
     EditSkalaIDChange();
+}
+
+void TFormStart::DruckenClick()
+{
+    PRINT1Click();
+}
+
+void TFormStart::PRINT1Click()
+{
+    if (PrintDialog)
+        PrintDialog->exec();
 }
 
 void TFormStart::GraphikButtClick()

@@ -75,6 +75,8 @@ public:
 
     // Commands and services of the data windows (graph, lists, sample header, plans).
     void ToolButton9Click();            // search: the archive selection, modal, with the lists closed
+    void DruckenClick();                // print: runs PRINT1Click
+    void PRINT1Click();                 // the print menu, modal
     void GraphikButtClick();            // graph window on/off
     void ToolButton5AufFensterClick();  // sample list on/off
     void MesswerteClick();              // measurement list on/off

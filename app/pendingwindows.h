@@ -17,8 +17,6 @@ public:
 class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMulti *QRMulti = nullptr;
 
-class TListeAll final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TListeAll *ListeAll = nullptr;
 
 class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRMultiStat *QRMultiStat = nullptr;
@@ -40,9 +38,6 @@ inline TQRArbeitProt *QRArbeitProt = nullptr;
 
 class TArbeitStat final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TArbeitStat *ArbeitStat = nullptr;
-
-class TPrintDialog final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TPrintDialog *PrintDialog = nullptr;
 
 class TFQRFrictionProt final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFQRFrictionProt *FQRFrictionProt = nullptr;

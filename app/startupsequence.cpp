@@ -36,6 +36,7 @@
 #include "getaddress.h"
 #include "graphcommands.h"
 #include "heidenhain6.h"
+#include "listeall.h"
 #include "lookupeditors.h"
 #include "masterdatacommands.h"
 #include "measurementbookmarks.h"
@@ -46,6 +47,7 @@
 #include "passworddlg.h"
 #include "plandisplayformat.h"
 #include "plansnapshot.h"
+#include "printdialog.h"
 #include "protocolprintcommand.h"
 #include "qralllist.h"
 #include "qrhistogram.h"
@@ -187,7 +189,9 @@ std::vector<StartupRow> startupRows()
              return FormMotor;
          },
          .clear = [] { FormMotor = nullptr; }},
-        windowRow<TListeAll, ListeAll>("TListeAll"),
+        {.name = "TListeAll",
+         .create = []() -> QObject * { return ListeAll = new TListeAll(*DM); },
+         .clear = [] { ListeAll = nullptr; }},
         windowRow<TFAuflistMessungen, FAuflistMessungen>("TFAuflistMessungen"),
         {.name = "TMotor1", .create = []() -> QObject * { Motor1->FormCreate(); return nullptr; }, .clear = nullptr},
         {.name = "TMultiCurve",
@@ -244,7 +248,14 @@ std::vector<StartupRow> startupRows()
         windowRow<TQRArbeitProt, QRArbeitProt>("TQRArbeitProt"),
         windowRow<TArbeitStat, ArbeitStat>("TArbeitStat"),
         dataWindowRow<TFBezeichnung, FBezeichnung>("TFBezeichnung"),
-        windowRow<TPrintDialog, PrintDialog>("TPrintDialog"),
+        // The report jobs (batch list, histogram, multi-curve statistics) are connected once
+        // their reports exist; until then their buttons stay disabled.
+        {.name = "TPrintDialog",
+         .create = []() -> QObject * {
+             return PrintDialog = new TPrintDialog({.dm = *DM, .graph = *FormMain, .batch = *FChargen,
+                                                    .measurementList = *FAuflistMessungen, .jobs = {}});
+         },
+         .clear = [] { PrintDialog = nullptr; }},
         windowRow<TFQRFrictionProt, FQRFrictionProt>("TFQRFrictionProt"),
         windowRow<TQRTestBild, QRTestBild>("TQRTestBild"),
         windowRow<TQRFrictionOneChan, QRFrictionOneChan>("TQRFrictionOneChan"),
@@ -330,6 +341,7 @@ void StartupSequence::wire()
     QObject::connect(FDBProjekt, &TFDBProjekt::databaseChanged, FormStart, &TFormStart::ChangeCaption);
     // The sample list's "ID löschen" is the archive selection's deletion of the current sample.
     FormAuflistfenster->setDeleteSampleCommand([] { FormAuswahl->ToolButton6Click(); });
+    FormAuswahl->setArchiveList(ListeAll);
     // START of the graph window and the measurement list, and the values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});

@@ -287,6 +287,12 @@ enum class Msg : int {
     ArchiveSpreadsheetHint,
     ArchiveCancelling,
     NotADate,                   // %1 the text typed, %2 today's date as an example
+    ArchiveListPlanTitle,
+    ArchiveListTesterTitle,
+    ArchiveListDateTitle,
+    ArchiveListPagePrefix,
+    // --- Print menu ----------------------------------------------------------------------------------
+    ProtocolsPrinted,           // %1 the number of protocols printed
     // --- Batch view: captions the dictionary has no slot for -----------------------------------------
     GridCaption,
     ValueMarksCaption,

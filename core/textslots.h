@@ -455,6 +455,10 @@ enum class TextSlot : int {
     ArchiveDeletionDone = 256,
     DeleteSelectionQuestion = 266,     // the second warning is DeleteAllDataConfirm
     DeleteSampleQuestion = 269,        // follows the quoted sample number
+    // --- Print menu ---------------------------------------------------------------------------------
+    MultiCurveStatisticsJob = 54,
+    ProtocolsJob = 717,
+    PrintMenuHeading = 390,
     // --- Batch view: trend, histogram and capability figures --------------------------------------
     MaxSeriesHint = 109,
     MeanSeriesHint = 110,

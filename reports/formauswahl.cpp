@@ -7,6 +7,7 @@
 #include "exportfilename.h"
 #include "fieldgridmodel.h"
 #include "globals.h"
+#include "listeall.h"
 #include "messages.h"
 #include "navigatorhints.h"
 #include "plaintext.h"
@@ -64,11 +65,12 @@ struct CommandRow {
     const char *name;
     TextRef caption;
     TextRef hint;
-    void (TFormAuswahl::*command)();  // nullptr: waits for its report
+    void (TFormAuswahl::*command)();
 };
 
 const CommandRow CommandRows[] = {
-    {&TFormAuswahl::ToolButton4, "ToolButton4", TextSlot::ArchiveListButton, TextSlot::ArchiveListHint, nullptr},
+    {&TFormAuswahl::ToolButton4, "ToolButton4", TextSlot::ArchiveListButton, TextSlot::ArchiveListHint,
+     &TFormAuswahl::ButtonListeDruckenClick},
     {&TFormAuswahl::ToolButton2, "ToolButton2", TextSlot::ArchiveTextExportButton, TextSlot::ArchiveTextExportHint,
      &TFormAuswahl::Datenexport1Click},
     {&TFormAuswahl::ToolButton13, "ToolButton13", Msg::SpreadsheetExportCaption, Msg::ArchiveSpreadsheetHint,
@@ -201,12 +203,11 @@ void TFormAuswahl::buildWindow()
     for (const CommandRow &row : CommandRows) {
         QToolButton *button = commandButton(row.name, panel);
         this->*row.button = button;
-        if (row.command)
-            connect(button, &QToolButton::clicked, this, row.command);
-        else
-            button->setEnabled(false);
+        connect(button, &QToolButton::clicked, this, row.command);
         commands->addWidget(button);
     }
+
+    ToolButton4->setEnabled(false);  // until it has its list
 
     DBNavigator1 = new TBiDiDBNavigator(panel);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -369,6 +370,26 @@ bool TFormAuswahl::ButtAuswahlClick()
         return false;
     }
     return true;
+}
+
+void TFormAuswahl::setArchiveList(TListeAll *list)
+{
+    m_list = list;
+    ToolButton4->setEnabled(list != nullptr);
+}
+
+void TFormAuswahl::ButtonListeDruckenClick()
+{
+    if (ButtAuswahlClick())
+        ListeAuswahlClick();
+}
+
+void TFormAuswahl::ListeAuswahlClick()
+{
+    if (!m_list)
+        return;
+    m_list->preview(this);
+    m_dm.Table1->first();
 }
 
 void TFormAuswahl::Datenexport1Click()

@@ -21,6 +21,7 @@ class QTableView;
 class QToolButton;
 class TBiDiDBNavigator;
 class TDM;
+class TListeAll;
 
 class TFormAuswahl : public QDialog
 {
@@ -38,6 +39,12 @@ public:
     // Applies the selection of the six edits. A date that is not one is shown in a message
     // and changes nothing; false then.
     bool ButtAuswahlClick();
+    // The archive list the list command previews; the command stays disabled without one.
+    void setArchiveList(TListeAll *list);
+    // Applies the selection, then previews the archive list.
+    void ButtonListeDruckenClick();
+    // Previews the archive list of the samples in view (right 2), then goes to the first sample.
+    void ListeAuswahlClick();
     // Text export of the selection (right 11).
     void Datenexport1Click();
     // Spreadsheet export of the samples in view, as the filter stands (right 11).
@@ -96,6 +103,7 @@ private:
     QLabel *m_toLabel = nullptr;
     std::array<QLabel *, 3> m_rowLabels{};
     FieldGridModel *m_model = nullptr;
+    TListeAll *m_list = nullptr;
     bool m_deleting = false;
     bool m_cancelRequested = false;
 };

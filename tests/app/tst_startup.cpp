@@ -265,6 +265,7 @@ private slots:
             {QStringLiteral("ToolButton5"), {Kind::Toggle, QStringLiteral("FormAuflistfenster")}},
             {QStringLiteral("ToolButton2"), {Kind::Toggle, QStringLiteral("FAuflistMessungen")}},
             {QStringLiteral("ToolButton9"), {Kind::Modal, QStringLiteral("FormAuswahl")}},
+            {QStringLiteral("ToolButton4"), {Kind::Modal, QStringLiteral("PrintDialog")}},
             {QStringLiteral("ToolButton16"), {Kind::Service, {}}},  // log-on again
             {QStringLiteral("ToolButton17"), {Kind::Modal, QStringLiteral("FInfo")}},
             {QStringLiteral("Schnittstelle2"), {Kind::Modal, QStringLiteral("FormComDev")}},

@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(window.ToolButton1->toolTip(), plaintext::hint(numberedUiText(TextSlot::ArchiveApplyHint)));
         QCOMPARE(window.ToolButton13->text(), msgText(Msg::SpreadsheetExportCaption));
         QCOMPARE(window.BtBack->text(), numberedUiText(TextSlot::BackButton));
-        // The archive list waits for its report: disabled, but it says what it will do.
+        // Without its list the list command is disabled, but it says what it will do.
         QVERIFY(!window.ToolButton4->isEnabled());
         QCOMPARE(window.ToolButton4->toolTip(), plaintext::hint(numberedUiText(TextSlot::ArchiveListHint)));
         for (const QToolButton *button : window.findChildren<QToolButton *>()) {
