@@ -47,6 +47,7 @@
 #include "plandisplayformat.h"
 #include "plansnapshot.h"
 #include "protocolprintcommand.h"
+#include "qrmulti.h"
 #include "pendingwindows.h"
 #include "runrecovery.h"
 #include "runstation.h"
@@ -151,7 +152,7 @@ std::vector<StartupRow> startupRows()
         {.name = "TFormAuswahl",
          .create = []() -> QObject * { return FormAuswahl = new TFormAuswahl(*DM); },
          .clear = [] { FormAuswahl = nullptr; }},
-        windowRow<TQRMulti, QRMulti>("TQRMulti"),
+        dataWindowRow<TQRMulti, QRMulti>("TQRMulti"),
         {.name = "TDM", .create = []() -> QObject * { DM->DataModuleCreate(); return nullptr; }, .clear = nullptr},
         {.name = "TFormComTest",
          .create = []() -> QObject * {
@@ -201,7 +202,7 @@ std::vector<StartupRow> startupRows()
          },
          .clear = [] { FormDataView = nullptr; }},
         windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
-        windowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
+        dataWindowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
         {.name = "TFDialogNewTolKurven",
          .create = []() -> QObject * { return FDialogNewTolKurven = new TFDialogNewTolKurven(*FormTolList, *DM); },
          .clear = [] { FDialogNewTolKurven = nullptr; }},
@@ -240,7 +241,7 @@ std::vector<StartupRow> startupRows()
         windowRow<TQRTestBild, QRTestBild>("TQRTestBild"),
         windowRow<TQRFrictionOneChan, QRFrictionOneChan>("TQRFrictionOneChan"),
         windowRow<TPendrixRep, PendrixRep>("TPendrixRep"),
-        windowRow<TFQRMultistatBemerk, FQRMultistatBemerk>("TFQRMultistatBemerk"),
+        dataWindowRow<TFQRMultistatBemerk, FQRMultistatBemerk>("TFQRMultistatBemerk"),
         windowRow<TFHeadText, FHeadText>("TFHeadText"),
         windowRow<TFAllMessages, FAllMessages>("TFAllMessages"),
     };
@@ -328,6 +329,7 @@ void StartupSequence::wire()
     // The curve views of the measurement list; the overlay holds the analysis' refresh.
     MultiCurve->setAnalysisView(FormDataView);
     FAuflistMessungen->setOverlayCommand([] { MultiCurve->showFromList(); });
+    MultiCurve->setReports({.protocol = *QRMulti, .statistics = *QRMultiStat, .remarks = *FQRMultistatBemerk});
     FAuflistMessungen->setCurveAnalysisCommand([] {
         FormDataView->show();
         FormDataView->raise();

@@ -11,6 +11,8 @@
 #include "measurementbookmarks.h"
 #include "messages.h"
 #include "overlaysource.h"
+#include "qrmulti.h"
+#include "rights.h"
 #include "sampleplan.h"
 #include "table.h"
 #include "tdm.h"
@@ -38,13 +40,14 @@ constexpr std::array<int, CopiedLines> GraphSources{graphseries::UpperToleranceC
                                                     graphseries::LowerTolerance, graphseries::UpperTolerance};
 
 // The tool buttons: caption, hint and command. The three print buttons wait for their
-// protocols and stay disabled.
+// reports (setReports).
 struct Tool {
     const char *name;
     TextRef caption;
     TextRef hint;
     void (TMultiCurve::*command)();
     bool checkable = false;
+    bool printing = false;
 };
 const Tool Tools[] = {
     {"ToolButton3", TextSlot::GridCaption, TextSlot::GridLinesHint, &TMultiCurve::ToolButton3Click},
@@ -53,9 +56,11 @@ const Tool Tools[] = {
     {"XMinimum", TextSlot::XMinimumCaption, TextSlot::XMinimumHint, &TMultiCurve::XMinimumClick, true},
     {"yMinimum", TextSlot::YMinimumCaption, TextSlot::YMinimumHint, &TMultiCurve::yMinimumClick, true},
     {"ButtonSaveBMP", TextSlot::SaveBitmapCaption, TextSlot::SaveBitmapHint, &TMultiCurve::ButtonSaveBMPClick},
-    {"ProtokollStat", TextSlot::OverlayStatisticsCaption, TextSlot::OverlayStatisticsHint, nullptr},
-    {"ChargePrint", TextSlot::PrintHint, TextSlot::OverlayProtocolHint, nullptr},
-    {"ButtonPrintMultiBemerk", TextSlot::RemarkCaption, TextSlot::PrintHint, nullptr},
+    {"ProtokollStat", TextSlot::OverlayStatisticsCaption, TextSlot::OverlayStatisticsHint,
+     &TMultiCurve::ProtokollStatClick, false, true},
+    {"ChargePrint", TextSlot::PrintHint, TextSlot::OverlayProtocolHint, &TMultiCurve::ChargePrintClick, false, true},
+    {"ButtonPrintMultiBemerk", TextSlot::RemarkCaption, TextSlot::PrintHint, &TMultiCurve::ButtonPrintMultiBemerkClick,
+     false, true},
     {"ToolButton1", Msg::FramesCaption, TextSlot::EvaluationFramesHint, &TMultiCurve::ToolButton1Click},
 };
 
@@ -71,6 +76,7 @@ TMultiCurve::TMultiCurve(Parts parts, QWidget *parent)
     : QDialog(parent)
     , m_dm(parts.dm)
     , m_graph(parts.graph)
+    , m_statistics(parts.dm)
 {
     setObjectName(QStringLiteral("MultiCurve"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -99,9 +105,8 @@ void TMultiCurve::buildToolBar()
         auto *button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(tool.name));
         button->setCheckable(tool.checkable);
-        button->setEnabled(tool.command != nullptr);
-        if (tool.command)
-            connect(button, &QToolButton::clicked, this, tool.command);
+        button->setEnabled(!tool.printing);
+        connect(button, &QToolButton::clicked, this, tool.command);
         bar->addWidget(button);
     }
     schliessen = new QToolButton(bar);
@@ -409,4 +414,46 @@ void TMultiCurve::yMinimumClick()
 void TMultiCurve::ButtonSaveBMPClick()
 {
     ChartBitmapExport::save(*DBChart1, m_dm.Table1->asText(QStringLiteral("SkalaID")));
+}
+
+// --- Printing ---------------------------------------------------------------------------------
+
+void TMultiCurve::setReports(const Reports &reports)
+{
+    m_reports.emplace(reports);
+    for (const Tool &tool : Tools)
+        if (tool.printing)
+            findChild<QToolButton *>(QLatin1String(tool.name))->setEnabled(true);
+}
+
+void TMultiCurve::ProtokollStatClick()
+{
+    if (!m_reports || !CheckRight(rights::Print))
+        return;
+    m_statistics.GetStat(StatisticField::First);
+    m_reports->statistics.preview(*DBChart1, this);
+}
+
+void TMultiCurve::ChargePrintClick()
+{
+    if (m_reports)
+        m_reports->protocol.preview(*DBChart1, this);
+}
+
+void TMultiCurve::ButtonPrintMultiBemerkClick()
+{
+    if (m_reports)
+        m_reports->remarks.preview(*DBChart1, this);
+}
+
+bool TMultiCurve::printStatistics()
+{
+    if (!m_reports || !CheckRight(rights::Print) || m_dm.TStatMat->atEnd())
+        return false;
+    BeforePrint();
+    FormShow();
+    m_statistics.GetStat(StatisticField::First);
+    const bool printed = m_reports->statistics.print(*DBChart1);
+    AfterPrint();
+    return printed;
 }

@@ -89,6 +89,9 @@ QCPAbstractPlottable *copySeries(const QCustomPlot &source, QCustomPlot &copy, c
     to->setBrush(from.brush());
     to->setAntialiasedFill(from.antialiasedFill());
     to->setVisible(from.visible());
+    // The legend lists what the source's legend lists, not every copied series.
+    if (!source.legend->hasItemWithPlottable(&from))
+        to->removeFromLegend();
     return to;
 }
 
