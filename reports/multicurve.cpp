@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "overlaysource.h"
 #include "qrmulti.h"
+#include "reportcommon.h"
 #include "rights.h"
 #include "sampleplan.h"
 #include "table.h"
@@ -63,12 +64,6 @@ const Tool Tools[] = {
      false, true},
     {"ToolButton1", Msg::FramesCaption, TextSlot::EvaluationFramesHint, &TMultiCurve::ToolButton1Click},
 };
-
-QString dateText(const QVariant &stored)
-{
-    const QDate date = stored.toDate();
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored.toString();
-}
 
 } // namespace
 
@@ -308,7 +303,7 @@ void TMultiCurve::ShowLineClick()
     const int currentNr = measurements.asInt(QStringLiteral("MessungNr"));
     measurements.setFilter(overlay::filter(m_layout.fromNr.value_or(currentNr), m_layout.toNr.value_or(currentNr)));
     measurements.last();
-    globals::LastSeriesDate = m_layout.fromNr ? dateText(measurements.value(QStringLiteral("Datum"))) : QString();
+    globals::LastSeriesDate = m_layout.fromNr ? reportcommon::dateText(measurements.value(QStringLiteral("Datum"))) : QString();
     globals::LastSeriesTime = m_layout.fromNr ? measurements.asText(QStringLiteral("Zeit")) : QString();
 }
 

@@ -35,6 +35,8 @@ constexpr double RightColumnLeftMm = 90.0;
 constexpr double HeadingHeightMm = 6.0;
 constexpr double RangeHeightMm = 6.0;
 constexpr double RangeCaptionWidthMm = 30.0;
+constexpr double RangeNumberWidthMm = 14.0;
+constexpr double RangeDashWidthMm = 6.0;
 constexpr double LimitCaptionWidthMm = 30.0;
 constexpr double LimitWidthMm = 16.0;
 constexpr double MemoHeightMm = 10.0;
@@ -121,7 +123,8 @@ struct Snapshot {
     std::vector<CaptionRow> sample;  // scale, batch, Abteilung, Lieferant, Lieferschein, plan, remark
     QString heading;
     QString rangeCaption;
-    QString range;                   // "From - To"
+    QString rangeFrom;               // printed as From "-" To
+    QString rangeTo;
     std::vector<CaptionRow> limits;  // the protocol: unit and the active limits
     QString toleranceHeading;        // the lists: the plan's limits
     std::vector<LimitLine> tolerances;
@@ -146,16 +149,17 @@ QString text(const Table &table, const char *field)
 // A value as the field's display format shows it; dates and times as the reports print them.
 QString shown(Table &table, const char *field, const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QDate:
+    const FieldInfo *info = table.field(QLatin1String(field));
+    if (!info)
+        return value.toString();
+    switch (info->type) {
+    case FieldType::Date:
         return reportcommon::dateText(value);
-    case QMetaType::QTime:
+    case FieldType::Time:
         return reportcommon::timeText(value);
     default:
-        break;
+        return info->displayText(value);
     }
-    const FieldInfo *info = table.field(QLatin1String(field));
-    return info ? info->displayText(value) : value.toString();
 }
 
 QString shown(Table &table, const char *field)
@@ -240,7 +244,8 @@ Snapshot readSnapshot(MultiCurveReport::Kind kind, TDM &dm, ReportLogo &logo)
 
     s.heading = uiText(list ? TextSlot::OverlayStatisticsHeading : TextSlot::MeasurementListTitle);
     s.rangeCaption = uiText(TextSlot::MeasurementListTitle);
-    s.range = globals::MultiCurveFromNr + QStringLiteral(" - ") + globals::MultiCurveToNr;
+    s.rangeFrom = globals::MultiCurveFromNr;
+    s.rangeTo = globals::MultiCurveToNr;
     const QString yUnit = u'[' + text(plan, "LookYScale") + u']';
     if (!list) {
         s.limits = {{uiText(TextSlot::UnitCaption), text(plan, "LookYScale")},
@@ -279,8 +284,14 @@ double addUpperBlocks(Band &band, const Snapshot &s, double width, double &right
     const double rangeTop = top + HeadingHeightMm;
     band.add(textAt({RightColumnLeftMm, rangeTop, RangeCaptionWidthMm, RangeHeightMm}, s.rangeCaption,
                     {reportcommon::LabelPoints}));
-    band.add(textAt({RightColumnLeftMm + RangeCaptionWidthMm, rangeTop, rightWidth - RangeCaptionWidthMm, RangeHeightMm},
-                    s.range, {reportcommon::NumberPoints, true}));
+    const ReportFont number{reportcommon::NumberPoints, true};
+    const double fromLeft = RightColumnLeftMm + RangeCaptionWidthMm;
+    const double dashLeft = fromLeft + RangeNumberWidthMm;
+    const double toLeft = dashLeft + RangeDashWidthMm;
+    band.add(textAt({fromLeft, rangeTop, RangeNumberWidthMm, RangeHeightMm}, s.rangeFrom, number,
+                    Qt::AlignRight | Qt::AlignVCenter));
+    band.add(textAt({dashLeft, rangeTop, RangeDashWidthMm, RangeHeightMm}, QStringLiteral("-"), number, Qt::AlignCenter));
+    band.add(textAt({toLeft, rangeTop, width - toLeft, RangeHeightMm}, s.rangeTo, number));
     rightTop = rangeTop + RangeHeightMm + BlockGapMm / 2;
     return sampleBottom;
 }
@@ -326,24 +337,42 @@ Report protocolLayout(const Snapshot &s, std::shared_ptr<QCustomPlot> chart)
     return report;
 }
 
+Qt::Alignment alignmentOf(const Column &c)
+{
+    return (c.number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+// A column's text within its width: numbers end a little before the next column, texts
+// begin a little after the column before.
+QRectF cellAt(double x, const Column &c, double heightMm, bool first)
+{
+    constexpr double GapMm = 1.0;
+    if (c.number)
+        return {x, 0, c.widthMm - GapMm, heightMm};
+    const double inset = first ? 0.0 : 2 * GapMm;
+    return {x + inset, 0, c.widthMm - inset - GapMm, heightMm};
+}
+
+// The column titles and the detail band of one measurement.
 void addColumns(Report &report, const Snapshot &s, std::span<const Column> columns)
 {
-    Band &header = report.addBand(BandKind::ColumnHeader, ColumnHeaderHeightMm);
-    Band &detail = report.addBand(BandKind::Detail, DetailHeightMm);
+    Band header{.kind = BandKind::ColumnHeader, .heightMm = ColumnHeaderHeightMm};
+    Band detail{.kind = BandKind::Detail, .heightMm = DetailHeightMm};
     double x = 0.0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column &c = columns[i];
-        const Qt::Alignment align = (c.number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        header.add(textAt({x, 0, c.widthMm - 1, ColumnHeaderHeightMm}, s.columnTitles.value(qsizetype(i)),
-                          {reportcommon::LabelPoints, false, true}, align));
+        header.add(textAt(cellAt(x, c, ColumnHeaderHeightMm, i == 0), s.columnTitles.value(qsizetype(i)),
+                          {reportcommon::LabelPoints, false, true}, alignmentOf(c)));
         detail.add({.kind = K::Field,
-                    .rectMm = {x, 0, c.widthMm - 1, DetailHeightMm},
+                    .rectMm = cellAt(x, c, DetailHeightMm, i == 0),
                     .font = {reportcommon::LabelPoints},
-                    .align = align,
+                    .align = alignmentOf(c),
                     .column = int(i)});
         x += c.widthMm;
     }
     header.add({.kind = K::Line, .rectMm = QRectF(0, ColumnHeaderHeightMm, x, 0)});
+    report.bands.push_back(std::move(header));
+    report.bands.push_back(std::move(detail));
 }
 
 // COUNT, then one row each for MIN, AVERAGE and MAX of the number columns.

@@ -11,6 +11,7 @@
 #include "graphseries.h"
 #include "loggedontester.h"
 #include "multicurve.h"
+#include "shortdate.h"
 #include "table.h"
 
 #include <qcustomplot.h>
@@ -133,7 +134,7 @@ private slots:
             QCOMPARE(globals::MultiCurveToNr, QStringLiteral("4"));
             QCOMPARE(b.numbersInView(), (QList<int>{2, 3, 4}));
             QCOMPARE(b.measurements().asInt(QStringLiteral("MessungNr")), 4);
-            QCOMPARE(globals::LastSeriesDate, QLocale().toString(QDate(2024, 3, 4), QLocale::ShortFormat));
+            QCOMPARE(globals::LastSeriesDate, shortdate::text(QDate(2024, 3, 4), QLocale()));
             QCOMPARE(globals::LastSeriesTime, QStringLiteral("10:00:04"));
             QVERIFY(!b.graph->autoRefresh());
             checked = true;
