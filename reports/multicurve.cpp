@@ -75,6 +75,8 @@ TMultiCurve::TMultiCurve(Parts parts, QWidget *parent)
 {
     setObjectName(QStringLiteral("MultiCurve"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    // Modal over the graph window, which stays on top of the others.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
     buildToolBar();
     buildChart();
@@ -154,6 +156,11 @@ void TMultiCurve::applyTexts()
     setHintAndName(ButtonPrintMultiBemerk, uiText(TextSlot::PrintHint) + QStringLiteral(" / ") + uiText(TextSlot::RemarkCaption));
     schliessen->setText(uiText(TextSlot::CloseButton));
     setHintAndName(schliessen, uiText(TextSlot::CloseButton));
+    // Wide enough for every tool button in the language of the moment: the print buttons
+    // sit at the bar's end and must not hide in its overflow menu.
+    const QMargins margins = QWidget::layout()->contentsMargins();
+    setMinimumWidth(findChild<QToolBar *>(QStringLiteral("ToolBar1"))->sizeHint().width() + margins.left() +
+                    margins.right());
 }
 
 // --- Showing and closing ----------------------------------------------------------------------

@@ -349,9 +349,10 @@ void TestQrMulti::printButtons()
     TMultiCurve &w = *o.window;
     // Each button previews its report over the window; the statistics first compute
     // statistic 1 of the drawn measurements into the sample's statistics record.
-    const std::pair<QToolButton *, int> buttons[] = {{w.ProtokollStat, 4}, {w.ChargePrint, 0}, {w.ButtonPrintMultiBemerk, 4}};
-    for (const auto &[button, rows] : buttons) {
+    for (QToolButton *button : {w.ProtokollStat, w.ChargePrint, w.ButtonPrintMultiBemerk}) {
         QVERIFY(button->isEnabled());
+        // At the tool bar's end, yet not hidden in its overflow at the window's first size.
+        QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
         int pages = -1;
         QTimer::singleShot(0, &w, [&pages] {
             auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
@@ -361,7 +362,6 @@ void TestQrMulti::printButtons()
         });
         button->click();
         QCOMPARE(pages, 1);
-        Q_UNUSED(rows);
     }
     const QueryResult stat = o.f.dm->a5.query(QStringLiteral(R"(SELECT "Anzahl", "Max" FROM "StatAll" WHERE "MainID" = 1)"));
     QCOMPARE(stat.rows.size(), std::size_t(1));
