@@ -310,7 +310,8 @@ void TMultiCurve::ShowLineClick()
     const int currentNr = measurements.asInt(QStringLiteral("MessungNr"));
     measurements.setFilter(overlay::filter(m_layout.fromNr.value_or(currentNr), m_layout.toNr.value_or(currentNr)));
     measurements.last();
-    globals::LastSeriesDate = m_layout.fromNr ? reportcommon::dateText(measurements.value(QStringLiteral("Datum"))) : QString();
+    globals::LastSeriesDate =
+        m_layout.fromNr ? reportcommon::dateText(measurements.value(QStringLiteral("Datum"))) : QString();
     globals::LastSeriesTime = m_layout.fromNr ? measurements.asText(QStringLiteral("Zeit")) : QString();
 }
 

@@ -290,7 +290,8 @@ double addUpperBlocks(Band &band, const Snapshot &s, double width, double &right
     const double toLeft = dashLeft + RangeDashWidthMm;
     band.add(textAt({fromLeft, rangeTop, RangeNumberWidthMm, RangeHeightMm}, s.rangeFrom, number,
                     Qt::AlignRight | Qt::AlignVCenter));
-    band.add(textAt({dashLeft, rangeTop, RangeDashWidthMm, RangeHeightMm}, QStringLiteral("-"), number, Qt::AlignCenter));
+    band.add(
+        textAt({dashLeft, rangeTop, RangeDashWidthMm, RangeHeightMm}, QStringLiteral("-"), number, Qt::AlignCenter));
     band.add(textAt({toLeft, rangeTop, width - toLeft, RangeHeightMm}, s.rangeTo, number));
     rightTop = rangeTop + RangeHeightMm + BlockGapMm / 2;
     return sampleBottom;
@@ -454,9 +455,10 @@ MultiCurveReport::MultiCurveReport(Kind kind, TDM &dm, QObject *parent)
 const Report &MultiCurveReport::QuickRep1BeforePrint(QCustomPlot &overlayChart)
 {
     Snapshot snapshot = readSnapshot(m_kind, m_dm, m_logo);
+    const auto series = [&overlayChart](int number) { return overlayChart.plottable(number - 1); };
     auto chart = reportchart::copyOf({.plot = overlayChart,
                                       .seriesCount = overlayChart.plottableCount(),
-                                      .series = [&overlayChart](int number) { return overlayChart.plottable(number - 1); },
+                                      .series = series,
                                       .marks = {},
                                       .title = chartTitle(overlayChart)});
     m_report = m_kind == Kind::Protocol ? protocolLayout(snapshot, std::move(chart))

@@ -110,7 +110,8 @@ class MultiCurveReports(unittest.TestCase):
             self.assertIsNotNone(found, statistics)
             first, last = int(found.group(1)), int(found.group(2))
             self.assertLessEqual(first, last)
-            rows = [int(m.group(1)) for m in re.finditer(r"^\s*(\d+)\s+[\d.,]+\s+[\d.,]+\s+[\d.,]+\s.*\d\d:\d\d:\d\d", statistics, re.M)]
+            detail = r"^\s*(\d+)\s+[\d.,]+\s+[\d.,]+\s+[\d.,]+\s.*\d\d:\d\d:\d\d"  # number, Min, mean, Max ... time
+            rows = [int(m.group(1)) for m in re.finditer(detail, statistics, re.M)]
             expected = [n for n in range(first, last + 1) if n != MARKED]
             self.assertEqual(rows, expected, statistics)
             self.assertIn("Kommentar BB", statistics)

@@ -39,7 +39,8 @@ struct Overlay {
                       {lnr, number, number, 120.0 + k, 60.0 + k, 0.5 * k, QDate(2024, 3, 5).addDays(k),
                        QTime(15, k % 60, 0), QStringLiteral("ID-%1").arg(number),
                        QStringLiteral("Bemerkung %1").arg(number),
-                       marked && number == 5 ? QVariant(QStringLiteral("x")) : QVariant(k % 2 ? QString() : QStringLiteral(" "))});
+                       marked && number == 5 ? QVariant(QStringLiteral("x"))
+                                             : QVariant(k % 2 ? QString() : QStringLiteral(" "))});
             f.execute(QStringLiteral(
                           R"(WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < 101) )"
                           R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte") )"
@@ -289,7 +290,8 @@ void TestQrMulti::paginatesLongLists()
         QVERIFY(text.contains(QStringLiteral("P-0815")));
         QVERIFY(text.contains(uiText(TextSlot::MeasurementListTitle) + QStringLiteral(" 3 - 42")));
         QVERIFY2(text.contains(QStringLiteral("Seite %1").arg(i + 1)), qPrintable(text));
-        const QRegularExpression summary(QRegularExpression::escape(uiText(TextSlot::MeanCaption)) + QStringLiteral(" \\d"));
+        const QRegularExpression summary(QRegularExpression::escape(uiText(TextSlot::MeanCaption)) +
+                                         QStringLiteral(" \\d"));
         QCOMPARE(text.contains(summary), i == pages.size() - 1);
         listed += numbersOf(detailLines(pages[i]));
     }
@@ -363,7 +365,8 @@ void TestQrMulti::printButtons()
         button->click();
         QCOMPARE(pages, 1);
     }
-    const QueryResult stat = o.f.dm->a5.query(QStringLiteral(R"(SELECT "Anzahl", "Max" FROM "StatAll" WHERE "MainID" = 1)"));
+    const QueryResult stat =
+        o.f.dm->a5.query(QStringLiteral(R"(SELECT "Anzahl", "Max" FROM "StatAll" WHERE "MainID" = 1)"));
     QCOMPARE(stat.rows.size(), std::size_t(1));
     QCOMPARE(stat.value(0, QStringLiteral("Anzahl")).toInt(), 3);   // 3, 4, 6 drawn; 5 marked
     QCOMPARE(stat.value(0, QStringLiteral("Max")).toDouble(), 123.456);
@@ -433,7 +436,9 @@ void TestQrMulti::pagePictures()
     if (folder.isEmpty())
         QSKIP("VG_REPORT_SHOTS names no folder");
     QDir().mkpath(folder);
-    for (const auto &[language, suffix] : {std::pair{globals::LangGerman, "de"}, std::pair{globals::LangEnglish, "en"}}) {
+    const std::pair<int, const char *> languages[] = {{globals::LangGerman, "de"}, {globals::LangEnglish, "en"}};
+    const QDir shots(folder);
+    for (const auto &[language, suffix] : languages) {
         Overlay o(6);
         o.f.setLanguage(language);
         o.build();
@@ -442,9 +447,11 @@ void TestQrMulti::pagePictures()
             {&o.protocol, "protocol"}, {&o.statistics, "statistics"}, {&o.remarks, "remarks"}};
         for (const auto &[report, name] : reports) {
             const QImage page = reportoutput::pageImage(report->QuickRep1BeforePrint(*o.window->DBChart1), 0, 110);
-            QVERIFY(page.save(QDir(folder).filePath(QStringLiteral("multicurve-%1-%2.png").arg(QLatin1String(name), QLatin1String(suffix)))));
+            const QString file = QStringLiteral("multicurve-%1-%2.png").arg(QLatin1String(name), QLatin1String(suffix));
+            QVERIFY(page.save(shots.filePath(file)));
         }
-        o.window->grab().save(QDir(folder).filePath(QStringLiteral("overlay-window-%1.png").arg(QLatin1String(suffix))));
+        const QString window = QStringLiteral("overlay-window-%1.png").arg(QLatin1String(suffix));
+        QVERIFY(o.window->grab().save(shots.filePath(window)));
     }
 }
 
