@@ -1,7 +1,8 @@
 // The multi-curve overlay window: the curves drawn from the current measurement on, the
 // range and the measurement filter while it is open and their release on close, the held
 // refresh of the graph and the analysis, the copies of tolerance curve, limit lines and
-// frames, the axis minimum buttons, the bitmap save and the print buttons still waiting.
+// frames, the axis minimum buttons, the bitmap save and the print buttons waiting for
+// their reports (tst_qrmulti prints them).
 #include "chartmarks.h"
 #include "fauflistmessungen.h"
 #include "formdataview.h"
@@ -309,7 +310,7 @@ private slots:
         b.window->close();
     }
 
-    void printButtonsWaitForTheirProtocols()
+    void printButtonsWaitForTheirReports()
     {
         Bench b(1);
         b.buildOn(1);
