@@ -70,6 +70,16 @@ def shoot(session, name):
         session.display.screenshot(os.path.join(shots, name))
 
 
+def stacked_above(session, program, upper, lower):
+    """Whether the window manager stacks the window titled `upper` above the one titled
+    `lower`; False while either is not managed yet."""
+    windows = {title: window for window, title in program.client_windows()}
+    if upper not in windows or lower not in windows:
+        return False
+    stack = session.display.stacking()
+    return stack.index(windows[upper].id) > stack.index(windows[lower].id)
+
+
 def pdf_text(path):
     return subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
 
@@ -79,10 +89,8 @@ class MultiCurveReports(unittest.TestCase):
         """Presses the overlay's `button`, prints from the preview; returns the new PDF's text."""
         blackbox.press_button(overlay, button)
         preview = program.window(PREVIEW, timeout=30)
-        # The preview shows above the overlay.
-        windows = {title: window for window, title in program.client_windows()}
-        stack = session.display.stacking()
-        self.assertGreater(stack.index(windows[PREVIEW].id), stack.index(windows[OVERLAY[1]].id))
+        blackbox.wait_until(lambda: stacked_above(session, program, PREVIEW, OVERLAY[1]), 10,
+                            "the preview is stacked above the overlay")
         shoot(session, f"overlay-preview-{count}-de.png")
         blackbox.press_button(preview, "Drucken")
         program.wait_gone(PREVIEW, timeout=30)
@@ -97,9 +105,7 @@ class MultiCurveReports(unittest.TestCase):
             program = session.start_program()
             overlay = open_overlay(program, 1)
             # The modal overlay above the graph window, which stays on top of the others.
-            windows = {title: window for window, title in program.client_windows()}
-            blackbox.wait_until(lambda: session.display.stacking().index(windows[OVERLAY[1]].id)
-                                > session.display.stacking().index(windows["Grafik"].id), 10,
+            blackbox.wait_until(lambda: stacked_above(session, program, OVERLAY[1], "Grafik"), 10,
                                 "the overlay is stacked above the graph window")
             shoot(session, "overlay-blackbox-de.png")
             printed = os.path.join(session.folder.path, "printed")
