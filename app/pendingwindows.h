@@ -14,12 +14,6 @@ public:
 };
 
 
-class TQRMulti final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRMulti *QRMulti = nullptr;
-
-
-class TQRMultiStat final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRMultiStat *QRMultiStat = nullptr;
 
 class TQRListForm1 final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TQRListForm1 *QRListForm1 = nullptr;
@@ -50,9 +44,6 @@ inline TQRFrictionOneChan *QRFrictionOneChan = nullptr;
 
 class TPendrixRep final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TPendrixRep *PendrixRep = nullptr;
-
-class TFQRMultistatBemerk final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFQRMultistatBemerk *FQRMultistatBemerk = nullptr;
 
 class TFAllMessages final : public PendingWindow { using PendingWindow::PendingWindow; };
 inline TFAllMessages *FAllMessages = nullptr;

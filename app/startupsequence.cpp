@@ -52,6 +52,7 @@
 #include "qralllist.h"
 #include "qrhistogram.h"
 #include "qrlistform.h"
+#include "qrmulti.h"
 #include "pendingwindows.h"
 #include "runrecovery.h"
 #include "runstation.h"
@@ -156,7 +157,7 @@ std::vector<StartupRow> startupRows()
         {.name = "TFormAuswahl",
          .create = []() -> QObject * { return FormAuswahl = new TFormAuswahl(*DM); },
          .clear = [] { FormAuswahl = nullptr; }},
-        windowRow<TQRMulti, QRMulti>("TQRMulti"),
+        dataWindowRow<TQRMulti, QRMulti>("TQRMulti"),
         {.name = "TDM", .create = []() -> QObject * { DM->DataModuleCreate(); return nullptr; }, .clear = nullptr},
         {.name = "TFormComTest",
          .create = []() -> QObject * {
@@ -210,7 +211,7 @@ std::vector<StartupRow> startupRows()
          },
          .clear = [] { FormDataView = nullptr; }},
         windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
-        windowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
+        dataWindowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
         {.name = "TFDialogNewTolKurven",
          .create = []() -> QObject * { return FDialogNewTolKurven = new TFDialogNewTolKurven(*FormTolList, *DM); },
          .clear = [] { FDialogNewTolKurven = nullptr; }},
@@ -248,19 +249,24 @@ std::vector<StartupRow> startupRows()
         windowRow<TQRArbeitProt, QRArbeitProt>("TQRArbeitProt"),
         windowRow<TArbeitStat, ArbeitStat>("TArbeitStat"),
         dataWindowRow<TFBezeichnung, FBezeichnung>("TFBezeichnung"),
-        // The report jobs (batch list, histogram, multi-curve statistics) are connected once
-        // their reports exist; until then their buttons stay disabled.
+        // The report jobs print without preview: the batch window's two reports as the menu
+        // has prepared it, and the multi-curve statistics from the current measurement.
         {.name = "TPrintDialog",
          .create = []() -> QObject * {
+             const TPrintDialog::Jobs jobs{
+                 .batchList = [] { QRListForm->run(ReportRun::Print); },
+                 .histogram = [] { QRHistogram->run(ReportRun::Print); },
+                 .multiCurveStatistics = [] { MultiCurve->printStatistics(); },
+             };
              return PrintDialog = new TPrintDialog({.dm = *DM, .graph = *FormMain, .batch = *FChargen,
-                                                    .measurementList = *FAuflistMessungen, .jobs = {}});
+                                                    .measurementList = *FAuflistMessungen, .jobs = jobs});
          },
          .clear = [] { PrintDialog = nullptr; }},
         windowRow<TFQRFrictionProt, FQRFrictionProt>("TFQRFrictionProt"),
         windowRow<TQRTestBild, QRTestBild>("TQRTestBild"),
         windowRow<TQRFrictionOneChan, QRFrictionOneChan>("TQRFrictionOneChan"),
         windowRow<TPendrixRep, PendrixRep>("TPendrixRep"),
-        windowRow<TFQRMultistatBemerk, FQRMultistatBemerk>("TFQRMultistatBemerk"),
+        dataWindowRow<TFQRMultistatBemerk, FQRMultistatBemerk>("TFQRMultistatBemerk"),
         windowRow<TFHeadText, FHeadText>("TFHeadText"),
         windowRow<TFAllMessages, FAllMessages>("TFAllMessages"),
     };
@@ -349,6 +355,7 @@ void StartupSequence::wire()
     // The curve views of the measurement list; the overlay holds the analysis' refresh.
     MultiCurve->setAnalysisView(FormDataView);
     FAuflistMessungen->setOverlayCommand([] { MultiCurve->showFromList(); });
+    MultiCurve->setReports({.protocol = *QRMulti, .statistics = *QRMultiStat, .remarks = *FQRMultistatBemerk});
     FAuflistMessungen->setCurveAnalysisCommand([] {
         FormDataView->show();
         FormDataView->raise();

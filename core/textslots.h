@@ -503,6 +503,9 @@ enum class TextSlot : int {
     OverlayStatisticsCaption = 143,
     OverlayStatisticsHint = 144,
     OverlayProtocolHint = 177,
+    // The multi-curve reports.
+    LastMeasurementDateSuffix = 190,   // follows the date caption, with its leading blank
+    OverlayStatisticsHeading = 697,
     // --- Tolerance curves: list, point editor, graph, new-curve dialog ----------------------
     AxisMaximumHint = 164,         // 0 = automatic
     AxisMaximaLabel = 361,

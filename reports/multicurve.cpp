@@ -11,6 +11,9 @@
 #include "measurementbookmarks.h"
 #include "messages.h"
 #include "overlaysource.h"
+#include "qrmulti.h"
+#include "reportcommon.h"
+#include "rights.h"
 #include "sampleplan.h"
 #include "table.h"
 #include "tdm.h"
@@ -38,13 +41,14 @@ constexpr std::array<int, CopiedLines> GraphSources{graphseries::UpperToleranceC
                                                     graphseries::LowerTolerance, graphseries::UpperTolerance};
 
 // The tool buttons: caption, hint and command. The three print buttons wait for their
-// protocols and stay disabled.
+// reports (setReports).
 struct Tool {
     const char *name;
     TextRef caption;
     TextRef hint;
     void (TMultiCurve::*command)();
     bool checkable = false;
+    bool printing = false;
 };
 const Tool Tools[] = {
     {"ToolButton3", TextSlot::GridCaption, TextSlot::GridLinesHint, &TMultiCurve::ToolButton3Click},
@@ -53,17 +57,13 @@ const Tool Tools[] = {
     {"XMinimum", TextSlot::XMinimumCaption, TextSlot::XMinimumHint, &TMultiCurve::XMinimumClick, true},
     {"yMinimum", TextSlot::YMinimumCaption, TextSlot::YMinimumHint, &TMultiCurve::yMinimumClick, true},
     {"ButtonSaveBMP", TextSlot::SaveBitmapCaption, TextSlot::SaveBitmapHint, &TMultiCurve::ButtonSaveBMPClick},
-    {"ProtokollStat", TextSlot::OverlayStatisticsCaption, TextSlot::OverlayStatisticsHint, nullptr},
-    {"ChargePrint", TextSlot::PrintHint, TextSlot::OverlayProtocolHint, nullptr},
-    {"ButtonPrintMultiBemerk", TextSlot::RemarkCaption, TextSlot::PrintHint, nullptr},
+    {"ProtokollStat", TextSlot::OverlayStatisticsCaption, TextSlot::OverlayStatisticsHint,
+     &TMultiCurve::ProtokollStatClick, false, true},
+    {"ChargePrint", TextSlot::PrintHint, TextSlot::OverlayProtocolHint, &TMultiCurve::ChargePrintClick, false, true},
+    {"ButtonPrintMultiBemerk", TextSlot::RemarkCaption, TextSlot::PrintHint, &TMultiCurve::ButtonPrintMultiBemerkClick,
+     false, true},
     {"ToolButton1", Msg::FramesCaption, TextSlot::EvaluationFramesHint, &TMultiCurve::ToolButton1Click},
 };
-
-QString dateText(const QVariant &stored)
-{
-    const QDate date = stored.toDate();
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored.toString();
-}
 
 } // namespace
 
@@ -71,9 +71,12 @@ TMultiCurve::TMultiCurve(Parts parts, QWidget *parent)
     : QDialog(parent)
     , m_dm(parts.dm)
     , m_graph(parts.graph)
+    , m_statistics(parts.dm)
 {
     setObjectName(QStringLiteral("MultiCurve"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    // Modal over the graph window, which stays on top of the others.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
     buildToolBar();
     buildChart();
@@ -99,9 +102,8 @@ void TMultiCurve::buildToolBar()
         auto *button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(tool.name));
         button->setCheckable(tool.checkable);
-        button->setEnabled(tool.command != nullptr);
-        if (tool.command)
-            connect(button, &QToolButton::clicked, this, tool.command);
+        button->setEnabled(!tool.printing);
+        connect(button, &QToolButton::clicked, this, tool.command);
         bar->addWidget(button);
     }
     schliessen = new QToolButton(bar);
@@ -154,6 +156,11 @@ void TMultiCurve::applyTexts()
     setHintAndName(ButtonPrintMultiBemerk, uiText(TextSlot::PrintHint) + QStringLiteral(" / ") + uiText(TextSlot::RemarkCaption));
     schliessen->setText(uiText(TextSlot::CloseButton));
     setHintAndName(schliessen, uiText(TextSlot::CloseButton));
+    // Wide enough for every tool button in the language of the moment: the print buttons
+    // sit at the bar's end and must not hide in its overflow menu.
+    const QMargins margins = QWidget::layout()->contentsMargins();
+    setMinimumWidth(findChild<QToolBar *>(QStringLiteral("ToolBar1"))->sizeHint().width() + margins.left() +
+                    margins.right());
 }
 
 // --- Showing and closing ----------------------------------------------------------------------
@@ -303,7 +310,8 @@ void TMultiCurve::ShowLineClick()
     const int currentNr = measurements.asInt(QStringLiteral("MessungNr"));
     measurements.setFilter(overlay::filter(m_layout.fromNr.value_or(currentNr), m_layout.toNr.value_or(currentNr)));
     measurements.last();
-    globals::LastSeriesDate = m_layout.fromNr ? dateText(measurements.value(QStringLiteral("Datum"))) : QString();
+    globals::LastSeriesDate =
+        m_layout.fromNr ? reportcommon::dateText(measurements.value(QStringLiteral("Datum"))) : QString();
     globals::LastSeriesTime = m_layout.fromNr ? measurements.asText(QStringLiteral("Zeit")) : QString();
 }
 
@@ -409,4 +417,46 @@ void TMultiCurve::yMinimumClick()
 void TMultiCurve::ButtonSaveBMPClick()
 {
     ChartBitmapExport::save(*DBChart1, m_dm.Table1->asText(QStringLiteral("SkalaID")));
+}
+
+// --- Printing ---------------------------------------------------------------------------------
+
+void TMultiCurve::setReports(const Reports &reports)
+{
+    m_reports.emplace(reports);
+    for (const Tool &tool : Tools)
+        if (tool.printing)
+            findChild<QToolButton *>(QLatin1String(tool.name))->setEnabled(true);
+}
+
+void TMultiCurve::ProtokollStatClick()
+{
+    if (!m_reports || !CheckRight(rights::Print))
+        return;
+    m_statistics.GetStat(StatisticField::First);
+    m_reports->statistics.preview(*DBChart1, this);
+}
+
+void TMultiCurve::ChargePrintClick()
+{
+    if (m_reports)
+        m_reports->protocol.preview(*DBChart1, this);
+}
+
+void TMultiCurve::ButtonPrintMultiBemerkClick()
+{
+    if (m_reports)
+        m_reports->remarks.preview(*DBChart1, this);
+}
+
+bool TMultiCurve::printStatistics()
+{
+    if (!m_reports || !CheckRight(rights::Print) || m_dm.TStatMat->atEnd())
+        return false;
+    BeforePrint();
+    FormShow();
+    m_statistics.GetStat(StatisticField::First);
+    const bool printed = m_reports->statistics.print(*DBChart1);
+    AfterPrint();
+    return printed;
 }

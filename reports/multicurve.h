@@ -2,11 +2,13 @@
 // sample, from the current one on, in one chart, with the plan's tolerance curve, limit
 // lines and evaluation frames copied from the graph window. While it is open the
 // measurement table shows just the drawn measurements, which the multi-curve protocols
-// print. Shown modally from the measurement list between BeforePrint and AfterPrint.
+// print. Shown modally from the measurement list between BeforePrint and AfterPrint; the
+// print menu prints its statistics without showing it (printStatistics).
 #pragma once
 
 #include "overlaybuilder.h"
 #include "planoptions.h"
+#include "samplestatistics.h"
 
 #include <QDialog>
 
@@ -15,6 +17,9 @@
 #include <vector>
 
 class CopiedSeries;
+class TFQRMultistatBemerk;
+class TQRMulti;
+class TQRMultiStat;
 class QCPCurve;
 class QCustomPlot;
 class QToolButton;
@@ -39,6 +44,15 @@ public:
     // is open.
     void setAnalysisView(TFormDataView *view) { m_analysis = view; }
 
+    // The reports of the three print buttons, which stay disabled until they are set; the
+    // reports must outlive the window.
+    struct Reports {
+        TQRMulti &protocol;
+        TQRMultiStat &statistics;
+        TFQRMultistatBemerk &remarks;
+    };
+    void setReports(const Reports &reports);
+
     // The measurement list's command: nothing at the end of the measurement table;
     // otherwise BeforePrint, the window modally, AfterPrint.
     void showFromList();
@@ -53,6 +67,16 @@ public:
     // `MultiCurveFromNr`..`MultiCurveToNr`, filters the measurement table to the drawn
     // measurements and takes the last one's date and time.
     void ShowLineClick();
+    // The print buttons: previews of the statistics (after statistic 1 of the drawn
+    // measurements), the protocol and the remarks; right 2 for each.
+    void ProtokollStatClick();
+    void ChargePrintClick();
+    void ButtonPrintMultiBemerkClick();
+    // The print menu's job: right 2; nothing at the end of the measurement table; otherwise
+    // the overlay is built without showing the window, statistic 1 computed, the
+    // statistics printed without a dialog, and everything released as on closing. True
+    // when the report was printed.
+    bool printStatistics();
     // The tool buttons.
     void TolKureinClick();
     void TolLinienClick();
@@ -95,6 +119,8 @@ private:
     TFormMain &m_graph;
     TFormDataView *m_analysis = nullptr;
     PlanOptions m_options;
+    SampleStatistics m_statistics;
+    std::optional<Reports> m_reports;
     std::vector<QCPCurve *> m_series;
     std::vector<std::unique_ptr<CopiedSeries>> m_copies;   // series 0..3, then the 16 frame edges
     overlay::Layout m_layout;

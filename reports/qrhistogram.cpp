@@ -244,10 +244,3 @@ bool TQRHistogram::run(ReportRun how, QWidget *parent)
 {
     return batchreport::runReport(QuickRep1BeforePrint(), how, parent);
 }
-
-bool TQRHistogram::printFromMenu()
-{
-    m_view.FormShow();
-    m_view.GetStat(m_view.mainResultNumber());
-    return run(ReportRun::Print);
-}

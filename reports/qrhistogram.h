@@ -33,10 +33,6 @@ public:
     const Report &QuickRep1BeforePrint();
     // Fills the report and previews or prints it (right 2 first); false when refused or failed.
     bool run(ReportRun how, QWidget *parent = nullptr);
-    // The print menu's job: the batch view's show handler runs hidden, the statistics of
-    // the plan's main result are computed (whatever the plan's histogram option), then the
-    // report prints without a dialog.
-    bool printFromMenu();
 
 private:
     TDM &m_dm;

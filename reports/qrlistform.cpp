@@ -152,9 +152,3 @@ bool TQRListForm::run(ReportRun how, QWidget *parent)
 {
     return batchreport::runReport(QuickRep1BeforePrint(), how, parent);
 }
-
-bool TQRListForm::printFromMenu()
-{
-    m_view.FormShow();
-    return run(ReportRun::Print);
-}

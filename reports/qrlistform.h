@@ -30,9 +30,6 @@ public:
     const Report &QuickRep1BeforePrint();
     // Fills the list and previews or prints it (right 2 first); false when refused or failed.
     bool run(ReportRun how, QWidget *parent = nullptr);
-    // The print menu's job: the batch view's show handler builds its charts for the current
-    // sample (the view stays hidden), then the list prints without a dialog.
-    bool printFromMenu();
 
     // Series of the trend chart the list copies: Min, Mittelwert, Max, seven lines, Ein, Aus.
     static constexpr int ChartSeries = 12;

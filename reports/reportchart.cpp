@@ -89,7 +89,7 @@ QCPAbstractPlottable *copySeries(const QCustomPlot &source, QCustomPlot &copy, c
     to->setBrush(from.brush());
     to->setAntialiasedFill(from.antialiasedFill());
     to->setVisible(from.visible());
-    // A series without a legend entry on screen (an inactive one) has none on the copy.
+    // The legend lists what the source's legend lists, not every copied series.
     if (!source.legend->hasItemWithPlottable(&from))
         to->removeFromLegend();
     return to;

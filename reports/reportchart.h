@@ -2,8 +2,9 @@
 // series for series in the same order, holding a copy of that chart's state at the moment
 // the report is filled: the four axes whole (range, direction, title, tick labels, grid),
 // each copied series' points, style, active flag, axis and title, the texts marking its
-// points, the title line and the legend's visibility. Later changes of the on-screen chart
-// do not reach the copy. Fonts become pixel sizes so the copy draws alike on every device.
+// points, the title line, the legend's visibility and the series it lists. Later changes of
+// the on-screen chart do not reach the copy. Fonts become pixel sizes so the copy draws
+// alike on every device.
 #pragma once
 
 #include <QList>

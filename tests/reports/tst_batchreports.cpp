@@ -523,14 +523,17 @@ void TestBatchReports::batchViewButtonsPreview()
 
 void TestBatchReports::printMenuJobs()
 {
-    // A plan without the histogram panel: the job still computes the sample's statistics.
+    // What the print menu's batch and histogram jobs print: the batch window as it stands
+    // (shown hidden, the main result computed), without preview, into the PDF folder.
     BatchReportFixture f(rising(4));
     f.setSwitches(BatchReportFixture::allSwitches(), false);
     IniFile ini;
     ini.writeString(QStringLiteral("Print"), QStringLiteral("PdfFolder"), QStringLiteral("printed"));
     QVERIFY(ini.save(userforms::iniPath()));
-    QVERIFY(f.list.printFromMenu());
-    QVERIFY(f.histogram.printFromMenu());
+    f.view.FormShow();
+    f.view.GetStat(f.view.mainResultNumber());
+    QVERIFY(f.list.run(ReportRun::Print));
+    QVERIFY(f.histogram.run(ReportRun::Print));
     const QDir folder(f.filePath(QStringLiteral("printed")));
     const QStringList lists = folder.entryList({QStringLiteral("batch-list-*.pdf")}, QDir::Files);
     const QStringList histograms = folder.entryList({QStringLiteral("histogram-*.pdf")}, QDir::Files);

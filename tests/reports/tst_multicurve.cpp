@@ -1,7 +1,8 @@
 // The multi-curve overlay window: the curves drawn from the current measurement on, the
 // range and the measurement filter while it is open and their release on close, the held
 // refresh of the graph and the analysis, the copies of tolerance curve, limit lines and
-// frames, the axis minimum buttons, the bitmap save and the print buttons still waiting.
+// frames, the axis minimum buttons, the bitmap save and the print buttons waiting for
+// their reports (tst_qrmulti prints them).
 #include "chartmarks.h"
 #include "fauflistmessungen.h"
 #include "formdataview.h"
@@ -11,6 +12,7 @@
 #include "graphseries.h"
 #include "loggedontester.h"
 #include "multicurve.h"
+#include "shortdate.h"
 #include "table.h"
 
 #include <qcustomplot.h>
@@ -133,7 +135,7 @@ private slots:
             QCOMPARE(globals::MultiCurveToNr, QStringLiteral("4"));
             QCOMPARE(b.numbersInView(), (QList<int>{2, 3, 4}));
             QCOMPARE(b.measurements().asInt(QStringLiteral("MessungNr")), 4);
-            QCOMPARE(globals::LastSeriesDate, QLocale().toString(QDate(2024, 3, 4), QLocale::ShortFormat));
+            QCOMPARE(globals::LastSeriesDate, shortdate::text(QDate(2024, 3, 4), QLocale()));
             QCOMPARE(globals::LastSeriesTime, QStringLiteral("10:00:04"));
             QVERIFY(!b.graph->autoRefresh());
             checked = true;
@@ -308,7 +310,7 @@ private slots:
         b.window->close();
     }
 
-    void printButtonsWaitForTheirProtocols()
+    void printButtonsWaitForTheirReports()
     {
         Bench b(1);
         b.buildOn(1);
