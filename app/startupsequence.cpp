@@ -322,6 +322,7 @@ void StartupSequence::createAll()
     m_channels->setAmplifier(m_amplifier.get());
     m_commands = std::make_unique<ChannelCommands>(*m_channels, *m_amplifier);
     m_readings = std::make_unique<FormReadings>(*m_channels, *m_amplifier);
+    m_readings->setCommands(*m_commands);
     m_drive = std::make_unique<RotaryDrive>(*m_channels);
     m_overload = std::make_unique<OverloadCheck>();
     m_valuesEvaluation = std::make_unique<StoredEvaluation>(currentPlanSnapshot);

@@ -40,7 +40,7 @@ bool generate(const QString &path)
     return generateDatabase(
         path,
         {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, Num1, KurveNach) VALUES (1, 'Plan', 2, ?, ?)"),
-          {Curves, PlanOptions::newPlanString()}},
+          {Curves, TDM::newPlanOptions()}},
          {QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'BENCH', 1)"), {}},
          {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
                          "INSERT INTO StatMat (Lnr, MainID, MessungNr) SELECT n, 1, n FROM m"),

@@ -48,7 +48,7 @@ bool generate(const QString &path, int samples)
         path,
         {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
                          "VALUES (1, 'Plan', 1, ?, 400, 4800)"),
-          {PlanOptions::newPlanString()}},
+          {TDM::newPlanOptions()}},
          {QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
                          "INSERT INTO skalen (MainID, SkalaID, MessArtCode) SELECT n, 'P-' || n, 1 FROM s"),
           {samples}},

@@ -45,7 +45,7 @@ bool generate(const QString &path)
         path,
         {{QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
                          "VALUES (1, 'Plan', 1, ?, 400, 4800)"),
-          {PlanOptions::newPlanString()}},
+          {TDM::newPlanOptions()}},
          {QStringLiteral("INSERT INTO skalen (MainID, SkalaID, MessArtCode) VALUES (1, 'P-1', 1)"), {}},
          {QStringLiteral("WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < ?) "
                          "INSERT INTO StatMat (Lnr, MainID, MessungNr, Anzahl, Max, Mittelwert, Min) "

@@ -43,7 +43,7 @@ bool generate(const QString &path)
     const bool ok =
         db.execute(QStringLiteral("INSERT INTO MessArt (Code, Bezeichnung, Reihen, KurveNach, MaxL, MaxU) "
                                   "VALUES (1, 'Plan', 1, ?, 480, 520)"),
-                   {PlanOptions::newPlanString()})
+                   {TDM::newPlanOptions()})
         && db.execute(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
                                      "INSERT INTO skalen (MainID, SkalaID, MessArtCode) SELECT n, 'P-' || n, 1 FROM s"),
                       {Samples})

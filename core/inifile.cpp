@@ -125,36 +125,9 @@ QString IniFile::toText() const
     return text;
 }
 
-bool IniFile::hasSection(const QString &section) const
-{
-    return findSection(section) != nullptr;
-}
-
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
     return findLine(section, key) != nullptr;
-}
-
-QStringList IniFile::sections() const
-{
-    QStringList names;
-    for (const Section &section : m_sections) {
-        if (!section.name.isEmpty())
-            names.append(section.name);
-    }
-    return names;
-}
-
-QStringList IniFile::keys(const QString &section) const
-{
-    QStringList names;
-    if (const Section *found = findSection(section)) {
-        for (const Line &line : found->lines) {
-            if (!line.key.isEmpty())
-                names.append(line.key);
-        }
-    }
-    return names;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const

@@ -38,10 +38,7 @@ public:
     // The INI as text, one "key=value" line per entry, LF line ends.
     QString toText() const;
 
-    bool hasSection(const QString &section) const;
     bool hasKey(const QString &section, const QString &key) const;
-    QStringList sections() const;
-    QStringList keys(const QString &section) const;
 
     // Readers: the default when the key is missing, or when the value is not a (finite) number.
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;

@@ -65,13 +65,6 @@ qint32 HexToInt(const QString &text)
     return qint32(value);
 }
 
-QString HexDigitToDec(const QString &digit)
-{
-    if (digit.size() == 1 && digit.at(0) >= u'A' && digit.at(0) <= u'F')
-        return QString::number(hexDigitValue(digit.at(0)));
-    return digit;
-}
-
 WordBytes WordToBytes(quint16 value)
 {
     const QString hex = QStringLiteral("%1").arg(value, 4, 16, QChar(u'0')).toUpper();

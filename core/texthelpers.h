@@ -22,9 +22,6 @@ void StripLeadingZeros(QString &text);
 // Texts longer than 8 characters keep their last 8 digits (the value wraps modulo 2^32).
 qint32 HexToInt(const QString &text);
 
-// "0".."9" unchanged, "A".."F" -> "10".."15"; any other text is returned unchanged.
-QString HexDigitToDec(const QString &digit);
-
 struct WordBytes {
     quint8 low = 0;
     quint8 high = 0;

@@ -164,14 +164,6 @@ bool writePanelHeights(const PanelHeights &heights)
     });
 }
 
-void readAxisSources()
-{
-    const IniFile ini = loaded();
-    globals::SavedXAxisSource = ini.readInt(Ma, QStringLiteral("X"), 0);
-    globals::SavedY1AxisSource = ini.readInt(Ma, QStringLiteral("Y1"), 0);
-    globals::SavedY2AxisSource = ini.readInt(Ma, QStringLiteral("Y2"), 0);
-}
-
 bool writeAxisSources()
 {
     return update([](IniFile &ini) {

@@ -55,8 +55,8 @@ bool writeGeometry(Window window, const Geometry &geometry, bool maximised);
 PanelHeights readPanelHeights();
 bool writePanelHeights(const PanelHeights &heights);
 
-// Ma: X, Y1, Y2 (default 0) <-> globals::SavedXAxisSource, SavedY1AxisSource, SavedY2AxisSource.
-void readAxisSources();
+// Ma: X, Y1, Y2 <- globals::SavedXAxisSource, SavedY1AxisSource, SavedY2AxisSource. Only
+// written: the program never applies the saved copies, so reading them back has no effect.
 bool writeAxisSources();
 
 // LastDir/Dir1 <-> globals::ExportDir.

@@ -72,22 +72,6 @@ void TBiDiDBNavigator::setGlyph(Button b, const QIcon &icon)
     button(b)->setIcon(icon);
 }
 
-void TBiDiDBNavigator::setTransparent(bool transparent)
-{
-    m_transparent = transparent;
-    for (QToolButton *b : m_buttons)
-        b->setAutoFillBackground(!transparent);
-    update();
-}
-
-void TBiDiDBNavigator::setFlat(bool flat)
-{
-    m_flat = flat;
-    for (QToolButton *b : m_buttons)
-        b->setAutoRaise(flat);
-    update();
-}
-
 void TBiDiDBNavigator::setButtonVisible(Button b, bool visible)
 {
     button(b)->setVisible(visible);
@@ -140,8 +124,6 @@ void TBiDiDBNavigator::changeEvent(QEvent *event)
 
 void TBiDiDBNavigator::paintEvent(QPaintEvent *)
 {
-    if (m_transparent && m_flat)
-        return;
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
 }

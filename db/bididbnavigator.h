@@ -28,11 +28,6 @@ public:
     // The picture of one button (GlyphFirst ... GlyphRefresh).
     QIcon glyph(Button button) const;
     void setGlyph(Button button, const QIcon &icon);
-    // Passed on to every button; with Flat set the parent shows through the navigator.
-    bool transparent() const { return m_transparent; }
-    void setTransparent(bool transparent);
-    bool flat() const { return m_flat; }
-    void setFlat(bool flat);
     // Shows or hides one button; the visible ones share the width.
     void setButtonVisible(Button button, bool visible);
     // Hints of the ten buttons in Button order.
@@ -59,6 +54,4 @@ private:
 
     std::array<QToolButton *, ButtonCount> m_buttons{};
     Table *m_table = nullptr;
-    bool m_transparent = false;
-    bool m_flat = false;
 };

@@ -292,22 +292,6 @@ void Database::rollbackTransaction()
     m_inTransaction = false;
 }
 
-bool Database::tableExists(const QString &name)
-{
-    return !queryValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
-                .isNull();
-}
-
-QStringList Database::tableNames()
-{
-    QStringList names;
-    const QueryResult result = query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-    for (const QVariantList &row : result.rows)
-        names.append(row.value(0).toString());
-    return names;
-}
-
 bool Database::flush()
 {
     return !m_inTransaction && simple("PRAGMA wal_checkpoint(FULL)");

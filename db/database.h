@@ -58,9 +58,6 @@ public:
     Transaction transaction();
     bool inTransaction() const { return m_inTransaction; }
 
-    bool tableExists(const QString &name);
-    QStringList tableNames();
-
     // Makes every committed write durable in the database file itself.
     bool flush();
     // Rebuilds the file without free pages (VACUUM).

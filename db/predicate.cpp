@@ -71,15 +71,3 @@ QString Predicate::sql(QVariantList &params) const
     return u'(' + parts.join(QStringLiteral(") AND (")) + u')';
 }
 
-bool Predicate::operator==(const Predicate &other) const
-{
-    if (m_terms.size() != other.m_terms.size())
-        return false;
-    for (std::size_t i = 0; i < m_terms.size(); ++i) {
-        const Term &a = m_terms[i];
-        const Term &b = other.m_terms[i];
-        if (a.field != b.field || a.op != b.op || a.values != b.values)
-            return false;
-    }
-    return true;
-}

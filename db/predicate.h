@@ -16,6 +16,7 @@ public:
         QString field;
         Op op = Op::Equal;
         QVariantList values;   // one value, a list for In, none for IsBlank
+        bool operator==(const Term &) const = default;
     };
 
     // Builders; each returns *this so terms chain: Predicate().equal("Type", "K").
@@ -33,7 +34,7 @@ public:
     // "1" when empty. Field names are quoted.
     QString sql(QVariantList &params) const;
 
-    bool operator==(const Predicate &other) const;
+    bool operator==(const Predicate &) const = default;
 
 private:
     Predicate &add(Term term);

@@ -230,7 +230,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Match 
         return false;
     std::vector<int> indexes;
     for (const QString &name : fields) {
-        const int index = fieldIndex(name);
+        const int index = namedIndex(name);
         if (index < 0)
             return false;
         indexes.push_back(index);
@@ -252,7 +252,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &values, Match 
 
 QVariant Table::value(const QString &field) const
 {
-    return value(fieldIndex(field));
+    return value(namedIndex(field));
 }
 
 QVariant Table::value(int index) const
@@ -334,9 +334,17 @@ bool Table::append()
     return true;
 }
 
-int Table::storedIndex(const QString &field) const
+int Table::namedIndex(const QString &field) const
 {
     const int index = fieldIndex(field);
+    if (index < 0)
+        qWarning("%s %s.%s", UnknownFieldWarning, qUtf8Printable(m_def.name), qUtf8Printable(field));
+    return index;
+}
+
+int Table::storedIndex(const QString &field) const
+{
+    const int index = namedIndex(field);
     return index >= 0 && index < m_storedCount && index != m_keyIndex ? index : -1;
 }
 
@@ -696,7 +704,7 @@ QueryResult Table::columns(const QStringList &fields) const
 {
     QStringList columns;
     for (const QString &name : fields) {
-        const int index = fieldIndex(name);
+        const int index = namedIndex(name);
         if (index < 0 || index >= m_storedCount)
             return {};
         columns.append(QStringLiteral("v.") + schema::quoted(name));

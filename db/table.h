@@ -13,6 +13,9 @@
 //  - next() past the last row sets atEnd(); the row stays the last. Any positioning
 //    clears it; an empty view is at its end.
 //  - Reads see the pending values; with no current row a field reads null.
+//  - Reading, writing, locating or listing a field by a name the table does not have
+//    warns with UnknownFieldWarning, the table and the field; fieldIndex() and field()
+//    are the silent probes.
 #pragma once
 
 #include "fieldinfo.h"
@@ -29,6 +32,9 @@
 
 class Database;
 struct sqlite3_stmt;
+
+// Start of the warning for a field name the table does not have.
+inline constexpr char UnknownFieldWarning[] = "Unknown field:";
 
 class Table : public QObject
 {
@@ -144,7 +150,7 @@ public:
 
     // --- Field metadata ---
     const std::vector<FieldInfo> &fields() const { return m_fields; }
-    // Index of `field` in fields(); -1 when unknown.
+    // Index of `field` in fields(); -1 when unknown (no warning).
     int fieldIndex(const QString &field) const { return m_fieldIndex.value(field, -1); }
     // The metadata of `field`; nullptr when unknown.
     FieldInfo *field(const QString &field);
@@ -199,6 +205,9 @@ private:
     QString orderSql() const;
     const QVariant &cell(int row, int field) const { return m_cells[std::size_t(row * m_stride + field)]; }
     QVariant lookupValue(int lookup, const QVariant &key) const;
+    // fieldIndex that warns (UnknownFieldWarning, table and field) when the name is unknown:
+    // a misspelt name would otherwise read as null and write nothing without a word.
+    int namedIndex(const QString &field) const;
     int storedIndex(const QString &field) const;
     void emitRowChanged();
     void emitViewChanged();

@@ -74,8 +74,9 @@ struct Default {
     QVariant value;
 };
 
-// The option string of a new test plan: 80 "0" with Show3s, Showhistogram and CheckMAX on.
-QString newPlanOptions()
+} // namespace
+
+QString TDM::newPlanOptions()
 {
     QString options(80, u'0');
     for (int position : {15, 14, 18})
@@ -85,13 +86,15 @@ QString newPlanOptions()
     return options;
 }
 
+namespace {
+
 // Defaults of a new test plan, set in this order.
 const std::vector<Default> &planDefaults()
 {
     static const std::vector<Default> defaults = {
         {"StartZeit", 0},   {"StartKraft", 0},  {"StartWeg", 0},     {"StopZeit", 10000},
         {"StopKraft", 10000}, {"StopWeg", 10000}, {"MinWerte", 0},    {"MaxWerte", 10000},
-        {"KurveNach", newPlanOptions()},         {"Num3", 1},        {"Int2", 1},
+        {"KurveNach", TDM::newPlanOptions()},         {"Num3", 1},        {"Int2", 1},
         {"Int3", 0},        {"MessTakt", 1},    {"Speed", 1},        {"ProzentMax1", 100},
         {"ProzentMax2", 100}, {"Num1", 10},     {"X1kanalCode", 5},  {"Y1kanalCode", 1},
         {"XaxTypeCode", 1}, {"XaxScaleCode", 1},
@@ -222,14 +225,6 @@ Table *TDM::table(const QString &tableName) const
 {
     for (const auto &t : m_tables)
         if (t->tableName() == tableName)
-            return t.get();
-    return nullptr;
-}
-
-Table *TDM::component(const QString &name) const
-{
-    for (const auto &t : m_tables)
-        if (t->definition().component == name || t->tableName() == name)
             return t.get();
     return nullptr;
 }

@@ -22,6 +22,9 @@ public:
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
 
+    // The option string of a new test plan: 80 "0" with Show3s, Showhistogram and CheckMAX on.
+    static QString newPlanOptions();
+
     // Reads DatabaseFile from the settings file and opens it with all tables. A missing
     // file gives a warning with the no-database text; a file that cannot be opened or is
     // not a database of ours gives the no-database text, two blanks and UI text 413
@@ -43,8 +46,6 @@ public:
     // LangNo and UI text slots); then sends labelsChanged().
     void GetLabels();
 
-    // The table object of a component ("Table1") or table ("skalen"); nullptr when unknown.
-    Table *component(const QString &name) const;
     Table *table(const QString &tableName) const;
     QString lastError() const { return m_error; }
 

@@ -81,14 +81,6 @@ QString AmplifierBinding::defaultLibraryName()
     return QFileInfo::exists(beside) ? beside : QStringLiteral("libqjhpx.so.1");
 }
 
-QStringList AmplifierBinding::functionNames()
-{
-    QStringList names;
-    Functions unbound;
-    forEachFunction(unbound, [&names](const char *name, auto &) { names.append(QString::fromLatin1(name)); });
-    return names;
-}
-
 AmplifierBinding::AmplifierBinding() : m_functions(std::make_unique<Functions>()) {}
 
 AmplifierBinding::~AmplifierBinding()

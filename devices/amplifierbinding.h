@@ -16,8 +16,6 @@ public:
     // The library's file name as the program looks it up (next to the program, then the
     // system's library path).
     static QString defaultLibraryName();
-    // The 18 function names the program binds.
-    static QStringList functionNames();
 
     AmplifierBinding();
     ~AmplifierBinding() override;

@@ -1,4 +1,4 @@
-// ChannelCommands: the stop commands, tares and force-gauge commands are rows of steps
+// ChannelCommands: the stop commands and tares are rows of steps
 // (designated initializers) looked up by device code; one runner executes a row on port 1
 // or port 2. The start commands live with the channel set-up in TFormTaster5.
 #include "channelcommands.h"
@@ -44,10 +44,7 @@ struct Row {
 Step wait(int ms) { return {K::Wait, ms}; }
 Step send(const QByteArray &bytes) { return {K::Send, 0, bytes}; }
 Step sendActive(const QByteArray &bytes) { return {K::SendActive, 0, bytes}; }
-const QByteArray EOT(1, 0x04);
 const QByteArray ENQ(1, 0x05);
-const QByteArray ETX(1, 0x03);
-const QByteArray SOH(1, 0x01);
 
 const std::vector<Row> stopRows = {
     {{21}, {wait(10)}},
@@ -70,22 +67,6 @@ const std::vector<Row> tareRows = {
 const std::vector<Row> tare2Rows = {
     {{37, 77}, {{K::Tare2}}},
     {{79}, {send("*00r\r"), wait(10)}},
-};
-
-const std::vector<Row> resetRows = {
-    {{21}, {}},
-    {{22, 32, 36}, {send(EOT), wait(500)}},
-    {{41}, {send("null!\r"), wait(100), wait(500)}},
-};
-const Row resetOther = {{}, {wait(500)}};
-
-const std::vector<Row> peakRows = {
-    {{22, 32}, {send(ETX), wait(1000)}},
-};
-const Row peakOther = {{}, {wait(1000)}};
-
-const std::vector<Row> valueRows = {
-    {{32}, {send(SOH)}},
 };
 
 const Row *rowFor(const std::vector<Row> &rows, int code)
@@ -165,16 +146,6 @@ void ChannelCommands::amplifierTare(int comPort)
     m_wait(10);
 }
 
-void ChannelCommands::SendC(int code, int comPort)
-{
-    m_form.SendC(code, comPort);
-}
-
-void ChannelCommands::SendC2(int code, int comPort)
-{
-    m_form.SendC2(code, comPort);
-}
-
 void ChannelCommands::StopC(int, int comPort)
 {
     if (m_form.Heidenhain1->CancelJob())
@@ -216,33 +187,6 @@ void ChannelCommands::TasterZero2(int code, int comPort)
     if (const Row *row = rowFor(tare2Rows, code))
         for (const Step &step : row->steps)
             run(2, step, comPort);
-}
-
-void ChannelCommands::SendRESET2(int code)
-{
-    if (m_form.Heidenhain2->CancelJob())
-        return;
-    const Row *row = rowFor(resetRows, code);
-    for (const Step &step : (row ? *row : resetOther).steps)
-        run(2, step, 0);
-}
-
-void ChannelCommands::GetMAXAFG2(int code)
-{
-    if (m_form.Heidenhain2->CancelJob())
-        return;
-    const Row *row = rowFor(peakRows, code);
-    for (const Step &step : (row ? *row : peakOther).steps)
-        run(2, step, 0);
-}
-
-void ChannelCommands::CallValAFG2(int code)
-{
-    if (m_form.Heidenhain2->CancelJob())
-        return;
-    if (const Row *row = rowFor(valueRows, code))
-        for (const Step &step : row->steps)
-            run(2, step, 0);
 }
 
 void ChannelCommands::A9000AskforVal(int count)
@@ -309,12 +253,6 @@ void ChannelCommands::SetThreshold(int comPort, double first, double second)
 void ChannelCommands::SetUnit(int comPort, int unit)
 {
     m_amplifier.HPXDispSetUnit(comPort, unit);
-    m_wait(50);
-}
-
-void ChannelCommands::setModeWindow(int comPort, int flag)
-{
-    m_amplifier.HPXsetModeWindow(comPort, flag);
     m_wait(50);
 }
 

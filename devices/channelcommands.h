@@ -1,6 +1,6 @@
-// The device commands of the two instrument channels besides the readings: start and stop
-// commands, the stop of a whole channel, tares, the channel-2 force-gauge commands, the
-// A9000 value-count request and the amplifier wrappers with their fixed waits. Works on
+// The device commands of the two instrument channels besides the readings and the start
+// commands: stop commands, the stop of a whole channel, tares, the A9000 value-count
+// request and the amplifier wrappers with their fixed waits. Works on
 // the ports and readers of the channel window and on the bound amplifier functions.
 #pragma once
 
@@ -19,9 +19,7 @@ public:
     // StopTime.
     ChannelCommands(TFormTaster5 &form, Amplifier &amplifier, Wait wait = {});
 
-    // --- channel 1 --------------------------------------------------------------------
-    // Start command chosen by the channel's device code (arguments ignored).
-    void SendC(int code, int comPort);
+    // --- channel 1 (the start commands are TFormTaster5's) ------------------------------
     // Stop command chosen by the channel's device code; `comPort` is the amplifier to
     // release. Nothing while channel 1 is cancelled.
     void StopC(int code, int comPort);
@@ -34,18 +32,11 @@ public:
     void A9000AskforVal(int count);
 
     // --- channel 2 --------------------------------------------------------------------
-    // Start command chosen by `code`.
-    void SendC2(int code, int comPort);
     // Stops channel 2: amplifier release for 37/77, otherwise the channel-1 stop command
     // (unless channel 2 is cancelled); cancel flag set, port closed.
     void TWOCancel5(int code, int comPort);
     // Tare of the channel-2 instrument chosen by `code`.
     void TasterZero2(int code, int comPort);
-    // Reset, peak request and value request of a force gauge on channel 2; nothing while
-    // channel 2 is cancelled.
-    void SendRESET2(int code);
-    void GetMAXAFG2(int code);
-    void CallValAFG2(int code);
 
     // --- amplifier wrappers (results are not evaluated) --------------------------------
     // Peak mode off (0) or on (1); any other flag sends nothing; then 50 ms.
@@ -61,8 +52,6 @@ public:
     void SetThreshold(int comPort, double first, double second);
     // Display unit code, then 50 ms.
     void SetUnit(int comPort, int unit);
-    // Window mode by flag, then 50 ms.
-    void setModeWindow(int comPort, int flag);
     // Input channel 0..4; other values send nothing; then 50 ms.
     void SetChannel(int comPort, int channel);
 

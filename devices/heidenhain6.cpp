@@ -203,21 +203,6 @@ void THeidenhain6::setCancelJob(bool on)
     emit cancelJobChanged(on);
 }
 
-int THeidenhain6::Status() const
-{
-    return m_status;
-}
-
-bool THeidenhain6::HeidenhON() const
-{
-    return m_heidenhOn;
-}
-
-void THeidenhain6::setHeidenhON(bool on)
-{
-    m_heidenhOn = on;
-}
-
 SerialLine *THeidenhain6::OurTApdComPort() const
 {
     return m_port;
@@ -274,12 +259,6 @@ bool THeidenhain6::waitForInput(int ms)
     return !m_cancelJob;
 }
 
-void THeidenhain6::flushIn()
-{
-    if (!m_cancelJob)
-        m_port->flushInput();
-}
-
 void THeidenhain6::flushInOut()
 {
     if (m_cancelJob)
@@ -303,8 +282,6 @@ bool THeidenhain6::portReady() const
 
 ReadEnd THeidenhain6::read(Reader reader, int argument)
 {
-    if (!m_heidenhOn)
-        return ReadEnd::NotReady;
     if (reader == Reader::ReadComputest && m_status == -1)
         return ReadEnd::NotReady;
     if (!portReady()) {

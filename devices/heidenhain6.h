@@ -55,7 +55,7 @@ enum class ReadEnd {
     Cancelled,     // CancelJob was set (also set by a lost device)
     PassLimit,     // ReadComHelios / ReadComMUX ran out of passes (one pass = 1 ms)
     DeviceLost,    // the port hung up during the read; CancelJob is set as well
-    NotReady,      // HeidenhON off, Status -1 (ReadComputest), or the port not open (which
+    NotReady,      // ReadComputest after Init/Close found no port, or the port not open (which
                    // sets CancelJob, so the caller's loops end as on the port's error)
 };
 
@@ -89,9 +89,6 @@ public:
     // A read is in progress (the reader is mid-exchange with its device).
     bool isBusy() const { return m_busyDepth > 0; }
 
-    int Status() const;                 // -1 after Init/Close found no port, else 0
-    bool HeidenhON() const;             // readers do nothing while false (design: true)
-    void setHeidenhON(bool on);
     SerialLine *OurTApdComPort() const; // the port the reader works on
     QString fromHeidenhain() const;     // main result of the last read
     QString fromHeidenhainText() const; // second result, or a status mark ("**", ">", "!>")
@@ -117,14 +114,12 @@ private:
     bool waitForInput(int ms);
     bool portReady() const;
     void sendRequest(const QByteArray &request, int waitMs);
-    void flushIn();
     void flushInOut();
 
     SerialLine *m_port;
     bool m_cancelJob = false;
     int m_busyDepth = 0;
     int m_status = 0;
-    bool m_heidenhOn = true;
     bool m_recordInProgress = false;   // ReadComputest / ReadAT180: survives between calls
     QString m_fromHeidenhain;
     QString m_fromHeidenhainText;

@@ -583,13 +583,6 @@ void TMotor1::onDataAvailable(int count)
     }
 }
 
-void TMotor1::LoopforVal3(QString &text)
-{
-    const Exchange exchange(*this, false);
-    if (!interrupted())
-        waitForReply(text, WaitLoop::NoDeadline);
-}
-
 bool TMotor1::waitForReply(QString &text, int timeoutMs)
 {
     text.clear();

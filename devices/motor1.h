@@ -129,9 +129,6 @@ public:
     // Limit switches normally closed / normally open. Online, not aborted.
     void EndschalterOffner();
     void EndschalterSchliesser();
-    // Waits for the next complete reply into `text`; returns early with an empty text when
-    // collection is off; nothing when aborted or stopped.
-    void LoopforVal3(QString &text);
     // Waits `ms` milliseconds processing events; ends early on abort or Stop.
     void StopTimeM(int ms);
 

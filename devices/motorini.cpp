@@ -172,18 +172,3 @@ bool WriteMotorIni(TMotor1 &motor)
     MotorSettings.MotorTyp = motor.FMotorTyp;
     return writeFromSettings();
 }
-
-void ReadMotorIni()
-{
-    if (Motor1)
-        ReadMotorIni(*Motor1);
-    else
-        readIntoSettings();
-}
-
-bool WriteMotorIni()
-{
-    if (Motor1)
-        return WriteMotorIni(*Motor1);
-    return writeFromSettings();
-}

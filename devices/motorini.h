@@ -58,6 +58,3 @@ void ReadMotorIni(TMotor1 &motor);
 // Writes `MotorSettings` with the current motor type of `motor` to Motor.ini in AppDir;
 // false (old file kept, the user told which file and what to do) when it cannot be written.
 bool WriteMotorIni(TMotor1 &motor);
-// The same for the program's driver `Motor1` (only the settings when there is none).
-void ReadMotorIni();
-bool WriteMotorIni();

@@ -3,6 +3,7 @@
 #include "rotarydrive.h"
 
 #include "checkedinteger.h"
+#include "devicefacts.h"
 
 #include "formtaster5.h"
 #include "globals.h"
@@ -100,7 +101,21 @@ std::vector<RotaryDrive::LimitStep> RotaryDrive::limitModeBytes(int mode)
 RotaryDrive::RotaryDrive(TFormTaster5 &channels)
     : m_channels(channels)
     , m_port(*channels.ApdComPort1)
+    , m_haltOnCancel(QObject::connect(channels.Heidenhain1, &THeidenhain6::cancelJobChanged,
+                                      [this](bool on) { haltOnCancel(on); }))
 {
+}
+
+RotaryDrive::~RotaryDrive()
+{
+    QObject::disconnect(m_haltOnCancel);
+}
+
+void RotaryDrive::haltOnCancel(bool cancelled)
+{
+    if (cancelled && DeviceFacts::of(m_channels.Port1.DeviceCode).family == DeviceFamily::RotaryDrive
+        && m_port.isOpen())
+        m_port.write(" ");
 }
 
 bool RotaryDrive::cancelled() const
@@ -112,14 +127,6 @@ void RotaryDrive::flushIn()
 {
     if (!cancelled())
         m_port.flushInput();
-}
-
-void RotaryDrive::MotorCapSendLineNo13(const QByteArray &text)
-{
-    flushIn();
-    if (!cancelled())
-        m_port.write(text);
-    StopTime(10);
 }
 
 void RotaryDrive::MotorCapSendLine(const QByteArray &text)
@@ -230,30 +237,6 @@ void RotaryDrive::MotorCapHome()
     flushIn();
     m_port.write("H");
     StopTime(10);
-}
-
-void RotaryDrive::MotorCApHALT()
-{
-    if (!cancelled())
-        m_port.write(" ");
-    StopTime(100);
-    flushIn();
-    StopTime(100);
-    if (!cancelled())
-        m_port.flushOutput();
-    StopTime(100);
-    flushIn();
-    StopTime(100);
-}
-
-void RotaryDrive::MotorCapAfterMove()
-{
-    ChannelLine &line = m_channels.Port1;
-    line.Listening = true;
-    replaceTrigger(">");
-    m_channels.LoopforVal(line.Reply);
-    replaceTrigger("\r");
-    line.Listening = false;
 }
 
 std::optional<RotaryDrive::Limits> RotaryDrive::MCGetKommaForLimits()

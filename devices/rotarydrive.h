@@ -1,10 +1,11 @@
 // The rotary drive controller on instrument channel 1 (device codes 21, 2100, 6900): its
-// position and counts per revolution, turns, homing, halt, the end-of-move prompt, the
+// position and counts per revolution, turns, homing, the halt when channel 1 is cancelled, the
 // display's decimals and limit, and the limit values and limit mode. It drives port 1 and
 // the line assembly of the channel window; Heidenhain1's CancelJob stops every operation.
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -52,8 +53,13 @@ public:
     static std::vector<LimitStep> limitModeBytes(int mode);
 
     // --- operations on the channel window ---------------------------------------------
-    // Works on `channels` (not owned; its port 1 must be set up for the drive).
+    // Works on `channels` (not owned; its port 1 must be set up for the drive). From then
+    // on, channel 1 being cancelled while it drives a rotary drive halts the drive at once:
+    // Stop, Esc, the end of a channel and a lost device leave no drive turning.
     explicit RotaryDrive(TFormTaster5 &channels);
+    ~RotaryDrive();
+    RotaryDrive(const RotaryDrive &) = delete;
+    RotaryDrive &operator=(const RotaryDrive &) = delete;
 
     // Reads the measured value and the angle position in counts ("m"). On a reply that
     // does not convert: message CheckInstrument, channel 1 cancelled, false.
@@ -65,13 +71,8 @@ public:
     bool MotorCapGo(double angle, double countsPerDegree);
     // Sends the drive home after a 1 s pause.
     void MotorCapHome();
-    // Halts the drive.
-    void MotorCApHALT();
-    // Waits for the drive's '>' prompt (or cancel, or line assembly switched off).
-    void MotorCapAfterMove();
-    // Command with CR / without CR, no reply; with CR and input discarded before and after.
+    // Command with CR, no reply; with CR and input discarded before and after.
     void MotorCapSendLine(const QByteArray &text);
-    void MotorCapSendLineNo13(const QByteArray &text);
     void MotorCapSendReadLine(const QByteArray &text);
     // Reads the display (BS) for its decimals and the limit; nullopt when cancelled or
     // the display does not convert. Leaves line assembly on.
@@ -83,10 +84,13 @@ public:
 
 private:
     bool cancelled() const;
+    // The drive's halt (a blank), the one command sent after channel 1 was cancelled.
+    void haltOnCancel(bool cancelled);
     void flushIn();
     void replaceTrigger(const QByteArray &text);
     void sendSteps(const std::vector<LimitStep> &steps);
 
     TFormTaster5 &m_channels;
     SerialLine &m_port;
+    QMetaObject::Connection m_haltOnCancel;
 };

@@ -185,16 +185,6 @@ void SerialLine::setDtr(bool on)
     emit dtrRequested(on);
 }
 
-void SerialLine::setRts(bool on)
-{
-    d->settings.rts = on;
-    d->log.append(on ? QStringLiteral("RTS on") : QStringLiteral("RTS off"));
-    if (isOpen() && !d->port.setRequestToSend(on) && !d->pty)
-        d->error = d->port.errorString();
-    d->port.clearError();
-    emit rtsRequested(on);
-}
-
 bool SerialLine::open()
 {
     close();
@@ -419,11 +409,6 @@ int SerialLine::addDataTrigger(const QByteArray &text)
 void SerialLine::removeDataTrigger(int handle)
 {
     d->triggers.removeIf([handle](const Trigger &trigger) { return trigger.handle == handle; });
-}
-
-void SerialLine::removeAllDataTriggers()
-{
-    d->triggers.clear();
 }
 
 void SerialLine::setTrace(const PortFile &trace)

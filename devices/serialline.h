@@ -60,9 +60,8 @@ public:
     // Sets data bits, parity and stop bits; a pty's refusal counts as done.
     void setFraming(QSerialPort::DataBits dataBits, QSerialPort::Parity parity,
                     QSerialPort::StopBits stopBits);
-    // Sets the DTR / RTS line; emits dtrRequested / rtsRequested (a pty has no such line).
+    // Sets the DTR line; emits dtrRequested (a pty has no such line).
     void setDtr(bool on);
-    void setRts(bool on);
 
     // --- open and close -------------------------------------------------------------
     // Opens the recorded COM number with the recorded settings; an open port is closed and
@@ -101,7 +100,6 @@ public:
     // empty text. Several triggers may be installed; each match emits triggerMatched.
     int addDataTrigger(const QByteArray &text);
     void removeDataTrigger(int handle);
-    void removeAllDataTriggers();
 
     // --- trace and log --------------------------------------------------------------
     void setTrace(const PortFile &trace);
@@ -119,9 +117,8 @@ signals:
     void inputChanged();
     // The device hung up or failed; emitted once per open.
     void deviceLost(const QString &message);
-    // A DTR / RTS change was asked for (the request is recorded in settings()).
+    // A DTR change was asked for (the request is recorded in settings()).
     void dtrRequested(bool on);
-    void rtsRequested(bool on);
 
 private:
     // Closes the port after a read or resource error and reports the loss once.

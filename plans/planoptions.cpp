@@ -108,14 +108,6 @@ std::span<const PlanOptions::Option> PlanOptions::positionsOf(Writer writer)
     return {};
 }
 
-QString PlanOptions::newPlanString()
-{
-    QString text(StringLength, u'0');
-    for (Option on : {Option::Showhistogram, Option::Show3s, Option::CheckMAX})
-        text[indexOf(on)] = u'1';
-    return text;
-}
-
 QString PlanOptions::writePosition(const QString &text, int k, QChar c)
 {
     Q_ASSERT(k >= 1 && k <= StringLength);
@@ -156,14 +148,6 @@ QString PlanOptions::write(const QString &stored, Writer writer) const
     return text;
 }
 
-QString PlanOptions::toString() const
-{
-    QString text(StringLength, u'0');
-    for (const Position &p : kPositions)
-        text[indexOf(p.option)] = digitOf(value(p.option));
-    return text;
-}
-
 int PlanOptions::value(Option option) const
 {
     return m_values[indexOf(option)];
@@ -175,16 +159,6 @@ void PlanOptions::setValue(Option option, int value)
     const Option partner = partnerOf(option);
     if (partner != option && checked(option))
         store(partner, 0);
-}
-
-int PlanOptions::startSwitchCode() const
-{
-    return 7 - 2 * value(Option::StartS1) - value(Option::StartS2);
-}
-
-int PlanOptions::stopSwitchCode() const
-{
-    return 7 - 2 * value(Option::StopS1) - value(Option::StopS2);
 }
 
 PlanOptions::Option PlanOptions::partnerOf(Option option)

@@ -57,8 +57,6 @@ public:
     static const Position &position(Option option);
     // The positions `writer` stores, in the order it stores them.
     static std::span<const Option> positionsOf(Writer writer);
-    // The string of a new plan: 80 '0' with 14, 15 and 18 set.
-    static QString newPlanString();
     // `text` with position k (1-based) replaced by `c`; shorter text is padded with '0' first.
     static QString writePosition(const QString &text, int k, QChar c);
 
@@ -66,8 +64,6 @@ public:
     LoadResult load(const QString &stored);
     // `stored` with the positions of `writer` taken from the current options.
     QString write(const QString &stored, Writer writer) const;
-    // The whole 80-character string of the current options (positions 42..80 '0').
-    QString toString() const;
 
     // Raw value of a position: 0/1 for check boxes, the item index for radio groups.
     int value(Option option) const;
@@ -81,10 +77,6 @@ public:
     Conversion conversionY() const { return Conversion(value(Option::WertumwandlungY)); }
     Conversion conversionY2() const { return Conversion(value(Option::WertumwandlungY2)); }
     MainResult mainResult() const { return MainResult(value(Option::ActiveField)); }
-    // Motor controller input code (4..7) that starts, and that stops, recording when
-    // switches are tested: 7 - 2 x S1 - S2 with 0 = open, 1 = closed.
-    int startSwitchCode() const;
-    int stopSwitchCode() const;
     // The exclusive partner of an option, or the option itself when it has none.
     static Option partnerOf(Option option);
 

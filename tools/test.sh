@@ -3,10 +3,15 @@
 # UndefinedBehaviorSanitizer, then the amplifier library and its stress tests under
 # ThreadSanitizer. GUI tests run on the offscreen platform.
 # --quick: one Debug build without sanitizers in build/quick, for the edit-test loop.
+# Both first check that every routine of the program is reachable from the program itself.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+
+if [[ $# -eq 0 || "${1:-}" == "--quick" ]]; then
+    "$top/tools/reachability.sh" --jobs "$jobs"
+fi
 
 if [[ "${1:-}" == "--quick" ]]; then
     quick="$top/build/quick"

@@ -37,7 +37,7 @@ void grabScreen(const QString &file)
 
 void addPlanAndSample()
 {
-    QString options = PlanOptions::newPlanString();
+    QString options = TDM::newPlanOptions();
     options = PlanOptions::writePosition(options, int(PlanOptions::Option::CheckMid), u'1');
     Database &db = DM->a5;
     db.execute(QStringLiteral(R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "KurveNach", "KraftModus", )"

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(globals::DatabaseFile, target);
         QCOMPARE(dataDir(), target);
         QCOMPARE(m_db->rowCount(QStringLiteral("Kunde")), 2);
-        QCOMPARE(m_db->db().tableNames().size(), 43);
+        QCOMPARE(m_db->db().queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")).toInt(), 43);
         QVERIFY(!globals::isSet(globals::AppClosing));
         QVERIFY(!QFile::exists(target + QStringLiteral(".partial")));
         QVERIFY(dialogs.shown.isEmpty());

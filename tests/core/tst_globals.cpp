@@ -1,6 +1,5 @@
 // The program-wide state: flags, the reset of every group, the colour scheme set with the
-// maker texts, the language-dependent "no database" text and the cursor helpers.
-#include "cursorhelpers.h"
+// maker texts, the language-dependent "no database" text.
 #include "globals.h"
 #include "globalsfixture.h"
 
@@ -99,38 +98,6 @@ private slots:
         QFETCH(qint32, langNo);
         QFETCH(QString, expected);
         QCOMPARE(globals::NoDatabaseText(langNo), expected);
-    }
-
-    void handAndArrowCursor()
-    {
-        SetHandCursor();
-        SetHandCursor();
-        QVERIFY(QGuiApplication::overrideCursor());
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
-        SetArrowCursor();
-        QVERIFY(!QGuiApplication::overrideCursor());
-        SetArrowCursor();
-        QVERIFY(!QGuiApplication::overrideCursor());
-    }
-
-    void arrowLeavesOtherOverridesAlone()
-    {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        SetArrowCursor();
-        QVERIFY(QGuiApplication::overrideCursor());
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QGuiApplication::restoreOverrideCursor();
-    }
-
-    void gridTitleCursor()
-    {
-        QWidget form;
-        QWidget grid(&form);
-        GridTitleCursor(0, &grid);
-        QCOMPARE(grid.cursor().shape(), Qt::PointingHandCursor);
-        GridTitleCursor(3, &grid);
-        QVERIFY(!grid.testAttribute(Qt::WA_SetCursor));
-        GridTitleCursor(0, nullptr);
     }
 };
 

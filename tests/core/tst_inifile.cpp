@@ -45,8 +45,7 @@ private slots:
     {
         IniFile ini;
         ini.parse(QStringLiteral("[Motor/Achse 1]\nWeg/mm=12\nGröße Ä=drei\n[Ma]\nHeight=5\n"));
-        QCOMPARE(ini.sections(), QStringList({"Motor/Achse 1", "Ma"}));
-        QCOMPARE(ini.keys("Motor/Achse 1"), QStringList({"Weg/mm", "Größe Ä"}));
+        QCOMPARE(ini.toText(), QStringLiteral("[Motor/Achse 1]\nWeg/mm=12\nGröße Ä=drei\n[Ma]\nHeight=5\n"));
         QCOMPARE(ini.readInt("Motor/Achse 1", "Weg/mm", 0), 12);
         QCOMPARE(ini.readString("Motor/Achse 1", "Größe Ä"), QStringLiteral("drei"));
         QCOMPARE(ini.readInt("ma", "HEIGHT", 0), 5);
@@ -182,7 +181,8 @@ private slots:
         ini.writeInt("LastDir", "Language", 2);
         IniFile reread;
         reread.parse(ini.toText());
-        QCOMPARE(reread.sections(), QStringList({"LastDir"}));
+        QVERIFY(!reread.toText().contains(QStringLiteral("\n[Evil]")));
+        QCOMPARE(reread.readString("LastDir", "Dir1"), QStringLiteral("a [Evil] X=1"));
         QCOMPARE(reread.readInt("LastDir", "Language", 1), 2);
     }
 
@@ -200,7 +200,7 @@ private slots:
         const QString dataPath = QStringLiteral("/home/prüf lab/Daten, alt/standard.abs");
         IniFile ini;
         QVERIFY(ini.load(path));
-        QVERIFY(ini.sections().isEmpty());
+        QVERIFY(ini.toText().isEmpty());
         ini.writeString("LastDir", "DataDir", dataPath);
         ini.writeBool("Settings", "Korr", true);
         QVERIFY(ini.save(path));

@@ -91,23 +91,6 @@ private slots:
         QCOMPARE(HexToInt(text), expected);
     }
 
-    void hexDigitToDec_data()
-    {
-        QTest::addColumn<QString>("digit");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("0") << "0" << "0";
-        QTest::newRow("9") << "9" << "9";
-        QTest::newRow("A") << "A" << "10";
-        QTest::newRow("F") << "F" << "15";
-        QTest::newRow("lower case unchanged") << "a" << "a";
-    }
-    void hexDigitToDec()
-    {
-        QFETCH(QString, digit);
-        QFETCH(QString, expected);
-        QCOMPARE(HexDigitToDec(digit), expected);
-    }
-
     void wordToBytes_data()
     {
         QTest::addColumn<quint16>("value");

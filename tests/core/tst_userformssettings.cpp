@@ -128,7 +128,9 @@ private slots:
     void runWindowWritesPositionOnly()
     {
         QVERIFY(userforms::writeGeometry(Window::CT, Geometry{.height = 9, .top = 20, .width = 9, .left = 30}, false));
-        QCOMPARE(readIni().keys("CT"), QStringList({"Top", "Left"}));
+        const IniFile ini = readIni();
+        QVERIFY(ini.hasKey("CT", "Top") && ini.hasKey("CT", "Left"));
+        QVERIFY(!ini.hasKey("CT", "Height") && !ini.hasKey("CT", "Width"));
     }
 
     void maximisedRule_data()
@@ -158,18 +160,14 @@ private slots:
         QVERIFY(userforms::writePanelHeights({.label = 50, .label2 = 60, .label3 = 70}));
         QCOMPARE(userforms::readPanelHeights(), (userforms::PanelHeights{.label = 50, .label2 = 60, .label3 = 70}));
 
-        globals::SavedXAxisSource = 9;
-        userforms::readAxisSources();
-        QCOMPARE(globals::SavedXAxisSource, 0);
         globals::SavedXAxisSource = 1;
         globals::SavedY1AxisSource = 2;
         globals::SavedY2AxisSource = 3;
         QVERIFY(userforms::writeAxisSources());
-        globals::SavedXAxisSource = globals::SavedY1AxisSource = globals::SavedY2AxisSource = 0;
-        userforms::readAxisSources();
-        QCOMPARE(globals::SavedXAxisSource, 1);
-        QCOMPARE(globals::SavedY1AxisSource, 2);
-        QCOMPARE(globals::SavedY2AxisSource, 3);
+        const IniFile ini = readIni();
+        QCOMPARE(ini.readInt("Ma", "X", 0), 1);
+        QCOMPARE(ini.readInt("Ma", "Y1", 0), 2);
+        QCOMPARE(ini.readInt("Ma", "Y2", 0), 3);
     }
 
     void emptyDataDirLooksBelowAppDir()

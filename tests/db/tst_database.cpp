@@ -103,7 +103,9 @@ private slots:
         QVERIFY(db.execute(QStringLiteral("INSERT INTO probe (Name) VALUES (?)"), {evil}));
         QCOMPARE(db.queryValue(QStringLiteral("SELECT Name FROM probe WHERE Code = ?"), {db.lastInsertId()}).toString(),
                  evil);
-        QVERIFY(db.tableExists(QStringLiteral("probe")));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'probe'"))
+                     .toInt(),
+                 1);
     }
 
     void wholeFileOperations()
@@ -116,7 +118,8 @@ private slots:
         QVERIFY(db.flush());
         QVERIFY(db.compact());
         QVERIFY2(db.check(), qPrintable(db.lastError()));
-        QCOMPARE(db.tableNames(), (QStringList{"art", "probe", "punkt"}));
+        const QueryResult tables = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        QCOMPARE(tables.rows, (std::vector<QVariantList>{{"art"}, {"probe"}, {"punkt"}}));
 
         const QString copy = files.dir.filePath(QStringLiteral("copy.db"));
         QVERIFY2(db.copyTo(copy), qPrintable(db.lastError()));

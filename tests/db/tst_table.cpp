@@ -397,7 +397,6 @@ private slots:
         QVERIFY(m_punkt->columns({QStringLiteral("Y")}).rows.empty());
         m_probe->cancel();
         QVERIFY(!m_probe->columns({QStringLiteral("LookArt")}).ok); // lookups are not stored
-        QVERIFY(!m_probe->columns({QStringLiteral("x\" FROM art --")}).ok);
         m_probe->close();
         QVERIFY(m_probe->columns({QStringLiteral("Name")}).rows.empty());
     }
@@ -538,6 +537,52 @@ private slots:
         QCOMPARE(calls, (QStringList{"new", "after:neu"}));
         QVERIFY(m_probe->post());
         QCOMPARE(fixture::count(*m_db, QStringLiteral("probe"), QStringLiteral("Mark = 'neu'")), 1);
+    }
+
+    // A misspelt field name must not read as null or write nothing without a word.
+    void unknownFieldNamesWarn_data()
+    {
+        QTest::addColumn<std::function<void(Table &)>>("use");
+        QTest::addColumn<QString>("field");
+        using Use = std::function<void(Table &)>;
+        QTest::newRow("read") << Use([](Table &t) { QVERIFY(t.value("Nmae").isNull()); }) << "Nmae";
+        QTest::newRow("write") << Use([](Table &t) { QVERIFY(!t.setValue("Nmae", "x")); }) << "Nmae";
+        QTest::newRow("locate") << Use([](Table &t) { QVERIFY(!t.locate("Nmae", "Beta")); }) << "Nmae";
+        QTest::newRow("columns") << Use([](Table &t) { QVERIFY(!t.columns({"Nmae"}).ok); }) << "Nmae";
+        QTest::newRow("a name that would be SQL is no column")
+            << Use([](Table &t) { QVERIFY(!t.columns({"x\" FROM art --"}).ok); }) << "x\" FROM art --";
+    }
+    void unknownFieldNamesWarn()
+    {
+        QFETCH(std::function<void(Table &)>, use);
+        QFETCH(QString, field);
+        static QStringList warnings;
+        warnings.clear();
+        // The tests' own handler would fail this test on the warning it expects.
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type == QtWarningMsg)
+                    warnings << text;
+            });
+        use(*m_probe);
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, QStringList{QString::fromLatin1(UnknownFieldWarning) + QStringLiteral(" probe.") + field});
+    }
+
+    void knownNamesAndProbesStaySilent()
+    {
+        static int warnings = 0;
+        warnings = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &) { warnings += type == QtWarningMsg; });
+        m_probe->value("Name");
+        m_probe->value("LookArt");
+        m_probe->fieldIndex("Nmae");
+        m_probe->field("Nmae");
+        m_probe->setValue("LookArt", "x");
+        m_probe->cancel();
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, 0);
     }
 };
 

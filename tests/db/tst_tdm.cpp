@@ -295,8 +295,9 @@ private slots:
         dm.DataModuleCreate();
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.shown.value(0).text));
         QVERIFY(!globals::isSet(globals::NoDatabase));
-        QVERIFY(dm.a5.tableExists(QStringLiteral("Bezeichnung")));
-        QVERIFY(dm.a5.tableExists(QStringLiteral("Message")));
+        const QString tableCount = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+        QCOMPARE(dm.a5.queryValue(tableCount, {QStringLiteral("Bezeichnung")}).toInt(), 1);
+        QCOMPARE(dm.a5.queryValue(tableCount, {QStringLiteral("Message")}).toInt(), 1);
         QVERIFY(databasefile::check(dm.a5.handle()).ok());
         QVERIFY(dm.TMessage->append());
         QVERIFY(dm.TMessage->setValue(QStringLiteral("Text"), QStringLiteral("Hallo")));

@@ -14,7 +14,6 @@ private slots:
     {
         AmplifierBinding library;
         QVERIFY2(library.load(QStringLiteral(VG_QJHPX)), qPrintable(library.errorString()));
-        QCOMPARE(AmplifierBinding::functionNames().size(), 18);
         QCOMPARE(library.missing(), QStringList());
         // Releasing a connection that is not active is harmless.
         QCOMPARE(library.HPXrelease(1017), 0);
@@ -36,7 +35,10 @@ private slots:
     {
         AmplifierBinding library;
         QVERIFY(library.load(QStringLiteral("libm.so.6")));
-        QCOMPARE(library.missing(), AmplifierBinding::functionNames());
+        const QStringList missing = library.missing();
+        QCOMPARE(missing.size(), 18);
+        QVERIFY(missing.contains(QStringLiteral("HPXread")));
+        QVERIFY(missing.contains(QStringLiteral("HPXsetModeWindow")));
         QCOMPARE(library.HPXactivate(1, 1000), -1);
         QCOMPARE(library.HPXsetThreshold(1, 1.0, 0.5), -1);
     }

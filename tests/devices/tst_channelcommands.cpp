@@ -1,5 +1,5 @@
 // The channel commands: the amplifier wrappers' calls, argument limits and fixed waits on
-// a recording amplifier; stop, tare and force-gauge commands as bytes on ptys, chosen by
+// a recording amplifier; stop and tare commands as bytes on ptys, chosen by
 // the right device code and silent on a cancelled channel; the channel stops.
 #include "channelcommands.h"
 #include "fakeamplifier.h"
@@ -21,10 +21,7 @@ constexpr int Amp = 5;
 // A device code whose set-up only opens the port (8N1, no trigger, no start command).
 constexpr int PlainCode = 31;
 
-const QByteArray EOT(1, 0x04);
 const QByteArray ENQ(1, 0x05);
-const QByteArray ETX(1, 0x03);
-const QByteArray SOH(1, 0x01);
 
 } // namespace
 
@@ -79,8 +76,6 @@ private slots:
                                            << QStringList{"HPXDispSetNorm(5,250.5)"};
         QTest::newRow("unit") << std::function<void(C &)>([](C &c) { c.SetUnit(Amp, 18); })
                               << QStringList{"HPXDispSetUnit(5,18)", "wait(50)"};
-        QTest::newRow("window mode") << std::function<void(C &)>([](C &c) { c.setModeWindow(Amp, 1); })
-                                     << QStringList{"HPXsetModeWindow(5,1)", "wait(50)"};
         QTest::newRow("frequency: cal, then the tare")
             << std::function<void(C &)>([](C &c) { c.SetFreq(Amp, 390.6); })
             << QStringList{"HPXsetFreq(5,390.6)", "wait(200)", "HPXsetCal(5)", "wait(50)", "wait(800)",
@@ -184,8 +179,6 @@ private slots:
         QTest::newRow("stop 78 sends nothing") << 78 << stop << QByteArray();
         QTest::newRow("stop follows the channel's code, not the argument")
             << 36 << std::function<void(C &)>([](C &c) { c.StopC(41, ComA); }) << QByteArray(" ");
-        QTest::newRow("start follows the channel's code, not the argument")
-            << 36 << std::function<void(C &)>([](C &c) { c.SendC(41, ComA); }) << QByteArray("c");
         QTest::newRow("tare 22: ENQ") << 0 << std::function<void(C &)>([](C &c) { c.TasterZero(22, ComA); }) << ENQ;
         QTest::newRow("tare 21: drive z") << 0 << std::function<void(C &)>([](C &c) { c.TasterZero(21, ComA); })
                                           << QByteArray("z");
@@ -220,17 +213,6 @@ private slots:
         QTest::addColumn<std::function<void(ChannelCommands &)>>("command");
         QTest::addColumn<QByteArray>("bytes");
         using C = ChannelCommands;
-        QTest::newRow("reset 22: EOT") << std::function<void(C &)>([](C &c) { c.SendRESET2(22); }) << EOT;
-        QTest::newRow("reset 41: null") << std::function<void(C &)>([](C &c) { c.SendRESET2(41); })
-                                        << QByteArray("null!\r");
-        QTest::newRow("reset 21 sends nothing") << std::function<void(C &)>([](C &c) { c.SendRESET2(21); })
-                                                << QByteArray();
-        QTest::newRow("peak 32: ETX") << std::function<void(C &)>([](C &c) { c.GetMAXAFG2(32); }) << ETX;
-        QTest::newRow("peak 36 sends nothing") << std::function<void(C &)>([](C &c) { c.GetMAXAFG2(36); })
-                                               << QByteArray();
-        QTest::newRow("value 32: SOH") << std::function<void(C &)>([](C &c) { c.CallValAFG2(32); }) << SOH;
-        QTest::newRow("value 22 sends nothing") << std::function<void(C &)>([](C &c) { c.CallValAFG2(22); })
-                                                << QByteArray();
         QTest::newRow("tare 79 on port 2") << std::function<void(C &)>([](C &c) { c.TasterZero2(79, ComB); })
                                            << QByteArray("*00r\r");
     }
@@ -245,14 +227,6 @@ private slots:
         QCOMPARE(m_simA->received(), QByteArray());
     }
 
-    void gaugeWaits()
-    {
-        m_form->Heidenhain2->setCancelJob(false);
-        m_commands->SendRESET2(70);
-        m_commands->GetMAXAFG2(70);
-        QCOMPARE(m_amp->log, (QStringList{"wait(500)", "wait(1000)"}));
-    }
-
     void cancelledChannelsSendNothing()
     {
         openChannels();
@@ -260,12 +234,8 @@ private slots:
         m_form->Heidenhain1->setCancelJob(true);
         m_form->Heidenhain2->setCancelJob(true);
         m_commands->StopC(41, ComA);
-        m_commands->SendC(41, ComA);
         m_commands->A9000AskforVal(10);
         m_commands->TasterZero(51, ComA);
-        m_commands->SendRESET2(22);
-        m_commands->GetMAXAFG2(32);
-        m_commands->CallValAFG2(32);
         QTest::qWait(100);
         QCOMPARE(m_simA->received(), QByteArray());
         QCOMPARE(m_simB->received(), QByteArray());

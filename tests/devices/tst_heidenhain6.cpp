@@ -238,15 +238,6 @@ private slots:
         QVERIFY(m_reader->CancelJob());
     }
 
-    void switchedOffReaderDoesNothing()
-    {
-        m_reader->setHeidenhON(false);
-        m_sim->send("12\r", 0);
-        QCOMPARE(m_reader->read(Reader::Read13NoFlush), ReadEnd::NotReady);
-        QCOMPARE(m_reader->fromHeidenhain(), QString());
-        QVERIFY(!m_reader->CancelJob());
-    }
-
 private:
     std::unique_ptr<InstrumentSimulator> m_sim;
     std::unique_ptr<SerialLine> m_port;

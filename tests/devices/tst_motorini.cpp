@@ -199,16 +199,14 @@ private slots:
     {
         globals::AppDir = m_dir.path();
         TMotor1 motor;
-        Motor1 = &motor;
         motor.FMotorTyp = 6;
         MotorSettings = MotorIniValues();
-        QVERIFY(WriteMotorIni());
+        QVERIFY(WriteMotorIni(motor));
         QVERIFY(readText(iniPath()).contains("Typ=6\n"));
         motor.FMotorTyp = 0;
-        ReadMotorIni();
+        ReadMotorIni(motor);
         QCOMPARE(motor.FMotorTyp, 6);
         QCOMPARE(MotorSettings.MotorTyp, 6);
-        Motor1 = nullptr;
     }
 
     void badNumbersReadAsDefault_data()
@@ -246,7 +244,8 @@ private slots:
         writeText(iniPath(), "[Referenzpunkt]\nPositionA=nan\n[Schnittstelle am PC]\nCom=1e308\n");
         ScriptedDialogs dialogs;
         MotorSettings = MotorIniValues();
-        ReadMotorIni();
+        TMotor1 motor;
+        ReadMotorIni(motor);
         QCOMPARE(MotorSettings.RefPositionA, 1.0);
         QCOMPARE(MotorSettings.IniComPort, 1);
         QCOMPARE(dialogs.shown.size(), 1);
@@ -282,9 +281,11 @@ private slots:
         writeText(iniPath(), QString::fromUtf8(original));
         ScriptedDialogs dialogs;
         MotorSettings = MotorIniValues();
+        TMotor1 motor;
+        motor.FMotorTyp = 1;
         {
             FileSizeLimit full(0);
-            QVERIFY(!WriteMotorIni());
+            QVERIFY(!WriteMotorIni(motor));
         }
         QFile file(iniPath());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -11,12 +11,10 @@
 #include "serialline.h"
 #include "uitexts.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
-#include <QTimer>
 
 using Turn = RotaryDrive::TurnCommand;
 using Turns = std::vector<RotaryDrive::TurnCommand>;
@@ -235,18 +233,11 @@ private slots:
         QCOMPARE(got, 3.0);
     }
 
-    void turnThenPrompt()
+    void turnSendsWholeTurnsThenSteps()
     {
         Bench b;
-        b.sim.setMoveMs(300);
         QVERIFY(b.drive.MotorCapGo(725, 100));
         QCOMPARE(b.sim.received(), QByteArray("u2\rx500\r"));
-        QElapsedTimer clock;
-        clock.start();
-        b.drive.MotorCapAfterMove();
-        QVERIFY(clock.elapsed() >= 150);
-        QVERIFY(clock.elapsed() < 2000);
-        QVERIFY(!b.channels.Port1.Listening);
     }
 
     void singleStepSetsBusy()
@@ -274,26 +265,34 @@ private slots:
         b.drive.MCSetLimits("R", 300);
         b.drive.MCSetLimitsModus(5);
         QTest::qWait(50);
-        QCOMPARE(b.sim.received(), QByteArray());
+        QCOMPARE(b.sim.received(), QByteArray(" ")); // only the halt, at the cancel
         QVERIFY(!b.channels.MotorCapBusy);
     }
 
-    void promptWaitEndsOnCancel()
+    // Whatever cancels channel 1 (Stop, Esc, the end of the channel) halts a turning drive
+    // at once, and the halt is the only byte that follows.
+    void cancellingChannelOneHaltsTheDrive_data()
     {
-        Bench b;
-        QTimer::singleShot(200, b.channels.Heidenhain1, [&b] { b.channels.Heidenhain1->setCancelJob(true); });
-        QElapsedTimer clock;
-        clock.start();
-        b.drive.MotorCapAfterMove();
-        QVERIFY(clock.elapsed() < 1500);
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("rotary drive 21") << 21 << QByteArray(" ");
+        QTest::newRow("rotary drive 6900") << 6900 << QByteArray(" ");
+        QTest::newRow("another instrument on the port is left alone") << 36 << QByteArray();
     }
-
-    void homeAndHalt()
+    void cancellingChannelOneHaltsTheDrive()
     {
+        QFETCH(int, code);
+        QFETCH(QByteArray, wire);
         Bench b;
-        b.drive.MotorCapHome();
-        b.drive.MotorCApHALT();
-        QTRY_COMPARE(b.sim.received(), QByteArray("H "));
+        b.sim.setMoveMs(2000);
+        QVERIFY(b.drive.MotorCapGo(5, 100));       // a turn of 2 s
+        b.sim.pty().clearLog();
+        b.channels.Port1.DeviceCode = code;
+        b.channels.Heidenhain1->setCancelJob(true);
+        b.channels.Heidenhain1->setCancelJob(true); // already cancelled: nothing more
+        b.drive.MotorCapSendLine("H");             // every operation is silent now
+        QTest::qWait(100);
+        QCOMPARE(b.sim.received(), wire);
     }
 
     void displayGivesDecimalsAndLimit()
@@ -315,7 +314,7 @@ private slots:
         b.sim.setDisplay("12.500");
         b.sim.setPositionReply("3.5,+0000100");
         QVERIFY(b.drive.MotorCapGo(1, 100));
-        b.drive.MotorCapAfterMove();
+        QTRY_VERIFY(b.channels.ApdComPort1->bytesWaiting() > 0); // the prompt after the move
         QVERIFY(b.drive.MCGetKommaForLimits());
         double value = 0.0;
         double counts = 0.0;

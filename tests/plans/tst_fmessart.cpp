@@ -1,6 +1,7 @@
 // The plan editor offscreen: Prepare on different plans, the close checks with message,
 // flashing and focus, the option writers, field writers and links.
 #include "fmessart.h"
+#include "tdm.h"
 #include "globalsfixture.h"
 #include "lookupcombobox.h"
 #include "planfixture.h"
@@ -115,7 +116,7 @@ void TestFMessArt::prepareLoadsOptions_data()
     QTest::addColumn<int>("errors");
 
     const QString zeros(80, u'0');
-    QTest::newRow("new plan defaults") << QString() << PlanOptions::newPlanString()
+    QTest::newRow("new plan defaults") << QString() << TDM::newPlanOptions()
                                        << QStringList{"Show3s", "Showhistogram", "CheckMAX"} << 0;
     QTest::newRow("79 characters padded") << withAt(zeros, 1, u'1').left(79) << withAt(zeros, 1, u'1')
                                           << QStringList{"WegNullen"} << 0;

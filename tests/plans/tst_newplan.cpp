@@ -1,6 +1,7 @@
 // New plan (name test, defaults, copy), plan deletion with its two questions, and the
 // per-sample limits taken from a plan.
 #include "fmartskal.h"
+#include "tdm.h"
 #include "fmessart.h"
 #include "lookupcombobox.h"
 #include "newplandialog.h"
@@ -98,7 +99,7 @@ void TestNewPlan::newPlanHasDefaults()
     QVERIFY(dialog.created());
     QVERIFY(plans().state() == Table::State::Insert);
     QCOMPARE(plans().asText("Bezeichnung"), QString("Neu"));
-    QCOMPARE(plans().asText("KurveNach"), PlanOptions::newPlanString());
+    QCOMPARE(plans().asText("KurveNach"), TDM::newPlanOptions());
     QCOMPARE(plans().asDouble("StopKraft"), 10000.0);
     QCOMPARE(plans().asInt("X1kanalCode"), 5);
     QVERIFY(plans().isNull("KraftModus"));

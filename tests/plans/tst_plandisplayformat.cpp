@@ -49,39 +49,39 @@ private slots:
     void fieldsByUnit_data()
     {
         QTest::addColumn<bool>("useCom2");
-        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("format");
-        const struct { const char *component, *field, *one, *two; } rows[] = {
-            {"TabMessArt", "MaxL", "0.0", "0.0"},       {"TabMessArt", "MaxU", "0.0", "0.0"},
-            {"TabMessArt", "MidL", "0.0", "0.0000"},    {"TabMessArt", "MidU", "0.0", "0.0000"},
-            {"TabMessArt", "MinL", "keep", "0.0000"},   {"TabMessArt", "MinU", "keep", "0.0000"},
-            {"TabTolWerte", "ObenY", "0.0", "0.0"},     {"TabTolWerte", "UntenX", "0.000", "0.000"},
-            {"TWerteSt", "Haerte", "0.0", "0.0"},       {"TWerteStat", "Haerte", "0.0", "0.0"},
-            {"Table2", "Haerte", "0.0", "0.0"},         {"Table2", "Tiefe", "0.000", "0.000"},
-            {"Table2", "Haerte2", "0.0", "0.0000"},     {"Table2", "Tiefe2", "0.000", "0.0000"},
-            {"TStatMat", "Max", "0.0", "0.0"},          {"TStatMat", "MaxP", "0.000", "0.000"},
-            {"TStatMat", "Mittelwert", "0.0", "0.0000"}, {"TStatMat", "Min", "0.0", "keep"},
-            {"TStatMat", "Ein", "0.0", "keep"},         {"TStatMat", "Range", "0.0", "0.0"},
-            {"TStatMat", "Max2", "0.0", "0.0"},
-            {"TStatAll", "Mittelwert", "0.0", "0.0"},   {"TStatAll", "Range", "0.0", "0.0"},
+        const struct { const char *table, *field, *one, *two; } rows[] = {
+            {"MessArt", "MaxL", "0.0", "0.0"},       {"MessArt", "MaxU", "0.0", "0.0"},
+            {"MessArt", "MidL", "0.0", "0.0000"},    {"MessArt", "MidU", "0.0", "0.0000"},
+            {"MessArt", "MinL", "keep", "0.0000"},   {"MessArt", "MinU", "keep", "0.0000"},
+            {"TolWerte", "ObenY", "0.0", "0.0"},     {"TolWerte", "UntenX", "0.000", "0.000"},
+            {"werteSt", "Haerte", "0.0", "0.0"},       {"WerteStat", "Haerte", "0.0", "0.0"},
+            {"werte", "Haerte", "0.0", "0.0"},         {"werte", "Tiefe", "0.000", "0.000"},
+            {"werte", "Haerte2", "0.0", "0.0000"},     {"werte", "Tiefe2", "0.000", "0.0000"},
+            {"StatMat", "Max", "0.0", "0.0"},          {"StatMat", "MaxP", "0.000", "0.000"},
+            {"StatMat", "Mittelwert", "0.0", "0.0000"}, {"StatMat", "Min", "0.0", "keep"},
+            {"StatMat", "Ein", "0.0", "keep"},         {"StatMat", "Range", "0.0", "0.0"},
+            {"StatMat", "Max2", "0.0", "0.0"},
+            {"StatAll", "Mittelwert", "0.0", "0.0"},   {"StatAll", "Range", "0.0", "0.0"},
         };
         for (const auto &row : rows) {
-            QTest::addRow("one port: %s.%s", row.component, row.field) << false << row.component << row.field << row.one;
-            QTest::addRow("second port: %s.%s", row.component, row.field) << true << row.component << row.field << row.two;
+            QTest::addRow("one port: %s.%s", row.table, row.field) << false << row.table << row.field << row.one;
+            QTest::addRow("second port: %s.%s", row.table, row.field) << true << row.table << row.field << row.two;
         }
     }
     void fieldsByUnit()
     {
         QFETCH(bool, useCom2);
-        QFETCH(QString, component);
+        QFETCH(QString, table);
         QFETCH(QString, field);
         QFETCH(QString, format);
-        Table *table = m_fixture->dm->component(component);
-        QVERIFY(table);
-        const QString before = table->field(field)->format = QStringLiteral("kept");
+        Table *shown = m_fixture->dm->table(table);
+        QVERIFY(shown);
+        const QString before = shown->field(field)->format = QStringLiteral("kept");
         PlanDisplayFormat::apply(*m_fixture->dm, {"3", "1", "4"}, useCom2);
-        QCOMPARE(table->field(field)->format, format == "keep" ? before : format);
+        QCOMPARE(shown->field(field)->format, format == "keep" ? before : format);
     }
 
     void readsTheEditorsDecimalEdits()

@@ -1,5 +1,6 @@
 // The option string codec: loading, padding, non-digits, writers, exclusive pairs.
 #include "planoptions.h"
+#include "tdm.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,16 @@ QString withAt(int k, QChar c, int length = PlanOptions::StringLength)
     QString s(length, u'0');
     s[k - 1] = c;
     return s;
+}
+
+// The options as every editor writer stores them, starting from an all-'0' string.
+QString writtenByEveryWriter(const PlanOptions &options)
+{
+    QString text(PlanOptions::StringLength, u'0');
+    for (Writer writer : {Writer::CheckBoxes, Writer::Switches, Writer::Conversions, Writer::Windows,
+                          Writer::ActiveField, Writer::SaveEachLast})
+        text = options.write(text, writer);
+    return text;
 }
 
 } // namespace
@@ -40,8 +51,6 @@ private slots:
     void writePositionKeepsLength_data();
     void writePositionKeepsLength();
     void newPlanString();
-    void switchCodes_data();
-    void switchCodes();
     void signalsOnChange();
 };
 
@@ -77,7 +86,7 @@ void TestPlanOptions::eachPositionLoadsAndWritesBack()
     QVERIFY(result.badPositions.isEmpty());
     for (const auto &p : PlanOptions::positions())
         QCOMPARE(options.value(p.option), int(p.option) == pos ? value : 0);
-    QCOMPARE(options.toString(), stored);
+    QCOMPARE(writtenByEveryWriter(options), stored);
 }
 
 void TestPlanOptions::padding_data()
@@ -130,7 +139,7 @@ void TestPlanOptions::shortStringLeavesNoStaleOption()
     PlanOptions options;
     options.load(QString(80, u'1'));
     options.load("1");
-    QCOMPARE(options.toString(), withAt(1, u'1'));
+    QCOMPARE(writtenByEveryWriter(options), withAt(1, u'1'));
 }
 
 void TestPlanOptions::radioOutOfRangeIsClamped()
@@ -233,38 +242,13 @@ void TestPlanOptions::writePositionKeepsLength()
 void TestPlanOptions::newPlanString()
 {
     PlanOptions options;
-    const auto result = options.load(PlanOptions::newPlanString());
+    const auto result = options.load(TDM::newPlanOptions());
     QVERIFY(!result.changed);
     for (const auto &p : PlanOptions::positions()) {
         const bool on = p.option == Option::Show3s || p.option == Option::Showhistogram
             || p.option == Option::CheckMAX;
         QCOMPARE(options.checked(p.option), on);
     }
-}
-
-void TestPlanOptions::switchCodes_data()
-{
-    QTest::addColumn<int>("s1");
-    QTest::addColumn<int>("s2");
-    QTest::addColumn<int>("code");
-    QTest::newRow("S1 open, S2 closed") << 0 << 1 << 6;
-    QTest::newRow("both closed") << 1 << 1 << 4;
-    QTest::newRow("both open") << 0 << 0 << 7;
-    QTest::newRow("S1 closed, S2 open") << 1 << 0 << 5;
-}
-
-void TestPlanOptions::switchCodes()
-{
-    QFETCH(int, s1);
-    QFETCH(int, s2);
-    QFETCH(int, code);
-    PlanOptions options;
-    options.setValue(Option::StartS1, s1);
-    options.setValue(Option::StartS2, s2);
-    options.setValue(Option::StopS1, s1);
-    options.setValue(Option::StopS2, s2);
-    QCOMPARE(options.startSwitchCode(), code);
-    QCOMPARE(options.stopSwitchCode(), code);
 }
 
 void TestPlanOptions::signalsOnChange()

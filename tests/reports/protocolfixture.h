@@ -127,7 +127,7 @@ private:
         run(QStringLiteral(R"(INSERT INTO "Kunde" ("Code", "Firma", "Textzeile", "Strasse", "Ort") VALUES )"
                            R"((1, 'Zeta Werke', 'Einkauf', 'Hafenweg 1', '28195 Bremen'), )"
                            R"((2, 'Alpha AG', 'Lager', 'Nebenweg 9', '10115 Berlin'))"));
-        QString options = PlanOptions::newPlanString();
+        QString options = TDM::newPlanOptions();
         options =
             PlanOptions::writePosition(options, int(PlanOptions::Option::AutoZeroBack), o.autoZeroBack ? u'1' : u'0');
         run(QStringLiteral(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "datamodulefixture.h"
+#include "tdm.h"
 #include "loggedontester.h"
 #include "planoptions.h"
 #include "table.h"
@@ -23,7 +24,7 @@ public:
     // the further `fields`.
     void addPlan(const QList<std::pair<PlanOptions::Option, int>> &options, QVariantMap fields = {})
     {
-        QString text = PlanOptions::newPlanString();
+        QString text = TDM::newPlanOptions();
         for (const auto &[option, value] : options)
             text = PlanOptions::writePosition(text, int(option), QChar(u'0' + value));
         fields.insert(QStringLiteral("Code"), 1);

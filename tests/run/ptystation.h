@@ -54,7 +54,7 @@ struct Station
              {{"Bezeichnung", "Plan"}, {"KraftModus", 6}, {"Reihen", 1}, {"StartKraft", 0.0}, {"StopKraft", 50.0},
               {"StopZeit", 60.0}, {"StartWeg", 0.0}, {"StopWeg", 100000.0}, {"MaxWerte", 5000}, {"MinWerte", -1},
               {"Num3", 1}, {"Int2", 1}, {"X1kanalCode", 6}, {"XaxTypeCode", 3}, {"MessRichtung", 1},
-              {"MaxL", 10.0}, {"MaxU", 1000.0}, {"KurveNach", PlanOptions::newPlanString()}})
+              {"MaxL", 10.0}, {"MaxU", 1000.0}, {"KurveNach", TDM::newPlanOptions()}})
     {
         db.execute({"INSERT INTO skalen (SkalaID, MessArtCode) SELECT 'S1', Code FROM MessArt",
                     "INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"});

@@ -12,6 +12,8 @@
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "overloadcheck.h"
+#include "rotarydrive.h"
+#include "rotarydrivesimulator.h"
 #include "serialline.h"
 #include "speedcheck.h"
 #include "waitloop.h"
@@ -55,6 +57,7 @@ protected:
     void cleanupTest() override
     {
         m_window.reset();
+        m_drive.reset();
         m_readings.reset();
         m_commands.reset();
         m_channels.reset();
@@ -85,6 +88,36 @@ private slots:
         QVERIFY(!m_window->isVisible());
         QVERIFY(button("ToolButton1")->isEnabled());
         QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    }
+
+    // The rotary drive would go on turning after the window stops its channel: closing
+    // halts it, and nothing but the halt follows on the wire.
+    void closingHaltsTheRotaryDrive()
+    {
+        RotaryDriveSimulator drive;
+        qputenv("VG_COM_41", drive.pty().slavePath().toLocal8Bit());
+        QVariantMap setUp = setUpWith(QString(30, u'0'));
+        setUp.insert(QStringLiteral("CodeGeraet"), 21);
+        build(setUp);
+        m_window->show();
+        // The drive sends no values: the first reading waits, and the close comes inside it,
+        // once the set-up has asked for the counts per revolution ("s") and tared ("z").
+        QByteArray beforeClose;
+        connect(&drive.pty(), &PtyDevice::bytesReceived, m_window.get(), [&](const QByteArray &block) {
+            if (!block.contains('z') || !beforeClose.isEmpty())
+                return;
+            QTimer::singleShot(300, m_window.get(), [&] {
+                beforeClose = drive.received();
+                drive.pty().clearLog();
+                button("ToolButton4")->click();
+            });
+        });
+        button("ToolButton1")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!beforeClose.isEmpty() && !m_window->valueLoopRunning(), 10000);
+        QVERIFY2(beforeClose.contains('s'), beforeClose.constData());
+        QVERIFY(!m_channels->ApdComPort1->isOpen());
+        QTest::qWait(100);   // anything sent after the close would arrive meanwhile
+        QCOMPARE(drive.received(), QByteArray(" "));
     }
 
     void overloadEndsTheLoop_data()
@@ -427,7 +460,9 @@ private:
         m_commands = std::make_unique<ChannelCommands>(*m_channels, m_amp, m_amp.waiter());
         m_readings = std::make_unique<FormReadings>(*m_channels, m_amp);
         m_readings->setCommands(*m_commands);
-        m_window = std::make_unique<TFormComDev>(TFormComDev::Parts{*m_channels, *m_commands, *m_readings, m_overload});
+        m_drive = std::make_unique<RotaryDrive>(*m_channels);
+        m_window = std::make_unique<TFormComDev>(
+            TFormComDev::Parts{*m_channels, *m_commands, *m_readings, m_overload, m_drive.get()});
     }
     QLabel *label(const char *name) { return m_window->findChild<QLabel *>(QString::fromLatin1(name)); }
     QToolButton *button(const char *name) { return m_window->findChild<QToolButton *>(QString::fromLatin1(name)); }
@@ -439,6 +474,7 @@ private:
     std::unique_ptr<TFormTaster5> m_channels;
     std::unique_ptr<ChannelCommands> m_commands;
     std::unique_ptr<FormReadings> m_readings;
+    std::unique_ptr<RotaryDrive> m_drive;
     std::unique_ptr<TFormComDev> m_window;
 };
 

@@ -14,7 +14,7 @@ public:
     {
         execute({
             "INSERT INTO GERLIST (Code, Geraettext, Type) VALUES (24, 'Messuhr', 'K'), (22, 'Kraftmesser', 'K'), "
-            "(37, 'HPX', 'K'), (77, 'HPX 115200', 'K')",
+            "(37, 'HPX', 'K'), (77, 'HPX 115200', 'K'), (21, 'Drehantrieb', 'K')",
             "INSERT INTO BaudTxt (Code, Baud) VALUES (1, '9600'), (2, '19200')",
             "INSERT INTO Sensor (Code, Sensorname, Kanal, \"Max. Wert\", Kalibrierwert) VALUES "
             "(1, 'Zelle 500', 3, 500, 250), (2, 'Zelle 50', 1, 50, 25)",

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# reachability.sh - fails when a routine of the program is reachable only from tests.
+#
+# Usage (from anywhere):  tools/reachability.sh [--jobs N]
+#
+# Builds VandorGraphM alone (no tests, no benchmarks) in build/reachability with every function
+# and datum in its own section and links it with --gc-sections. A function that one of the layer
+# libraries defines but the linker dropped from the executable is reached by no start-up path,
+# window, slot, virtual call or table: only a test can call it. Such a routine is either behaviour
+# that is built but not wired, or dead code.
+#
+# Left out: instantiations of std and Qt templates, compiler-made helpers, lambdas, destructors and
+# moc's glue. tools/reachability-allow.txt lists the rest that may stay unreached (seams that exist
+# for tests only), one extended regular expression a line with its reason after '#'.
+#
+# Prints "layer<TAB>function" for every unreached routine, then a count; exits 1 when any is left.
+# The build folder is kept, so later runs rebuild only what changed.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+while (($#)); do
+    case "$1" in
+        --jobs) jobs=$2; shift 2 ;;
+        *) echo "usage: $0 [--jobs N]" >&2; exit 2 ;;
+    esac
+done
+allowFile="$top/tools/reachability-allow.txt"
+build="$top/build/reachability"
+
+buildLog=$(mktemp)
+if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCH=OFF \
+           -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" \
+           -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" &&
+       cmake --build "$build" -j "$jobs" --target VandorGraphM; } >"$buildLog" 2>&1; then
+    cat "$buildLog" >&2; rm -f "$buildLog"
+    echo "reachability: the program did not build" >&2
+    exit 2
+fi
+rm -f "$buildLog"
+
+program=$(find "$build" -type f -name VandorGraphM -perm -u+x | head -n1)
+[[ -n "$program" ]] || { echo "reachability: VandorGraphM was not built" >&2; exit 2; }
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+
+# Code symbols as "name" lines; nm -C demangles, columns 1 and 2 are address and kind.
+codeSymbols() {
+    nm -C --defined-only "$1" 2>/dev/null |
+        awk '$2 ~ /^[TtWw]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+}
+
+# Every layer library's functions, tagged with the layer (libvg_<layer>.a).
+while read -r library; do
+    layer=$(basename "$library" .a); layer=${layer#libvg_}
+    codeSymbols "$library" | sed "s/^/$layer\t/"
+done < <(find "$build" -name 'libvg_*.a' | sort) | sort -u >"$work/defined"
+codeSymbols "$program" | sort -u >"$work/kept"
+
+# Instantiations of std and Qt templates and moc's glue (by the name the function starts with),
+# and compiler-made pieces anywhere in the name: lambdas, file-local helpers (their caller is
+# listed when it is unreached), static initialisers and destructors.
+fromLibraries='std::|__gnu_cxx::|decltype|Q[A-Z][A-Za-z]*(<[^>]*>)?::|QtPrivate::|QMetaType|QtMetaContainerPrivate'
+fromLibraries+='|operator[!=<>]+\((QVariant|QFlags|QList|QString|QByteArray)|qt_static_metacall|qt_metacall'
+fromLibraries+='|qt_metacast|::metaObject\(\)|staticMetaObject'
+compilerMade='lambda|\(anonymous namespace\)|_GLOBAL__sub_I|~'
+awk -F'\t' 'NR == FNR { kept[$0] = 1; next } !($2 in kept)' "$work/kept" "$work/defined" |
+    grep -v -E "^[a-z]+[[:space:]](.* )?($fromLibraries)" | grep -v -E "$compilerMade" >"$work/unreached" || true
+
+# The allow file: pattern, then '#' and the reason.
+grep -v -E '^[[:space:]]*(#|$)' "$allowFile" | sed -E 's/[[:space:]]+#.*$//' >"$work/allowed" || true
+if [[ -s "$work/allowed" ]]; then
+    grep -v -E -f "$work/allowed" "$work/unreached" >"$work/left" || true
+else
+    cp "$work/unreached" "$work/left"
+fi
+
+count=$(wc -l <"$work/left")
+cat "$work/left"
+echo "reachability: $count routine(s) reachable only from tests"
+[[ "$count" == 0 ]]
