@@ -37,3 +37,10 @@ private:
 };
 
 inline TFormHTMLHelp *FormHTMLHelp = nullptr;
+
+// The help pages the program's windows open.
+enum HelpPage : int { PlanHelpPage = 1, WindowsHelpPage = 4, GraphHelpPage = 5 };
+
+// Shows the help window in front on page `p`. Opened over a modal dialog it is modal
+// itself, so that its links and scroll bars can be used before it is closed.
+void openHelpPage(int p);

@@ -12,6 +12,7 @@
 #include "navigatorhints.h"
 #include "plaintext.h"
 #include "reserveoptions.h"
+#include "resultexport.h"
 #include "rights.h"
 #include "table.h"
 #include "tdm.h"
@@ -31,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -234,9 +236,21 @@ void TFAuflistMessungen::buildWindow()
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
-    // The list export, batch view, multi-curve overlay and single-curve analysis come with
-    // the evaluation windows; each button stays disabled until its command is set.
-    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8"})
+    // The list export as text; its menu offers it again and the export with every point.
+    QToolButton *listExport = addButton(bar, "SpeedButton1", {});
+    listExport->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *exportMenu = new QMenu(listExport);
+    exportMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    const auto exportList = [] { resultexport::DatenExportListeStatMat(*DM); };
+    connect(listExport, &QToolButton::clicked, this, exportList);
+    connect(exportMenu->addAction(QString()), &QAction::triggered, this, exportList);
+    exportMenu->actions().last()->setObjectName(QStringLiteral("Liste1"));
+    connect(exportMenu->addAction(QString()), &QAction::triggered, this, [] { resultexport::DatenExportAllClick(*DM); });
+    exportMenu->actions().last()->setObjectName(QStringLiteral("AlleMessreihenmitMesswerten1"));
+    listExport->setMenu(exportMenu);
+    // The batch view, multi-curve overlay and single-curve analysis come with the evaluation
+    // windows; each button stays disabled until its command is set.
+    for (const char *name : {"SpeedButton2", "SpeedButton3", "SpeedButton8"})
         addButton(bar, name, {})->setEnabled(false);
     fields->addRow(bar);
     top->addLayout(fields, 1);
@@ -376,7 +390,7 @@ void TFAuflistMessungen::MessreiheDelClick()
     const QString question = uiText(TextSlot::NumberCaption) + QStringLiteral(": ")
                              + DM->TStatMat->asText(QStringLiteral("MessungNr")) + QStringLiteral("     ")
                              + uiText(TextSlot::MeasurementDeleteQuestion);
-    if (!askYesNo(question) || !CheckRight(RightDelete))
+    if (!(m_ask ? m_ask(question) : askYesNo(question)) || !CheckRight(RightDelete))
         return;
     const bool refreshing = FormMain && FormMain->autoRefresh();
     if (FormMain)
@@ -609,6 +623,8 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     setHintAndName(ButtonStart, msgText(Msg::StartHint));
     SetNavigatorHints(*DBNavigator);
     Messwerte1->setText(uiText(TextSlot::MeasuredValuesMenu));
+    findChild<QAction *>(QStringLiteral("Liste1"))->setText(msgText(Msg::ListExportCaption));
+    findChild<QAction *>(QStringLiteral("AlleMessreihenmitMesswerten1"))->setText(msgText(Msg::ExportAllSeriesItem));
     showProgramOptions();
     ColorMAx();
     QWidget::showEvent(event);

@@ -45,6 +45,9 @@ public:
     // the start-up like the batch view).
     void setOverlayCommand(std::function<void()> command);
     void setCurveAnalysisCommand(std::function<void()> command);
+    // The program's yes/no dialog, which asks before a measurement is deleted (true = yes);
+    // without one the message box asks.
+    void setQuestionDialog(std::function<bool(const QString &)> ask) { m_ask = std::move(ask); }
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();
@@ -102,6 +105,8 @@ private:
 
     // Enables tool button `name` and runs `command` on its click; none disables it.
     void setViewCommand(const char *name, std::function<void()> command);
+
+    std::function<bool(const QString &)> m_ask;
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;
