@@ -13,15 +13,10 @@ WINDOWS_PAGE_HEADING = "Fenster des Programms"
 def help_text(program):
     """The text of the help window's page, or None while no help window shows it."""
     for window in program.windows(name=HELP_TITLE):
-        for role in ("text", "document text", "document frame"):
-            page = blackbox.find(window, role, into_bulky=True)
-            if page is not None:
-                try:
-                    text = blackbox.text_of(page)
-                except NotImplementedError:
-                    continue
-                if text:
-                    return text
+        # The read-only browser is exposed as a label with a text interface.
+        page = blackbox.find(window, "label", into_bulky=True)
+        if page is not None and blackbox.text_of(page):
+            return blackbox.text_of(page)
     return None
 
 
@@ -39,7 +34,9 @@ class HelpPages(unittest.TestCase):
             session.display.press_key("F1")
             text = blackbox.wait_until(lambda: help_text(program), 20, "the help window shows a page")
             self.assertIn(WINDOWS_PAGE_HEADING, text)
-            help_window = next(window for window, title in program.client_windows() if title == HELP_TITLE)
+            help_window = blackbox.wait_until(
+                lambda: next((window for window, title in program.client_windows() if title == HELP_TITLE), None), 10,
+                "the help window is mapped")
             blackbox.wait_until(lambda: session.display.active_window() == help_window.id, 10,
                                 "the help window is in front")
             session.display.ask_to_close(help_window)
