@@ -276,14 +276,6 @@ StartupSequence::~StartupSequence()
     m_dataModule.reset();
 }
 
-QStringList StartupSequence::classNames()
-{
-    QStringList names;
-    for (const StartupRow &row : startupRows())
-        names.append(QLatin1String(row.name));
-    return names;
-}
-
 void StartupSequence::createAll()
 {
     m_dataModule = std::make_unique<TDM>();
