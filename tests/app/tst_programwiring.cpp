@@ -2,8 +2,6 @@
 // editor and the run window from the start, the help pages open from F1, the help menu and
 // the plan editor's buttons, the motor captions follow the angle mode, and closing the
 // options window shows the measurement list again by the options just set.
-#include "database.h"
-#include "databasefile.h"
 #include "fauflistmessungen.h"
 #include "fmessart.h"
 #include "formhtmlhelp.h"
@@ -16,8 +14,7 @@
 #include "loggedontester.h"
 #include "okrightdlg.h"
 #include "reserveoptions.h"
-#include "scripteddialogs.h"
-#include "startupsequence.h"
+#include "startedprogram.h"
 #include "table.h"
 #include "tdm.h"
 #include "uitexts.h"
@@ -25,13 +22,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -65,22 +59,10 @@ class TestProgramWiring : public GlobalsFixture
     Q_OBJECT
 
 protected:
-    void initTest() override
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        QDir().mkpath(QStringLiteral("Data"));
-        fillNumberedUiTexts();
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-    }
-
     void cleanupTest() override
     {
-        m_startup.reset();
+        m_program.reset();
         m_tester.reset();
-        m_dialogs.reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
     }
 
 private slots:
@@ -231,33 +213,15 @@ private slots:
 private:
     void start(const QString &reserve, int motorType = 99)
     {
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("Data/standard.abs"));
-        QVERIFY(!databasefile::create(path));
-        {
-            Database db;
-            QVERIFY(db.open(path));
-            for (const QString &sql : Rows)
-                QVERIFY2(db.execute(sql), qPrintable(sql));
-            QVERIFY(db.execute(QStringLiteral("INSERT INTO SetUpSt (ActiveUserCode, Reserve, MotorTyp) VALUES (1, ?, ?)"),
-                               {reserve, motorType}));
-        }
-        m_startup = std::make_unique<StartupSequence>();
-        m_startup->createAll();
-        FormStart->setLogonDialog([] { globals::LogonText = QStringLiteral("Tester"); });
-        QSignalSpy shown(FormStart, &TFormStart::shown);
-        FormStart->show();
-        QVERIFY(shown.count() == 1 || shown.wait(2000));
+        QList<StartedProgram::Row> rows = StartedProgram::rowsOf(Rows);
+        rows.append({QStringLiteral("INSERT INTO SetUpSt (ActiveUserCode, Reserve, MotorTyp) VALUES (1, ?, ?)"),
+                     {reserve, motorType}});
+        m_program = std::make_unique<StartedProgram>(rows);
+        QVERIFY(m_program->ok());
         m_tester = std::make_unique<LoggedOnTester>();
-        fillNumberedUiTexts();
-        // The activation that follows the first showing has run.
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
-        m_dialogs->shown.clear();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<StartupSequence> m_startup;
+    std::unique_ptr<StartedProgram> m_program;
     std::unique_ptr<LoggedOnTester> m_tester;
 };
 
