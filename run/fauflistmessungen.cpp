@@ -32,7 +32,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -236,18 +235,20 @@ void TFAuflistMessungen::buildWindow()
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
-    // The list export as text; its menu offers it again and the export with every point.
+    // The list export as text; its pop-up menu (right click) offers it again and the export
+    // with every point.
     QToolButton *listExport = addButton(bar, "SpeedButton1", {});
-    listExport->setPopupMode(QToolButton::MenuButtonPopup);
-    auto *exportMenu = new QMenu(listExport);
-    exportMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    listExport->setContextMenuPolicy(Qt::ActionsContextMenu);
     const auto exportList = [] { resultexport::DatenExportListeStatMat(*DM); };
     connect(listExport, &QToolButton::clicked, this, exportList);
-    connect(exportMenu->addAction(QString()), &QAction::triggered, this, exportList);
-    exportMenu->actions().last()->setObjectName(QStringLiteral("Liste1"));
-    connect(exportMenu->addAction(QString()), &QAction::triggered, this, [] { resultexport::DatenExportAllClick(*DM); });
-    exportMenu->actions().last()->setObjectName(QStringLiteral("AlleMessreihenmitMesswerten1"));
-    listExport->setMenu(exportMenu);
+    const std::pair<const char *, std::function<void()>> exportItems[] = {
+        {"Liste1", exportList}, {"AlleMessreihenmitMesswerten1", [] { resultexport::DatenExportAllClick(*DM); }}};
+    for (const auto &[name, command] : exportItems) {
+        auto *item = new QAction(listExport);
+        item->setObjectName(QLatin1String(name));
+        connect(item, &QAction::triggered, this, command);
+        listExport->addAction(item);
+    }
     // The batch view, multi-curve overlay and single-curve analysis come with the evaluation
     // windows; each button stays disabled until its command is set.
     for (const char *name : {"SpeedButton2", "SpeedButton3", "SpeedButton8"})

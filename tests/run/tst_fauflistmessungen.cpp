@@ -16,7 +16,6 @@
 #include <qcustomplot.h>
 
 #include <QLabel>
-#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -353,7 +352,7 @@ private slots:
         if (item.isEmpty())
             button->click();
         else
-            button->menu()->findChild<QAction *>(item)->trigger();
+            button->findChild<QAction *>(item)->trigger();
         QVERIFY2(b.db.dialogs.shown.isEmpty(), qPrintable(b.db.dialogs.shown.value(0).text));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
