@@ -4,6 +4,7 @@
 
 #include "messages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -77,4 +78,21 @@ void TFormHTMLHelp::navigate(const QUrl &url)
     WebBrowser1->setSource(QUrl::fromLocalFile(m_current));
     if (!target.fragment().isEmpty())
         WebBrowser1->scrollToAnchor(target.fragment());
+}
+
+void openHelpPage(int p)
+{
+    if (!FormHTMLHelp || TFormHTMLHelp::pageFile(p).isEmpty())
+        return;
+    const Qt::WindowModality modality = QApplication::activeModalWidget() && QApplication::activeModalWidget() != FormHTMLHelp
+        ? Qt::ApplicationModal
+        : Qt::NonModal;
+    if (FormHTMLHelp->windowModality() != modality) {
+        FormHTMLHelp->hide();
+        FormHTMLHelp->setWindowModality(modality);
+    }
+    FormHTMLHelp->show();
+    FormHTMLHelp->ShowHTML(p);
+    FormHTMLHelp->raise();
+    FormHTMLHelp->activateWindow();
 }

@@ -37,3 +37,10 @@ private:
 };
 
 inline TFormHTMLHelp *FormHTMLHelp = nullptr;
+
+// The help pages of the main window and the graph window (the plan editor asks for its own).
+enum HelpPage : int { WindowsHelpPage = 4, GraphHelpPage = 5 };
+
+// Shows the help window in front on page `p`. Opened over a modal dialog it is modal
+// itself, so that its links and scroll bars can be used before it is closed.
+void openHelpPage(int p);

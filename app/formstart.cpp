@@ -19,6 +19,7 @@
 #include "formcomtest.h"
 #include "formdataview.h"
 #include "formdialognew.h"
+#include "formhtmlhelp.h"
 #include "formmain.h"
 #include "formmesswerte.h"
 #include "formmotor.h"
@@ -290,6 +291,12 @@ void TFormStart::buildMenus()
     QAction *info2 = HelpInfo->addAction(QStringLiteral("Info"));
     info2->setObjectName(QStringLiteral("Info2"));
     connect(info2, &QAction::triggered, this, &TFormStart::Info2Click);
+    // The help pages, from the help menu or F1 over the main window.
+    QAction *help = HelpInfo->addAction(msgText(Msg::HelpMenuItem));
+    help->setObjectName(QStringLiteral("Hilfe1"));
+    help->setShortcut(QKeySequence::HelpContents);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [] { openHelpPage(WindowsHelpPage); });
 
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -517,6 +524,7 @@ void TFormStart::GetAllHints()
             if (row.name && qstrcmp(row.name, "Operator1") != 0)
                 if (QAction *action = menuItem(row.name))
                     action->setText(plaintext::caption(caption(row)));
+    menuItem("Hilfe1")->setText(msgText(Msg::HelpMenuItem));
     if (FormAuflistfenster)
         FormAuflistfenster->setWindowTitle(uiText(TextSlot::SampleListTitle));
     // The optional sample fields follow the switches of the caption row.

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int EditWidth = 280;
 const QString ReserveField = QStringLiteral("Reserve");
+constexpr int MinimumReserveLength = 10;
 const QString LogoFile = QStringLiteral("logo.bmp");
 
 enum class Shown { Always, BeforeFirstShow, AfterFirstShow, WhenCorrectionAllowed };
@@ -182,7 +183,14 @@ void TGetAddress::Prepare()
         bind(*record);
     const bool correction = globals::isSet(globals::KorrAllowed);
     panel(KorrekturYN)->setVisible(correction);
-    const QString reserve = record->asText(ReserveField);
+    QString reserve = record->asText(ReserveField);
+    // A string too short to hold the options is started afresh with every option off.
+    if (reserve.size() < MinimumReserveLength) {
+        reserve = QString(ReserveOptions::Length, u'0');
+        record->edit();
+        record->setValue(ReserveField, reserve);
+        record->post();
+    }
     m_loading = true;
     for (const Box &row : boxes()) {
         QCheckBox *box = this->*row.box;
@@ -283,4 +291,5 @@ void TGetAddress::done(int result)
         KorrekturYN->setChecked(false);
     HintsYNExit();
     QDialog::done(result);
+    emit optionsClosed();
 }

@@ -45,6 +45,10 @@ public:
     QLineEdit *Edit1;            // database path
     QPushButton *BtBack;
 
+signals:
+    // The window closed with its options written: the windows that show by them apply them.
+    void optionsClosed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;

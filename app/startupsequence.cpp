@@ -64,6 +64,7 @@
 #include "tdm.h"
 #include "valuebuffer.h"
 
+#include <QShortcut>
 #include <QtGlobal>
 
 namespace {
@@ -301,14 +302,6 @@ StartupSequence::~StartupSequence()
     m_dataModule.reset();
 }
 
-QStringList StartupSequence::classNames()
-{
-    QStringList names;
-    for (const StartupRow &row : startupRows())
-        names.append(QLatin1String(row.name));
-    return names;
-}
-
 void StartupSequence::createAll()
 {
     m_dataModule = std::make_unique<TDM>();
@@ -346,6 +339,12 @@ void StartupSequence::wire()
     FDBProjekt->setWorkingDatabase(m_working.get());
     FDict->setDatabase(&DM->a5);
     QObject::connect(FDBProjekt, &TFDBProjekt::databaseChanged, FormStart, &TFormStart::ChangeCaption);
+    // Closed options apply at once: the hints, and the measurement list shown anew by them.
+    QObject::connect(GetAddress, &TGetAddress::optionsClosed, FormStart, [] {
+        FormStart->SwitchHints();
+        FAuflistMessungen->close();
+        FAuflistMessungen->show();
+    });
     // The sample list's "ID löschen" is the archive selection's deletion of the current sample.
     FormAuflistfenster->setDeleteSampleCommand([] { FormAuswahl->ToolButton6Click(); });
     FormAuswahl->setArchiveList(ListeAll);
@@ -353,6 +352,7 @@ void StartupSequence::wire()
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = *DM, .graph = *FormMain, .station = *FormComTestStation, .editor = *FormMesswerte, .list = *FAuflistMessungen});
     FAuflistMessungen->setBatchViewCommand([] { FChargen->showModal(); });
+    FAuflistMessungen->setQuestionDialog([](const QString &question) { return OKRightDlg->ask(question) == TOKRightDlg::ResultYes; });
     // The curve views of the measurement list; the overlay holds the analysis' refresh.
     MultiCurve->setAnalysisView(FormDataView);
     FAuflistMessungen->setOverlayCommand([] { MultiCurve->showFromList(); });
@@ -399,6 +399,9 @@ void StartupSequence::wire()
     QObject::connect(FormComDev, &TFormComDev::valueLoopRunningChanged, FormStart, deviceActivity);
     QObject::connect(FormTaster5, &TFormTaster5::motorBrakeRequested, Motor1, &TMotor1::brakeFromWatchdog);
     wireMasterData();
+    // F1 over the graph window opens the page on the graph.
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, FormMain), &QShortcut::activated, FormHTMLHelp,
+                     [] { openHelpPage(GraphHelpPage); });
 }
 
 void StartupSequence::wireMasterData()
@@ -424,6 +427,7 @@ void StartupSequence::wireMasterData()
         *DM, MasterDataCommands::Editors{.curves = *FormTolList, .sensors = *FormSensor, .screws = *FSchrauben,
                                          .strengths = *FFestigkeit, .zoom = *Fzoom, .steps = *FormStepsList});
     QObject::connect(FMessArt, &TFMessArt::editorRequested, m_masterData.get(), &MasterDataCommands::open);
+    QObject::connect(FMessArt, &TFMessArt::helpRequested, FormHTMLHelp, &openHelpPage);
     QObject::connect(FormMesswerte, &TFormMesswerte::unitEditorRequested, m_masterData.get(),
                      [commands = m_masterData.get()](const QString &item) {
                          commands->open(item);

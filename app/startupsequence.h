@@ -32,9 +32,6 @@ public:
     StartupSequence(const StartupSequence &) = delete;
     StartupSequence &operator=(const StartupSequence &) = delete;
 
-    // The class names of the 57 objects in creation order.
-    static QStringList classNames();
-
     // Creates every object in order and wires them; call once.
     void createAll();
     // The class names in the order their creation ran.

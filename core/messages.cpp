@@ -876,6 +876,14 @@ constexpr Row Rows[] = {
     {Msg::RotaryLimitClamped,
      "Die Grenze %1 liegt außerhalb von 0..65535 und wird als %2 gesendet.",
      "Limit %1 is outside 0..65535 and is sent as %2."},
+
+    // --- Help menu and the measurement list's export menu
+    {Msg::HelpMenuItem,
+     "Hilfe",
+     "Help"},
+    {Msg::ExportAllSeriesItem,
+     "Alle Messreihen mit Messwerten",
+     "All series with measured values"},
 };
 
 constexpr bool inEnumOrder()

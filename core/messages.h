@@ -338,6 +338,9 @@ enum class Msg : int {
     InterruptedRunFinished,     // %1 measurement number, %2 sample, %3 points
     InterruptedRunRemoved,      // %1 measurement number, %2 sample
     RotaryLimitClamped,         // %1 limit asked for, %2 limit sent
+    // --- Help menu and the measurement list's export menu ------------------------------------------
+    HelpMenuItem,
+    ExportAllSeriesItem,
 
     Count  // keep last: the number of messages
 };

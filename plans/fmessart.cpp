@@ -8,15 +8,19 @@
 #include "fmessart.h"
 
 #include "controlhint.h"
+#include "conversiontable.h"
 #include "devicefacts.h"
 #include "fieldbinding.h"
 #include "globals.h"
 #include "lookupcombobox.h"
 #include "messages.h"
+#include "motorunittexts.h"
+#include "plandisplayformat.h"
 #include "newplandialog.h"
 #include "plancard.h"
 #include "planclosecheck.h"
 #include "planrecords.h"
+#include "reserveoptions.h"
 #include "rights.h"
 #include "stoptime.h"
 #include "table.h"
@@ -25,7 +29,9 @@
 #include "userdialogs.h"
 #include "userformssettings.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -271,6 +277,7 @@ void TFMessArt::FormShow()
         DM->TabKanalY->setFilter(Predicate().equal(QStringLiteral("Code"), 1));
 
     const bool mayEdit = CheckRight(4);
+    m_viewOnly = !mayEdit;
     for (const char *name : {"Panel1", "Panel2", "DBNavigator", "BitBtn1"})
         findChild<QWidget *>(QString::fromLatin1(name))->setEnabled(mayEdit);
 
@@ -344,13 +351,19 @@ void TFMessArt::applyCaptions()
 
 void TFMessArt::applyMotorUnitTexts()
 {
-    findChild<QLabel *>(QStringLiteral("Label1"))->setText(uiText(TextSlot::TravelCaption));
+    // Without a motor only the millimetre captions apply, which leave every control shown.
+    const bool connected = globals::isSet(globals::MotorConnected);
+    MotorUnitTexts::Mode mode{.angle = connected && globals::isSet(globals::AngleMode),
+                              .motorType = connected ? motorType() : 0};
+    for (const SpeedRange &r : kSpeedRanges)
+        if (r.type == mode.motorType) {
+            mode.speedMin = r.minimum;
+            mode.speedMax = r.maximum;
+        }
+    MotorUnitTexts::SetWinklelMM(*this, mode, globals::AppDir);
     // A type-0 motor is the rotary drive, with its own speed unit.
-    const bool rotary = globals::isSet(globals::MotorConnected) && motorType() == 0;
-    findChild<QLabel *>(QStringLiteral("Label27"))
-        ->setText("[" + uiText(rotary ? TextSlot::RotarySpeedUnit : TextSlot::SpeedUnitMmPerMin) + "]");
-    findChild<QAbstractButton *>(QStringLiteral("RadioGroupMessRichtung0"))->setText(uiText(TextSlot::LeftDirection));
-    findChild<QAbstractButton *>(QStringLiteral("RadioGroupMessRichtung1"))->setText(uiText(TextSlot::RightDirection));
+    if (connected && mode.motorType == 0)
+        findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + uiText(TextSlot::RotarySpeedUnit) + "]");
 }
 
 void TFMessArt::applyToolTexts()
@@ -594,6 +607,7 @@ void TFMessArt::rebindXLimits()
 
 void TFMessArt::unitLabels()
 {
+    applyDisplayFormats();
     const auto bracket = [this](const char *lookup) {
         const QString text = m_plans.asText(QString::fromLatin1(lookup));
         return QStringLiteral("[%1]").arg(text);
@@ -604,6 +618,17 @@ void TFMessArt::unitLabels()
         findChild<QLabel *>(QString::fromLatin1(name))->setText(bracket("LookYScale"));
     for (const char *name : {"Label107", "Label13"})
         findChild<QLabel *>(QString::fromLatin1(name))->setText(bracket("LookY2Scale"));
+}
+
+void TFMessArt::applyDisplayFormats()
+{
+    const Table *setup = DM->TabSetUp;
+    const bool useCom2 = setup && setup->isOpen() && ReserveOptions::read(setup->asText(QStringLiteral("Reserve"))).useCom2;
+    PlanDisplayFormat::ChangeDispFormat(*this, *DM, useCom2);
+    // Grids over the tables show the new formats at once, not at their next repaint.
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        for (QAbstractItemView *view : widget->findChildren<QAbstractItemView *>())
+            view->viewport()->update();
 }
 
 // --- Reactions and writers ----------------------------------------------------------------
@@ -640,6 +665,19 @@ void TFMessArt::AutoZeroBackOnOff()
     } else {
         panel9->show();
     }
+}
+
+void TFMessArt::DBLookupComboBox20CloseUp()
+{
+    // The mean limits are the maximum limits converted to the chosen conversion type.
+    const int type = m_plans.asInt(QStringLiteral("YaxTypeCode"));
+    const auto converted = [this, type](const char *field) {
+        return ConversionTable::Umwertung(DM->a5, type, m_plans.asDouble(QString::fromLatin1(field)));
+    };
+    m_plans.edit();
+    m_plans.setValue(QStringLiteral("MidL"), converted("MaxL"));
+    m_plans.setValue(QStringLiteral("MidU"), converted("MaxU"));
+    m_plans.post();
 }
 
 void TFMessArt::DBLookupComboBox7CloseUp()
@@ -806,6 +844,12 @@ void TFMessArt::flash(QWidget *control, int times)
 
 bool TFMessArt::FormCloseQuery()
 {
+    // A tester who may not edit plans only looks: nothing to check, nothing to store.
+    if (m_viewOnly) {
+        if (m_plans.isOpen() && m_plans.state() != Table::State::Browse)
+            m_plans.cancel();
+        return true;
+    }
     if (m_checking || !m_plans.isOpen() || (m_plans.isEmpty() && m_plans.state() == Table::State::Browse))
         return true;
     m_checking = true;
@@ -899,6 +943,7 @@ void TFMessArt::ToolButton2Click()
 
 void TFMessArt::ToolButton1Click()
 {
-    writeOptions(Writer::CheckBoxes);
+    if (!m_viewOnly)
+        writeOptions(Writer::CheckBoxes);
     close();
 }

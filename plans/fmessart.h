@@ -47,7 +47,8 @@ public:
     // while the plan table is closed.
     void Prepare();
     // Runs the close checks in order. On the first failure shows its message, flashes
-    // and focuses its control and returns false; when all pass stores the edits.
+    // and focuses its control and returns false; when all pass stores the edits. Shown
+    // without the right to edit plans, it drops any pending edit and returns true.
     bool FormCloseQuery();
     // Shows Panel9 unless two curves are chosen; with two curves clears AutoZeroBack.
     void AutoZeroBackOnOff();
@@ -121,13 +122,16 @@ private:
     void setSpinText(const Spin &s, const QVariant &value);
     void spinMoved(int number, int value);
     void rebindXLimits();
+    // The unit reaction: the display formats of the plan's unit decimals, the unit labels.
     void unitLabels();
+    void applyDisplayFormats();
     void keyChanged();
     void flash(QWidget *control, int times);
     void setPair(const QString &first, const QString &second);
 
     void DBLookupComboBox7CloseUp();
     void DBLookupComboBox12CloseUp();
+    void DBLookupComboBox20CloseUp();
     void RadioGroupKurvenClick();
     void RadioGroupKurvenExit();
     void DBEditZyklusMaxDblClick();
@@ -165,6 +169,7 @@ private:
     bool m_loading = false;
     bool m_sized = false;
     bool m_checking = false;
+    bool m_viewOnly = false;  // shown without the right to edit plans
 };
 
 // The one plan editor of the program.

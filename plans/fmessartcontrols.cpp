@@ -145,6 +145,8 @@ LookupComboBox *TFMessArt::lookupCombo(const QString &name, const QString &looku
         connect(combo, &LookupComboBox::closeUp, this, &TFMessArt::DBLookupComboBox7CloseUp);
     else if (name == QLatin1String("DBLookupComboBox12"))
         connect(combo, &LookupComboBox::closeUp, this, &TFMessArt::DBLookupComboBox12CloseUp);
+    else if (name == QLatin1String("DBLookupComboBox20"))
+        connect(combo, &LookupComboBox::closeUp, this, &TFMessArt::DBLookupComboBox20CloseUp);
     else if (lookup.contains(QStringLiteral("Scale")))
         connect(combo, &LookupComboBox::closeUp, this, &TFMessArt::unitLabels);
     return combo;

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -278,6 +279,8 @@ QWidget *TFMessArt::buildRightPanel()
         help->addWidget(button);
     }
     help->addStretch();
+    // F1 opens the first page, as the first button does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { emit helpRequested(1); });
     right->addLayout(help);
     right->addStretch();
     return panel(QStringLiteral("Panel1"), right);

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -157,6 +156,7 @@ PlanCard::Data PlanCard::fromPlan(const FieldReader &field, const PlanOptions &o
 
 bool PlanCard::paint(QPagedPaintDevice &device, const Data &data)
 {
+    setUpA4(device);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -166,15 +166,6 @@ bool PlanCard::paint(QPagedPaintDevice &device, const Data &data)
     painter.translate(full.topLeft() - paintable.topLeft());
     paintCard(painter, Mm(device), data);
     return painter.end();
-}
-
-bool PlanCard::writePdf(const Data &data, const QString &path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(data.title + QStringLiteral(" ") + data.planName);
-    setUpA4(writer);
-    return paint(writer, data);
 }
 
 void PlanCard::preview(const Data &data, QWidget *parent)

@@ -1,5 +1,5 @@
 // The printed plan card: one A4 portrait page with the main settings of the current test
-// plan. One paint function serves the print preview, the printer and PDF files.
+// plan. One paint function serves the print preview and the printer.
 #pragma once
 
 #include <QList>
@@ -44,10 +44,9 @@ public:
     // Collects the card's texts from the current plan (`field`) and its options.
     static Data fromPlan(const FieldReader &field, const PlanOptions &options);
 
-    // Paints the card on `device` (one page); returns false when painting cannot begin.
+    // Paints the card on `device` (one A4 portrait page); returns false when painting
+    // cannot begin.
     static bool paint(QPagedPaintDevice &device, const Data &data);
-    // Writes the card as a one-page A4 PDF file; false when the file cannot be written.
-    static bool writePdf(const Data &data, const QString &path);
     // Shows the modal print preview from which the user prints.
     static void preview(const Data &data, QWidget *parent);
 };

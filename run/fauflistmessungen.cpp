@@ -12,6 +12,7 @@
 #include "navigatorhints.h"
 #include "plaintext.h"
 #include "reserveoptions.h"
+#include "resultexport.h"
 #include "rights.h"
 #include "table.h"
 #include "tdm.h"
@@ -235,10 +236,23 @@ void TFAuflistMessungen::buildWindow()
     connect(addButton(bar, "SpeedButton5", QStringLiteral("\u2716")), &QToolButton::clicked, this,
             &TFAuflistMessungen::MessreiheDelClick);
     connect(addButton(bar, "SpeedButton4", QStringLiteral("XLSX")), &QToolButton::clicked, this, &TFAuflistMessungen::SpeedButton4Click);
-    // The list export, batch view, multi-curve overlay, single-curve analysis and series
-    // statistics come with the evaluation windows; each button stays disabled until its
-    // command is set.
-    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton8", "SpeedButton6"})
+    // The list export as text; its pop-up menu (right click) offers it again and the export
+    // with every point.
+    QToolButton *listExport = addButton(bar, "SpeedButton1", {});
+    listExport->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto exportList = [] { resultexport::DatenExportListeStatMat(*DM); };
+    connect(listExport, &QToolButton::clicked, this, exportList);
+    const std::pair<const char *, std::function<void()>> exportItems[] = {
+        {"Liste1", exportList}, {"AlleMessreihenmitMesswerten1", [] { resultexport::DatenExportAllClick(*DM); }}};
+    for (const auto &[name, command] : exportItems) {
+        auto *item = new QAction(listExport);
+        item->setObjectName(QLatin1String(name));
+        connect(item, &QAction::triggered, this, command);
+        listExport->addAction(item);
+    }
+    // The batch view, multi-curve overlay, single-curve analysis and series statistics come
+    // with the evaluation windows; each button stays disabled until its command is set.
+    for (const char *name : {"SpeedButton2", "SpeedButton3", "SpeedButton8", "SpeedButton6"})
         addButton(bar, name, {})->setEnabled(false);
     fields->addRow(bar);
     top->addLayout(fields, 1);
@@ -378,7 +392,7 @@ void TFAuflistMessungen::MessreiheDelClick()
     const QString question = uiText(TextSlot::NumberCaption) + QStringLiteral(": ")
                              + DM->TStatMat->asText(QStringLiteral("MessungNr")) + QStringLiteral("     ")
                              + uiText(TextSlot::MeasurementDeleteQuestion);
-    if (!askYesNo(question) || !CheckRight(RightDelete))
+    if (!(m_ask ? m_ask(question) : askYesNo(question)) || !CheckRight(RightDelete))
         return;
     const bool refreshing = FormMain && FormMain->autoRefresh();
     if (FormMain)
@@ -616,6 +630,8 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     setHintAndName(ButtonStart, msgText(Msg::StartHint));
     SetNavigatorHints(*DBNavigator);
     Messwerte1->setText(uiText(TextSlot::MeasuredValuesMenu));
+    findChild<QAction *>(QStringLiteral("Liste1"))->setText(msgText(Msg::ListExportCaption));
+    findChild<QAction *>(QStringLiteral("AlleMessreihenmitMesswerten1"))->setText(msgText(Msg::ExportAllSeriesItem));
     showProgramOptions();
     ColorMAx();
     QWidget::showEvent(event);

@@ -48,6 +48,9 @@ public:
     // SpeedButton6: the preview of the statistics of the measurement series (set by the
     // start-up like the batch view).
     void setSeriesStatisticsCommand(std::function<void()> command);
+    // The program's yes/no dialog, which asks before a measurement is deleted (true = yes);
+    // without one the message box asks.
+    void setQuestionDialog(std::function<bool(const QString &)> ask) { m_ask = std::move(ask); }
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();
@@ -105,6 +108,8 @@ private:
 
     // Enables tool button `name` and runs `command` on its click; none disables it.
     void setViewCommand(const char *name, std::function<void()> command);
+
+    std::function<bool(const QString &)> m_ask;
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;

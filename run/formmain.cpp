@@ -277,11 +277,6 @@ QString TFormMain::axisPattern(Qt::Orientation orientation) const
     return axisformat::pattern(orientation == Qt::Horizontal ? m_xFormat : m_yFormat);
 }
 
-std::optional<double> TFormMain::fixedMaximum(Qt::Orientation orientation) const
-{
-    return orientation == Qt::Horizontal ? m_fixedMaxX : m_fixedMaxY;
-}
-
 graphseries::Content TFormMain::content(int number) const
 {
     graphseries::Content c;

@@ -62,8 +62,6 @@ public:
     // The pattern of the axis format last chosen for the bottom (X) or left (Y) axis;
     // empty while the axis keeps its own format.
     QString axisPattern(Qt::Orientation orientation) const;
-    // Fixed maxima of the axes given by the plan's tolerance curve; none = automatic.
-    std::optional<double> fixedMaximum(Qt::Orientation orientation) const;
     // The chart title's first line (the title itself stays hidden): "SkalaID / MessungNr".
     QString chartTitle() const { return m_title; }
     // A copy of series `number` (1..35) as it stands now, for the views that draw it again.

@@ -31,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -43,16 +42,16 @@
 namespace {
 
 
+// Shown in the display formats of the measurement's fields, which follow the plan's units.
 struct StatisticField {
     const char *field;
     TextSlot caption;
-    int decimals;
 };
 
 constexpr StatisticField statisticFields[] = {
-    {"Anzahl", TextSlot::PointCountCaption, 0},      {"Min", TextSlot::MinCaption, 2},
-    {"Max", TextSlot::StatisticsMaxCaption, 2},      {"Mittelwert", TextSlot::MeanCaption, 2},
-    {"Range", TextSlot::RangeCaption, 2},            {"MaxP", TextSlot::TravelAtMaxCaption, 2},
+    {"Anzahl", TextSlot::PointCountCaption},      {"Min", TextSlot::MinCaption},
+    {"Max", TextSlot::StatisticsMaxCaption},      {"Mittelwert", TextSlot::MeanCaption},
+    {"Range", TextSlot::RangeCaption},            {"MaxP", TextSlot::TravelAtMaxCaption},
 };
 
 } // namespace
@@ -335,7 +334,7 @@ void TFormMesswerte::setTexts()
     }
 }
 
-void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change)
+void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change, Edit kind)
 {
     const qint64 lnr = currentLnr();
     if (lnr == 0 || !postTypedPoints())
@@ -351,6 +350,10 @@ void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint6
         return;
     }
     showStatisticsMessages(m_evaluation.takeMessageSlots());
+    if (kind == Edit::Deletes) {
+        emit pointsDeleted(lnr);
+        showStatistics();
+    }
     emit pointsChanged(lnr);
 }
 
@@ -377,11 +380,9 @@ void TFormMesswerte::showStatistics()
     const int anzahl = m_dm.TStatMat->asInt(QStringLiteral("Anzahl"));
     for (QSpinBox *spin : {m_fromSpin, m_toSpin})
         spin->setRange(1, std::max(anzahl, 1));
-    const QLocale locale;
     for (const StatisticField &field : statisticFields) {
-        const QVariant value = m_dm.TStatMat->value(QLatin1String(field.field));
-        m_statistics[QLatin1String(field.field)]->setText(
-            value.isNull() ? QString() : locale.toString(value.toDouble(), 'f', field.decimals));
+        const QString name = QLatin1String(field.field);
+        m_statistics[name]->setText(m_dm.TStatMat->field(name)->displayText(m_dm.TStatMat->value(name)));
     }
 }
 
@@ -412,7 +413,7 @@ void TFormMesswerte::deleteCurrentPoint()
         return;
     if (!askYesNo(uiText(TextSlot::DeletePointQuestion) + QString::number(m_frame->currentPointNumber())))
         return;
-    edit([key](MeasuredValuesEditor &e, qint64 lnr) { return e.deletePoint(lnr, key); });
+    edit([key](MeasuredValuesEditor &e, qint64 lnr) { return e.deletePoint(lnr, key); }, Edit::Deletes);
 }
 
 void TFormMesswerte::deleteRange()
@@ -429,7 +430,7 @@ void TFormMesswerte::deleteRange()
                   + QString::number(range->to)))
         return;
     m_deleteRange->hide();
-    edit([range = *range](MeasuredValuesEditor &e, qint64 lnr) { return e.deleteRange(lnr, range); });
+    edit([range = *range](MeasuredValuesEditor &e, qint64 lnr) { return e.deleteRange(lnr, range); }, Edit::Deletes);
     m_deleteRange->show();
 }
 

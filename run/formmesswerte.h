@@ -55,6 +55,9 @@ signals:
     // The points of the measurement changed: the graph redraws, the measurement list
     // re-enables its series grid.
     void pointsChanged(qint64 statMatLnr);
+    // Points of the measurement were deleted (sent before pointsChanged): the measurement
+    // gets the date stamp, and in the limit-depth run mode its limit depth again.
+    void pointsDeleted(qint64 statMatLnr);
     // The grid menu asks for the plan editor's unit command `menuItem` ("Einheitenbearbeiten1"
     // for X, "N661" for Y), after which the plan's display formats are applied again.
     void unitEditorRequested(const QString &menuItem);
@@ -69,7 +72,8 @@ private:
     void setTexts();
     QToolButton *addToolButton(const QString &name);
     // Runs one edit of the current measurement and refreshes the window after it.
-    void edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change);
+    enum class Edit { Changes, Deletes };
+    void edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change, Edit kind = Edit::Changes);
     void refreshAfterChange();
     // Writes a value typed into the grid before an edit or export reads the points, so the
     // edit works on it and cannot overwrite it later; false (reported) when it fails.

@@ -91,16 +91,6 @@ void TFrameMesswerte::setEditable(bool editable)
                                                               : QHeaderView::ResizeToContents);
 }
 
-bool TFrameMesswerte::isEditable() const
-{
-    return m_grid->editTriggers() != QAbstractItemView::NoEditTriggers;
-}
-
-void TFrameMesswerte::reload()
-{
-    m_points.refresh();
-}
-
 qint64 TFrameMesswerte::currentPointKey() const
 {
     return currentValue(QStringLiteral("Nummer")).toLongLong();

@@ -20,9 +20,6 @@ public:
     void setUpFrame();
     // Lifts or sets the read-only state of the grid.
     void setEditable(bool editable);
-    bool isEditable() const;
-    // Re-reads the points.
-    void reload();
 
     // The current point's key (werte.Nummer) and number; 0 when there is no current point.
     qint64 currentPointKey() const;

@@ -1,6 +1,7 @@
 #include "measurementrecords.h"
 
 #include "globals.h"
+#include "samplerenumbering.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
@@ -59,19 +60,8 @@ std::vector<qint64> measurementsInViewOrder(TDM &dm)
 
 bool renumberInTransaction(TDM &dm)
 {
-    const QVariant sample = dm.Table1->value(QStringLiteral("MainID"));
-    const QueryResult created = dm.a5.query(
-        QStringLiteral(R"(SELECT "Lnr" FROM "StatMat" WHERE "MainID" = ? ORDER BY "Lnr")"), {sample});
-    if (!created.ok)
+    if (!SampleRenumbering::CopyChargenNr(dm.a5, dm.Table1->value(QStringLiteral("MainID")).toLongLong()))
         return fail(dm.a5.lastError());
-    std::vector<qint64> byCreation;
-    for (const QVariantList &row : created.rows)
-        byCreation.push_back(row[0].toLongLong());
-    if (byCreation.empty()
-        && !dm.a5.execute(QStringLiteral(R"(UPDATE "skalen" SET "Anzahl" = 0 WHERE "MainID" = ?)"), {sample}))
-        return fail(dm.a5.lastError());
-    if (!numberRows(dm, byCreation, QStringLiteral("LnrMessung")))
-        return false;
     return numberRows(dm, measurementsInViewOrder(dm), QStringLiteral("MessungNr"));
 }
 
@@ -147,24 +137,6 @@ bool MessreiheDel(TDM &dm)
     m.refresh();
     m.first();
     return ok;
-}
-
-bool NewLaufNr()
-{
-    if (!DM->TStatMat->post())
-        return fail(DM->a5.lastError());
-    Transaction txn = DM->a5.transaction();
-    if (!txn.isActive())
-        return fail(DM->a5.lastError());
-    if (!numberRows(*DM, measurementsInViewOrder(*DM), QStringLiteral("MessungNr")) || !txn.commit())
-        return fail(DM->a5.lastError());
-    DM->TStatMat->refresh();
-    return true;
-}
-
-bool WriteMessArtStatMat(double measuredSpeed)
-{
-    return WriteMessArtStatMat(*DM, measuredSpeed);
 }
 
 bool WriteMessArtStatMat(TDM &dm, double measuredSpeed)

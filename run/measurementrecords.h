@@ -24,11 +24,8 @@ int pointCount();
 // reason is in lastError(). The first measurement becomes current.
 bool MessreiheDel();
 bool MessreiheDel(TDM &dm);
-// MessungNr := 1..n over the sample's measurements in the measurement table's order.
-bool NewLaufNr();
 // Appends the plan copy of the current measurement: the plan's fields as text, and as
 // ProzentMax1 the measured motor speed (2 decimals) when positive, else the plan's Speed.
-bool WriteMessArtStatMat(double measuredSpeed);
 bool WriteMessArtStatMat(TDM &dm, double measuredSpeed);
 QString lastError();
 

@@ -2,21 +2,14 @@
 #include "samplerenumbering.h"
 
 #include "database.h"
-#include "transaction.h"
 
-bool SampleRenumbering::CopyChargenNr(Database &db, qint64 mainId, QString &error)
+bool SampleRenumbering::CopyChargenNr(Database &db, qint64 mainId)
 {
-    Transaction transaction = db.transaction();
-    const bool done = transaction.isActive()
-        && db.execute(QStringLiteral(
+    return db.execute(QStringLiteral(
                           "UPDATE \"StatMat\" SET \"LnrMessung\" = r.n FROM "
                           "(SELECT \"Lnr\", row_number() OVER (ORDER BY \"Lnr\") AS n FROM \"StatMat\" "
                           "WHERE \"MainID\" = ?1) AS r WHERE \"StatMat\".\"Lnr\" = r.\"Lnr\""),
                       {mainId})
         && (db.changes() > 0
-            || db.execute(QStringLiteral("UPDATE \"skalen\" SET \"Anzahl\" = 0 WHERE \"MainID\" = ?"), {mainId}))
-        && transaction.commit();
-    if (!done)
-        error = db.lastError();
-    return done;
+            || db.execute(QStringLiteral("UPDATE \"skalen\" SET \"Anzahl\" = 0 WHERE \"MainID\" = ?"), {mainId}));
 }

@@ -11,7 +11,7 @@ class SampleRenumbering
 {
 public:
     // Sets LnrMessung := 1, 2, ... n over the sample's measurements in Lnr order; a sample
-    // without measurements gets skalen.Anzahl := 0 instead. One transaction; false with
-    // `error` set and nothing changed on failure.
-    static bool CopyChargenNr(Database &db, qint64 mainId, QString &error);
+    // without measurements gets skalen.Anzahl := 0 instead. Runs in the caller's
+    // transaction; false on failure, the database's lastError() telling why.
+    static bool CopyChargenNr(Database &db, qint64 mainId);
 };

@@ -52,11 +52,12 @@ private slots:
             << Example << false << true << QStringList{"HintsYN", "AutoExportYN", "LogoYN", "ShowMax"};
         QTest::newRow("correction allowed") << Example << true << true
                                             << QStringList{"HintsYN", "AutoExportYN", "LogoYN", "ShowMax", "KorrekturYN"};
-        QTest::newRow("four characters") << "1111" << false << true << QStringList{"HintsYN", "AutoExportYN", "AutoZipYN"};
+        QTest::newRow("four characters start afresh") << "1111" << false << true << QStringList{};
+        QTest::newRow("ten characters") << "1111000000" << false << true << QStringList{"HintsYN", "AutoExportYN", "AutoZipYN"};
         QTest::newRow("twelve characters") << "000000000001" << true << true << QStringList{"KorrekturYN"};
         QTest::newRow("thirteen characters") << "0000000000001" << false << true << QStringList{"Laborfunktionen"};
         QTest::newRow("empty") << "" << false << true << QStringList{};
-        QTest::newRow("no digit reads off") << "x1" << false << true << QStringList{"AutoExportYN"};
+        QTest::newRow("no digit reads off") << "x100000000" << false << true << QStringList{"AutoExportYN"};
     }
     void loading()
     {
@@ -76,7 +77,8 @@ private slots:
         actual.sort();
         checked.sort();
         QCOMPARE(actual, checked);
-        QCOMPARE(storedReserve(), reserve);  // loading writes nothing
+        // Loading writes nothing, but a string too short for the options starts afresh.
+        QCOMPARE(storedReserve(), reserve.size() < 10 ? QString(30, u'0') : reserve);
     }
 
     void writing_data()
@@ -135,13 +137,14 @@ private slots:
     void archiveWithoutFolderKeepsTheWindowOpen()
     {
         globals::DatabaseFile.clear();
-        open(QStringLiteral("0001"));
+        const QString archiveOn = QStringLiteral("0001") + QString(26, u'0');
+        open(archiveOn);
         m_window->show();
         m_window->BtBack->click();
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_fixture->dialogs.shown.size(), 1);
         QCOMPARE(m_fixture->dialogs.shown.first().text, QStringLiteral("text 666"));
-        QCOMPARE(storedReserve(), QStringLiteral("0001"));
+        QCOMPARE(storedReserve(), archiveOn);
     }
 
     void headerEditsWriteTheSettingsRecord()

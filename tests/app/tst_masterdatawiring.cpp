@@ -19,8 +19,7 @@
 #include "globals.h"
 #include "globalsfixture.h"
 #include "loggedontester.h"
-#include "scripteddialogs.h"
-#include "startupsequence.h"
+#include "startedprogram.h"
 #include "table.h"
 #include "tdm.h"
 #include "uitexts.h"
@@ -64,36 +63,11 @@ class TestMasterDataWiring : public GlobalsFixture
 protected:
     void initTest() override
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        QDir().mkpath(QStringLiteral("Data"));
-        fillNumberedUiTexts();
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("Data/standard.abs"));
-        QVERIFY(!databasefile::create(path));
-        {
-            Database db;
-            QVERIFY(db.open(path));
-            for (const QString &sql : Rows)
-                QVERIFY2(db.execute(sql), qPrintable(sql));
-        }
-        m_startup = std::make_unique<StartupSequence>();
-        m_startup->createAll();
-        FormStart->setLogonDialog([] { globals::LogonText = QStringLiteral("Tester"); });
-        QSignalSpy shown(FormStart, &TFormStart::shown);
-        FormStart->show();
-        QVERIFY(shown.count() == 1 || shown.wait(2000));
-        fillNumberedUiTexts();
-        m_dialogs->shown.clear();
+        m_program = std::make_unique<StartedProgram>(StartedProgram::rowsOf(Rows));
+        QVERIFY(m_program->ok());
     }
 
-    void cleanupTest() override
-    {
-        m_startup.reset();
-        m_dialogs.reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
-    }
+    void cleanupTest() override { m_program.reset(); }
 
 private slots:
     void planEditorItemsOpenTheirEditors_data()
@@ -192,7 +166,7 @@ private slots:
         QCOMPARE(DM->Table1->asInt(QStringLiteral("MessArtCode")), 1);
         QVERIFY(DM->Table1->isNull(QStringLiteral("Datum")));
         QCOMPARE(DM->TabMessArt->asInt(QStringLiteral("Code")), 1);
-        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(m_program->dialogs.shown.isEmpty());
     }
 
     void fieldCaptionsRenewTheMainWindowsTexts()
@@ -229,12 +203,12 @@ private slots:
         QVERIFY(DM->Table1->locate(QStringLiteral("MainID"), 1));
         QVERIFY(DM->TStatMat->locate(QStringLiteral("Lnr"), 1));
         QVERIFY(DM->TabTolList->locate(QStringLiteral("TolCode"), 1));
-        m_dialogs->answers.enqueue(true);
+        m_program->dialogs.answers.enqueue(true);
         FormTolList->ButtAktuellCopyClick();
-        QCOMPARE(m_dialogs->questions, QList<QString>{numberedUiText(TextSlot::DeletePointsQuestion)});
+        QCOMPARE(m_program->dialogs.questions, QList<QString>{numberedUiText(TextSlot::DeletePointsQuestion)});
         // The buffer's count first; a failure after it.
-        QCOMPARE(m_dialogs->shown.first().text, QStringLiteral("4"));
-        QCOMPARE(m_dialogs->shown.size(), failing ? 2 : 1);
+        QCOMPARE(m_program->dialogs.shown.first().text, QStringLiteral("4"));
+        QCOMPARE(m_program->dialogs.shown.size(), failing ? 2 : 1);
         const QueryResult points = DM->a5.query(
             QStringLiteral("SELECT ObenX, ObenY, UntenY, LNr FROM TolWerte WHERE TolCode = 1 ORDER BY rowid"));
         if (failing) {
@@ -280,9 +254,7 @@ private:
         return closed;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<StartupSequence> m_startup;
+    std::unique_ptr<StartedProgram> m_program;
     std::function<bool(QWidget *)> m_onModal;
     bool m_pointsAndGraphWereShown = false;
 };

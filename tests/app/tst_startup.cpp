@@ -115,14 +115,13 @@ private slots:
         createDatabase(QStringLiteral("Data/standard.abs"));
         start();
 
-        const QStringList names = StartupSequence::classNames();
+        const QStringList names = m_startup->createdOrder();
         QCOMPARE(names.size(), 57);
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 57);
         QCOMPARE(names.first(), QStringLiteral("TFormStart"));
         QCOMPARE(names.at(14), QStringLiteral("TDM"));
         QCOMPARE(names.at(38), QStringLiteral("TFormStepsList"));
         QCOMPARE(names.last(), QStringLiteral("TFAllMessages"));
-        QCOMPARE(m_startup->createdOrder(), names);
         QCOMPARE(m_startup->createdBeforeDatabase(), 14);
         QVERIFY(DM->a5.isOpen());
         QVERIFY(DM->Table1->isOpen());

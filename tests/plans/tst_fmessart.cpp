@@ -5,6 +5,7 @@
 #include "globalsfixture.h"
 #include "lookupcombobox.h"
 #include "planfixture.h"
+#include "rights.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -64,11 +65,14 @@ private slots:
     void closeChecks_data();
     void closeChecks();
     void closePassStoresEdits();
+    void viewerLeavesWithoutChecksOrWrites_data();
+    void viewerLeavesWithoutChecksOrWrites();
     void optionWriters_data();
     void optionWriters();
     void linksAndFieldWriters();
     void xSourceRebindsLimits();
     void runMode10();
+    void conversionTypeSetsMeanLimits();
     void twoCurvesClearAutoZeroBack();
     void gridRowChangeRunsChecks();
 
@@ -286,6 +290,43 @@ void TestFMessArt::closePassStoresEdits()
     QCOMPARE(globals::LastMotorPlanCode, globals::NoMotorPlan);
 }
 
+void TestFMessArt::viewerLeavesWithoutChecksOrWrites_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// A tester without the right to edit plans sees a plan that fails a close check: the
+// editor is a view that lets the tester leave and stores nothing.
+void TestFMessArt::viewerLeavesWithoutChecksOrWrites()
+{
+    QFETCH(bool, byEscape);
+    rights::setTesters({{.code = LoggedOnTester::Code, .flags = LoggedOnTester::allRightsBut(rights::EditPlan)}});
+    QVariantMap fields = PlanFixture::goodPlan("Prüfplan");
+    fields["KraftModus"] = QVariant();
+    fields["Speed"] = 20;
+    const qint64 key = m_fixture->addPlan(fields);
+    TFMessArt &editor = openEditor();
+    QVERIFY(!child<QWidget>("Panel1")->isEnabled());
+    QVERIFY(!child<QWidget>("Panel2")->isEnabled());
+    const qsizetype refusals = m_fixture->dialogs.shown.size();
+    QVERIFY(refusals >= 1);
+    child<QLineEdit>("Edit5")->setText("33");
+
+    if (byEscape)
+        QTest::keyClick(&editor, Qt::Key_Escape);
+    else
+        editor.close();
+
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(m_fixture->dialogs.shown.size(), refusals);
+    QVERIFY(m_fixture->stored(key, "KraftModus").isNull());
+    QCOMPARE(m_fixture->stored(key, "Speed").toInt(), 20);
+    for (const char *label : {"LabEinY", "LabAusY"})
+        QVERIFY(m_fixture->stored(key, label).toString().isEmpty());
+}
+
 void TestFMessArt::optionWriters_data()
 {
     QTest::addColumn<QString>("storedBefore");
@@ -392,6 +433,29 @@ void TestFMessArt::xSourceRebindsLimits()
     clickLink(child<QLabel>("scLinkLabel1"));
     QCOMPARE(plans().asDouble("StartZeit"), 0.0);
     QCOMPARE(plans().asDouble("StopZeit"), 10000.0);
+}
+
+// Choosing a conversion type makes the mean limits the maximum limits converted by the
+// conversion table.
+void TestFMessArt::conversionTypeSetsMeanLimits()
+{
+    m_fixture->execute({"INSERT INTO A1 (N2, N3) VALUES (100, 1000), (250, 2500), (400, 4000)"});
+    QVariantMap fields = PlanFixture::goodPlan("Umwertung");
+    fields["MaxL"] = 1.0;
+    fields["MaxU"] = 2.5;
+    const qint64 key = m_fixture->addPlan(fields);
+    m_fixture->execute({"INSERT INTO TypeY (Code, TypeYTxt) VALUES (3, 'HV')"});
+    m_fixture->dm->table("TypeY")->refresh();
+    openEditor();
+    auto *type = child<LookupComboBox>("DBLookupComboBox20");
+    type->refill();
+    const int hv = type->findText("HV");
+    QVERIFY(hv >= 0);
+    type->setCurrentIndex(hv);
+    emit type->activated(hv);
+    QCOMPARE(m_fixture->stored(key, "YaxTypeCode").toInt(), 3);
+    QCOMPARE(m_fixture->stored(key, "MidL").toDouble(), 10.0);
+    QCOMPARE(m_fixture->stored(key, "MidU").toDouble(), 25.0);
 }
 
 void TestFMessArt::runMode10()

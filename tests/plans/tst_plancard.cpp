@@ -5,6 +5,7 @@
 #include "planoptions.h"
 #include "uitexts.h"
 
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,8 +46,12 @@ QString TestPlanCard::pdfText(const PlanCard::Data &data)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("card.pdf");
-    if (!PlanCard::writePdf(data, pdf))
-        return {};
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        if (!PlanCard::paint(writer, data))
+            return {};
+    }
     QProcess tool;
     tool.start("pdftotext", {"-layout", pdf, "-"});
     if (!tool.waitForFinished(20000))

@@ -52,8 +52,7 @@ void TestEditorRoutines::renumbersMeasurements()
     fixture.data.execute({QStringLiteral("UPDATE \"StatMat\" SET \"LnrMessung\" = 7")});
     fixture.db().execute(QStringLiteral("DELETE FROM \"StatMat\" WHERE \"Lnr\" = ?"), {measurements.at(1)});
 
-    QString error;
-    QVERIFY(SampleRenumbering::CopyChargenNr(fixture.db(), sample, error));
+    QVERIFY(SampleRenumbering::CopyChargenNr(fixture.db(), sample));
     QCOMPARE(fixture.field(measurements.at(0), QStringLiteral("LnrMessung")).toInt(), 1);
     QCOMPARE(fixture.field(measurements.at(2), QStringLiteral("LnrMessung")).toInt(), 2);
     QCOMPARE(fixture.db().queryValue(QStringLiteral("SELECT count(*) FROM \"StatMat\" WHERE \"MainID\" = ? "
@@ -65,8 +64,7 @@ void TestEditorRoutines::emptySampleGetsZeroCount()
     EditorFixture fixture;
     const qint64 sample = fixture.addSample();
     fixture.data.execute({QStringLiteral("UPDATE \"skalen\" SET \"Anzahl\" = 4")});
-    QString error;
-    QVERIFY(SampleRenumbering::CopyChargenNr(fixture.db(), sample, error));
+    QVERIFY(SampleRenumbering::CopyChargenNr(fixture.db(), sample));
     QCOMPARE(fixture.db().queryValue(QStringLiteral("SELECT \"Anzahl\" FROM \"skalen\" WHERE \"MainID\" = ?"), {sample}).toInt(), 0);
 }
 

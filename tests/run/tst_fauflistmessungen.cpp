@@ -193,7 +193,7 @@ private slots:
         ListBench b({}, {{QStringLiteral("Speed"), 7}, {QStringLiteral("StopKraft"), 250.0},
                          {QStringLiteral("LabMax"), QStringLiteral("Fmax")}});
         QVERIFY(b.db.dm->TabMessArt->locate(QStringLiteral("Code"), 1));
-        QVERIFY(measurementrecords::WriteMessArtStatMat(measured));
+        QVERIFY(measurementrecords::WriteMessArtStatMat(*b.db.dm, measured));
         const QueryResult copy = b.db.dm->a5.query(
             QStringLiteral("SELECT ProzentMax1, StopKraft, LabMax, LnrStatMat FROM MessArtStatMat"));
         QCOMPARE(copy.rows.size(), std::size_t(1));
@@ -327,6 +327,40 @@ private slots:
         QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.xlsx*")}).isEmpty());
     }
 
+    // The list's text export writes the header and one line per measurement of the sample;
+    // its menu's second item writes the export with every point.
+    void textExportsFromTheList_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("minimumLines");
+        QTest::newRow("button") << QString() << 4;
+        QTest::newRow("menu: list") << QStringLiteral("Liste1") << 4;
+        QTest::newRow("menu: with values") << QStringLiteral("AlleMessreihenmitMesswerten1") << 4 + 3 * 5;
+    }
+    void textExportsFromTheList()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, minimumLines);
+        ListBench b;
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("liste.txt"));
+        b.db.dialogs.fileChoices.enqueue(file);
+        TFAuflistMessungen list;
+        list.show();
+        auto *button = list.findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+        QVERIFY(button->isEnabled());
+        if (item.isEmpty())
+            button->click();
+        else
+            button->findChild<QAction *>(item)->trigger();
+        QVERIFY2(b.db.dialogs.shown.isEmpty(), qPrintable(b.db.dialogs.shown.value(0).text));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = written.readAll().split('\n');
+        QVERIFY2(lines.size() - 1 >= minimumLines, qPrintable(QString::number(lines.size())));
+        QVERIFY(lines.front().endsWith('\r'));
+    }
+
     void planSummary_data()
     {
         QTest::addColumn<bool>("motor");
@@ -347,7 +381,7 @@ private slots:
         b.db.insert(QStringLiteral("Ablauf"), {{QStringLiteral("Code"), 3}, {QStringLiteral("Ablaufmodus"), QStringLiteral("DriveX")}});
         b.db.dm->TabAlauf->refresh();
         QVERIFY(b.db.dm->TabMessArt->locate(QStringLiteral("Code"), 1));
-        QVERIFY(measurementrecords::WriteMessArtStatMat(2.468));
+        QVERIFY(measurementrecords::WriteMessArtStatMat(*b.db.dm, 2.468));
         TFAuflistMessungen list;
         list.showPlanCopy();
         globals::MotorConnected = globals::FlagFalse;

@@ -228,8 +228,8 @@ private slots:
         auto expected = [](const QVariant &v) {
             return v.toDouble() != 0.0 ? std::optional<double>(v.toDouble()) : std::nullopt;
         };
-        QCOMPARE(b.window.fixedMaximum(Qt::Horizontal), expected(graphMaxX));
-        QCOMPARE(b.window.fixedMaximum(Qt::Vertical), expected(graphMaxY));
+        QCOMPARE(b.window.axisLook(Qt::Horizontal).fixedMaximum, expected(graphMaxX));
+        QCOMPARE(b.window.axisLook(Qt::Vertical).fixedMaximum, expected(graphMaxY));
         if (const auto y = expected(graphMaxY))
             QCOMPARE(b.window.DBChart1->yAxis->range().upper, *y);
         else
@@ -242,7 +242,7 @@ private slots:
         b.window.DBChart1->yAxis->setRange(-5, 77);
         b.window.ShowGraph();
         QVERIFY(!b.window.isActive(graphseries::UpperToleranceCurve));
-        QCOMPARE(b.window.fixedMaximum(Qt::Vertical), std::nullopt);
+        QCOMPARE(b.window.axisLook(Qt::Vertical).fixedMaximum, std::nullopt);
     }
 
     void framesShowAfterBarOff()

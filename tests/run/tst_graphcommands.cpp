@@ -63,6 +63,8 @@ private slots:
     void valuesCommandFromList_data();
     void valuesCommandFromList();
     void changedPointsRedrawTheGraph();
+    void deletedPointStampsTheMeasurement_data();
+    void deletedPointStampsTheMeasurement();
 };
 
 void TestGraphCommands::startFromListStoresAndShowsTheMeasurement()
@@ -189,6 +191,47 @@ void TestGraphCommands::changedPointsRedrawTheGraph()
     p.s.db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 3, 2, 5)"});
     emit p.editor.pointsChanged(p.currentLnr());
     QCOMPARE(dataCount(p.graph, graphseries::Forward), 3);
+}
+
+void TestGraphCommands::deletedPointStampsTheMeasurement_data()
+{
+    QTest::addColumn<int>("runMode");
+    QTest::newRow("drive") << 1;
+    QTest::newRow("limit depth") << 11;
+}
+
+// Deleting a point in the values editor stamps the measurement with date, time and
+// tester; in the limit-depth mode the measurement gets its limit depth again.
+void TestGraphCommands::deletedPointStampsTheMeasurement()
+{
+    QFETCH(int, runMode);
+    Program p;
+    p.s.db.execute({"UPDATE StatMat SET Datum = NULL, Zeit = NULL, PrueferCode = NULL, Ein = NULL, Einx = NULL",
+                    QStringLiteral("UPDATE MessArt SET KraftModus = %1, Sollwert = 50").arg(runMode),
+                    "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
+                    "VALUES (1, 1, 1, 0, 1), (1, 1, 2, 1, 3), (1, 1, 3, 2, 5)",
+                    "INSERT INTO WerteStat (MainID, LnrStatMat, Tiefe, Haerte) VALUES (1, 1, 0.1, 70), (1, 1, 0.2, 60), "
+                    "(1, 1, 0.3, 40), (1, 1, 0.4, 30)"});
+    for (Table *t : {p.s.db.dm->TabMessArt, p.s.db.dm->TStatMat, p.s.db.dm->TWerteStat})
+        t->refresh();
+    globals::CurKraftModus = quint16(runMode);
+    QVERIFY(p.editor.openOn(p.currentLnr()));
+    auto *grid = p.editor.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    grid->setCurrentIndex(grid->model()->index(2, 0));
+    p.s.db.dialogs.answers.enqueue(true);
+    p.editor.findChild<QToolButton *>(QStringLiteral("ToolButton19"))->click();
+    globals::CurKraftModus = 0;
+
+    QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?")), 2.0);
+    QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM StatMat WHERE Lnr = ? AND Datum IS NOT NULL "
+                                     "AND Zeit IS NOT NULL AND PrueferCode IS NOT NULL")),
+             1.0);
+    if (runMode == 11) {
+        QCOMPARE(p.stored(QStringLiteral("SELECT Ein FROM StatMat WHERE Lnr = ?")), 50.0);
+        QVERIFY(qAbs(p.stored(QStringLiteral("SELECT Einx FROM StatMat WHERE Lnr = ?")) - 0.25) < 1e-9);
+    } else {
+        QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM StatMat WHERE Lnr = ? AND Einx IS NULL")), 1.0);
+    }
 }
 
 QTEST_MAIN(TestGraphCommands)
