@@ -11,6 +11,7 @@
 #include "table.h"
 #include "tdm.h"
 #include "userdialogs.h"
+#include "userformssettings.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -290,6 +291,12 @@ void TGetAddress::done(int result)
     if (panel(KorrekturYN)->isHidden())
         KorrekturYN->setChecked(false);
     HintsYNExit();
+    // The folder panel shows the database file; closing keeps it as the one the next start
+    // opens. An empty edit never blanks the stored path.
+    if (!Edit1->text().isEmpty()) {
+        globals::DatabaseFile = Edit1->text();
+        userforms::writeDatabaseFile();
+    }
     QDialog::done(result);
     emit optionsClosed();
 }

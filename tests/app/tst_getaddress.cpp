@@ -1,9 +1,12 @@
 // Options window: the boxes load from Reserve (missing positions read '0'), writing pads
 // to 30 and keeps the positions of the device set-up window, the logo option falls back
-// when no logo can be read, and the archive option without a folder keeps the window open.
+// when no logo can be read, the archive option without a folder keeps the window open, and
+// closing keeps the database file for the next start.
 #include "datamodulefixture.h"
 #include "getaddress.h"
+#include "inifile.h"
 #include "table.h"
+#include "userformssettings.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -156,6 +159,26 @@ private slots:
         m_window->BtBack->click();
         QCOMPARE(m_fixture->dm->a5.queryValue(QStringLiteral("SELECT MessprotokollTitel FROM SetUpSt")).toString(),
                  QStringLiteral("Pruefbericht"));
+    }
+
+    // Closing keeps the database file shown as the one the next start opens; an empty
+    // path stores nothing.
+    void closingKeepsTheDatabaseFile()
+    {
+        open(QString(30, u'0'));
+        m_window->show();
+        m_window->BtBack->click();
+        QVERIFY(!m_window->isVisible());
+        IniFile ini;
+        QVERIFY(ini.load(userforms::iniPath()));
+        QCOMPARE(ini.readString(QStringLiteral("LastDir"), QStringLiteral("DataDir")), QStringLiteral("/data/standard.abs"));
+
+        QVERIFY(ini.save(userforms::iniPath()));
+        globals::DatabaseFile.clear();
+        m_window->show();
+        m_window->BtBack->click();
+        QVERIFY(ini.load(userforms::iniPath()));
+        QCOMPARE(ini.readString(QStringLiteral("LastDir"), QStringLiteral("DataDir")), QStringLiteral("/data/standard.abs"));
     }
 
 private:
