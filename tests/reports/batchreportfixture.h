@@ -62,7 +62,7 @@ public:
     // `histogram`.
     void setSwitches(const Switches &switches, bool histogram = true)
     {
-        QString text = PlanOptions::newPlanString();
+        QString text = TDM::newPlanOptions();
         text = PlanOptions::writePosition(text, int(PlanOptions::Option::Showhistogram), histogram ? u'1' : u'0');
         for (PlanOptions::Option option : allSwitches())
             text = PlanOptions::writePosition(text, int(option), switches.contains(option) ? u'1' : u'0');
