@@ -56,10 +56,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <array>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -204,6 +206,12 @@ TFormStart::TFormStart(QWidget *parent)
     , m_closeRetry(new QTimer(this))
 {
     setObjectName(QStringLiteral("FormStart"));
+    // Once the user has gone to another of the program's windows after a dismissed log-on,
+    // the next activation of the main window is theirs and brings the log-on again.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (window && window != windowHandle())
+            m_logOnDismissed = false;
+    });
     globals::LogonText.clear();
     // The program folder is not writable here, so the folder the program is started in
     // serves as its folder throughout: settings file, Motor.ini and Data/ live there.
@@ -401,7 +409,12 @@ void TFormStart::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone) {
         raiseDataWindows();
-        QTimer::singleShot(0, this, &TFormStart::FormActivate);
+        QTimer::singleShot(0, this, [this] {
+            // The focus coming back from a log-on closed without one is not the user
+            // activating the main window: the dialog would open again at once.
+            if (!std::exchange(m_logOnDismissed, false))
+                FormActivate();
+        });
     }
 }
 
@@ -573,6 +586,7 @@ void TFormStart::ChangeUser()
     else if (PasswordDlg)
         PasswordDlg->exec();
     m_loggingOn = false;
+    m_logOnDismissed = globals::LogonText.isEmpty();
     GetAllHints();
     if (globals::LogonText == QLatin1String(TPasswordDlg::QuitText))
         close();

@@ -138,6 +138,9 @@ private:
     bool m_firstShowDone = false;
     bool m_activating = false;
     bool m_loggingOn = false;
+    // A log-on dialog has just closed without a log-on; the main window's next activation
+    // is the focus returning from it.
+    bool m_logOnDismissed = false;
     bool m_prepareScheduled = false;
     bool m_hintsOn = true;
     bool m_closed = false;

@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -384,6 +385,37 @@ private slots:
         QTRY_COMPARE(opened, 1);
         FormStart->Operator1Click();
         QCOMPARE(opened, 2);
+    }
+
+    // Esc in the log-on dialog closes it without a log-on. The focus it hands back to the
+    // main window opens no second dialog; the user's next activation of the main window does.
+    void dismissedLogOnOpensAgainOnTheNextActivation()
+    {
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+        int opened = 0;
+        FormStart->setLogonDialog([&opened] {
+            ++opened;
+            QDialog dialog(FormStart);
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+            dialog.exec();
+        });
+        showMainWindow();
+        QTRY_COMPARE(opened, 1);
+        // What the window manager does as the dialog closes.
+        FormStart->activateWindow();
+        QTRY_VERIFY(FormStart->isActiveWindow());
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, 1);
+
+        FAuflistMessungen->show();
+        FAuflistMessungen->activateWindow();
+        QTRY_VERIFY(FAuflistMessungen->isActiveWindow());
+        FormStart->activateWindow();
+        QTRY_COMPARE(opened, 2);
     }
 
     void logOnChoosesTheTester()

@@ -27,13 +27,17 @@ class LogOn(unittest.TestCase):
             main = windows[program.main_window().name]
             dialogs_shown = []
 
+            def watch_dialogs():
+                """Counts the log-on dialogs on screen, ten times in a second."""
+                for _ in range(10):
+                    dialogs_shown.append(len(program.windows("dialog", blackbox.LOG_ON_TITLE)))
+                    time.sleep(0.1)
+
             def activate_main():
                 """The user clicks a data window, then the main window."""
                 display.activate(windows["Messreihen"])
                 display.activate(main)
-                for _ in range(10):
-                    dialogs_shown.append(len(program.windows("dialog", blackbox.LOG_ON_TITLE)))
-                    time.sleep(0.1)
+                watch_dialogs()
 
             # Activations while the dialog is open open no second one.
             for _ in range(3):
@@ -46,6 +50,11 @@ class LogOn(unittest.TestCase):
             program.wait_active(blackbox.LOG_ON_TITLE)
             display.press_key("Escape")
             program.wait_gone(blackbox.LOG_ON_TITLE)
+            # The focus goes back to the main window as the dialog closes; that opens no
+            # log-on: the dialog stays away until the user activates the main window.
+            dialogs_shown.clear()
+            watch_dialogs()
+            self.assertEqual(set(dialogs_shown), {0})
             activate_main()
             dialog = program.window(blackbox.LOG_ON_TITLE, "dialog")
             self.assertLessEqual(max(dialogs_shown), 1)
