@@ -1,17 +1,17 @@
 // Evaluation core against plain code, measured in one run and printed as ratios, the sides
 // of each comparison alternately after a warm-up:
-//  1. pasting a 10001-point curve from the value buffer into a measurement vs a raw
+//  1. storing a 10001-point curve set through the run's point writer in one write vs a raw
 //     prepared INSERT of the same rows in one transaction (same forced write; goal <= 1.5x);
 //  2. the statistics of one 10001-point curve vs one plain pass over the points computing
 //     sum, extremes and squares (goal <= 3x).
 // Usage: bench_evaluation [folder for the temporary files]
 #include "alternating.h"
 #include "curvestatistics.h"
-#include "curvestore.h"
 #include "database.h"
 #include "databasefile.h"
+#include "runpointwriter.h"
+#include "runpoints.h"
 #include "transaction.h"
-#include "valuebuffer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,21 +90,31 @@ int main(int argc, char **argv)
     const std::vector<CurvePoint> curve = makeCurve();
     const auto clear = [&db] { db.execute(QStringLiteral("DELETE FROM werte")); };
 
-    // The raw INSERT with the same forced write the paste makes.
+    // The raw INSERT with the same forced write the point writer makes.
     const auto forced = [&db](bool on) {
         db.execute(on ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
     };
-    const std::vector<Side> pastes{
+    const auto points = std::make_unique<RunPoints>();
+    for (const CurvePoint &p : curve) {
+        const int slot = points->count++;
+        points->number[std::size_t(slot)] = p.laufendeNr;
+        points->x1[std::size_t(slot)] = p.x;
+        points->y1[std::size_t(slot)] = p.y;
+        points->x2[std::size_t(slot)] = p.x2;
+        points->y2[std::size_t(slot)] = p.y2;
+    }
+    RunPointWriter writer(db);
+    const std::vector<Side> stores{
         {"raw INSERT, forced write", [&] { forced(true); rawInsert(db, curve); forced(false); }},
         {"raw INSERT, normal sync", [&] { rawInsert(db, curve); }},
-        {"paste (buffer fill, forced write)",
+        {"point writer (forced write)",
          [&] {
-             ValueBuffer.fill(curve);
-             curvestore::paste(db, {1.0, 1}, ValueBuffer, 2, false);
+             writer.begin({1.0, 1});
+             writer.settle(*points, Points, true);
          }},
     };
-    std::printf("paste of %d points, one transaction:\n", Points);
-    printComparison(pastes, alternate(2, 15, pastes, clear), "(goal <= 1.5x the forced raw INSERT)");
+    std::printf("store of %d points, one transaction:\n", Points);
+    printComparison(stores, alternate(2, 15, stores, clear), "(goal <= 1.5x the forced raw INSERT)");
 
     constexpr int Repeats = 200;
     volatile double sink = 0.0;

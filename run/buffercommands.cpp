@@ -15,18 +15,6 @@ void Button1KopierenClick(TDM &dm)
     ValueBuffer.fill(curvestore::readPoints(dm.a5, currentMeasurementKey(dm)));
 }
 
-bool Button2EinfugenClick(TDM &dm, bool runAborted)
-{
-    if (dm.TStatMat->isEmpty() || !dm.TStatMat->post())
-        return false;
-    const int reihen = dm.TabMessArt->asInt(QStringLiteral("Reihen"));
-    const bool ok = curvestore::paste(dm.a5, currentMeasurementKey(dm), ValueBuffer, reihen, runAborted);
-    dm.Table2->refresh();
-    if (!ok)
-        showError(dm.a5.lastError());
-    return ok;
-}
-
 bool EinfugenGrenzKurven(TDM &dm)
 {
     showMessage(QString::number(ValueBuffer.BufCount));

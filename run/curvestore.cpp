@@ -1,8 +1,6 @@
 #include "curvestore.h"
 
 #include "database.h"
-#include "transaction.h"
-#include "valuebuffer.h"
 
 #include <sqlite3.h>
 
@@ -17,9 +15,6 @@ namespace {
 const QString PointsSql = QStringLiteral(
     "SELECT \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\" FROM \"werte\""
     " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
-const QString InsertSql = QStringLiteral(
-    "INSERT INTO \"werte\" (\"MainID\", \"LnrStatMat\", \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\")"
-    " VALUES (?, ?, ?, ?, ?, ?, ?)");
 
 // The SQL function an update of points hands each written row to: (collector, LaufendeNr,
 // Tiefe, Haerte, Tiefe2, Haerte2, Nummer, which) returns the value argument `which` (0 =
@@ -115,70 +110,6 @@ sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
     return db.prepared(sql);
 }
 
-// Inserts the first `count` buffered points with one prepared statement.
-bool insertPoints(Database &db, const MeasurementKey &key, const MeasuredValueBuffer &buffer, int count, bool withReturn)
-{
-    sqlite3_stmt *stmt = db.prepared(InsertSql);
-    if (!stmt) {
-        db.setError();
-        return false;
-    }
-    sqlite3_bind_double(stmt, 1, key.mainId);
-    sqlite3_bind_int64(stmt, 2, key.lnr);
-    for (int i = 0; i < count; ++i) {
-        const auto n = std::size_t(i);
-        sqlite3_bind_int(stmt, 3, buffer.BufLaufendeNr[n]);
-        sqlite3_bind_double(stmt, 4, buffer.BufX1[n]);
-        sqlite3_bind_double(stmt, 5, buffer.BufY1[n]);
-        if (withReturn) {
-            sqlite3_bind_double(stmt, 6, buffer.BufX2[n]);
-            sqlite3_bind_double(stmt, 7, buffer.BufY2[n]);
-        } else {
-            sqlite3_bind_null(stmt, 6);
-            sqlite3_bind_null(stmt, 7);
-        }
-        const bool done = sqlite3_step(stmt) == SQLITE_DONE;
-        if (!done)
-            db.setError();
-        sqlite3_reset(stmt);
-        if (!done)
-            return false;
-    }
-    sqlite3_clear_bindings(stmt);
-    return true;
-}
-
-// Inside the caller's transaction: a savepoint that undoes only this paste on failure.
-bool pasteInSavepoint(Database &db, const MeasurementKey &key, const MeasuredValueBuffer &buffer, int count, bool withReturn)
-{
-    if (!db.execute(QStringLiteral("SAVEPOINT \"paste\"")))
-        return false;
-    if (insertPoints(db, key, buffer, count, withReturn))
-        return db.execute(QStringLiteral("RELEASE \"paste\""));
-    const QString error = db.lastError();
-    db.execute(QStringLiteral("ROLLBACK TO \"paste\""));
-    db.execute(QStringLiteral("RELEASE \"paste\""));
-    db.restoreError(error);
-    return false;
-}
-
-// Own transaction, committed with a full sync so the curve is on disk when this returns.
-bool pasteInTransaction(Database &db, const MeasurementKey &key, const MeasuredValueBuffer &buffer, int count, bool withReturn)
-{
-    if (!db.execute(QStringLiteral("PRAGMA synchronous=FULL")))
-        return false;
-    bool ok = false;
-    {
-        Transaction transaction = db.transaction();
-        ok = transaction.isActive() && insertPoints(db, key, buffer, count, withReturn) && transaction.commit();
-    }
-    const QString error = db.lastError();
-    db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    if (!ok)
-        db.restoreError(error);
-    return ok;
-}
-
 } // namespace
 
 std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key)
@@ -251,16 +182,6 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
         curve.numbered = curve.points[i].laufendeNr == int(i) + 1;
     curve.ok = true;
     return curve;
-}
-
-bool paste(Database &db, const MeasurementKey &key, MeasuredValueBuffer &buffer, int reihen, bool runAborted)
-{
-    if (runAborted)
-        buffer.dropLast();
-    const int count = std::min<int>(buffer.BufCount, int(MaxCurvePoints));
-    const bool withReturn = reihen > 1;
-    return db.inTransaction() ? pasteInSavepoint(db, key, buffer, count, withReturn)
-                              : pasteInTransaction(db, key, buffer, count, withReturn);
 }
 
 double cutTo4Decimals(double v)

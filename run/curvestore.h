@@ -1,6 +1,5 @@
-// Reading and storing the points of one measurement (`werte` rows of one `StatMat` row),
-// and turning a buffered curve into a tolerance band. Bulk work is one prepared statement
-// in one transaction.
+// Reading and updating the points of one measurement (`werte` rows of one `StatMat` row),
+// and turning a buffered curve into a tolerance band. Bulk work is one prepared statement.
 #pragma once
 
 #include "curvepoint.h"
@@ -13,7 +12,6 @@
 #include <vector>
 
 class Database;
-class MeasuredValueBuffer;
 
 // The measurement a curve belongs to: `StatMat.MainID` and `StatMat.Lnr`.
 struct MeasurementKey {
@@ -45,14 +43,6 @@ struct PointAssignment {
 // collected while it wrote them, so they need not be read again.
 StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
                          const QVariantList &params);
-
-// Appends the buffered points to the measurement. When `runAborted`, the buffer's last
-// point is dropped first (BufCount decreases, never below 0). Return X/Y are stored only
-// when `reihen` > 1. Outside a transaction the rows are one transaction with a forced
-// write; inside the caller's transaction they are one savepoint, so a failure undoes only
-// this paste and never the caller's work. False (Database::lastError()) on failure, with
-// no row added.
-bool paste(Database &db, const MeasurementKey &key, MeasuredValueBuffer &buffer, int reihen, bool runAborted);
 
 // One row of a tolerance band (`TolWerte`).
 struct TolerancePoint {

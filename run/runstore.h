@@ -1,9 +1,9 @@
 // Where a run keeps its results: the current measurement record and its points. Points reach
 // the store while they are recorded (record(), at least once a second), so a crash loses at
-// most the last second; paste() settles a curve set with the semantics of the measured-value
-// buffer's paste. A run marks its measurement while it works on it (begin(),
-// appendMeasurement()) and clears the mark once the measurement is settled (settled()), so
-// the next start can finish what a crash left.
+// most the last second; paste() settles a curve set, so the measurement keeps exactly its
+// points (the last one dropped after a Stop). A run marks its measurement while it works on
+// it (begin(), appendMeasurement()) and clears the mark once the measurement is settled
+// (settled()), so the next start can finish what a crash left.
 #pragma once
 
 #include <QString>

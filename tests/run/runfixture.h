@@ -50,13 +50,18 @@ public:
         openAll();
     }
 
-    // Adds points (x = 0.001·k, y = 10.05·k) 1..count to measurement `lnr`.
-    void addPoints(int lnr, int count)
+    // Adds points (x = 0.001·k, y = 10.05·k) 1..count to measurement `lnr`, in one
+    // transaction; their return columns (x2 = -0.5·k, y2 = 2.25·k) stay empty unless
+    // `withReturn`.
+    void addPoints(int lnr, int count, bool withReturn = true)
     {
+        execute({QStringLiteral("BEGIN")});
         for (int k = 1; k <= count; ++k) {
             insert("werte", {{"MainID", 1}, {"LnrStatMat", lnr}, {"LaufendeNr", k}, {"Tiefe", 0.001 * k},
-                             {"Haerte", 10.05 * k}, {"Tiefe2", -0.5 * k}, {"Haerte2", 2.25 * k}});
+                             {"Haerte", 10.05 * k}, {"Tiefe2", withReturn ? QVariant(-0.5 * k) : QVariant()},
+                             {"Haerte2", withReturn ? QVariant(2.25 * k) : QVariant()}});
         }
+        execute({QStringLiteral("COMMIT")});
         dm->Table2->refresh();
     }
 
