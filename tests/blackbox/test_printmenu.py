@@ -1,7 +1,8 @@
 """The print menu and the archive list in the built program on the simulated bench, through
 its accessibility interface: the main window's print button opens the print menu; its
 protocols job prints one protocol per measurement with curve points of the current sample
-into the PDF print folder and says how many; "back" closes it. The archive window's list
+into the PDF print folder and says how many; the batch, histogram and multi-curve jobs each
+print their report there; "back" closes it. The archive window's list
 button previews the list of the selected samples. In German and in English. With VG_SHOTS set, screenshots of both go there."""
 
 import glob
@@ -31,10 +32,14 @@ UPDATE skalen SET Datum = '2024-04-30' WHERE SkalaID = 'SIM-0001';
 
 TEXTS = {
     "de": {"logon": "Prüfer anmelden", "savepdf": "Als PDF speichern", "print": "Drucken", "protocols": "Messprotokolle drucken (eines je Messung)", "back": "zurück",
-           "printed": "2 Messprotokolle wurden gedruckt.", "search": "Suchen und Archiv",
+           "printed": "2 Messprotokolle wurden gedruckt.",
+           "jobs": ("Chargenprotokoll drucken", "Histogrammprotokoll drucken - Max",
+                    "Statistik der Mehrfachkurven drucken"), "search": "Suchen und Archiv",
            "archive": "Archiv: Auswahl von Proben", "list": "Liste drucken"},
     "en": {"logon": "Tester log-on", "savepdf": "Save as PDF", "print": "Print", "protocols": "Print the measurement protocols (one per measurement)", "back": "back",
-           "printed": "2 measurement protocols were printed.", "search": "Search and archive",
+           "printed": "2 measurement protocols were printed.",
+           "jobs": ("Print the batch protocol", "Print the histogram protocol - Max",
+                    "Print the statistics of the overlaid curves"), "search": "Search and archive",
            "archive": "Archive: selection of samples", "list": "Print list"},
 }
 
@@ -98,6 +103,12 @@ class PrintMenu(unittest.TestCase):
             for pdf in files:
                 info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
                 self.assertRegex(info, r"Pages:\s+1\n")
+            # The report jobs print through the reports the start-up gave the menu: one PDF each.
+            for job in texts["jobs"]:
+                before = set(glob.glob(os.path.join(printed, "*.pdf")))
+                blackbox.press_button(menu, job)
+                blackbox.wait_until(lambda: len(set(glob.glob(os.path.join(printed, "*.pdf"))) - before) == 1,
+                                    60, f"the PDF of {job!r}")
             blackbox.press_button(menu, texts["back"])
             program.wait_gone(texts["print"])
 
