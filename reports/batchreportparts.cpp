@@ -19,15 +19,8 @@ constexpr double SampleMiddleShare = 0.44;
 constexpr double SampleCountShare = 0.81;
 constexpr double CountCaptionMm = 18.0;
 
-QString label(const Table &table, const char *field)
-{
-    return table.label(QLatin1String(field));
-}
-
-QString text(const Table &table, const char *field)
-{
-    return table.asText(QLatin1String(field));
-}
+using reportcommon::label;
+using reportcommon::text;
 
 CaptionRow optionalRow(TDM &dm, const char *field, OptionalField which)
 {

@@ -77,27 +77,9 @@ struct Snapshot {
     qsizetype points = 0;
 };
 
-QString label(const Table &table, const char *field)
-{
-    return table.label(QLatin1String(field));
-}
-
-QString text(const Table &table, const char *field)
-{
-    return table.asText(QLatin1String(field));
-}
-
-// A data-aware value as the field's display format shows it.
-QString shown(Table &table, const char *field, const QVariant &value)
-{
-    const FieldInfo *info = table.field(QLatin1String(field));
-    return info ? info->displayText(value) : value.toString();
-}
-
-QString shown(Table &table, const char *field)
-{
-    return shown(table, field, table.value(QLatin1String(field)));
-}
+using reportcommon::label;
+using reportcommon::shown;
+using reportcommon::text;
 
 // The unit of the motor speed as the plan editor's speed label shows it for the motor.
 QString speedUnit(const Table &setup)

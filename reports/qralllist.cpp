@@ -88,12 +88,7 @@ std::vector<StatisticRow> statisticRows()
     };
 }
 
-QString shown(Table &table, const char *field)
-{
-    const QString name = QLatin1String(field);
-    const FieldInfo *info = table.field(name);
-    return info ? info->displayText(table.value(name)) : table.asText(name);
-}
+using reportcommon::shown;
 
 } // namespace
 

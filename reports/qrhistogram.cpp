@@ -77,11 +77,7 @@ constexpr Figure Figures[] = {
 
 QString shown(Table &table, const char *field)
 {
-    if (!table.isOpen())
-        return {};
-    const QString name = QLatin1String(field);
-    const FieldInfo *info = table.field(name);
-    return info ? info->displayText(table.value(name)) : table.asText(name);
+    return table.isOpen() ? reportcommon::shown(table, field) : QString();
 }
 
 QString shortest(double value)

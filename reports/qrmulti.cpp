@@ -136,15 +136,8 @@ struct Snapshot {
     QString title;                   // the chart's title line
 };
 
-QString label(const Table &table, const char *field)
-{
-    return table.label(QLatin1String(field));
-}
-
-QString text(const Table &table, const char *field)
-{
-    return table.asText(QLatin1String(field));
-}
+using reportcommon::label;
+using reportcommon::text;
 
 // A value as the field's display format shows it; dates and times as the reports print them.
 QString shown(Table &table, const char *field, const QVariant &value)

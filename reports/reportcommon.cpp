@@ -56,6 +56,27 @@ void addNumberRow(Band &band, const CaptionRow &row, double left, double top, do
 
 namespace reportcommon {
 
+QString label(const Table &table, const char *field)
+{
+    return table.label(QLatin1String(field));
+}
+
+QString text(const Table &table, const char *field)
+{
+    return table.asText(QLatin1String(field));
+}
+
+QString shown(Table &table, const char *field, const QVariant &value)
+{
+    const FieldInfo *info = table.field(QLatin1String(field));
+    return info ? info->displayText(value) : value.toString();
+}
+
+QString shown(Table &table, const char *field)
+{
+    return shown(table, field, table.value(QLatin1String(field)));
+}
+
 QString caption(const QString &label, CaptionSuffix suffix)
 {
     return label + (suffix == CaptionSuffix::Colon ? QStringLiteral(":") : QStringLiteral(" :"));
