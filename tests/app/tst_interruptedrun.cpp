@@ -7,6 +7,7 @@
 #include "datamodulerunstore.h"
 #include "globals.h"
 #include "globalsfixture.h"
+#include "killedchild.h"
 #include "messages.h"
 #include "runfakes.h"
 #include "runmarker.h"
@@ -125,27 +126,16 @@ private slots:
                 QVERIFY2(db.execute(QString::fromLatin1(sql)), sql);
         }
 
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildVariable), QString::number(moment));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
         int stored = -1;
         bool waiting = false;
-        QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() && !waiting && stored < 300) {
-            if (!child.canReadLine() && !child.waitForReadyRead(1000))
-                continue;
-            const QByteArray line = child.readLine().trimmed();
+        const KilledChild child = killChildWhen(ChildVariable, QString::number(moment), [&](const QByteArray &line) {
             waiting = line == "waiting";
             if (line.startsWith("points "))
                 stored = line.mid(7).toInt();
-        }
+            return waiting || stored >= 300;
+        });
         QVERIFY2(waiting || stored >= 300, "the child did not get there");
-        child.kill();
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(child.crashed);
         QVERIFY(RunMarker(QDir::current().absoluteFilePath(DatabasePath)).exists());
 
         m_startup = std::make_unique<StartupSequence>();

@@ -7,6 +7,7 @@
 #include "databasefile.h"
 #include "datamodulefixture.h"
 #include "formdialognew.h"
+#include "killedchild.h"
 #include "loggedontester.h"
 #include "samplecopy.h"
 #include "table.h"
@@ -299,23 +300,13 @@ private slots:
             for (const QString &sql : SourceRows)
                 QVERIFY2(db.execute(sql), qPrintable(db.lastError()));
         }
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildVariable), path);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
         int copied = 0;
-        QDeadlineTimer deadline(60000);
-        while (copied < 2 && !deadline.hasExpired()) {
-            if (!child.canReadLine() && !child.waitForReadyRead(1000))
-                continue;
-            copied = child.readLine().trimmed().toInt();
-        }
+        const KilledChild child = killChildWhen(ChildVariable, path, [&](const QByteArray &line) {
+            copied = line.toInt();
+            return copied >= 2;
+        });
         QCOMPARE(copied, 2);
-        child.kill();
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(child.crashed);
 
         Database db;
         QVERIFY(db.open(path));

@@ -4,6 +4,7 @@
 // A deletion killed (SIGKILL) in a child process leaves each sample whole or gone.
 #include "archivefixture.h"
 #include "formauswahl.h"
+#include "killedchild.h"
 #include "sampledeletion.h"
 #include "textslots.h"
 
@@ -248,20 +249,14 @@ private slots:
             db.dm->a5.close();
             QVERIFY(QFile::copy(built, path));
         }
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildVariable), path);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
         // Killed as soon as two samples are reported gone: the third is then under way.
         QByteArray reported;
-        while (reported.count('\n') < 2 && child.waitForReadyRead(60000))
-            reported += child.readAllStandardOutput();
-        child.kill();
+        const KilledChild child = killChildWhen(ChildVariable, path, [&](const QByteArray &line) {
+            reported += line + '\n';
+            return reported.count('\n') >= 2;
+        });
         QCOMPARE(reported.left(4), QByteArray("1\n2\n"));
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(child.crashed);
 
         Database db;
         QVERIFY2(db.open(path), qPrintable(db.lastError()));

@@ -3,6 +3,7 @@
 // reported finished keeps all its points and the file passes SQLite's integrity check.
 #include "databasefile.h"
 #include "datamodulerunstore.h"
+#include "killedchild.h"
 #include "runfakes.h"
 #include "table.h"
 #include "tdm.h"
@@ -76,23 +77,13 @@ void TestRunKill::killedRunKeepsFinishedMeasurements()
         QVERIFY(db.execute(QStringLiteral("INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)")));
         db.close();
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ChildVariable), path);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForStarted());
     int finished = 0;
-    QDeadlineTimer deadline(60000);
-    while (finished < 3 && !deadline.hasExpired()) {
-        if (!child.canReadLine() && !child.waitForReadyRead(1000))
-            continue;
-        finished = child.readLine().trimmed().toInt();
-    }
+    const KilledChild child = killChildWhen(ChildVariable, path, [&](const QByteArray &line) {
+        finished = line.toInt();
+        return finished >= 3;
+    });
     QVERIFY2(finished >= 3, "the child stored no measurements");
-    child.kill();
-    QVERIFY(child.waitForFinished());
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(child.crashed);
 
     Database db;
     QVERIFY(db.open(path));
