@@ -3,6 +3,8 @@
 // the working database is given up, so a bad pick or a failed copy keeps it open.
 #pragma once
 
+#include "programwide.h"
+
 #include <QObject>
 #include <QString>
 
@@ -41,4 +43,4 @@ private:
     WorkingDatabase *m_working = nullptr;
 };
 
-inline TFDBProjekt *FDBProjekt = nullptr;
+inline ProgramWide<TFDBProjekt> FDBProjekt;

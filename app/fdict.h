@@ -3,6 +3,8 @@
 // lists that carry one column per language. Its editing surface is never shown.
 #pragma once
 
+#include "programwide.h"
+
 #include <QObject>
 #include <QString>
 
@@ -41,4 +43,4 @@ private:
     Database *m_db = nullptr;
 };
 
-inline TFDict *FDict = nullptr;
+inline ProgramWide<TFDict> FDict;

@@ -2,6 +2,8 @@
 // Esc closes it.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -27,4 +29,4 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-inline TFInfo *FInfo = nullptr;
+inline ProgramWide<TFInfo> FInfo;

@@ -2,6 +2,8 @@
 // help folder are shown; links that lead anywhere else are not followed.
 #pragma once
 
+#include "programwide.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -36,7 +38,7 @@ private:
     QString m_current;
 };
 
-inline TFormHTMLHelp *FormHTMLHelp = nullptr;
+inline ProgramWide<TFormHTMLHelp> FormHTMLHelp;
 
 // The help pages of the main window and the graph window (the plan editor asks for its own).
 enum HelpPage : int { WindowsHelpPage = 4, GraphHelpPage = 5 };

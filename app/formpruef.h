@@ -3,6 +3,7 @@
 // feeds the rights again, so a changed flag holds at once.
 #pragma once
 
+#include "programwide.h"
 #include "textslots.h"
 
 #include <QDialog>
@@ -65,4 +66,4 @@ private:
     bool m_bound = false;
 };
 
-inline TFormPruef *FormPruef = nullptr;
+inline ProgramWide<TFormPruef> FormPruef;

@@ -241,8 +241,6 @@ TFormStart::TFormStart(QWidget *parent)
 TFormStart::~TFormStart()
 {
     qApp->removeEventFilter(this);
-    if (FormStart == this)
-        FormStart = nullptr;
 }
 
 void TFormStart::buildToolBar()
@@ -646,9 +644,8 @@ void TFormStart::ReorgClick()
             window->close();
     TReorgDB window(*m_working, this);
     connect(&window, &TReorgDB::programMustEnd, this, &QWidget::close, Qt::QueuedConnection);
-    ReorgDB = &window;
+    const ProgramWide<TReorgDB>::Binding shown(ReorgDB, window);
     window.exec();
-    ReorgDB = nullptr;
 }
 
 void TFormStart::MotorfunktionenClick()

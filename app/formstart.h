@@ -3,6 +3,8 @@
 // (hints, automatic export, motor), the log-on at start and the ordered close.
 #pragma once
 
+#include "programwide.h"
+
 #include <QElapsedTimer>
 #include <QMainWindow>
 
@@ -148,4 +150,4 @@ private:
     QElapsedTimer m_closeAsked;
 };
 
-inline TFormStart *FormStart = nullptr;
+inline ProgramWide<TFormStart> FormStart;

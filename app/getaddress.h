@@ -5,6 +5,8 @@
 // never written here.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -64,4 +66,4 @@ private:
     bool m_loading = false;
 };
 
-inline TGetAddress *GetAddress = nullptr;
+inline ProgramWide<TGetAddress> GetAddress;

@@ -2,6 +2,8 @@
 // only while asking, "x" (result 7, no). Callers inform with the "x" hidden.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -30,4 +32,4 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-inline TOKRightDlg *OKRightDlg = nullptr;
+inline ProgramWide<TOKRightDlg> OKRightDlg;

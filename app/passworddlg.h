@@ -4,6 +4,8 @@
 // close it by key; a wrong password keeps it open.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -62,4 +64,4 @@ private:
     bool passwordAccepted();
 };
 
-inline TPasswordDlg *PasswordDlg = nullptr;
+inline ProgramWide<TPasswordDlg> PasswordDlg;

@@ -4,6 +4,8 @@
 // is built.
 #pragma once
 
+#include "programwide.h"
+
 #include <QWidget>
 
 class PendingWindow : public QWidget
@@ -16,34 +18,34 @@ public:
 
 
 class TQRListForm1 final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRListForm1 *QRListForm1 = nullptr;
+inline ProgramWide<TQRListForm1> QRListForm1;
 
 class TFAudit final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFAudit *FAudit = nullptr;
+inline ProgramWide<TFAudit> FAudit;
 
 class TFormSteps final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFormSteps *FormSteps = nullptr;
+inline ProgramWide<TFormSteps> FormSteps;
 
 class TQRMultiStatFrict final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRMultiStatFrict *QRMultiStatFrict = nullptr;
+inline ProgramWide<TQRMultiStatFrict> QRMultiStatFrict;
 
 class TQRArbeitProt final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRArbeitProt *QRArbeitProt = nullptr;
+inline ProgramWide<TQRArbeitProt> QRArbeitProt;
 
 class TArbeitStat final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TArbeitStat *ArbeitStat = nullptr;
+inline ProgramWide<TArbeitStat> ArbeitStat;
 
 class TFQRFrictionProt final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFQRFrictionProt *FQRFrictionProt = nullptr;
+inline ProgramWide<TFQRFrictionProt> FQRFrictionProt;
 
 class TQRTestBild final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRTestBild *QRTestBild = nullptr;
+inline ProgramWide<TQRTestBild> QRTestBild;
 
 class TQRFrictionOneChan final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TQRFrictionOneChan *QRFrictionOneChan = nullptr;
+inline ProgramWide<TQRFrictionOneChan> QRFrictionOneChan;
 
 class TPendrixRep final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TPendrixRep *PendrixRep = nullptr;
+inline ProgramWide<TPendrixRep> PendrixRep;
 
 class TFAllMessages final : public PendingWindow { using PendingWindow::PendingWindow; };
-inline TFAllMessages *FAllMessages = nullptr;
+inline ProgramWide<TFAllMessages> FAllMessages;

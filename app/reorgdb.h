@@ -3,6 +3,8 @@
 // either action the program ends and must be restarted.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -51,4 +53,4 @@ private:
     WorkingDatabase &m_working;
 };
 
-inline TReorgDB *ReorgDB = nullptr;
+inline ProgramWide<TReorgDB> ReorgDB;

@@ -19,6 +19,7 @@
 #include "formauflistfenster.h"
 #include "formauswahl.h"
 #include "formcomdev.h"
+#include "formcomtest.h"
 #include "formdataview.h"
 #include "formdialognew.h"
 #include "formstepslist.h"
@@ -69,43 +70,40 @@
 
 namespace {
 
-// The objects created ahead of the windows that need them.
-struct Prerequisites {
-    TFormTaster5 *channels = nullptr;
-    ChannelCommands *commands = nullptr;
-    FormReadings *readings = nullptr;
-    RotaryDrive *drive = nullptr;
-    OverloadCheck *overload = nullptr;
-    StoredEvaluation *valuesEvaluation = nullptr;
+// What a row works with: the parts built ahead of the rows, and the place that keeps what the
+// row makes as a program-wide instance. Windows made by earlier rows are read through their
+// program-wide pointers.
+struct StartupContext {
+    TDM &dm;
+    TMotor1 &motor;
+    TFormTaster5 &channels;
+    ChannelCommands &commands;
+    FormReadings &readings;
+    RotaryDrive &drive;
+    OverloadCheck &overload;
+    StoredEvaluation &valuesEvaluation;
+    TFormMotor &motorWindow;
+    StartupObjects &objects;
 };
-Prerequisites prerequisites;
 
 struct StartupRow {
     const char *name;
-    QObject *(*create)();   // runs the object's creation; returns it when this sequence owns it
-    void (*clear)();        // resets its global instance when it is freed
+    // Makes the object and keeps it, or runs the creation step of one built ahead.
+    void (*create)(StartupContext &);
 };
 
-// A window owned by the sequence, kept in the global `instance`.
-template <typename Window, Window *&instance>
+// A window without collaborators, kept as `instance`.
+template <typename Window, ProgramWide<Window> &instance>
 StartupRow windowRow(const char *name)
 {
-    return {
-        .name = name,
-        .create = []() -> QObject * { return instance = new Window; },
-        .clear = [] { instance = nullptr; },
-    };
+    return {.name = name, .create = [](StartupContext &c) { c.objects.keep(instance, std::make_unique<Window>()); }};
 }
 
-// A window over the data module, kept in the global `instance`.
-template <typename Window, Window *&instance>
+// A window over the data module, kept as `instance`.
+template <typename Window, ProgramWide<Window> &instance>
 StartupRow dataWindowRow(const char *name)
 {
-    return {
-        .name = name,
-        .create = []() -> QObject * { return instance = new Window(*DM); },
-        .clear = [] { instance = nullptr; },
-    };
+    return {.name = name, .create = [](StartupContext &c) { c.objects.keep(instance, std::make_unique<Window>(c.dm)); }};
 }
 
 MotorConnection motorConnection()
@@ -129,106 +127,98 @@ std::vector<StartupRow> startupRows()
         windowRow<TGetAddress, GetAddress>("TGetAddress"),
         windowRow<TFMessArt, FMessArt>("TFMessArt"),
         {.name = "TFormMesswerte",
-         .create = []() -> QObject * { return FormMesswerte = new TFormMesswerte(*DM, *prerequisites.valuesEvaluation); },
-         .clear = [] { FormMesswerte = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(FormMesswerte, std::make_unique<TFormMesswerte>(c.dm, c.valuesEvaluation));
+         }},
         windowRow<TFormMain, FormMain>("TFormMain"),
         {.name = "TFormComDev",
-         .create = []() -> QObject * {
-             return new TFormComDev({.channels = *prerequisites.channels, .commands = *prerequisites.commands,
-                                     .readings = *prerequisites.readings, .overload = *prerequisites.overload,
-                                     .drive = prerequisites.drive,
-                                     .motor = Motor1, .motorWindow = nullptr});
-         },
-         .clear = [] { FormComDev = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(FormComDev, std::make_unique<TFormComDev>(
+                                            TFormComDev::Parts{.channels = c.channels, .commands = c.commands,
+                                                               .readings = c.readings, .overload = c.overload,
+                                                               .drive = &c.drive, .motor = &c.motor},
+                                            &c.motorWindow));
+         }},
         windowRow<TFMArtSkal, FMArtSkal>("TFMArtSkal"),
         windowRow<TFInfo, FInfo>("TFInfo"),
-        {.name = "TFormTolList",
-         .create = []() -> QObject * { return FormTolList = new TFormTolList(*DM); },
-         .clear = [] { FormTolList = nullptr; }},
+        dataWindowRow<TFormTolList, FormTolList>("TFormTolList"),
         // The point editor and the graph are child windows of the curve list.
         {.name = "TFormTolWerte",
-         .create = []() -> QObject * { return FormTolWerte = new TFormTolWerte(*FormTolList, *DM); },
-         .clear = [] { FormTolWerte = nullptr; }},
-        {.name = "TFormDialogNew",
-         .create = []() -> QObject * { return FormDialogNew = new TFormDialogNew(*DM); },
-         .clear = [] { FormDialogNew = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(FormTolWerte, std::make_unique<TFormTolWerte>(*FormTolList, c.dm));
+         }},
+        dataWindowRow<TFormDialogNew, FormDialogNew>("TFormDialogNew"),
         {.name = "TFormTolGraph",
-         .create = []() -> QObject * { return FormTolGraph = new TFormTolGraph(*FormTolList, *FormTolWerte, *DM); },
-         .clear = [] { FormTolGraph = nullptr; }},
-        {.name = "TFormAuswahl",
-         .create = []() -> QObject * { return FormAuswahl = new TFormAuswahl(*DM); },
-         .clear = [] { FormAuswahl = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(FormTolGraph, std::make_unique<TFormTolGraph>(*FormTolList, *FormTolWerte, c.dm));
+         }},
+        dataWindowRow<TFormAuswahl, FormAuswahl>("TFormAuswahl"),
         dataWindowRow<TQRMulti, QRMulti>("TQRMulti"),
-        {.name = "TDM", .create = []() -> QObject * { DM->DataModuleCreate(); return nullptr; }, .clear = nullptr},
+        {.name = "TDM", .create = [](StartupContext &c) { c.dm.DataModuleCreate(); }},
         {.name = "TFormComTest",
-         .create = []() -> QObject * {
+         .create = [](StartupContext &c) {
              // The run works on the channels through the device set-up window created above.
-             FormComTestStation = new RunStation({
-                 .dm = *DM,
-                 .instruments = {.setup = *FormComDev, .readings = *prerequisites.readings,
-                                 .commands = *prerequisites.commands, .channels = *prerequisites.channels,
-                                 .plan = *DM->TabMessArt, .sensors = *DM->TabSensor},
-                 .drive = *prerequisites.drive,
-                 .motor = *Motor1,
-                 .overload = *prerequisites.overload,
-             });
-             return FormComTestStation;
-         },
-         .clear = [] { FormComTestStation = nullptr; }},
+             RunStation &station = c.objects.keep(
+                 FormComTestStation,
+                 std::make_unique<RunStation>(
+                     RunStation::Parts{
+                         .dm = c.dm,
+                         .instruments = {.setup = *FormComDev, .readings = c.readings, .commands = c.commands,
+                                         .channels = c.channels, .plan = *c.dm.TabMessArt, .sensors = *c.dm.TabSensor},
+                         .drive = c.drive,
+                         .motor = c.motor,
+                         .overload = c.overload,
+                     },
+                     &c.motorWindow));
+             c.objects.bind(FormComTest, station.window());
+         }},
         windowRow<TFormPruef, FormPruef>("TFormPruef"),
+        // The motor window, built ahead for the device set-up and the run, becomes the
+        // program's here and gets the plan editor's parts.
         {.name = "TFormMotor",
-         .create = []() -> QObject * {
-             FormMotor = new TFormMotor(*Motor1);
-             FormMotor->setHooks({
+         .create = [](StartupContext &c) {
+             c.motorWindow.setHooks({
                  .preparePlanEditor = [] { FMessArt->Prepare(); },
                  .directionTexts = [] { return FMessArt->directionTexts(); },
                  .connection = motorConnection,
              });
-             if (FormComDev)
-                 FormComDev->setMotorWindow(FormMotor);
-             if (FormComTestStation)
-                 FormComTestStation->setMotorWindow(FormMotor);
-             return FormMotor;
-         },
-         .clear = [] { FormMotor = nullptr; }},
-        {.name = "TListeAll",
-         .create = []() -> QObject * { return ListeAll = new TListeAll(*DM); },
-         .clear = [] { ListeAll = nullptr; }},
+             c.objects.bind(FormMotor, c.motorWindow);
+         }},
+        dataWindowRow<TListeAll, ListeAll>("TListeAll"),
         windowRow<TFAuflistMessungen, FAuflistMessungen>("TFAuflistMessungen"),
-        {.name = "TMotor1", .create = []() -> QObject * { Motor1->FormCreate(); return nullptr; }, .clear = nullptr},
+        {.name = "TMotor1", .create = [](StartupContext &c) { c.motor.FormCreate(); }},
         {.name = "TMultiCurve",
-         .create = []() -> QObject * { return new TMultiCurve({.dm = *DM, .graph = *FormMain}); },
-         .clear = [] { MultiCurve = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(MultiCurve, std::make_unique<TMultiCurve>(TMultiCurve::Parts{.dm = c.dm, .graph = *FormMain}));
+         }},
         {.name = "TFChargen",
-         .create = []() -> QObject * { return FChargen = new TFChargen(*DM, *FormMain); },
-         .clear = [] { FChargen = nullptr; }},
+         .create = [](StartupContext &c) { c.objects.keep(FChargen, std::make_unique<TFChargen>(c.dm, *FormMain)); }},
         {.name = "TQRListForm",
-         .create = []() -> QObject * { return QRListForm = new TQRListForm(*DM, *FChargen); },
-         .clear = [] { QRListForm = nullptr; }},
+         .create = [](StartupContext &c) { c.objects.keep(QRListForm, std::make_unique<TQRListForm>(c.dm, *FChargen)); }},
         {.name = "TFormDataView",
-         .create = []() -> QObject * {
-             return new TFormDataView({.dm = *DM, .graph = *FormMain, .list = *FAuflistMessungen,
-                                       .saveDatabase = [] { FormStart->SaveDataBaseFast(); }});
-         },
-         .clear = [] { FormDataView = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(FormDataView, std::make_unique<TFormDataView>(TFormDataView::Parts{
+                                              .dm = c.dm, .graph = *FormMain, .list = *FAuflistMessungen,
+                                              .saveDatabase = [] { FormStart->SaveDataBaseFast(); }}));
+         }},
         windowRow<TFormAuflistfenster, FormAuflistfenster>("TFormAuflistfenster"),
         dataWindowRow<TQRMultiStat, QRMultiStat>("TQRMultiStat"),
         {.name = "TFDialogNewTolKurven",
-         .create = []() -> QObject * { return FDialogNewTolKurven = new TFDialogNewTolKurven(*FormTolList, *DM); },
-         .clear = [] { FDialogNewTolKurven = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(FDialogNewTolKurven, std::make_unique<TFDialogNewTolKurven>(*FormTolList, c.dm));
+         }},
         windowRow<TQRListForm1, QRListForm1>("TQRListForm1"),
         {.name = "TQRHistogram",
-         .create = []() -> QObject * { return QRHistogram = new TQRHistogram(*DM, *FChargen); },
-         .clear = [] { QRHistogram = nullptr; }},
+         .create = [](StartupContext &c) { c.objects.keep(QRHistogram, std::make_unique<TQRHistogram>(c.dm, *FChargen)); }},
         windowRow<TPasswordDlg, PasswordDlg>("TPasswordDlg"),
         windowRow<TOKRightDlg, OKRightDlg>("TOKRightDlg"),
         windowRow<TFAudit, FAudit>("TFAudit"),
         {.name = "TFormSensor",
-         .create = []() -> QObject * {
+         .create = [](StartupContext &c) {
              // Closing the sensor editor makes its sensor the set-up's channel-1 sensor.
-             return FormSensor = new TFormSensor(*DM, [](int channel) { FormComDev->WriteSensor(channel); });
-         },
-         .clear = [] { FormSensor = nullptr; }},
+             c.objects.keep(FormSensor,
+                            std::make_unique<TFormSensor>(c.dm, [](int channel) { FormComDev->WriteSensor(channel); }));
+         }},
         windowRow<TFormHTMLHelp, FormHTMLHelp>("TFormHTMLHelp"),
         dataWindowRow<TFSchrauben, FSchrauben>("TFSchrauben"),
         dataWindowRow<TFFestigkeit, FFestigkeit>("TFFestigkeit"),
@@ -237,32 +227,33 @@ std::vector<StartupRow> startupRows()
         // current directory.
         dataWindowRow<TFormStepsList, FormStepsList>("TFormStepsList"),
         {.name = "TFDialogSteps",
-         .create = []() -> QObject * { return FDialogSteps = new TFDialogSteps(*FormStepsList, *DM); },
-         .clear = [] { FDialogSteps = nullptr; }},
+         .create = [](StartupContext &c) {
+             c.objects.keep(FDialogSteps, std::make_unique<TFDialogSteps>(*FormStepsList, c.dm));
+         }},
         windowRow<TFormSteps, FormSteps>("TFormSteps"),
         windowRow<TFDBProjekt, FDBProjekt>("TFDBProjekt"),
         windowRow<TFDict, FDict>("TFDict"),
-        {.name = "TFormTaster5", .create = []() -> QObject * { return nullptr; }, .clear = nullptr},
+        // The channel window, built ahead for the device set-up and the run, becomes the
+        // program's here.
+        {.name = "TFormTaster5", .create = [](StartupContext &c) { c.objects.bind(FormTaster5, c.channels); }},
         windowRow<TQRMultiStatFrict, QRMultiStatFrict>("TQRMultiStatFrict"),
-        {.name = "TQRAllList",
-         .create = []() -> QObject * { return QRAllList = new TQRAllList(*DM); },
-         .clear = [] { QRAllList = nullptr; }},
+        dataWindowRow<TQRAllList, QRAllList>("TQRAllList"),
         windowRow<TQRArbeitProt, QRArbeitProt>("TQRArbeitProt"),
         windowRow<TArbeitStat, ArbeitStat>("TArbeitStat"),
         dataWindowRow<TFBezeichnung, FBezeichnung>("TFBezeichnung"),
         // The report jobs print without preview: the batch window's two reports as the menu
         // has prepared it, and the multi-curve statistics from the current measurement.
         {.name = "TPrintDialog",
-         .create = []() -> QObject * {
+         .create = [](StartupContext &c) {
              const TPrintDialog::Jobs jobs{
                  .batchList = [] { QRListForm->run(ReportRun::Print); },
                  .histogram = [] { QRHistogram->run(ReportRun::Print); },
                  .multiCurveStatistics = [] { MultiCurve->printStatistics(); },
              };
-             return PrintDialog = new TPrintDialog({.dm = *DM, .graph = *FormMain, .batch = *FChargen,
-                                                    .measurementList = *FAuflistMessungen, .jobs = jobs});
-         },
-         .clear = [] { PrintDialog = nullptr; }},
+             c.objects.keep(PrintDialog, std::make_unique<TPrintDialog>(TPrintDialog::Parts{
+                                             .dm = c.dm, .graph = *FormMain, .batch = *FChargen,
+                                             .measurementList = *FAuflistMessungen, .jobs = jobs}));
+         }},
         windowRow<TFQRFrictionProt, FQRFrictionProt>("TFQRFrictionProt"),
         windowRow<TQRTestBild, QRTestBild>("TQRTestBild"),
         windowRow<TQRFrictionOneChan, QRFrictionOneChan>("TQRFrictionOneChan"),
@@ -279,11 +270,7 @@ StartupSequence::StartupSequence() = default;
 
 StartupSequence::~StartupSequence()
 {
-    for (std::size_t i = m_objects.size(); i-- > 0;) {
-        m_objects[i].reset();
-        if (m_clearGlobals[i])
-            m_clearGlobals[i]();
-    }
+    m_objects.clear();
     m_masterData.reset();
     m_working.reset();
     m_protocolPrint.reset();
@@ -294,24 +281,23 @@ StartupSequence::~StartupSequence()
     m_readings.reset();
     m_commands.reset();
     m_channels.reset();
-    FormTaster5 = nullptr;
     m_amplifier.reset();
+    m_motorWindow.reset();
+    m_ahead.clear();
     m_motor.reset();
-    Motor1 = nullptr;
-    prerequisites = {};
     m_dataModule.reset();
 }
 
 void StartupSequence::createAll()
 {
     m_dataModule = std::make_unique<TDM>();
+    m_ahead.bind(DM, *m_dataModule);
     m_motor = std::make_unique<TMotor1>();
-    Motor1 = m_motor.get();
+    m_ahead.bind(Motor1, *m_motor);
     m_amplifier = std::make_unique<AmplifierBinding>();
     if (!m_amplifier->load(AmplifierBinding::defaultLibraryName()))
         qWarning("Amplifier library not loaded: %s", qPrintable(m_amplifier->errorString()));
     m_channels = std::make_unique<TFormTaster5>();
-    FormTaster5 = m_channels.get();
     m_channels->setAmplifier(m_amplifier.get());
     m_commands = std::make_unique<ChannelCommands>(*m_channels, *m_amplifier);
     m_readings = std::make_unique<FormReadings>(*m_channels, *m_amplifier);
@@ -319,14 +305,15 @@ void StartupSequence::createAll()
     m_drive = std::make_unique<RotaryDrive>(*m_channels);
     m_overload = std::make_unique<OverloadCheck>();
     m_valuesEvaluation = std::make_unique<StoredEvaluation>(currentPlanSnapshot);
-    prerequisites = {.channels = m_channels.get(), .commands = m_commands.get(), .readings = m_readings.get(),
-                     .drive = m_drive.get(), .overload = m_overload.get(),
-                     .valuesEvaluation = m_valuesEvaluation.get()};
+    m_motorWindow = std::make_unique<TFormMotor>(*m_motor);
+    StartupContext context{.dm = *m_dataModule, .motor = *m_motor, .channels = *m_channels, .commands = *m_commands,
+                           .readings = *m_readings, .drive = *m_drive, .overload = *m_overload,
+                           .valuesEvaluation = *m_valuesEvaluation, .motorWindow = *m_motorWindow,
+                           .objects = m_objects};
     for (const StartupRow &row : startupRows()) {
         if (qstrcmp(row.name, "TDM") == 0)
             m_beforeDatabase = int(m_created.size());
-        m_objects.emplace_back(row.create());
-        m_clearGlobals.push_back(row.clear);
+        row.create(context);
         m_created.append(QLatin1String(row.name));
     }
     wire();
@@ -386,18 +373,20 @@ void StartupSequence::wire()
     });
     // Busy drivers and a running value loop disable the main window's commands that would
     // enter them or close their tables; the channels' watchdog brakes through the driver.
-    const auto deviceActivity = [] {
-        const bool motorBusy = Motor1->isBusy();
-        const bool readings = FormTaster5->isBusy() || Heidenhain1->isBusy() || Heidenhain2->isBusy()
+    TMotor1 *motor = m_motor.get();
+    TFormTaster5 *channels = m_channels.get();
+    const auto deviceActivity = [motor, channels] {
+        const bool motorBusy = motor->isBusy();
+        const bool readings = channels->isBusy() || channels->Heidenhain1->isBusy() || channels->Heidenhain2->isBusy()
             || FormComDev->valueLoopRunning();
         FormStart->setDeviceActivity(motorBusy, motorBusy || readings);
     };
-    QObject::connect(Motor1, &TMotor1::busyChanged, FormStart, deviceActivity);
-    QObject::connect(FormTaster5, &TFormTaster5::busyChanged, FormStart, deviceActivity);
-    QObject::connect(Heidenhain1, &THeidenhain6::busyChanged, FormStart, deviceActivity);
-    QObject::connect(Heidenhain2, &THeidenhain6::busyChanged, FormStart, deviceActivity);
+    QObject::connect(motor, &TMotor1::busyChanged, FormStart, deviceActivity);
+    QObject::connect(channels, &TFormTaster5::busyChanged, FormStart, deviceActivity);
+    QObject::connect(channels->Heidenhain1, &THeidenhain6::busyChanged, FormStart, deviceActivity);
+    QObject::connect(channels->Heidenhain2, &THeidenhain6::busyChanged, FormStart, deviceActivity);
     QObject::connect(FormComDev, &TFormComDev::valueLoopRunningChanged, FormStart, deviceActivity);
-    QObject::connect(FormTaster5, &TFormTaster5::motorBrakeRequested, Motor1, &TMotor1::brakeFromWatchdog);
+    QObject::connect(channels, &TFormTaster5::motorBrakeRequested, motor, &TMotor1::brakeFromWatchdog);
     wireMasterData();
     // F1 over the graph window opens the page on the graph.
     QObject::connect(new QShortcut(QKeySequence::HelpContents, FormMain), &QShortcut::activated, FormHTMLHelp,

@@ -1,15 +1,16 @@
 // The program's start: the 57 window-level objects in their fixed order, each as its one
-// global instance (the main window first, the data module's creation, which opens the
-// database, 15th), then the ties between them. Frees them in reverse order.
+// program-wide instance (the main window first, the data module's creation, which opens the
+// database, 15th), then the ties between them. Sets the program-wide pointer of each object
+// it makes and frees the objects in reverse order.
 #pragma once
+
+#include "startupobjects.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 
-class QObject;
 class AmplifierBinding;
 class ChannelCommands;
 class DataModuleDatabase;
@@ -21,6 +22,7 @@ class MasterDataCommands;
 class RotaryDrive;
 class StoredEvaluation;
 class TDM;
+class TFormMotor;
 class TFormTaster5;
 class TMotor1;
 
@@ -46,12 +48,14 @@ private:
 
     // Objects that windows earlier in the order hold references to exist before the
     // windows: the data module's tables, the motor driver, the channel window with the
-    // amplifier binding and the channel commands. Their creation handlers (opening the
-    // database, the driver's reset) run at their places in the order.
+    // amplifier binding and the channel commands, the manual motor window. Their creation
+    // handlers (opening the database, the driver's reset) run at their places in the order;
+    // the two windows become program-wide instances there.
     std::unique_ptr<TDM> m_dataModule;
     std::unique_ptr<TMotor1> m_motor;
     std::unique_ptr<AmplifierBinding> m_amplifier;
     std::unique_ptr<TFormTaster5> m_channels;
+    std::unique_ptr<TFormMotor> m_motorWindow;
     std::unique_ptr<ChannelCommands> m_commands;
     std::unique_ptr<FormReadings> m_readings;
     std::unique_ptr<RotaryDrive> m_drive;
@@ -61,8 +65,10 @@ private:
     std::unique_ptr<ProtocolPrintCommand> m_protocolPrint;
     std::unique_ptr<DataModuleDatabase> m_working;
     std::unique_ptr<MasterDataCommands> m_masterData;
-    std::vector<std::unique_ptr<QObject>> m_objects;
-    std::vector<void (*)()> m_clearGlobals;
+    // The data module and the motor driver as program-wide instances from their making on.
+    StartupObjects m_ahead;
+    // What the rows make or bind, in their order.
+    StartupObjects m_objects;
     QStringList m_created;
     int m_beforeDatabase = -1;
 };

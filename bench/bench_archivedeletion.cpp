@@ -65,6 +65,7 @@ bool generate(const QString &path, int others)
 double programSeconds(const QString &path)
 {
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (!dm.a5.open(path) || !dm.OpenAll())
         return -1;
     QElapsedTimer timer;

@@ -83,12 +83,15 @@ int main(int argc, char *argv[])
         return 1;
     }
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (!dm.a5.open(path) || !dm.OpenAll()) {
         std::printf("opening the database failed\n");
         return 1;
     }
     TFormMain graph;
+    const ProgramWide<TFormMain>::Binding graphBound(FormMain, graph);
     TMultiCurve overlay({.dm = dm, .graph = graph});
+    const ProgramWide<TMultiCurve>::Binding overlayBound(MultiCurve, overlay);
     overlay.resize(WindowSize);
     dm.TStatMat->first();
     overlay.BeforePrint();

@@ -202,6 +202,7 @@ void openAll(const QString &path)
     ini.write(QStringLiteral("[LastDir]\r\nDataDir=%1\r\n").arg(path).toUtf8());
     ini.close();
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     dm.DataModuleCreate();
     // What the main window shows first: the current row of every open table.
     for (const FieldInfo &f : dm.Table1->fields())

@@ -64,10 +64,23 @@ bool generate(const QString &path, int samples)
 }
 
 // One database with the graph window and the measurement list over it. The windows read
-// the program's data module (DM), which each side points at its own database.
+// the program's data module (DM) and each other through the program-wide pointers, which
+// each side points at its own while it works.
 struct Showing {
+    // The program's data module and windows are this side's while it lives.
+    struct Current {
+        explicit Current(Showing &side)
+            : dm(DM, side.dm), graph(FormMain, *side.graph), list(FAuflistMessungen, *side.list)
+        {
+        }
+        const ProgramWide<TDM>::Binding dm;
+        const ProgramWide<TFormMain>::Binding graph;
+        const ProgramWide<TFAuflistMessungen>::Binding list;
+    };
+
     explicit Showing(const QString &path)
     {
+        const ProgramWide<TDM>::Binding current(DM, dm);
         ok = dm.a5.open(path) && dm.OpenAll();
         graph.emplace();
         list.emplace();
@@ -78,7 +91,7 @@ struct Showing {
     // Makes sample 1 current and shows its list and its last curve.
     void show()
     {
-        DM = &dm;
+        const Current current(*this);
         dm.Table1->locate(QStringLiteral("MainID"), 1);
         dm.TStatMat->last();
         list->model()->rowCount();
@@ -88,7 +101,7 @@ struct Showing {
     // Another sample current, so that the next show reads everything anew.
     void away()
     {
-        DM = &dm;
+        const Current current(*this);
         dm.Table1->last();
         dm.TStatMat->last();
         list->model()->rowCount();
@@ -123,7 +136,7 @@ void sampleOpening(const QString &folder)
     std::printf("open sample, list 100 measurements, show last curve:\n");
     printComparison(sides, alternate(2, 9, sides), "(target <= 1.2)");
     for (Showing *showing : {&small, &large}) {
-        DM = &showing->dm;
+        const Showing::Current current(*showing);
         if (showing->list->model()->rowCount() != TargetMeasurements)
             std::printf("  (list shows %d rows, expected %d)\n", showing->list->model()->rowCount(), TargetMeasurements);
     }
@@ -136,10 +149,12 @@ void replot(const QString &folder)
     if (!generate(path, 1))
         return;
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (!dm.a5.open(path) || !dm.OpenAll())
         return;
     dm.TStatMat->last();
     TFormMain graph;
+    const ProgramWide<TFormMain>::Binding graphBound(FormMain, graph);
     graph.resize(ChartSize);
     graph.show();
     graph.ShowGraph();

@@ -123,6 +123,7 @@ int main(int argc, char **argv)
         return 1;
     }
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (!dm.a5.open(path) || !addSample(dm.a5, 1, 1, Points)
         || !execute(dm.a5, QStringLiteral("INSERT INTO TolList (TolCode, TolText) VALUES (1, 'Band')")) || !dm.OpenAll()) {
         std::fprintf(stderr, "cannot prepare %s: %s\n", qPrintable(path), qPrintable(dm.a5.lastError()));

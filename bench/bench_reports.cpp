@@ -120,10 +120,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (!dm.a5.open(path) || !dm.OpenAll())
         return 1;
     dm.Table1->first();
     TFormMain graph;
+    const ProgramWide<TFormMain>::Binding graphBound(FormMain, graph);
     graph.resize(630, 520);
 
     std::vector<double> perPage;

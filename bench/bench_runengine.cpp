@@ -104,6 +104,7 @@ void storingWhileRecording(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("store.abs"));
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (databasefile::create(path) || !dm.a5.open(path) || !dm.a5.execute(QStringLiteral("INSERT INTO skalen (SkalaID) VALUES ('S')"))
         || !dm.OpenAll()) {
         std::printf("storing: no database\n");
@@ -129,11 +130,13 @@ void liveDrawing(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("live.abs"));
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (databasefile::create(path) || !dm.a5.open(path) || !dm.OpenAll()) {
         std::printf("live drawing: no database\n");
         return;
     }
     TFormMain graph;
+    const ProgramWide<TFormMain>::Binding graphBound(FormMain, graph);
     graph.resize(630, 520);
     graph.show();
     GraphRunView view(graph);

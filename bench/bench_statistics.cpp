@@ -86,6 +86,7 @@ void statisticsPass(const QString &folder)
         return;
     }
     TDM dm;
+    const ProgramWide<TDM>::Binding dmBound(DM, dm);
     if (!dm.a5.open(path) || !dm.OpenAll()) {
         std::printf("opening the database failed\n");
         return;

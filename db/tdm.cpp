@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QTime>
 
-TDM *DM = nullptr;
+ProgramWide<TDM> DM;
 
 namespace {
 
@@ -212,14 +212,9 @@ TDM::TDM(QObject *parent)
         if (Table *t = table(QString::fromLatin1(tableName)))
             t->setOrder(QString::fromLatin1(index));
     installEvents();
-    DM = this;
 }
 
-TDM::~TDM()
-{
-    if (DM == this)
-        DM = nullptr;
-}
+TDM::~TDM() = default;
 
 Table *TDM::table(const QString &tableName) const
 {

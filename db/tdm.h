@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database.h"
+#include "programwide.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +19,7 @@ class TDM : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the table objects (closed); does not touch any file. Sets DM to this.
+    // Builds the table objects (closed); does not touch any file.
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
 
@@ -114,4 +115,4 @@ private:
 };
 
 // The one data module of the program.
-extern TDM *DM;
+extern ProgramWide<TDM> DM;

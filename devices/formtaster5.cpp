@@ -25,9 +25,7 @@
 #include <algorithm>
 #include <vector>
 
-TFormTaster5 *FormTaster5 = nullptr;
-THeidenhain6 *Heidenhain1 = nullptr;
-THeidenhain6 *Heidenhain2 = nullptr;
+ProgramWide<TFormTaster5> FormTaster5;
 
 namespace {
 
@@ -272,10 +270,6 @@ TFormTaster5::TFormTaster5(QWidget *parent)
     connect(this, &TFormTaster5::busyChanged, m_notice, ended);
     connect(Heidenhain1, &THeidenhain6::busyChanged, m_notice, ended);
     connect(Heidenhain2, &THeidenhain6::busyChanged, m_notice, ended);
-
-    FormTaster5 = this;
-    ::Heidenhain1 = Heidenhain1;
-    ::Heidenhain2 = Heidenhain2;
 }
 
 TFormTaster5::~TFormTaster5()
@@ -283,11 +277,6 @@ TFormTaster5::~TFormTaster5()
     // The ports outlive this part of the window while QWidget deletes its children.
     ApdComPort1->disconnect(this);
     ApdComPort2->disconnect(this);
-    if (FormTaster5 == this) {
-        FormTaster5 = nullptr;
-        ::Heidenhain1 = nullptr;
-        ::Heidenhain2 = nullptr;
-    }
 }
 
 TFormTaster5::Channel &TFormTaster5::channel(int number)

@@ -8,6 +8,7 @@
 #include "busyscope.h"
 #include "devicenotice.h"
 #include "innerletters.h"
+#include "programwide.h"
 
 #include <QString>
 #include <QWidget>
@@ -159,7 +160,5 @@ private:
     int m_busyDepth = 0;
 };
 
-// The one channel window and its two readers (the channels' cancel flags live there).
-extern TFormTaster5 *FormTaster5;
-extern THeidenhain6 *Heidenhain1;
-extern THeidenhain6 *Heidenhain2;
+// The one channel window (the channels' cancel flags live in its two readers).
+extern ProgramWide<TFormTaster5> FormTaster5;

@@ -18,6 +18,7 @@
 
 #include "motorprotocols.h"
 #include "motorreplycollector.h"
+#include "programwide.h"
 
 #include <QObject>
 #include <QString>
@@ -181,4 +182,4 @@ private:
 };
 
 // The program's motor driver; installed by whoever creates it at start-up.
-inline TMotor1 *Motor1 = nullptr;
+inline ProgramWide<TMotor1> Motor1;

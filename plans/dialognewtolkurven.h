@@ -2,6 +2,8 @@
 // curve row, and either its point editor or its points from the current measurement.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -40,4 +42,4 @@ private:
     TDM &m_dm;
 };
 
-inline TFDialogNewTolKurven *FDialogNewTolKurven = nullptr;
+inline ProgramWide<TFDialogNewTolKurven> FDialogNewTolKurven;

@@ -1,6 +1,8 @@
 // The new-step-list dialog: a name no list has yet (exact, case-sensitive), then the list.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -29,4 +31,4 @@ private:
     TDM &m_dm;
 };
 
-inline TFDialogSteps *FDialogSteps = nullptr;
+inline ProgramWide<TFDialogSteps> FDialogSteps;

@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TFMArtSkal *FMArtSkal = nullptr;
+ProgramWide<TFMArtSkal> FMArtSkal;
 
 namespace {
 
@@ -117,7 +117,6 @@ TFMArtSkal::TFMArtSkal(QWidget *parent)
 
     const userforms::Geometry g = userforms::readGeometry(userforms::Window::MAS);
     setGeometry(g.left, g.top, g.width.value_or(585), g.height.value_or(220));
-    FMArtSkal = this;
 }
 
 QLabel *TFMArtSkal::caption(TextRef text)
@@ -143,8 +142,6 @@ TFMArtSkal::~TFMArtSkal()
 {
     userforms::writeGeometry(userforms::Window::MAS,
                              {.height = height(), .top = y(), .width = width(), .left = x()}, isMaximized());
-    if (FMArtSkal == this)
-        FMArtSkal = nullptr;
 }
 
 void TFMArtSkal::DBLookupComboBox4CloseUp()

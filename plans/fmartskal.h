@@ -5,6 +5,7 @@
 #pragma once
 
 #include "messages.h"
+#include "programwide.h"
 
 #include <QDialog>
 
@@ -54,4 +55,4 @@ private:
 };
 
 // The one per-sample limits dialog of the program.
-extern TFMArtSkal *FMArtSkal;
+extern ProgramWide<TFMArtSkal> FMArtSkal;

@@ -46,7 +46,7 @@
 
 #include <algorithm>
 
-TFMessArt *FMessArt = nullptr;
+ProgramWide<TFMessArt> FMessArt;
 
 namespace {
 
@@ -234,14 +234,9 @@ TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt
     const auto selectCurrent = [this] { m_grid->selectRow(m_plans.rowNumber()); };
     connect(&m_plans, &Table::rowChanged, this, selectCurrent);
     connect(&m_plans, &Table::viewChanged, this, selectCurrent);
-    FMessArt = this;
 }
 
-TFMessArt::~TFMessArt()
-{
-    if (FMessArt == this)
-        FMessArt = nullptr;
-}
+TFMessArt::~TFMessArt() = default;
 
 // --- Showing and captions ---------------------------------------------------------------
 

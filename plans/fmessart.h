@@ -7,6 +7,7 @@
 
 #include "messages.h"
 #include "planoptions.h"
+#include "programwide.h"
 
 #include <QDialog>
 #include <QHash>
@@ -173,4 +174,4 @@ private:
 };
 
 // The one plan editor of the program.
-extern TFMessArt *FMessArt;
+extern ProgramWide<TFMessArt> FMessArt;

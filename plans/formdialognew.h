@@ -4,6 +4,8 @@
 // measurement (its group stays hidden). Asks the right to make samples before it opens.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -68,4 +70,4 @@ private:
     bool m_accepted = false;
 };
 
-inline TFormDialogNew *FormDialogNew = nullptr;
+inline ProgramWide<TFormDialogNew> FormDialogNew;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "messages.h"
+#include "programwide.h"
 
 #include <QDialog>
 
@@ -69,4 +70,4 @@ private:
     std::vector<std::pair<QLabel *, TextRef>> m_captions;
 };
 
-inline TFormStepsList *FormStepsList = nullptr;
+inline ProgramWide<TFormStepsList> FormStepsList;

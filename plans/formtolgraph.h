@@ -4,6 +4,8 @@
 // points or the current curve change.
 #pragma once
 
+#include "programwide.h"
+
 #include <QWidget>
 
 class QCPGraph;
@@ -45,4 +47,4 @@ private:
     bool m_redrawPending = false;
 };
 
-inline TFormTolGraph *FormTolGraph = nullptr;
+inline ProgramWide<TFormTolGraph> FormTolGraph;

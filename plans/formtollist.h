@@ -4,6 +4,7 @@
 #pragma once
 
 #include "messages.h"
+#include "programwide.h"
 
 #include <QDialog>
 
@@ -90,4 +91,4 @@ private:
     QLabel *m_nameLabel;
 };
 
-inline TFormTolList *FormTolList = nullptr;
+inline ProgramWide<TFormTolList> FormTolList;

@@ -3,6 +3,7 @@
 // numbering them again. A child window of the curve list, always on top.
 #pragma once
 
+#include "programwide.h"
 #include "tolerancecurves.h"
 
 #include <QWidget>
@@ -77,4 +78,4 @@ private:
     QLabel *m_offsetNote;
 };
 
-inline TFormTolWerte *FormTolWerte = nullptr;
+inline ProgramWide<TFormTolWerte> FormTolWerte;

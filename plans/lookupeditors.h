@@ -5,6 +5,7 @@
 #pragma once
 
 #include "masterdataeditor.h"
+#include "programwide.h"
 
 class QPushButton;
 
@@ -71,5 +72,5 @@ public:
     explicit TFormSkala(TDM &dm, QWidget *parent = nullptr);
 };
 
-inline TFBezeichnung *FBezeichnung = nullptr;
-inline TFzoom *Fzoom = nullptr;
+inline ProgramWide<TFBezeichnung> FBezeichnung;
+inline ProgramWide<TFzoom> Fzoom;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "masterdataeditor.h"
+#include "programwide.h"
 
 #include <functional>
 
@@ -64,6 +65,6 @@ public:
     TGetYUnit(TDM &dm, Units units, QWidget *parent = nullptr);
 };
 
-inline TFormSensor *FormSensor = nullptr;
-inline TFSchrauben *FSchrauben = nullptr;
-inline TFFestigkeit *FFestigkeit = nullptr;
+inline ProgramWide<TFormSensor> FormSensor;
+inline ProgramWide<TFSchrauben> FSchrauben;
+inline ProgramWide<TFFestigkeit> FFestigkeit;

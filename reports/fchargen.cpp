@@ -130,14 +130,9 @@ TFChargen::TFChargen(TDM &dm, TFormMain &graph, QWidget *parent)
     layout->addWidget(schliessen, 0, Qt::AlignRight);
     setMinimumSize(MinSize);
     placeWindow(*this, userforms::Window::CH, MaxSize);
-    FChargen = this;
 }
 
-TFChargen::~TFChargen()
-{
-    if (FChargen == this)
-        FChargen = nullptr;
-}
+TFChargen::~TFChargen() = default;
 
 QToolBar *TFChargen::addTools(std::vector<ToolRow> rows)
 {

@@ -6,6 +6,7 @@
 // reports use its statistics pass and copy its charts.
 #pragma once
 
+#include "programwide.h"
 #include "samplestatistics.h"
 #include "trendchart.h"
 
@@ -104,4 +105,4 @@ private:
     QToolBar *m_histogramTools = nullptr;
 };
 
-inline TFChargen *FChargen = nullptr;
+inline ProgramWide<TFChargen> FChargen;

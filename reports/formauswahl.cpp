@@ -158,14 +158,9 @@ TFormAuswahl::TFormAuswahl(TDM &dm, QWidget *parent)
         if (isVisible())
             setCaptions();
     });
-    FormAuswahl = this;
 }
 
-TFormAuswahl::~TFormAuswahl()
-{
-    if (FormAuswahl == this)
-        FormAuswahl = nullptr;
-}
+TFormAuswahl::~TFormAuswahl() = default;
 
 void TFormAuswahl::buildWindow()
 {

@@ -6,6 +6,8 @@
 // closing the window lifts it.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 
 #include <array>
@@ -108,4 +110,4 @@ private:
     bool m_cancelRequested = false;
 };
 
-inline TFormAuswahl *FormAuswahl = nullptr;
+inline ProgramWide<TFormAuswahl> FormAuswahl;

@@ -143,14 +143,9 @@ TFormDataView::TFormDataView(Parts parts, QWidget *parent)
             DBEdit1Change();
     });
     connect(&m_graph, &TFormMain::rebuilt, this, &TFormDataView::DBEdit1Change);
-    FormDataView = this;
 }
 
-TFormDataView::~TFormDataView()
-{
-    if (FormDataView == this)
-        FormDataView = nullptr;
-}
+TFormDataView::~TFormDataView() = default;
 
 // --- Building -----------------------------------------------------------------------------
 

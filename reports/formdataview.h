@@ -14,6 +14,7 @@
 #include "curvesegments.h"
 #include "evaluationpoints.h"
 #include "planoptions.h"
+#include "programwide.h"
 
 #include <QList>
 #include <QWidget>
@@ -144,4 +145,4 @@ private:
     qint64 m_loadedLnr = -1;
 };
 
-inline TFormDataView *FormDataView = nullptr;
+inline ProgramWide<TFormDataView> FormDataView;

@@ -117,14 +117,9 @@ TListeAll::TListeAll(TDM &dm, QObject *parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("ListeAll"));
-    ListeAll = this;
 }
 
-TListeAll::~TListeAll()
-{
-    if (ListeAll == this)
-        ListeAll = nullptr;
-}
+TListeAll::~TListeAll() = default;
 
 const Report &TListeAll::QuickRepBeforePrint()
 {

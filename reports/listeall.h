@@ -4,6 +4,7 @@
 // page. Created at start-up; the archive selection window previews it.
 #pragma once
 
+#include "programwide.h"
 #include "reportmodel.h"
 
 #include <QObject>
@@ -30,4 +31,4 @@ private:
     Report m_report;
 };
 
-inline TListeAll *ListeAll = nullptr;
+inline ProgramWide<TListeAll> ListeAll;

@@ -83,14 +83,9 @@ TMultiCurve::TMultiCurve(Parts parts, QWidget *parent)
     layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar1")));
     layout->addWidget(DBChart1, 1);
     placeWindow(*this, userforms::Window::MC, LargestSize);
-    MultiCurve = this;
 }
 
-TMultiCurve::~TMultiCurve()
-{
-    if (MultiCurve == this)
-        MultiCurve = nullptr;
-}
+TMultiCurve::~TMultiCurve() = default;
 
 // --- Building -----------------------------------------------------------------------------
 

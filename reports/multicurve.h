@@ -8,6 +8,7 @@
 
 #include "overlaybuilder.h"
 #include "planoptions.h"
+#include "programwide.h"
 #include "samplestatistics.h"
 
 #include <QDialog>
@@ -129,4 +130,4 @@ private:
     bool m_holding = false;
 };
 
-inline TMultiCurve *MultiCurve = nullptr;
+inline ProgramWide<TMultiCurve> MultiCurve;

@@ -88,14 +88,9 @@ TPrintDialog::TPrintDialog(Parts parts, QWidget *parent)
         layout->addWidget(button);
     layout->addSpacing(8);
     layout->addWidget(BtBack, 0, Qt::AlignRight);
-    PrintDialog = this;
 }
 
-TPrintDialog::~TPrintDialog()
-{
-    if (PrintDialog == this)
-        PrintDialog = nullptr;
-}
+TPrintDialog::~TPrintDialog() = default;
 
 void TPrintDialog::showEvent(QShowEvent *event)
 {

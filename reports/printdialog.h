@@ -11,6 +11,8 @@
 // button disabled.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -87,4 +89,4 @@ private:
     std::vector<QPointer<QWidget>> m_closed;
 };
 
-inline TPrintDialog *PrintDialog = nullptr;
+inline ProgramWide<TPrintDialog> PrintDialog;

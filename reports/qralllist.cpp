@@ -100,11 +100,7 @@ TQRAllList::TQRAllList(TDM &dm, QObject *parent)
     setObjectName(QStringLiteral("QRAllList"));
 }
 
-TQRAllList::~TQRAllList()
-{
-    if (QRAllList == this)
-        QRAllList = nullptr;
-}
+TQRAllList::~TQRAllList() = default;
 
 const Report &TQRAllList::QuickRep1BeforePrint()
 {

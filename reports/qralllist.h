@@ -9,6 +9,7 @@
 #pragma once
 
 #include "batchreportparts.h"
+#include "programwide.h"
 #include "reportcommon.h"
 #include "reportmodel.h"
 #include "samplestatistics.h"
@@ -42,4 +43,4 @@ private:
     Report m_report;
 };
 
-inline TQRAllList *QRAllList = nullptr;
+inline ProgramWide<TQRAllList> QRAllList;

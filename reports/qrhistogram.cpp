@@ -139,11 +139,7 @@ TQRHistogram::TQRHistogram(TDM &dm, TFChargen &view, QObject *parent)
     setObjectName(QStringLiteral("QRHistogram"));
 }
 
-TQRHistogram::~TQRHistogram()
-{
-    if (QRHistogram == this)
-        QRHistogram = nullptr;
-}
+TQRHistogram::~TQRHistogram() = default;
 
 const Report &TQRHistogram::QuickRep1BeforePrint()
 {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "batchreportparts.h"
+#include "programwide.h"
 #include "reportcommon.h"
 #include "reportmodel.h"
 
@@ -41,4 +42,4 @@ private:
     Report m_report;
 };
 
-inline TQRHistogram *QRHistogram = nullptr;
+inline ProgramWide<TQRHistogram> QRHistogram;

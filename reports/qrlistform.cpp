@@ -66,11 +66,7 @@ TQRListForm::TQRListForm(TDM &dm, TFChargen &view, QObject *parent)
     setObjectName(QStringLiteral("QRListForm"));
 }
 
-TQRListForm::~TQRListForm()
-{
-    if (QRListForm == this)
-        QRListForm = nullptr;
-}
+TQRListForm::~TQRListForm() = default;
 
 const Report &TQRListForm::QuickRep1BeforePrint()
 {

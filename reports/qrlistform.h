@@ -8,6 +8,7 @@
 #pragma once
 
 #include "batchreportparts.h"
+#include "programwide.h"
 #include "reportcommon.h"
 #include "reportmodel.h"
 
@@ -41,4 +42,4 @@ private:
     Report m_report;
 };
 
-inline TQRListForm *QRListForm = nullptr;
+inline ProgramWide<TQRListForm> QRListForm;

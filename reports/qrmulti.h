@@ -14,6 +14,7 @@
 // last successful load. The caller of the statistics computes statistic 1 first.
 #pragma once
 
+#include "programwide.h"
 #include "reportcommon.h"
 #include "reportmodel.h"
 
@@ -72,6 +73,6 @@ public:
     explicit TFQRMultistatBemerk(TDM &dm, QObject *parent = nullptr) : MultiCurveReport(Kind::Remarks, dm, parent) {}
 };
 
-inline TQRMulti *QRMulti = nullptr;
-inline TQRMultiStat *QRMultiStat = nullptr;
-inline TFQRMultistatBemerk *FQRMultistatBemerk = nullptr;
+inline ProgramWide<TQRMulti> QRMulti;
+inline ProgramWide<TQRMultiStat> QRMultiStat;
+inline ProgramWide<TFQRMultistatBemerk> FQRMultistatBemerk;

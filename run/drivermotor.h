@@ -11,8 +11,6 @@ class DriverMotor : public RunMotor
 public:
     // `window` may be null: connect() then opens nothing and fails.
     DriverMotor(TMotor1 &motor, TFormMotor *window);
-    // The motor window, created after the run at start-up (not owned).
-    void setWindow(TFormMotor *window) { m_window = window; }
 
     bool connect() override;
     bool aborted() const override;

@@ -173,14 +173,9 @@ TFAuflistMessungen::TFAuflistMessungen(QWidget *parent)
     placeWindow(*this, userforms::Window::AM, QSize(MaxWidth, MaxHeight));
     // The three panels share one height; the value panel's own stored height leads.
     setPanelHeight(userforms::readPanelHeights().label);
-    FAuflistMessungen = this;
 }
 
-TFAuflistMessungen::~TFAuflistMessungen()
-{
-    if (FAuflistMessungen == this)
-        FAuflistMessungen = nullptr;
-}
+TFAuflistMessungen::~TFAuflistMessungen() = default;
 
 QToolButton *TFAuflistMessungen::addButton(QToolBar *bar, const char *name, const QString &text)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "planoptions.h"
+#include "programwide.h"
 #include "userformssettings.h"
 
 #include <QWidget>
@@ -116,4 +117,4 @@ private:
     bool m_gridReturnPending = false;
 };
 
-inline TFAuflistMessungen *FAuflistMessungen = nullptr;
+inline ProgramWide<TFAuflistMessungen> FAuflistMessungen;

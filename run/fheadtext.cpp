@@ -110,14 +110,9 @@ TFHeadText::TFHeadText(QWidget *parent)
     // The header keeps its place; its size is always the smallest one.
     placeWindow(*this, userforms::Window::ST, QSize(MinWidth, MinHeight));
     resize(MinWidth, MinHeight);
-    FHeadText = this;
 }
 
-TFHeadText::~TFHeadText()
-{
-    if (FHeadText == this)
-        FHeadText = nullptr;
-}
+TFHeadText::~TFHeadText() = default;
 
 void TFHeadText::buildFrame()
 {

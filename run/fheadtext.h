@@ -3,6 +3,8 @@
 // of number, plan, customer, scale and verdict open their editors through the main window.
 #pragma once
 
+#include "programwide.h"
+
 #include <QWidget>
 
 #include <array>
@@ -64,4 +66,4 @@ private:
     bool m_showingMemo = false;
 };
 
-inline TFHeadText *FHeadText = nullptr;
+inline ProgramWide<TFHeadText> FHeadText;

@@ -86,14 +86,9 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
 
     setMinimumSize(MinWidth, MinHeight);
     placeWindow(*this, userforms::Window::AF, QSize(MaxWidth, MaxHeight));
-    FormAuflistfenster = this;
 }
 
-TFormAuflistfenster::~TFormAuflistfenster()
-{
-    if (FormAuflistfenster == this)
-        FormAuflistfenster = nullptr;
-}
+TFormAuflistfenster::~TFormAuflistfenster() = default;
 
 void TFormAuflistfenster::setDeleteSampleCommand(std::function<void()> command)
 {

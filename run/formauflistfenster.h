@@ -2,6 +2,8 @@
 // sortable by a title click; moving in it makes another sample current for the program.
 #pragma once
 
+#include "programwide.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -45,4 +47,4 @@ private:
     std::function<void()> m_deleteSampleCommand;
 };
 
-inline TFormAuflistfenster *FormAuflistfenster = nullptr;
+inline ProgramWide<TFormAuflistfenster> FormAuflistfenster;

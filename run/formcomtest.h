@@ -4,6 +4,7 @@
 // time. The engine's devices are given at construction.
 #pragma once
 
+#include "programwide.h"
 #include "runengine.h"
 #include "runpanel.h"
 
@@ -99,4 +100,4 @@ private:
 };
 
 // The one run window of the program.
-inline TFormComTest *FormComTest = nullptr;
+inline ProgramWide<TFormComTest> FormComTest;

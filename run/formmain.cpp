@@ -133,14 +133,9 @@ TFormMain::TFormMain(QWidget *parent)
             DBChart1->rescaleAxes(true);
         DBChart1->replot(QCustomPlot::rpQueuedReplot);
     });
-    FormMain = this;
 }
 
-TFormMain::~TFormMain()
-{
-    if (FormMain == this)
-        FormMain = nullptr;
-}
+TFormMain::~TFormMain() = default;
 
 void TFormMain::buildChart()
 {

@@ -6,6 +6,7 @@
 
 #include "graphseries.h"
 #include "planoptions.h"
+#include "programwide.h"
 
 #include <QHash>
 #include <QList>
@@ -153,4 +154,4 @@ private:
     QList<QLabel *> m_statValues;
 };
 
-inline TFormMain *FormMain = nullptr;
+inline ProgramWide<TFormMain> FormMain;

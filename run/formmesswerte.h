@@ -7,6 +7,7 @@
 
 #include "editorbuttons.h"
 #include "measuredvalueseditor.h"
+#include "programwide.h"
 #include "textslots.h"
 
 #include <QDialog>
@@ -123,4 +124,4 @@ private:
 };
 
 // The program's values editor.
-inline TFormMesswerte *FormMesswerte = nullptr;
+inline ProgramWide<TFormMesswerte> FormMesswerte;

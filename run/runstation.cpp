@@ -7,31 +7,22 @@
 #include "tdm.h"
 #include "waitloop.h"
 
-RunStation::RunStation(Parts parts, QObject *parent)
+RunStation::RunStation(Parts parts, TFormMotor *motorWindow, QObject *parent)
     : QObject(parent),
       m_dm(parts.dm),
       m_speed([this] { return m_clock.nowMs() / 1000.0; }),
       m_instruments(parts.instruments),
       m_rotary(parts.drive, parts.instruments.channels),
-      m_motor(parts.motor, nullptr),
+      m_motor(parts.motor, motorWindow),
       m_evaluation(parts.dm),
       m_store(parts.dm, &m_evaluation),
       m_window(std::make_unique<TFormComTest>(m_instruments, m_motor, m_rotary, m_clock, m_store, parts.overload, m_speed,
                                               nullptr))
 {
-    FormComTest = m_window.get();
     connect(m_window.get(), &TFormComTest::runEnded, this, &RunStation::ended);
 }
 
-RunStation::~RunStation()
-{
-    FormComTest = nullptr;
-}
-
-void RunStation::setMotorWindow(TFormMotor *window)
-{
-    m_motor.setWindow(window);
-}
+RunStation::~RunStation() = default;
 
 void RunStation::measure(RunView *view)
 {

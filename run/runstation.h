@@ -8,6 +8,7 @@
 #include "drivermotor.h"
 #include "driverrotarydrive.h"
 #include "datamodulerunevaluation.h"
+#include "programwide.h"
 #include "speedcheck.h"
 #include "steadyrunclock.h"
 
@@ -34,12 +35,10 @@ public:
         OverloadCheck &overload;   // the one the device set-up window's value loop uses
     };
 
-    // Creates the run window (FormComTest).
-    explicit RunStation(Parts parts, QObject *parent = nullptr);
+    // Creates the run window. `motorWindow` is the manual motor window the run's motor
+    // commands go through (not owned); null runs the motor without it.
+    RunStation(Parts parts, TFormMotor *motorWindow, QObject *parent = nullptr);
     ~RunStation() override;
-
-    // The manual motor window, created after this station at start-up (not owned).
-    void setMotorWindow(TFormMotor *window);
 
     // Runs the current plan into the data module's current measurement, drawing into `view`
     // (may be null). Returns at once; runEnded() follows.
@@ -68,4 +67,4 @@ private:
 };
 
 // The program's run station.
-inline RunStation *FormComTestStation = nullptr;
+inline ProgramWide<RunStation> FormComTestStation;

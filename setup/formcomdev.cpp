@@ -47,7 +47,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-TFormComDev *FormComDev = nullptr;
+ProgramWide<TFormComDev> FormComDev;
 
 namespace {
 
@@ -76,9 +76,10 @@ QLabel *namedLabel(const char *name, const QString &text = {})
 
 } // namespace
 
-TFormComDev::TFormComDev(Parts parts, QWidget *parent)
+TFormComDev::TFormComDev(Parts parts, TFormMotor *motorWindow, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       m_parts(parts),
+      m_motorWindow(motorWindow),
       m_speed(std::make_unique<::SpeedCheck>())
 {
     setObjectName(QStringLiteral("FormComDev"));
@@ -92,14 +93,9 @@ TFormComDev::TFormComDev(Parts parts, QWidget *parent)
     m_valueTimer->setSingleShot(true);
     connect(m_valueTimer, &QTimer::timeout, this, &TFormComDev::valueTick);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TFormComDev::endValueLoop);
-    FormComDev = this;
 }
 
-TFormComDev::~TFormComDev()
-{
-    if (FormComDev == this)
-        FormComDev = nullptr;
-}
+TFormComDev::~TFormComDev() = default;
 
 void TFormComDev::setSpeedClock(::SpeedCheck::Clock clock)
 {
@@ -337,9 +333,9 @@ void TFormComDev::Button1Click()
         // Opening a port whose device does not answer blocks until the device's time-outs
         // have passed: the wait cursor and the status line say meanwhile what is tried.
         const BusyCursor busy;
-        if (globals::isSet(globals::MotorConnected) && m_parts.motorWindow && m_parts.motor) {
-            m_parts.motorWindow->FormCreate();
-            m_parts.motorWindow->ButtonInitClick();
+        if (globals::isSet(globals::MotorConnected) && m_motorWindow && m_parts.motor) {
+            m_motorWindow->FormCreate();
+            m_motorWindow->ButtonInitClick();
             if (isVisible() && DM->TMotlist)
                 MotorSettings.CurHandlingSpeed = quint16(DM->TMotlist->asInt(QStringLiteral("HandlingSpeed")));
             if (globals::isSet(globals::ComError)) {
@@ -348,7 +344,7 @@ void TFormComDev::Button1Click()
                 m_testButton->setEnabled(true);
                 return;
             }
-            if (m_parts.motorWindow->MotorDlgConnected()) {
+            if (m_motorWindow->MotorDlgConnected()) {
                 m_parts.motor->setFAbort(false);
                 m_parts.motor->setFOnline(true);
             }
@@ -492,8 +488,8 @@ void TFormComDev::Button2Click()
         m_parts.commands.TWOCancel5(globals::DeviceCodeB, globals::ComPortB);
     if (globals::isSet(globals::MotorConnected) && m_parts.motor) {
         m_parts.motor->setFAbort(true);
-        if (m_parts.motorWindow)
-            m_parts.motorWindow->BitBtnStopClick();
+        if (m_motorWindow)
+            m_motorWindow->BitBtnStopClick();
         m_parts.motor->Motormodus(6);
     }
     close();

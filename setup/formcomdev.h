@@ -6,6 +6,7 @@
 #pragma once
 
 #include "devicesetup.h"
+#include "programwide.h"
 #include "speedcheck.h"
 
 #include <QWidget>
@@ -34,8 +35,8 @@ class TFormComDev : public QWidget
     Q_OBJECT
 
 public:
-    // The drivers the window works on (none owned). `drive`, `motor` and `motorWindow`
-    // may be null: their commands are then skipped. `overload` ends the value loop.
+    // The drivers the window works on (none owned). `drive` and `motor` may be null: their
+    // commands are then skipped. `overload` ends the value loop.
     struct Parts {
         TFormTaster5 &channels;
         ChannelCommands &commands;
@@ -43,15 +44,14 @@ public:
         OverloadCheck &overload;
         RotaryDrive *drive = nullptr;
         TMotor1 *motor = nullptr;
-        TFormMotor *motorWindow = nullptr;
     };
 
-    // The window over the data module's settings record (DM must be open). Sets FormComDev.
-    explicit TFormComDev(Parts parts, QWidget *parent = nullptr);
+    // The window over the data module's settings record (DM must be open). `motorWindow`
+    // is the manual motor window that connects and stops the motor (not owned); null skips
+    // those commands.
+    TFormComDev(Parts parts, TFormMotor *motorWindow, QWidget *parent = nullptr);
     ~TFormComDev() override;
-    // The manual motor window, created after this one at start-up (not owned).
-    void setMotorWindow(TFormMotor *window) { m_parts.motorWindow = window; }
-    TFormMotor *motorWindow() const { return m_parts.motorWindow; }
+    TFormMotor *motorWindow() const { return m_motorWindow; }
 
     // --- called by other windows ------------------------------------------------------
     // Opens channel A / channel B (only with UseCom2 checked) for a run; sets ComError.
@@ -128,6 +128,7 @@ private:
     void showTestState(TestState state, const QString &channel);
 
     Parts m_parts;
+    TFormMotor *m_motorWindow;
     std::unique_ptr<DeviceSetup> m_setup;
     std::unique_ptr<::SpeedCheck> m_speed;
     bool m_valueLoopStop = false;
@@ -153,4 +154,4 @@ private:
 };
 
 // The one device set-up window of the program.
-extern TFormComDev *FormComDev;
+extern ProgramWide<TFormComDev> FormComDev;

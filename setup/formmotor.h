@@ -9,6 +9,8 @@
 // and close are usable; Stop ends the command in progress.
 #pragma once
 
+#include "programwide.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <array>
@@ -116,4 +118,4 @@ private:
 };
 
 // The program's motor window; installed by whoever creates it.
-inline TFormMotor *FormMotor = nullptr;
+inline ProgramWide<TFormMotor> FormMotor;

@@ -6,6 +6,7 @@
 #include "formmain.h"
 #include "formstart.h"
 #include "globals.h"
+#include "standin.h"
 #include "table.h"
 
 #include <QToolBar>
@@ -38,8 +39,8 @@ private slots:
                                               {QStringLiteral("Prozent"), percent}});
         db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}, {QStringLiteral("MessArtCode"), 3}});
         db.openAll();
-        TFormMain graph;
-        TFAuflistMessungen list;
+        StandIn<TFormMain> graph{FormMain};
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         TFormStart start;
         start.EditSkalaIDChange();
         QCOMPARE(int(globals::CurKraftModus), mode);
@@ -65,7 +66,7 @@ private slots:
             sample.insert(QStringLiteral("Datum"), date);
         db.insert(QStringLiteral("skalen"), sample);
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         TFormStart start;
         start.FormShow();
         header.show();
@@ -79,7 +80,7 @@ private slots:
         db.insert(QStringLiteral("TEXTE"), {{QStringLiteral("F6CB"), 1}, {QStringLiteral("F8CB"), 0}});
         db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}});
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         TFormStart start;
         header.show();
         start.GetAllHints();

@@ -8,6 +8,7 @@
 #include "planfixture.h"
 #include "reorgdb.h"
 #include "rights.h"
+#include "standin.h"
 #include "uitexts.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,7 @@ struct GuardedCommand {
 // editing panels were enabled.
 bool planEditorCommand(const char *button, bool *editable = nullptr)
 {
-    TFMessArt editor;
+    StandIn<TFMessArt> editor{FMessArt};
     editor.show();
     if (button)
         editor.findChild<QAbstractButton *>(QLatin1String(button))->click();
@@ -64,10 +65,8 @@ const GuardedCommand Commands[] = {
     {"tester window", rights::ManageTesters,
      [](PlanFixture &) {
          TFormStart frame;
-         TFormPruef testers;
-         FormPruef = &testers;
+         StandIn<TFormPruef> testers{FormPruef};
          frame.Prfereingeben2Click();
-         FormPruef = nullptr;
          return !testers.isVisible();
      }},
 };

@@ -12,6 +12,7 @@
 #include "runfakes.h"
 #include "runmarker.h"
 #include "scripteddialogs.h"
+#include "standin.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
@@ -50,7 +51,7 @@ RunSettings planFor(Moment moment)
 // database holds: "points <n>" every 50 passes, "waiting" once the run waits.
 int runChild(Moment moment)
 {
-    TDM dm;
+    StandIn<TDM> dm{DM};
     if (!dm.a5.open(QDir::current().absoluteFilePath(DatabasePath)) || !dm.OpenAll())
         return 2;
     dm.Table1->first();

@@ -8,6 +8,7 @@
 #include "plaintext.h"
 #include "passwordhash.h"
 #include "rights.h"
+#include "standin.h"
 #include "table.h"
 #include "uitexts.h"
 
@@ -165,8 +166,7 @@ private slots:
         QFETCH(int, tester);
         QFETCH(QString, typed);
         QFETCH(int, messageSlot);
-        TFormPruef window;
-        FormPruef = &window;
+        StandIn<TFormPruef> window{FormPruef};
         bool opened = false;
         QTimer::singleShot(0, &window, [&window, &opened] {
             opened = window.isVisible();
@@ -176,7 +176,6 @@ private slots:
         choose(tester);
         m_dialog->Password->setText(typed);
         m_dialog->Label6Click();
-        FormPruef = nullptr;
 
         QCOMPARE(opened, messageSlot < 0);
         QCOMPARE(m_fixture->dialogs.shown.size(), messageSlot < 0 ? 0 : 1);

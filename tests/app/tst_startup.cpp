@@ -4,9 +4,19 @@
 #include "applicationtitle.h"
 #include "database.h"
 #include "databasefile.h"
+#include "dialognewtolkurven.h"
+#include "dialogsteps.h"
+#include "fchargen.h"
 #include "fdbprojekt.h"
+#include "fdict.h"
+#include "fmartskal.h"
+#include "formauswahl.h"
 #include "formcomdev.h"
+#include "formcomtest.h"
 #include "formdataview.h"
+#include "formdialognew.h"
+#include "formhtmlhelp.h"
+#include "formmesswerte.h"
 #include "formmotor.h"
 #include "finfo.h"
 #include "fmessart.h"
@@ -14,27 +24,44 @@
 #include "fheadtext.h"
 #include "formauflistfenster.h"
 #include "formmain.h"
+#include "formpruef.h"
 #include "formstart.h"
+#include "formstepslist.h"
 #include "formtaster5.h"
+#include "formtolgraph.h"
+#include "formtollist.h"
+#include "formtolwerte.h"
+#include "getaddress.h"
 #include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "globals.h"
 #include "inifile.h"
+#include "listeall.h"
 #include "loggedontester.h"
 #include "instrumentsimulator.h"
+#include "lookupeditors.h"
 #include "messages.h"
 #include "motor1.h"
 #include "multicurve.h"
+#include "okrightdlg.h"
 #include "passworddlg.h"
 #include "pendingwindows.h"
 #include "lookupcombobox.h"
 #include "plaintext.h"
+#include "printdialog.h"
+#include "qralllist.h"
+#include "qrhistogram.h"
+#include "qrlistform.h"
+#include "qrmulti.h"
+#include "referenceeditors.h"
 #include "reorgdb.h"
 #include "reserveoptions.h"
 #include "rights.h"
+#include "runstation.h"
 #include "scripteddialogs.h"
 #include "singleinstance.h"
 #include "terminationsignals.h"
+#include "startupobjects.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
@@ -66,6 +93,24 @@
 #include <QToolButton>
 
 namespace {
+
+// Records when it is freed and whether its program-wide pointer still pointed at it then.
+class Recorder : public QObject
+{
+public:
+    Recorder(QString name, const ProgramWide<Recorder> &instance, QStringList &events)
+        : m_name(std::move(name)), m_instance(instance), m_events(events)
+    {
+    }
+    ~Recorder() override { m_events << m_name + (m_instance ? QStringLiteral(" freed while set") : QStringLiteral(" freed")); }
+
+private:
+    QString m_name;
+    const ProgramWide<Recorder> &m_instance;
+    QStringList &m_events;
+};
+ProgramWide<Recorder> firstRecorder;
+ProgramWide<Recorder> secondRecorder;
 
 QByteArray fileHash(const QString &path)
 {
@@ -133,6 +178,110 @@ private slots:
         QCOMPARE(FormComDev->motorWindow(), FormMotor);
         QCOMPARE(QDir(globals::AppDir).canonicalPath(), QDir::current().canonicalPath());
         QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    // The start-up's objects go last first, each pointer back to null before its object.
+    void keptObjectsGoLastFirstAfterTheirPointers()
+    {
+        QStringList events;
+        StartupObjects objects;
+        objects.keep(firstRecorder, std::make_unique<Recorder>(QStringLiteral("first"), firstRecorder, events));
+        Recorder &second =
+            objects.keep(secondRecorder, std::make_unique<Recorder>(QStringLiteral("second"), secondRecorder, events));
+        QCOMPARE(secondRecorder.get(), &second);
+        QVERIFY(firstRecorder);
+
+        objects.clear();
+        QCOMPARE(events, (QStringList{QStringLiteral("second freed"), QStringLiteral("first freed")}));
+        QVERIFY(!firstRecorder && !secondRecorder);
+    }
+
+    // Every created object is its program-wide instance while the program runs, and no
+    // program-wide pointer outlives the start-up's objects.
+    void everyObjectIsProgramWideUntilTheEnd()
+    {
+        struct Instance {
+            const char *created;
+            QObject *(*pointer)();
+        };
+        static const Instance instances[] = {
+            {"TFormStart", []() -> QObject * { return FormStart; }},
+            {"TGetAddress", []() -> QObject * { return GetAddress; }},
+            {"TFMessArt", []() -> QObject * { return FMessArt; }},
+            {"TFormMesswerte", []() -> QObject * { return FormMesswerte; }},
+            {"TFormMain", []() -> QObject * { return FormMain; }},
+            {"TFormComDev", []() -> QObject * { return FormComDev; }},
+            {"TFMArtSkal", []() -> QObject * { return FMArtSkal; }},
+            {"TFInfo", []() -> QObject * { return FInfo; }},
+            {"TFormTolList", []() -> QObject * { return FormTolList; }},
+            {"TFormTolWerte", []() -> QObject * { return FormTolWerte; }},
+            {"TFormDialogNew", []() -> QObject * { return FormDialogNew; }},
+            {"TFormTolGraph", []() -> QObject * { return FormTolGraph; }},
+            {"TFormAuswahl", []() -> QObject * { return FormAuswahl; }},
+            {"TQRMulti", []() -> QObject * { return QRMulti; }},
+            {"TDM", []() -> QObject * { return DM; }},
+            {"TFormComTest", []() -> QObject * { return FormComTest; }},
+            {"TFormComTest", []() -> QObject * { return FormComTestStation; }},
+            {"TFormPruef", []() -> QObject * { return FormPruef; }},
+            {"TFormMotor", []() -> QObject * { return FormMotor; }},
+            {"TListeAll", []() -> QObject * { return ListeAll; }},
+            {"TFAuflistMessungen", []() -> QObject * { return FAuflistMessungen; }},
+            {"TMotor1", []() -> QObject * { return Motor1; }},
+            {"TMultiCurve", []() -> QObject * { return MultiCurve; }},
+            {"TFChargen", []() -> QObject * { return FChargen; }},
+            {"TQRListForm", []() -> QObject * { return QRListForm; }},
+            {"TFormDataView", []() -> QObject * { return FormDataView; }},
+            {"TFormAuflistfenster", []() -> QObject * { return FormAuflistfenster; }},
+            {"TQRMultiStat", []() -> QObject * { return QRMultiStat; }},
+            {"TFDialogNewTolKurven", []() -> QObject * { return FDialogNewTolKurven; }},
+            {"TQRListForm1", []() -> QObject * { return QRListForm1; }},
+            {"TQRHistogram", []() -> QObject * { return QRHistogram; }},
+            {"TPasswordDlg", []() -> QObject * { return PasswordDlg; }},
+            {"TOKRightDlg", []() -> QObject * { return OKRightDlg; }},
+            {"TFAudit", []() -> QObject * { return FAudit; }},
+            {"TFormSensor", []() -> QObject * { return FormSensor; }},
+            {"TFormHTMLHelp", []() -> QObject * { return FormHTMLHelp; }},
+            {"TFSchrauben", []() -> QObject * { return FSchrauben; }},
+            {"TFFestigkeit", []() -> QObject * { return FFestigkeit; }},
+            {"TFzoom", []() -> QObject * { return Fzoom; }},
+            {"TFormStepsList", []() -> QObject * { return FormStepsList; }},
+            {"TFDialogSteps", []() -> QObject * { return FDialogSteps; }},
+            {"TFormSteps", []() -> QObject * { return FormSteps; }},
+            {"TFDBProjekt", []() -> QObject * { return FDBProjekt; }},
+            {"TFDict", []() -> QObject * { return FDict; }},
+            {"TFormTaster5", []() -> QObject * { return FormTaster5; }},
+            {"TQRMultiStatFrict", []() -> QObject * { return QRMultiStatFrict; }},
+            {"TQRAllList", []() -> QObject * { return QRAllList; }},
+            {"TQRArbeitProt", []() -> QObject * { return QRArbeitProt; }},
+            {"TArbeitStat", []() -> QObject * { return ArbeitStat; }},
+            {"TFBezeichnung", []() -> QObject * { return FBezeichnung; }},
+            {"TPrintDialog", []() -> QObject * { return PrintDialog; }},
+            {"TFQRFrictionProt", []() -> QObject * { return FQRFrictionProt; }},
+            {"TQRTestBild", []() -> QObject * { return QRTestBild; }},
+            {"TQRFrictionOneChan", []() -> QObject * { return QRFrictionOneChan; }},
+            {"TPendrixRep", []() -> QObject * { return PendrixRep; }},
+            {"TFQRMultistatBemerk", []() -> QObject * { return FQRMultistatBemerk; }},
+            {"TFHeadText", []() -> QObject * { return FHeadText; }},
+            {"TFAllMessages", []() -> QObject * { return FAllMessages; }},
+        };
+        createDatabase(QStringLiteral("Data/standard.abs"));
+        start();
+
+        QSet<QString> covered;
+        QSet<QObject *> distinct;
+        for (const Instance &instance : instances) {
+            QObject *object = instance.pointer();
+            QVERIFY2(object, instance.created);
+            QVERIFY2(!distinct.contains(object), instance.created);
+            distinct.insert(object);
+            covered.insert(QLatin1String(instance.created));
+        }
+        const QStringList created = m_startup->createdOrder();
+        QCOMPARE(covered, QSet<QString>(created.begin(), created.end()));
+
+        m_startup.reset();
+        for (const Instance &instance : instances)
+            QVERIFY2(!instance.pointer(), instance.created);
     }
 
     // The sample list's "ID löschen" is the archive's deletion of the current sample.

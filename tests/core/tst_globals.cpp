@@ -1,13 +1,19 @@
 // The program-wide state: flags, the reset of every group, the colour scheme set with the
-// maker texts, the language-dependent "no database" text.
+// maker texts, the language-dependent "no database" text, the program-wide instance pointers.
 #include "globals.h"
 #include "globalsfixture.h"
+#include "programwide.h"
+#include "standin.h"
 
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
 Q_DECLARE_METATYPE(QColor *)
+
+namespace {
+ProgramWide<QObject> instance;
+}
 
 class TestGlobals : public GlobalsFixture
 {
@@ -20,6 +26,26 @@ private slots:
         QVERIFY(globals::isSet(-1));
         QVERIFY(globals::isSet(1));
         QVERIFY(!globals::isSet(0));
+    }
+
+    // A program-wide pointer points at an object only while a binding for it lives, and
+    // then back at what it pointed to before.
+    void programWidePointerFollowsItsBindings()
+    {
+        QVERIFY(!instance);
+        QObject outerObject;
+        {
+            const ProgramWide<QObject>::Binding outer(instance, outerObject);
+            QCOMPARE(instance.get(), &outerObject);
+            {
+                StandIn<QObject> inner(instance);
+                QCOMPARE(instance.get(), &inner);
+                instance->setObjectName(QStringLiteral("inner"));
+                QCOMPARE(inner.objectName(), QStringLiteral("inner"));
+            }
+            QCOMPARE(instance.get(), &outerObject);
+        }
+        QVERIFY(!instance);
     }
 
     // Every group goes back to its start values; the names callers use follow their group.

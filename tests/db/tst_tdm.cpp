@@ -7,6 +7,7 @@
 #include "globalsfixture.h"
 #include "messages.h"
 #include "scripteddialogs.h"
+#include "standin.h"
 #include "table.h"
 #include "tdm.h"
 #include "uitexts.h"
@@ -198,7 +199,7 @@ private slots:
         }();
 
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         QCOMPARE(dialogs.shown.size(), 1);
@@ -235,7 +236,7 @@ private slots:
         QVERIFY(!before.isEmpty());
 
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         QCOMPARE(dialogs.shown.size(), 1);
@@ -257,7 +258,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(m_dbPath));
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         QCOMPARE(dialogs.shown.size(), 1);
@@ -274,7 +275,7 @@ private slots:
     void gerlistFilteredAfterPickingAFile()
     {
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QVERIFY(globals::isSet(globals::NoDatabase));
         createDatabase();
@@ -291,7 +292,7 @@ private slots:
     {
         createDatabase(QStringLiteral("DROP TABLE Bezeichnung; DROP TABLE \"Message\";"));
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.shown.value(0).text));
         QVERIFY(!globals::isSet(globals::NoDatabase));
@@ -309,7 +310,7 @@ private slots:
     {
         createDatabase();
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QStringList types;
         for (dm.TGeraet->first(); !dm.TGeraet->atEnd(); dm.TGeraet->next())
@@ -325,7 +326,7 @@ private slots:
     {
         createTwoSamples();
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QVERIFY(dm.Table1->locate(QStringLiteral("MainID"), 1));
         QCOMPARE(dm.Table1->asText(QStringLiteral("LookUrteil")), QStringLiteral("n.i.O.")); // text "2" -> code 2
@@ -361,7 +362,7 @@ private slots:
                                    .arg(schema::quoted(failingTable))));
         }
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         QVERIFY(dm.Table1->locate(QStringLiteral("MainID"), 1));
         QVERIFY(dm.TStatMat->locate(QStringLiteral("Lnr"), 1));
@@ -410,7 +411,7 @@ private slots:
     {
         createTwoSamples();
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         dm.Table1->first();
 
@@ -459,7 +460,7 @@ private slots:
         QFETCH(int, langNo);
         createDatabase();
         ScriptedDialogs dialogs;
-        TDM dm;
+        StandIn<TDM> dm{DM};
         dm.DataModuleCreate();
         globals::LangNo = langNo;
         setUiText(TextSlot::NumberCaption, langNo == 1 ? QStringLiteral("Nr.") : QStringLiteral("No."));

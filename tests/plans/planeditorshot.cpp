@@ -2,6 +2,7 @@
 // that the layout can be looked at: plan_editor_shot <output folder> [dictionary rows].
 #include "fmessart.h"
 #include "planfixture.h"
+#include "standin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
     fixture.addPlan(PlanFixture::goodPlan(QStringLiteral("Zugfeder ZF 8x60")));
     fixture.addPlan(plan);
 
-    TFMessArt editor;
+    StandIn<TFMessArt> editor{FMessArt};
     editor.show();
     if (!QTest::qWaitForWindowExposed(&editor))
         return 1;

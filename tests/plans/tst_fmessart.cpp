@@ -1,6 +1,7 @@
 // The plan editor offscreen: Prepare on different plans, the close checks with message,
 // flashing and focus, the option writers, field writers and links.
 #include "fmessart.h"
+#include "standin.h"
 #include "tdm.h"
 #include "globalsfixture.h"
 #include "lookupcombobox.h"
@@ -105,7 +106,7 @@ void TestFMessArt::cleanupTest()
 
 TFMessArt &TestFMessArt::openEditor()
 {
-    m_editor = std::make_unique<TFMessArt>();
+    m_editor = std::make_unique<StandIn<TFMessArt>>(FMessArt);
     m_editor->show();
     if (!QTest::qWaitForWindowExposed(m_editor.get()))
         qWarning("editor not exposed");

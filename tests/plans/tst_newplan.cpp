@@ -1,6 +1,7 @@
 // New plan (name test, defaults, copy), plan deletion with its two questions, and the
 // per-sample limits taken from a plan.
 #include "fmartskal.h"
+#include "standin.h"
 #include "tdm.h"
 #include "fmessart.h"
 #include "lookupcombobox.h"
@@ -154,7 +155,7 @@ void TestNewPlan::deletion()
     for (bool a : answers)
         m_fixture->dialogs.answers.enqueue(a);
 
-    TFMessArt editor;
+    StandIn<TFMessArt> editor{FMessArt};
     QMetaObject::invokeMethod(editor.findChild<QWidget *>("ToolButton3"), "click");
     QCOMPARE(m_fixture->dialogs.questions.size(), questions);
     QCOMPARE(m_fixture->dialogs.questions.front(), QString("text 450\n\ntext 451text 452text 453"));
@@ -183,7 +184,7 @@ void TestNewPlan::limitsCopiedPerSample()
     const qint64 first = addSample("P-1", planA);
     const qint64 second = addSample("P-2", planA);
 
-    TFMArtSkal dialog;
+    StandIn<TFMArtSkal> dialog{FMArtSkal};
     auto *choice = dialog.findChild<LookupComboBox *>("DBLookupComboBox4");
     QVERIFY(samples.locate("MainID", first));
     const int indexB = choice->findText("B");
@@ -232,7 +233,7 @@ void TestNewPlan::startTimeTakenFromPlan()
     Table &samples = *m_fixture->dm->Table1;
     QVERIFY(samples.locate("MainID", other));
 
-    TFMArtSkal dialog;
+    StandIn<TFMArtSkal> dialog{FMArtSkal};
     QVERIFY(samples.locate("MainID", sample));
     QCOMPARE(m_fixture->dm->TabMArtSkal->asDouble("StartZeit"), shown);
     QCOMPARE(m_fixture->dm->a5.queryValue("SELECT StartZeit FROM MArtSkal WHERE MainID = ?", {sample}).toDouble(), shown);

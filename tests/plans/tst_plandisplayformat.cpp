@@ -89,7 +89,7 @@ private slots:
         QVariantMap plan = PlanFixture::goodPlan("Drei");
         plan.insert("YaxScaleCode", 2);   // kN, 3 decimals
         m_fixture->addPlan(plan);
-        TFMessArt editor;
+        StandIn<TFMessArt> editor{FMessArt};
         editor.Prepare();
         PlanDisplayFormat::ChangeDispFormat(editor, *m_fixture->dm, false);
         QCOMPARE(formatOf(m_fixture->dm->Table2, "Haerte"), QStringLiteral("0.000"));
@@ -101,4 +101,5 @@ private:
 };
 
 QTEST_MAIN(TestPlanDisplayFormat)
+#include "standin.h"
 #include "tst_plandisplayformat.moc"

@@ -8,6 +8,7 @@
 #include "qralllist.h"
 #include "qrhistogram.h"
 #include "qrlistform.h"
+#include "standin.h"
 
 #include <QDate>
 #include <QTime>
@@ -98,7 +99,7 @@ public:
 
     QString label(Table &table, const char *field) { return table.label(QLatin1String(field)); }
 
-    TFChargen view{*dm, *graph};
+    StandIn<TFChargen> view{FChargen, *dm, *graph};
     TQRListForm list{*dm, view};
     TQRHistogram histogram{*dm, view};
     TQRAllList series{*dm};

@@ -12,6 +12,7 @@
 #include "planoptions.h"
 #include "reserveoptions.h"
 #include "scripteddialogs.h"
+#include "standin.h"
 #include "table.h"
 #include "tdm.h"
 #include "transaction.h"
@@ -52,14 +53,14 @@ public:
             qFatal("cannot copy the delivered database");
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
         fill(options);
-        dm = std::make_unique<TDM>();
+        dm = std::make_unique<StandIn<TDM>>(DM);
         if (!dm->openFile(m_path))
             qFatal("open failed: %s", qPrintable(dm->lastError()));
         dict.setDatabase(&dm->a5);
         setLanguage(globals::LangGerman);
         dm->Table1->locate(QStringLiteral("MainID"), 1);
         dm->TStatMat->locate(QStringLiteral("Lnr"), 1);
-        graph = std::make_unique<TFormMain>();
+        graph = std::make_unique<StandIn<TFormMain>>(FormMain);
         graph->resize(630, 520);
         graph->ShowGraph();
     }

@@ -6,6 +6,7 @@
 #include "archiveexport.h"
 #include "formauswahl.h"
 #include "goldenfile.h"
+#include "standin.h"
 #include "textslots.h"
 #include "workbookreader.h"
 
@@ -60,7 +61,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         selectAToB(window);
         db.dm->Table1->last();
         const QString file = globals::AppDir + QStringLiteral("archiv");
@@ -82,7 +83,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.Datenexport1Click();
         QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.txt*")}).isEmpty());
         QVERIFY(db.dialogs.shown.isEmpty());
@@ -95,7 +96,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         QFile blocker(globals::AppDir + QStringLiteral("not-a-folder"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
@@ -118,7 +119,7 @@ private slots:
         db.execute({QStringLiteral("UPDATE skalen SET KundeCode = 4, Komentar = 'Zeile 1' WHERE MainID = 1")});
         db.openAll();
         db.dm->Table1->setLabel(QStringLiteral("SkalaID"), QStringLiteral("Proben-Nr."));
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         selectAToB(window);
         QVERIFY(window.ButtAuswahlClick());
         window.edits[2]->setText(QStringLiteral("C"));
@@ -168,7 +169,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.ToolButton13Click();
         QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.xlsx*")}).isEmpty());
         QVERIFY(db.dialogs.shown.isEmpty());

@@ -132,8 +132,6 @@ private slots:
 
 void TestBatchReports::cleanup()
 {
-    QRListForm = nullptr;
-    QRHistogram = nullptr;
     globals::resetAll();
 }
 
@@ -503,8 +501,8 @@ void TestBatchReports::batchViewButtonsPreview()
 {
     QFETCH(QString, button);
     BatchReportFixture f(rising(60));
-    QRListForm = &f.list;
-    QRHistogram = &f.histogram;
+    const ProgramWide<TQRListForm>::Binding listBound(QRListForm, f.list);
+    const ProgramWide<TQRHistogram>::Binding histogramBound(QRHistogram, f.histogram);
     f.view.FormShow();
     auto *tool = f.view.findChild<QToolButton *>(button);
     QVERIFY(tool && tool->isEnabled());

@@ -12,6 +12,7 @@
 #include "histogramchart.h"
 #include "inifile.h"
 #include "messages.h"
+#include "standin.h"
 #include "statisticsfixture.h"
 #include "table.h"
 #include "userformssettings.h"
@@ -60,8 +61,8 @@ struct View {
         return states;
     }
     StatisticsFixture db;
-    TFormMain graph;
-    TFChargen window{*db.dm, graph};
+    StandIn<TFormMain> graph{FormMain};
+    StandIn<TFChargen> window{FChargen, *db.dm, graph};
 };
 
 QCPAbstractPlottable *plottable(QCustomPlot &plot, const QString &name)
@@ -388,7 +389,7 @@ private slots:
     void theMeasurementListOpensTheView()
     {
         View v({{O::CheckMAX, 1}});
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         auto *button = list.findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
         QVERIFY(!button->isEnabled());
         int opened = 0;

@@ -10,6 +10,7 @@
 #include "formstart.h"
 #include "messages.h"
 #include "plaintext.h"
+#include "standin.h"
 #include "textslots.h"
 
 #include <QGroupBox>
@@ -96,7 +97,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const auto &[row, column] : clicks) {
@@ -116,7 +117,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         const QModelIndex date = window.DBGrid2->model()->index(0, DateColumn);
         const auto *delegate = qobject_cast<QStyledItemDelegate *>(window.DBGrid2->itemDelegateForIndex(date));
         QVERIFY(delegate);
@@ -129,7 +130,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         clickTitle(*window.DBGrid2, DateColumn);
@@ -153,7 +154,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         window.edits[4]->setText(QStringLiteral("C-2"));
         window.edits[5]->setText(QStringLiteral("C-2"));
@@ -176,7 +177,7 @@ private slots:
         db.dm->Table1->setLabel(QStringLiteral("SkalaID"), QStringLiteral("Proben-Nr."));
         db.dm->Table1->setLabel(QStringLiteral("Datum"), QStringLiteral("Datum"));
         db.dm->Table1->setLabel(QStringLiteral("ChargenNr"), QStringLiteral("Charge"));
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         QCOMPARE(window.windowTitle(), numberedUiText(TextSlot::ArchiveTitle));
         QCOMPARE(window.GroupBox1->title(), numberedUiText(TextSlot::ArchiveCriteriaGroup));
@@ -208,7 +209,7 @@ private slots:
         addSamples(db);
         db.openAll();
         db.tester.emplace(LoggedOnTester::allRightsBut(rights::Export));
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         db.dialogs.fileChoices.append({globals::AppDir + QStringLiteral("a.txt"), globals::AppDir + QStringLiteral("b.xlsx")});
         window.Datenexport1Click();
         window.ToolButton13Click();
@@ -226,10 +227,10 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormMain graph;
-        TFAuflistMessungen measurements;
-        TFormAuflistfenster samples;
-        TFormAuswahl archive(*db.dm);
+        StandIn<TFormMain> graph{FormMain};
+        StandIn<TFAuflistMessungen> measurements{FAuflistMessungen};
+        StandIn<TFormAuflistfenster> samples{FormAuflistfenster};
+        StandIn<TFormAuswahl> archive(FormAuswahl, *db.dm);
         TFormStart start;
         for (QWidget *window : {static_cast<QWidget *>(&graph), static_cast<QWidget *>(&measurements),
                                 static_cast<QWidget *>(&samples)})

@@ -8,6 +8,7 @@
 #include "formmain.h"
 #include "globals.h"
 #include "graphlistfixture.h"
+#include "standin.h"
 #include "table.h"
 
 #include <qcustomplot.h>
@@ -35,9 +36,9 @@ struct Bench {
         db.addMeasurement(1, 2, 2);
         db.addPoints(1, 2, 21, withReturn);
         db.openAll();
-        graph = std::make_unique<TFormMain>();
-        list = std::make_unique<TFAuflistMessungen>();
-        view = std::make_unique<TFormDataView>(
+        graph = std::make_unique<StandIn<TFormMain>>(FormMain);
+        list = std::make_unique<StandIn<TFAuflistMessungen>>(FAuflistMessungen);
+        view = std::make_unique<StandIn<TFormDataView>>(FormDataView,
             TFormDataView::Parts{.dm = *db.dm, .graph = *graph, .list = *list, .saveDatabase = [this] { ++saved; }});
     }
 

@@ -13,6 +13,7 @@
 #include "loggedontester.h"
 #include "multicurve.h"
 #include "shortdate.h"
+#include "standin.h"
 #include "table.h"
 
 #include <qcustomplot.h>
@@ -40,11 +41,11 @@ struct Bench {
             db.execute({QStringLiteral("UPDATE werte SET Haerte = Haerte + %1 WHERE LnrStatMat = %1").arg(k)});
         }
         db.openAll();
-        graph = std::make_unique<TFormMain>();
-        list = std::make_unique<TFAuflistMessungen>();
-        view = std::make_unique<TFormDataView>(
+        graph = std::make_unique<StandIn<TFormMain>>(FormMain);
+        list = std::make_unique<StandIn<TFAuflistMessungen>>(FAuflistMessungen);
+        view = std::make_unique<StandIn<TFormDataView>>(FormDataView,
             TFormDataView::Parts{.dm = *db.dm, .graph = *graph, .list = *list, .saveDatabase = [] {}});
-        window = std::make_unique<TMultiCurve>(TMultiCurve::Parts{.dm = *db.dm, .graph = *graph});
+        window = std::make_unique<StandIn<TMultiCurve>>(MultiCurve, TMultiCurve::Parts{.dm = *db.dm, .graph = *graph});
         window->setAnalysisView(view.get());
     }
 

@@ -15,6 +15,7 @@
 #include "protocolfixture.h"
 #include "reportcommon.h"
 #include "reportoutput.h"
+#include "standin.h"
 #include "statisticfield.h"
 #include "textslots.h"
 #include "userformssettings.h"
@@ -42,8 +43,9 @@ class MenuFixture : public ProtocolFixture
 public:
     explicit MenuFixture(const ProtocolOptions &options = {}, TPrintDialog::Jobs jobs = {})
         : ProtocolFixture(options)
-        , batch(*dm, *graph)
-        , menu({.dm = *dm, .graph = *graph, .batch = batch, .measurementList = measurementList, .jobs = std::move(jobs)})
+        , batch(FChargen, *dm, *graph)
+        , menu(PrintDialog, TPrintDialog::Parts{.dm = *dm, .graph = *graph, .batch = batch,
+                                                .measurementList = measurementList, .jobs = std::move(jobs)})
     {
         IniFile ini;
         ini.writeString(QStringLiteral("Print"), QStringLiteral("PdfFolder"), QStringLiteral("printed"));
@@ -93,9 +95,9 @@ public:
         return texts;
     }
 
-    TFChargen batch;
+    StandIn<TFChargen> batch;
     QWidget measurementList;
-    TPrintDialog menu;
+    StandIn<TPrintDialog> menu;
 };
 
 } // namespace
@@ -353,8 +355,8 @@ void TestPrintMenu::archiveListRowsAreTheSelection()
 {
     ProtocolFixture f;
     addSamples(f, 3);
-    TFormAuswahl archive(*f.dm);
-    TListeAll list(*f.dm);
+    StandIn<TFormAuswahl> archive(FormAuswahl, *f.dm);
+    StandIn<TListeAll> list(ListeAll, *f.dm);
     archive.edits[2]->setText(QStringLiteral("A100"));
     archive.edits[3]->setText(QStringLiteral("A101"));
     QVERIFY(archive.ButtAuswahlClick());
@@ -394,7 +396,7 @@ void TestPrintMenu::archiveListPaginatesWithHeaderOnEveryPage()
 {
     ProtocolFixture f;
     addSamples(f, 120);
-    TListeAll list(*f.dm);
+    StandIn<TListeAll> list(ListeAll, *f.dm);
     const QString pdf = writeList(f, list, QStringLiteral("long.pdf"));
     const QStringList pages = pdftools::pages(pdf);
     QVERIFY(pages.size() >= 2);
@@ -412,9 +414,9 @@ void TestPrintMenu::archiveListFromTheArchiveWindow()
 {
     ProtocolFixture f;
     addSamples(f, 3);
-    TFormAuswahl archive(*f.dm);
+    StandIn<TFormAuswahl> archive(FormAuswahl, *f.dm);
     QVERIFY(!archive.ToolButton4->isEnabled());
-    TListeAll list(*f.dm);
+    StandIn<TListeAll> list(ListeAll, *f.dm);
     archive.setArchiveList(&list);
     QVERIFY(archive.ToolButton4->isEnabled());
     archive.edits[2]->setText(QStringLiteral("A101"));

@@ -10,6 +10,7 @@
 #include "protocolfixture.h"
 #include "qrmulti.h"
 #include "reportoutput.h"
+#include "standin.h"
 #include "textslots.h"
 
 #include <qcustomplot.h>
@@ -54,7 +55,7 @@ struct Overlay {
         f.dm->TStatMat->refresh();
         f.dm->TabMessArt->close();
         f.dm->TabMessArt->open();
-        window = std::make_unique<TMultiCurve>(TMultiCurve::Parts{.dm = *f.dm, .graph = *f.graph});
+        window = std::make_unique<StandIn<TMultiCurve>>(MultiCurve, TMultiCurve::Parts{.dm = *f.dm, .graph = *f.graph});
         window->setReports({.protocol = protocol, .statistics = statistics, .remarks = remarks});
     }
     ~Overlay()
@@ -344,7 +345,7 @@ void TestQrMulti::chartCopiesTheOverlay()
 void TestQrMulti::printButtons()
 {
     Overlay o(3);
-    TMultiCurve bare({.dm = *o.f.dm, .graph = *o.f.graph});
+    StandIn<TMultiCurve> bare(MultiCurve, TMultiCurve::Parts{.dm = *o.f.dm, .graph = *o.f.graph});
     for (QToolButton *button : {bare.ProtokollStat, bare.ChargePrint, bare.ButtonPrintMultiBemerk})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     o.build();

@@ -6,6 +6,7 @@
 #include "formauswahl.h"
 #include "killedchild.h"
 #include "sampledeletion.h"
+#include "standin.h"
 #include "textslots.h"
 
 #include <QKeyEvent>
@@ -46,7 +47,7 @@ Rows noRows()
 // The child of the kill test: deletes every sample of the file, one line per deleted sample.
 int runChild(const QString &path)
 {
-    TDM dm;
+    StandIn<TDM> dm{DM};
     if (!dm.a5.open(path) || !dm.OpenAll())
         return 2;
     SampleDeletion(*dm.Table1, dm.a5).deleteAll([](int deleted) {
@@ -86,7 +87,7 @@ private slots:
         addSamples(db);
         db.openAll();
         QVERIFY(db.dm->Table1->locate(QStringLiteral("SkalaID"), QStringLiteral("S2")));
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         db.dialogs.answers.enqueue(true);
         window.ToolButton6Click();
 
@@ -106,7 +107,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.ToolButton6Click();
         db.dialogs.answers.append({true, false});
         window.Button1DeleteClick();
@@ -123,7 +124,7 @@ private slots:
         addSamples(db);
         db.openAll();
         db.tester.emplace(LoggedOnTester::allRightsBut(rights::DeleteSamples));
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         selectAll(window);
         db.dialogs.answers.append({true, true, true});
         window.ToolButton6Click();
@@ -143,7 +144,7 @@ private slots:
         db.addSample(4, QStringLiteral("T1"));
         db.addMeasurements(4, 1, Points);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         selectAll(window);
         db.dialogs.answers.append({true, true});
@@ -168,7 +169,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         selectAll(window);
         db.dialogs.answers.append({true, true});
@@ -199,7 +200,7 @@ private slots:
         db.execute({QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON werte WHEN OLD.MainID = 2 "
                                    "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")});
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         selectAll(window);
         db.dialogs.answers.append({true, true});
@@ -222,7 +223,7 @@ private slots:
         db.execute({QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON MArtSkal "
                                    "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")});
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         db.dialogs.answers.enqueue(true);
         window.ToolButton6Click();
         QCOMPARE(db.rowsOf(1), wholeSample(Measurements, Points));

@@ -107,7 +107,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         type(window, texts);
         QVERIFY(window.ButtAuswahlClick());
         QCOMPARE(db.shownSamples(), shown);
@@ -134,7 +134,7 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         type(window, edits({{2, "A"}, {3, "A2"}}));
         QVERIFY(window.ButtAuswahlClick());
         const QStringList before = db.shownSamples();
@@ -189,7 +189,7 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
         ArchiveFixture db;
         db.openAll();
-        TFormAuswahl window(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         QTest::mouseDClick(window.edits[0], Qt::LeftButton);
         window.Edit2DblClick();
@@ -203,4 +203,5 @@ private slots:
 };
 
 QTEST_MAIN(TestSampleSelection)
+#include "standin.h"
 #include "tst_sampleselection.moc"

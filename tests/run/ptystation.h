@@ -7,6 +7,7 @@
 #include "devsetupfixture.h"
 #include "fakeamplifier.h"
 #include "formcomdev.h"
+#include "formmotor.h"
 #include "formreadings.h"
 #include "formtaster5.h"
 #include "instrumentsimulator.h"
@@ -46,9 +47,13 @@ public:
     double force = 0.0;
 };
 
+// Whether the run's motor goes through a manual motor window (`motorWindow`), as in the
+// program, or has none.
+enum class MotorWindow { None, Manual };
+
 struct Station
 {
-    Station()
+    explicit Station(MotorWindow window = MotorWindow::None)
         : db({{"CodeGeraet", 24}, {"CodeCOM", ComA}, {"CodeBaud", 1}, {"MaxKraft", 500.0}, {"ActiveUserCode", 2},
               {"Reserve", QString(30, u'0')}},
              {{"Bezeichnung", "Plan"}, {"KraftModus", 6}, {"Reihen", 1}, {"StartKraft", 0.0}, {"StopKraft", 50.0},
@@ -65,7 +70,9 @@ struct Station
         commands.emplace(channels, amp, amp.waiter());
         readings.emplace(channels, amp);
         readings->setCommands(*commands);
-        setup.emplace(TFormComDev::Parts{channels, *commands, *readings, overload});
+        if (window == MotorWindow::Manual)
+            motorWindow.emplace(motor);
+        setup.emplace(TFormComDev::Parts{channels, *commands, *readings, overload}, nullptr);
         station.emplace(RunStation::Parts{
             .dm = *db.dm,
             .instruments = {.setup = *setup, .readings = *readings, .commands = *commands, .channels = channels,
@@ -73,7 +80,7 @@ struct Station
             .drive = drive,
             .motor = motor,
             .overload = overload,
-        });
+        }, motorWindow ? &*motorWindow : nullptr);
     }
     ~Station() { channels.Heidenhain1->setCancelJob(true); }
 
@@ -85,6 +92,7 @@ struct Station
     OverloadCheck overload;
     RotaryDrive drive{channels};
     TMotor1 motor;
+    std::optional<TFormMotor> motorWindow;
     std::optional<ChannelCommands> commands;
     std::optional<FormReadings> readings;
     std::optional<TFormComDev> setup;
@@ -94,6 +102,7 @@ struct Station
 } // namespace ptystation
 
 using ptystation::ForceGauge;
+using ptystation::MotorWindow;
 using ptystation::Station;
 using ptystation::ComA;
 using ptystation::ComMotor;

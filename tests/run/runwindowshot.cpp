@@ -13,6 +13,7 @@
 #include "overloadcheck.h"
 #include "rotarydrive.h"
 #include "runstation.h"
+#include "standin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,7 +64,7 @@ int main(int argc, char **argv)
     FormReadings readings(channels, amp);
     readings.setCommands(commands);
     OverloadCheck overload;
-    TFormComDev setup(TFormComDev::Parts{channels, commands, readings, overload});
+    TFormComDev setup(TFormComDev::Parts{channels, commands, readings, overload}, nullptr);
     setup.Prepare();
     RotaryDrive drive(channels);
     TMotor1 motor;
@@ -72,7 +73,8 @@ int main(int argc, char **argv)
                                         .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
                         .drive = drive,
                         .motor = motor,
-                        .overload = overload});
+                        .overload = overload},
+                       nullptr);
     TFormComTest &window = station.window();
     QTimer during;
     during.setSingleShot(true);

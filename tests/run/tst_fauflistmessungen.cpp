@@ -10,6 +10,7 @@
 #include "measurementrecords.h"
 #include "plaintext.h"
 #include "graphlistfixture.h"
+#include "standin.h"
 #include "workbookreader.h"
 #include "userformssettings.h"
 
@@ -113,7 +114,7 @@ private slots:
         QFETCH(int, deleted);
         QFETCH(QList<int>, keysLeft);
         ListBench b;
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         if (byMax)
             list.titleClicked(MeasurementGridModel::MaxColumn);
         QVERIFY(b.db.dm->TStatMat->locate(QStringLiteral("Lnr"), deleted));
@@ -147,7 +148,7 @@ private slots:
         QFETCH(QString, trigger);
         ListBench b;
         b.db.execute({trigger});
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         QVERIFY(b.db.dm->TStatMat->locate(QStringLiteral("Lnr"), 2));
         b.db.dialogs.answers.enqueue(true);
         list.MessreiheDelClick();
@@ -163,7 +164,7 @@ private slots:
     void deleteNeedsYes()
     {
         ListBench b;
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.MessreiheDelClick();  // the scripted dialog answers no
         QCOMPARE(b.keysInView(), (QList<int>{1, 2, 3}));
     }
@@ -219,7 +220,7 @@ private slots:
         QFETCH(int, reihen);
         QFETCH(QList<int>, shown);
         ListBench b(options, {{QStringLiteral("Reihen"), reihen}});
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         QList<int> visible;
         for (int c = 0; c < MeasurementGridModel::ColumnCount; ++c) {
@@ -233,7 +234,7 @@ private slots:
     void maxTitleSortsByMax()
     {
         ListBench b;
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         QCOMPARE(list.model()->index(0, MeasurementGridModel::MaxColumn).data(Qt::EditRole).toDouble(), 30.0);
         list.titleClicked(MeasurementGridModel::MaxColumn);
         QCOMPARE(b.keysInView(), (QList<int>{2, 3, 1}));
@@ -257,7 +258,7 @@ private slots:
         ListBench b;
         b.db.execute({QStringLiteral("UPDATE StatMat SET UrteilCode1 = %1 WHERE Lnr = 1").arg(verdict)});
         b.db.dm->TStatMat->refresh();
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         QCOMPARE(list.DBText1->palette().color(QPalette::Window), colour);
         QCOMPARE(list.DBText1->text(), QStringLiteral("30.00"));
@@ -271,7 +272,7 @@ private slots:
         b.db.execute({QStringLiteral("UPDATE StatMat SET Einx = 1.234 WHERE Lnr = 1")});
         b.db.dm->TabScaleX->refresh();
         b.db.dm->TStatMat->refresh();
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         QCOMPARE(list.DBText1->text(), QStringLiteral("1.23"));
         QCOMPARE(list.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Ein-Weg"));
@@ -297,7 +298,7 @@ private slots:
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("list"));
         b.db.dialogs.fileChoices.enqueue(file);
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.SpeedButton4Click();
         QVERIFY2(b.db.dialogs.shown.isEmpty(), qPrintable(b.db.dialogs.shown.value(0).text));
         const QString written = file + QStringLiteral(".xlsx");
@@ -321,7 +322,7 @@ private slots:
     void spreadsheetExportCancelled()
     {
         ListBench b;
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.SpeedButton4Click();
         QVERIFY(b.db.dialogs.shown.isEmpty());
         QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.xlsx*")}).isEmpty());
@@ -345,7 +346,7 @@ private slots:
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("liste.txt"));
         b.db.dialogs.fileChoices.enqueue(file);
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         auto *button = list.findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
         QVERIFY(button->isEnabled());
@@ -382,7 +383,7 @@ private slots:
         b.db.dm->TabAlauf->refresh();
         QVERIFY(b.db.dm->TabMessArt->locate(QStringLiteral("Code"), 1));
         QVERIFY(measurementrecords::WriteMessArtStatMat(*b.db.dm, 2.468));
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.showPlanCopy();
         globals::MotorConnected = globals::FlagFalse;
         QCOMPARE(b.db.dialogs.shown.size(), 1);
@@ -396,7 +397,7 @@ private slots:
     void identificationAndRemarkAreStored()
     {
         ListBench b;
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         QVERIFY(b.db.dm->TStatMat->locate(QStringLiteral("Lnr"), 2));
         QTest::keyClicks(list.EditIDNummer, QStringLiteral("ID-77"));
@@ -425,7 +426,7 @@ private slots:
         QFETCH(int, pointSize);
         ListBench b;
         QVERIFY(userforms::writePanelHeights({.label = stored, .label2 = 90, .label3 = 90}));
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         for (QFrame *panel : {list.Panel4, list.Panel7, list.Panel8})
             QCOMPARE(panel->height(), height);
@@ -440,7 +441,7 @@ private slots:
     void gridReturnsToTheEditedMeasurement()
     {
         ListBench b;
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         Table &m = *b.db.dm->TStatMat;
         QVERIFY(m.locate(QStringLiteral("Lnr"), 2));
@@ -461,7 +462,7 @@ private slots:
     void navigatorOffersFirstAndLastWithHints()
     {
         ListBench b;
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         using B = TBiDiDBNavigator::Button;
         for (int n = 0; n < TBiDiDBNavigator::ButtonCount; ++n) {
@@ -495,7 +496,7 @@ private slots:
         ListBench b;
         b.db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), reserve}});
         b.db.dm->TabSetUp->refresh();
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         QCOMPARE(list.Panel4->isVisible(), bigValue);
         QCOMPARE(list.findChild<QToolButton *>(QStringLiteral("SpeedButton2"))->isVisible(), laboratory);
@@ -505,13 +506,13 @@ private slots:
     void startRunsTheMeasureCommand()
     {
         ListBench b;
-        TFormMain graph;
+        StandIn<TFormMain> graph{FormMain};
         graph.setRunCommand([&b] {
             const Table &m = *b.db.dm->TStatMat;
             b.db.addPoints(1, m.asInt(QStringLiteral("Lnr")), 12);
             return true;
         });
-        TFAuflistMessungen list;
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.show();
         QTest::mouseClick(list.ButtonStart, Qt::LeftButton);
         QCOMPARE(b.db.dm->TStatMat->rowCount(), 4);

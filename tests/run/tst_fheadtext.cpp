@@ -31,7 +31,7 @@ private slots:
         db.addPlan({});
         db.addSample(1, QStringLiteral("S-1"), date);
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         QSignalSpy shown(&header, &TFHeadText::shownForSample);
         header.show();
         QCOMPARE(header.DBLookupComboBox5->isEnabled(), !measured);
@@ -48,7 +48,7 @@ private slots:
                                               {QStringLiteral("Sollwert"), 7.0}, {QStringLiteral("TextGraphX"), QStringLiteral("Weg")}});
         db.addSample(1, QStringLiteral("S-1"));
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         QSignalSpy changed(&header, &TFHeadText::sampleChanged);
         QSignalSpy list(&header, &TFHeadText::measurementListRequested);
         QVERIFY(db.dm->Table1->setValue(QStringLiteral("MessArtCode"), 2));
@@ -78,7 +78,7 @@ private slots:
         db.addPlan({});
         db.addSample(1, QStringLiteral("S-1"));
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         header.show();
         QSignalSpy clicked(&header, &TFHeadText::captionClicked);
         QTest::mouseClick(header.findChild<QLabel *>(label), Qt::LeftButton);
@@ -94,7 +94,7 @@ private slots:
         db.addSample(2, QStringLiteral("S-2"));
         db.execute({QStringLiteral("UPDATE skalen SET Komentar = 'first line' WHERE MainID = 1")});
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         header.show();
         QCOMPARE(header.MemoBemerkung->toPlainText(), QStringLiteral("first line"));
         header.MemoBemerkung->setPlainText(QStringLiteral("changed\nsecond"));
@@ -110,7 +110,7 @@ private slots:
         db.addPlan({});
         db.addSample(1, QStringLiteral("S-1"));
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         header.show();
         header.showOptionalField(1, true);
         QVERIFY(header.findChild<QWidget *>(QStringLiteral("PanelLieferant"))->isVisible());
@@ -124,7 +124,7 @@ private slots:
         db.addPlan({});
         db.addSample(1, QStringLiteral("S-1"));
         db.openAll();
-        TFHeadText header;
+        StandIn<TFHeadText> header{FHeadText};
         header.show();
         QVERIFY(QTest::qWaitForWindowExposed(&header));
         for (int field = 0; field < 5; ++field)
@@ -143,4 +143,5 @@ private slots:
 };
 
 QTEST_MAIN(TestFHeadText)
+#include "standin.h"
 #include "tst_fheadtext.moc"

@@ -4,6 +4,7 @@
 #include "formauflistfenster.h"
 #include "graphlistfixture.h"
 #include "samplelist.h"
+#include "standin.h"
 #include "userformssettings.h"
 
 #include <QLineEdit>
@@ -63,7 +64,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, found);
         Samples s;
-        TFormAuflistfenster list;
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
         QVERIFY(s.db.dm->Table1->setOrder(order));
         QVERIFY(s.db.dm->Table1->locate(QStringLiteral("SkalaID"), QStringLiteral("b-3")));
         list.Edit1->setText(typed);
@@ -74,7 +75,7 @@ private slots:
     void clearingTheSearchKeepsTheCursor()
     {
         Samples s;
-        TFormAuflistfenster list;
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
         list.Edit1->setText(QStringLiteral("xa"));
         list.Edit1->clear();
         QCOMPARE(s.current(), QStringLiteral("Xa1"));
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, index);
         QFETCH(QString, first);
         Samples s;
-        TFormAuflistfenster list;
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
         int column = -1;
         for (int c = 0; c < list.model()->columnCount(); ++c) {
             if (list.model()->fieldName(c) == field)
@@ -112,7 +113,7 @@ private slots:
     void optionalColumnsFollowTheCaptionRow()
     {
         Samples s;
-        TFormAuflistfenster list;
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
         list.show();
         QCOMPARE(list.model()->columnCount(), 11);
         QVERIFY(!list.DBGrid2->isColumnHidden(5));
@@ -124,7 +125,7 @@ private slots:
     void losingTheFocusWritesTheGeometry()
     {
         Samples s;
-        TFormAuflistfenster list;
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
         list.setGeometry(50, 60, 400, 300);
         list.show();
         QEvent deactivated(QEvent::ActivationChange);
@@ -138,7 +139,7 @@ private slots:
     void gridRowMakesTheSampleCurrent()
     {
         Samples s;
-        TFormAuflistfenster list;
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
         list.DBGrid2->setCurrentIndex(list.model()->index(3, 0));
         QCOMPARE(s.db.dm->Table1->rowNumber(), 3);
     }

@@ -6,6 +6,7 @@
 #include "graphseries.h"
 #include "measurementrecords.h"
 #include "graphlistfixture.h"
+#include "standin.h"
 #include "userformssettings.h"
 
 #include <qcustomplot.h>
@@ -40,7 +41,7 @@ struct Bench {
         db.openAll();
     }
     GraphListFixture db;
-    TFormMain window;
+    StandIn<TFormMain> window{FormMain};
 };
 
 } // namespace
@@ -60,7 +61,7 @@ private slots:
 
     void seriesAreCreatedInTheirOrder()
     {
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         QCOMPARE(w.DBChart1->plottableCount(), graphseries::Count);
         QCOMPARE(w.series(1)->name(), QStringLiteral("vor"));
         QCOMPARE(w.series(9)->name(), QStringLiteral("zur\u00fcck"));
@@ -281,7 +282,7 @@ private slots:
         QFETCH(QList<int>, items);
         QFETCH(QString, x);
         QFETCH(QString, y);
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         for (int item : items)
             w.chooseAxisFormat(item);
         QCOMPARE(w.axisPattern(Qt::Horizontal), x);
@@ -339,7 +340,7 @@ private slots:
         db.addPlan({});
         db.addSample(1, QStringLiteral("S-1"));
         db.openAll();
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         w.ShowGraph();
         QCOMPARE(w.DBChart1->xAxis->rangeReversed(), reversed);
     }
@@ -362,7 +363,7 @@ private slots:
         globals::ContinueSeries = globals::toFlag(continueSeries);
         Table &m = *db.dm->TStatMat;
         QVERIFY(m.locate(QStringLiteral("Lnr"), 1));
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         w.PutDate();
         QVERIFY(m.post());
         QCOMPARE(m.asInt(QStringLiteral("Lnr")), 1);
@@ -391,7 +392,7 @@ private slots:
         db.addMeasurement(1, 1, 1, 0.0, {{QStringLiteral("Einx"), 0.4567}});
         db.addPoints(1, 1, 11);
         db.openAll();
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         w.ShowGraph();
         w.EHTShowClick();
         for (int n = graphseries::LimitLevel; n <= graphseries::LimitDepthMark; ++n)
@@ -435,14 +436,14 @@ private slots:
         GraphListFixture db;
         QVERIFY(userforms::writeGeometry(userforms::Window::Ma, {.height = height, .top = 30, .width = width, .left = 40},
                                          false));
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         QCOMPARE(w.size(), size);
         QCOMPARE(w.pos(), QPoint(40, 30));
     }
 
     void livePointsRedrawOnATimer()
     {
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         int replots = 0;
         connect(w.DBChart1, &QCustomPlot::afterReplot, &w, [&replots] { ++replots; });
         for (int i = 0; i < 2000; ++i)
@@ -463,7 +464,7 @@ private slots:
         GraphListFixture db;
         db.addSample(1, QStringLiteral("S-1"));
         db.openAll();
-        TFormMain w;
+        StandIn<TFormMain> w{FormMain};
         bool ran = false;
         w.setRunCommand([&ran] { ran = true; return true; });
         w.ButtonMessenClick();

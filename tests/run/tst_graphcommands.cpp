@@ -16,6 +16,7 @@
 #include "motorsimulator.h"
 #include "plansnapshot.h"
 #include "ptystation.h"
+#include "standin.h"
 #include "storedevaluation.h"
 
 #include <QAction>
@@ -36,13 +37,16 @@ int dataCount(const TFormMain &graph, int number)
 // The program's windows over the pty station, wired as the start-up wires them.
 struct Program
 {
-    explicit Program(const rights::Flags &flags = LoggedOnTester::allRights()) : tester(flags) {}
+    explicit Program(const rights::Flags &flags = LoggedOnTester::allRights(), MotorWindow window = MotorWindow::None)
+        : s(window), tester(flags)
+    {
+    }
 
     ForceGauge gauge;
     Station s;
     LoggedOnTester tester;
-    TFormMain graph;
-    TFAuflistMessungen list;
+    StandIn<TFormMain> graph{FormMain};
+    StandIn<TFAuflistMessungen> list{FAuflistMessungen};
     StoredEvaluation evaluation{currentPlanSnapshot};
     TFormMesswerte editor{*s.db.dm, evaluation};
     GraphCommands commands{{.dm = *s.db.dm, .graph = graph, .station = *s.station, .editor = editor, .list = list}};
@@ -117,15 +121,13 @@ void TestGraphCommands::stopDuringStartSendsOnlyTheStopCommand()
 {
     MotorSimulator motorSim(1);
     qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
-    Program p;
+    Program p(LoggedOnTester::allRights(), MotorWindow::Manual);
     p.gauge.timer.setInterval(5);
     p.s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9"});
     p.s.db.dm->TabMessArt->refresh();
-    TFormMotor motorWindow(p.s.motor);
-    motorWindow.setHooks({.preparePlanEditor = [] {},
-                          .directionTexts = [] { return QStringList{"+", "-"}; },
-                          .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
-    p.s.station->setMotorWindow(&motorWindow);
+    p.s.motorWindow->setHooks({.preparePlanEditor = [] {},
+                               .directionTexts = [] { return QStringList{"+", "-"}; },
+                               .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
     globals::MotorConnected = globals::FlagTrue;
     // Stop once the motor moves and the graph draws the curve being recorded.
     bool stopped = false;

@@ -5,6 +5,7 @@
 #include "datamodulerunstore.h"
 #include "killedchild.h"
 #include "runfakes.h"
+#include "standin.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -23,7 +24,7 @@ const char *const ChildVariable = "VG_RUNKILL_CHILD";
 // The child: runs cycles until killed, telling the parent after each stored measurement.
 int runChild(const QString &path)
 {
-    TDM dm;
+    StandIn<TDM> dm{DM};
     if (!dm.a5.open(path) || !dm.OpenAll())
         return 2;
     dm.Table1->first();

@@ -44,7 +44,6 @@ private:
         ForceGauge gauge;
         MotorSimulator motorSim{1};
         std::optional<Station> s;
-        std::optional<TFormMotor> motorWindow;
     };
 };
 
@@ -52,14 +51,12 @@ TestRunPty::MotorRun::MotorRun(const char *planChange)
 {
     gauge.timer.setInterval(5);            // slow rise: the curve is still going at Stop
     qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
-    s.emplace();
+    s.emplace(MotorWindow::Manual);
     s->db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9",
                    QString::fromLatin1(planChange)});
     s->db.dm->TabMessArt->refresh();
-    motorWindow.emplace(s->motor);
-    motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
-                           .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
-    s->station->setMotorWindow(&*motorWindow);
+    s->motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
+                              .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
     globals::MotorConnected = globals::FlagTrue;
 }
 
@@ -176,13 +173,11 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     gauge.timer.setInterval(5);            // slow rise: the curve is still going at Stop
     MotorSimulator motorSim(1);
     qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
-    Station s;
+    Station s(MotorWindow::Manual);
     s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9"});
     s.db.dm->TabMessArt->refresh();
-    TFormMotor motorWindow(s.motor);
-    motorWindow.setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
-                          .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
-    s.station->setMotorWindow(&motorWindow);
+    s.motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
+                             .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
     globals::MotorConnected = globals::FlagTrue;
     QSignalSpy ended(&*s.station, &RunStation::runEnded);
     s.station->measure(nullptr);
@@ -252,7 +247,7 @@ void TestRunPty::motorStopOutsideTheRunIsNeverLifted()
     const QLabel *pointNo = window.findChild<QLabel *>(QStringLiteral("Label1"));
     QTRY_VERIFY_WITH_TIMEOUT(pointNo->text().toInt() >= 3, 10000);
     run.motorSim.clearLog();
-    run.motorWindow->BitBtnStopClick();
+    run.s->motorWindow->BitBtnStopClick();
     QVERIFY(ended.count() == 1 || ended.wait(10000));
     QTest::qWait(500);                      // anything still on its way arrives
     QByteArray others = run.motorSim.received();

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     FormReadings readings(channels, amplifier);
     readings.setCommands(commands);
     OverloadCheck overload;
-    TFormComDev window({channels, commands, readings, overload});
+    TFormComDev window({channels, commands, readings, overload}, nullptr);
     window.move(40, 40);
     window.show();
     window.activateWindow();

@@ -462,7 +462,7 @@ private:
         m_readings->setCommands(*m_commands);
         m_drive = std::make_unique<RotaryDrive>(*m_channels);
         m_window = std::make_unique<TFormComDev>(
-            TFormComDev::Parts{*m_channels, *m_commands, *m_readings, m_overload, m_drive.get()});
+            TFormComDev::Parts{*m_channels, *m_commands, *m_readings, m_overload, m_drive.get()}, nullptr);
     }
     QLabel *label(const char *name) { return m_window->findChild<QLabel *>(QString::fromLatin1(name)); }
     QToolButton *button(const char *name) { return m_window->findChild<QToolButton *>(QString::fromLatin1(name)); }

@@ -6,6 +6,7 @@
 #include "databasefile.h"
 #include "globals.h"
 #include "scripteddialogs.h"
+#include "standin.h"
 #include "tdm.h"
 #include "uitexts.h"
 
@@ -25,7 +26,7 @@ public:
         if (const auto error = databasefile::create(path))
             qFatal("create failed: %s", qPrintable(*error));
         fillNumberedUiTexts();
-        dm = std::make_unique<TDM>();
+        dm = std::make_unique<StandIn<TDM>>(DM);
         if (!dm->a5.open(path))
             qFatal("open failed: %s", qPrintable(dm->a5.lastError()));
     }
