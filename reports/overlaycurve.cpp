@@ -57,12 +57,67 @@ QVector<QPointF> onDevicePixels(const QVector<QPointF> &points, const QTransform
 
 } // namespace overlay
 
-void OverlayCurve::drawCurveLine(QCPPainter *painter, const QVector<QPointF> &lines) const
+namespace {
+
+// The pixel of `coord` on the linear `axis`: a + b * coord, from the axis' own pixels of its
+// range's ends.
+struct LinearPixels {
+    double a = 0.0;
+    double b = 0.0;
+    explicit LinearPixels(const QCPAxis &axis)
+    {
+        const QCPRange range = axis.range();
+        const double lower = axis.coordToPixel(range.lower);
+        b = (axis.coordToPixel(range.upper) - lower) / range.size();
+        a = lower - b * range.lower;
+    }
+    double operator()(double coord) const { return a + b * coord; }
+};
+
+} // namespace
+
+void OverlayCurve::draw(QCPPainter *painter)
 {
-    const QPen &pen = painter->pen();
+    const std::optional<QVector<QPointF>> lines = plainLine();
+    if (!lines) {
+        QCPCurve::draw(painter);
+        return;
+    }
+    // The painter's state as QCPCurve leaves it before its line: its hint for a fill moves
+    // the painter and back, after which sharp lines round as they do in QCPCurve's picture.
+    applyFillAntialiasingHint(painter);
+    painter->setPen(pen());
+    painter->setBrush(Qt::NoBrush);
     const QTransform toDevice = painter->deviceTransform();
     const bool thinRasterLine = !painter->modes().testFlag(QCPPainter::pmVectorized) &&
-                                pen.style() == Qt::SolidLine && pen.widthF() <= 1.0 &&
+                                pen().style() == Qt::SolidLine && pen().widthF() <= 1.0 &&
                                 toDevice.type() <= QTransform::TxScale;
-    QCPCurve::drawCurveLine(painter, thinRasterLine ? overlay::onDevicePixels(lines, toDevice) : lines);
+    drawCurveLine(painter, thinRasterLine ? overlay::onDevicePixels(*lines, toDevice) : *lines);
+}
+
+std::optional<QVector<QPointF>> OverlayCurve::plainLine() const
+{
+    const QCPAxis *key = keyAxis();
+    const QCPAxis *value = valueAxis();
+    if (!key || !value || key->orientation() != Qt::Horizontal || value->orientation() != Qt::Vertical ||
+        key->scaleType() != QCPAxis::stLinear ||
+        value->scaleType() != QCPAxis::stLinear || !selection().isEmpty() || brush().style() != Qt::NoBrush ||
+        lineStyle() != lsLine || !scatterStyle().isNone() || data()->isEmpty())
+        return std::nullopt;
+    const QCPRange keys = key->range();
+    const QCPRange values = value->range();
+    const LinearPixels x(*key);
+    const LinearPixels y(*value);
+    QVector<QPointF> lines;
+    lines.reserve(data()->size());
+    // Read through the const iterators: the non-const ones would copy points shared with
+    // the caller.
+    const QCPCurveDataContainer &points = *data();
+    for (auto point = points.constBegin(); point != points.constEnd(); ++point) {
+        // Also false for a point without a number.
+        if (!keys.contains(point->key) || !values.contains(point->value))
+            return std::nullopt;
+        lines.append({x(point->key), y(point->value)});
+    }
+    return lines;
 }

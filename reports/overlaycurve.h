@@ -3,13 +3,15 @@
 // device pixels it keeps the first, the lowest, the highest and the last. The path between
 // them stays inside that column and covers the same pixels, so the picture is the one of all
 // points while an overlay of many long curves paints a fraction of the segments. Its data
-// keeps every point; printing and PDF draw every point.
+// keeps every point; printing, PDF and a curve reaching out of the axes draw every point.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <QTransform>
 #include <QVector>
+
+#include <optional>
 
 namespace overlay {
 
@@ -27,7 +29,14 @@ public:
     using QCPCurve::QCPCurve;
 
 protected:
-    // A line of at most one pixel, solid, on a raster device that is neither rotated nor
-    // sheared, is painted through overlay::onDevicePixels; any other as QCPCurve does.
-    void drawCurveLine(QCPPainter *painter, const QVector<QPointF> &lines) const override;
+    // A plain line (nothing selected, no fill, no point marks, linear axes) whose points all
+    // lie in the axes' ranges is converted to pixels straight, as QCPCurve converts it when
+    // there is nothing to clip; drawn at most one pixel wide and solid on a raster device
+    // that is neither rotated nor sheared, it is painted through overlay::onDevicePixels.
+    // Any other curve, or one reaching out of the ranges, is drawn as QCPCurve does.
+    void draw(QCPPainter *painter) override;
+
+private:
+    // The pixels of the points of a plain line inside the axes' ranges; none otherwise.
+    std::optional<QVector<QPointF>> plainLine() const;
 };

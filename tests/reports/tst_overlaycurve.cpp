@@ -25,10 +25,11 @@ QStringList describe(const QVector<QPointF> &points)
     return out;
 }
 
-// A chart of `size` with one curve of `points` (X, Y pairs) drawn by a `Curve`, painted into
-// an image at `scale`.
+// A chart of `size` with one curve of `points` (X, Y pairs) drawn by a `Curve`, its axes'
+// ranges `zoom` times those the points take, X running right to left when `reversed`,
+// painted into an image at `scale`.
 template <class Curve>
-QImage painted(const QVector<QPointF> &points, QSize size, double scale)
+QImage painted(const QVector<QPointF> &points, QSize size, double scale, double zoom, bool reversed)
 {
     QCustomPlot chart;
     chart.resize(size);
@@ -43,10 +44,10 @@ QImage painted(const QVector<QPointF> &points, QSize size, double scale)
     curve->setPen(QPen(Qt::darkBlue, 1));
     // Sharp pixels: a pixel is there or not.
     curve->setAntialiased(false);
-    // Clear of the chart's edges, where the clipping of segments has rules of its own.
     chart.rescaleAxes();
-    chart.xAxis->scaleRange(1.1);
-    chart.yAxis->scaleRange(1.1);
+    chart.xAxis->scaleRange(zoom);
+    chart.yAxis->scaleRange(zoom);
+    chart.xAxis->setRangeReversed(reversed);
     return chart.toPixmap(0, 0, scale).toImage();
 }
 
@@ -133,18 +134,25 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("reversed");
 
-        QTest::newRow("window") << QSize(900, 650) << 1.0;
-        QTest::newRow("small window") << QSize(300, 200) << 1.0;
-        QTest::newRow("bitmap at twice the resolution") << QSize(900, 650) << 2.0;
+        // Whole curves stay clear of the chart's edges, where clipping has rules of its own.
+        QTest::newRow("window") << QSize(900, 650) << 1.0 << 1.1 << false;
+        QTest::newRow("small window") << QSize(300, 200) << 1.0 << 1.1 << false;
+        QTest::newRow("bitmap at twice the resolution") << QSize(900, 650) << 2.0 << 1.1 << false;
+        QTest::newRow("X right to left") << QSize(900, 650) << 1.0 << 1.1 << true;
+        QTest::newRow("zoomed into the middle: clipped at the edges") << QSize(900, 650) << 1.0 << 0.5 << false;
     }
     void paintsThePictureOfAllPoints()
     {
         QFETCH(QSize, size);
         QFETCH(double, scale);
+        QFETCH(double, zoom);
+        QFETCH(bool, reversed);
         const QVector<QPointF> points = denseCurve();
-        const QImage all = painted<QCPCurve>(points, size, scale);
-        const QImage fewer = painted<OverlayCurve>(points, size, scale);
+        const QImage all = painted<QCPCurve>(points, size, scale, zoom, reversed);
+        const QImage fewer = painted<OverlayCurve>(points, size, scale, zoom, reversed);
         QCOMPARE(fewer.size(), all.size());
         QCOMPARE(unmatched(fewer, all), QList<QPoint>{});
         QCOMPARE(unmatched(all, fewer), QList<QPoint>{});
