@@ -10,6 +10,7 @@
 #include "graphseries.h"
 #include "measurementbookmarks.h"
 #include "messages.h"
+#include "overlaycurve.h"
 #include "overlaysource.h"
 #include "qrmulti.h"
 #include "reportcommon.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -130,7 +132,7 @@ void TMultiCurve::buildChart()
     DBChart1->yAxis2->setVisible(false);
     m_series.reserve(overlay::SeriesCount);
     for (int i = 0; i < overlay::SeriesCount; ++i) {
-        auto *curve = new QCPCurve(DBChart1->xAxis, DBChart1->yAxis);
+        auto *curve = new OverlayCurve(DBChart1->xAxis, DBChart1->yAxis);
         curve->setVisible(false);
         m_series.push_back(curve);
     }
@@ -236,7 +238,8 @@ void TMultiCurve::ShowLineClick()
 {
     m_graph.setChartVisible(false);
     for (QCPCurve *curve : m_series) {
-        curve->data()->clear();
+        // Shares nothing with m_drawnPoints afterwards, which the curves below are read into.
+        curve->data()->set(storedcurves::Points{}, true);
         curve->setVisible(false);
         curve->setName(QString());
         curve->removeFromLegend();
@@ -278,14 +281,23 @@ void TMultiCurve::ShowLineClick()
             curve->addToLegend();
         curve->setVisible(true);
     };
-    // One query per measurement gives its forward and its return curve.
+    // One query per measurement gives its forward and its return curve, written into the
+    // memory of the last build's curves.
+    std::vector<storedcurves::Points> spare = std::exchange(m_drawnPoints, {});
     for (const overlay::Curve &c : m_layout.curves) {
         if (c.isReturn)
             continue;
-        const std::vector<storedcurves::Points> read = storedcurves::read(m_dm.a5, mainId, rows[c.row].lnr, pairs);
+        std::vector<storedcurves::Points> memory;
+        while (memory.size() < pairs.size() && !spare.empty()) {
+            memory.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+        const std::vector<storedcurves::Points> read =
+            storedcurves::read(m_dm.a5, mainId, rows[c.row].lnr, pairs, std::move(memory));
         draw(c, forward ? read.front() : storedcurves::Points{});
         if (const auto back = returns.find(c.row); back != returns.end())
             draw(*back->second, read.back());
+        m_drawnPoints.insert(m_drawnPoints.end(), read.begin(), read.end());
     }
 
     globals::MultiCurveFromNr = m_layout.fromNr ? QString::number(*m_layout.fromNr) : QString();

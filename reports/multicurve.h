@@ -10,6 +10,7 @@
 #include "planoptions.h"
 #include "programwide.h"
 #include "samplestatistics.h"
+#include "storedcurves.h"
 
 #include <QDialog>
 
@@ -124,6 +125,8 @@ private:
     std::optional<Reports> m_reports;
     std::vector<QCPCurve *> m_series;
     std::vector<std::unique_ptr<CopiedSeries>> m_copies;   // series 0..3, then the 16 frame edges
+    // The points of the drawn curves, shared with them, whose memory the next build reuses.
+    std::vector<storedcurves::Points> m_drawnPoints;
     overlay::Layout m_layout;
     std::optional<double> m_fixedMaxX;
     std::optional<double> m_fixedMaxY;

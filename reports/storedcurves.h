@@ -28,7 +28,11 @@ struct Pair {
 using Points = QVector<QCPCurveData>;
 
 // The curves `pairs` of measurement `lnr` of sample `mainId`, one Points per pair; a point
-// whose X or Y is missing is left out of that curve. Empty curves when the read fails.
-std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<const Pair> pairs);
+// whose X or Y is missing is left out of that curve. Empty curves when the read fails. The
+// curves are written into the memory of `memory`'s Points (their points are dropped), so that
+// a caller who reads again and again writes into memory it has written before; a Points that
+// still shares its memory gets new memory.
+std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<const Pair> pairs,
+                         std::vector<Points> memory = {});
 
 } // namespace storedcurves
