@@ -24,17 +24,11 @@ public:
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
     // The value; only when ok().
-    const T &value() const &
+    const T &value() const
     {
         Q_ASSERT(ok());
         return *m_value;
     }
-    T &&value() &&
-    {
-        Q_ASSERT(ok());
-        return std::move(*m_value);
-    }
-    const T &operator*() const & { return value(); }
     const T *operator->() const { return &value(); }
     // The message of a failure; empty when ok().
     const QString &error() const { return m_error; }

@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QTest>
 
-#include <memory>
-
 namespace {
 
 // A step that gives `value`, or fails with `message` when `fails`.
@@ -53,7 +51,6 @@ private slots:
         QCOMPARE(list.error(), message);
         if (!fails) {
             QCOMPARE(list.value(), value);
-            QCOMPARE(*list, value);
             QCOMPARE(list->size(), value.size());
         }
 
@@ -61,16 +58,6 @@ private slots:
         QCOMPARE(none.ok(), !fails);
         QCOMPARE(bool(none), !fails);
         QCOMPARE(none.error(), message);
-    }
-
-    // A value that cannot be copied is handed on by moving it out.
-    void valueMovesOut()
-    {
-        Result<std::unique_ptr<int>> owned = std::make_unique<int>(7);
-        QVERIFY(owned.ok());
-        const std::unique_ptr<int> taken = std::move(owned).value();
-        QVERIFY(taken);
-        QCOMPARE(*taken, 7);
     }
 };
 
