@@ -78,11 +78,10 @@ bool TFDBProjekt::btnCreateDefaultDatabaseClick()
     globals::AppClosing = globals::FlagFalse;
     if (!copied) {
         showError(copyError);
-        QString error;
-        if (m_working->openWorking(working, error))
+        if (const Result<void> reopened = m_working->openWorking(working))
             emit databaseChanged();
         else
-            showError(error);
+            showError(reopened.error());
         return false;
     }
     return switchTo(target);
@@ -93,11 +92,9 @@ bool TFDBProjekt::switchTo(const QString &path)
     if (!m_working)
         return false;
     const QString previous = m_working->database() ? m_working->database()->path() : QString();
-    QString error;
-    if (!m_working->openWorking(path, error)) {
-        showError(error);
-        QString reopenError;
-        if (!previous.isEmpty() && m_working->openWorking(previous, reopenError))
+    if (const Result<void> opened = m_working->openWorking(path); !opened) {
+        showError(opened.error());
+        if (!previous.isEmpty() && m_working->openWorking(previous))
             emit databaseChanged();
         return false;
     }

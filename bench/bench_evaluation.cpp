@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         {"point writer (forced write)",
          [&] {
              writer.begin({1.0, 1});
-             writer.settle(*points, Points, true);
+             (void)writer.settle(*points, Points, true);
          }},
     };
     std::printf("store of %d points, one transaction:\n", Points);

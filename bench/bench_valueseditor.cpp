@@ -32,7 +32,7 @@ constexpr int WarmUp = 3;
 class NoReevaluation final : public MeasurementReevaluation
 {
 public:
-    bool reevaluate(Database &, qint64, QString &) override { return true; }
+    Result<void> reevaluate(Database &, qint64) override { return {}; }
 };
 
 bool fill(Database &db)

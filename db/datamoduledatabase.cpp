@@ -13,13 +13,11 @@ void DataModuleDatabase::closeTables()
     m_dm.CloseAll();
 }
 
-bool DataModuleDatabase::openWorking(const QString &path, QString &error)
+Result<void> DataModuleDatabase::openWorking(const QString &path)
 {
     m_dm.CloseAll();
     m_dm.a5.close();
-    if (!m_dm.openFile(path)) {
-        error = m_dm.lastError();
-        return false;
-    }
-    return true;
+    if (!m_dm.openFile(path))
+        return Failure{m_dm.lastError()};
+    return {};
 }

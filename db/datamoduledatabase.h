@@ -13,7 +13,7 @@ public:
 
     Database *database() override;
     void closeTables() override;
-    bool openWorking(const QString &path, QString &error) override;
+    Result<void> openWorking(const QString &path) override;
 
 private:
     TDM &m_dm;

@@ -2,6 +2,8 @@
 // (the data module in the program, a plain connection in tests).
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 
 class Database;
@@ -16,6 +18,6 @@ public:
     // Posts every pending edit and closes every table; the connection stays open.
     virtual void closeTables() = 0;
     // Closes the working database and opens the file `path` with all its tables. On
-    // failure returns false with `error` set; nothing is open then.
-    virtual bool openWorking(const QString &path, QString &error) = 0;
+    // failure nothing is open and the result tells why.
+    virtual Result<void> openWorking(const QString &path) = 0;
 };

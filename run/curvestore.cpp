@@ -17,7 +17,7 @@ const QString PointsSql = QStringLiteral(
     " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
 
 // The SQL function an update of points hands each written row to: (collector, LaufendeNr,
-// Tiefe, Haerte, Tiefe2, Haerte2, Nummer, which) returns the value argument `which` (0 =
+// Tiefe, Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 =
 // LaufendeNr .. 4 = Haerte2) unchanged, so it can stand for that column's new value.
 constexpr auto CollectFunction = "vg_collect_point";
 constexpr auto CollectorType = "vg_point_collector";
@@ -25,47 +25,23 @@ const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringL
                                           QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
                                           QStringLiteral("Haerte2")};
 
-// The points as the update visited them, with their keys, the tie-break of the point order.
+// The points as the update visited them. While their running numbers are integers that
+// rise strictly, the visit order is the point order and no tie needs the row keys.
 struct Collector {
     std::vector<CurvePoint> points;
-    std::vector<qint64> nummern;
-    bool integral = true;  // every running number an integer
-
-    bool before(std::size_t a, std::size_t b) const
-    {
-        return points[a].laufendeNr != points[b].laufendeNr ? points[a].laufendeNr < points[b].laufendeNr
-                                                            : nummern[a] < nummern[b];
-    }
-    // Puts the points into point order.
-    void sort()
-    {
-        bool sorted = true;
-        for (std::size_t i = 1; i < points.size() && sorted; ++i)
-            sorted = !before(i, i - 1);
-        if (sorted)
-            return;
-        std::vector<std::size_t> order(points.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return before(a, b); });
-        std::vector<CurvePoint> inOrder;
-        inOrder.reserve(points.size());
-        for (const std::size_t i : order)
-            inOrder.push_back(points[i]);
-        points = std::move(inOrder);
-    }
+    bool inOrder = true;
 };
 
 void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (auto *collector = static_cast<Collector *>(sqlite3_value_pointer(argv[0], CollectorType))) {
         const sqlite3_int64 nr = sqlite3_value_int64(argv[1]);
-        collector->integral = collector->integral && sqlite3_value_type(argv[1]) == SQLITE_INTEGER && nr == int(nr);
+        collector->inOrder = collector->inOrder && sqlite3_value_type(argv[1]) == SQLITE_INTEGER && nr == int(nr)
+                             && (collector->points.empty() || collector->points.back().laufendeNr < nr);
         collector->points.push_back({int(nr), sqlite3_value_double(argv[2]), sqlite3_value_double(argv[3]),
                                      sqlite3_value_double(argv[4]), sqlite3_value_double(argv[5])});
-        collector->nummern.push_back(sqlite3_value_int64(argv[6]));
     }
-    const int which = sqlite3_value_int(argv[7]);
+    const int which = sqlite3_value_int(argv[6]);
     sqlite3_result_value(context, argv[1 + std::clamp(which, 0, 4)]);
 }
 
@@ -87,7 +63,7 @@ QString updateSql(const std::vector<PointAssignment> &assignments, int paramCoun
     QStringList arguments{QStringLiteral("?%1").arg(paramCount + 3)};
     for (const QString &value : values)
         arguments << value;
-    arguments << QStringLiteral("\"Nummer\"") << QString::number(last - PointColumns.begin());
+    arguments << QString::number(last - PointColumns.begin());
     sets.last() = QStringLiteral("\"%1\" = %2(%3)")
                       .arg(assignments.back().column, QLatin1String(CollectFunction), arguments.join(QStringLiteral(", ")));
     return QStringLiteral("UPDATE \"werte\" SET %1 WHERE \"MainID\" = ?%2 AND \"LnrStatMat\" = ?%3")
@@ -103,7 +79,7 @@ sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
     if (sqlite3_stmt *stmt = db.prepared(sql))
         return stmt;
     if (!db.handle()
-        || sqlite3_create_function_v2(db.handle(), CollectFunction, 8, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+        || sqlite3_create_function_v2(db.handle(), CollectFunction, 7, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                                       collectPoint, nullptr, nullptr, nullptr)
                != SQLITE_OK)
         return nullptr;
@@ -155,7 +131,6 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
         return curve;
     Collector collector;
     collector.points.reserve(MaxCurvePoints);
-    collector.nummern.reserve(MaxCurvePoints);
     const int n = int(params.size());
     if (!Database::bindAll(stmt, params) || sqlite3_bind_double(stmt, n + 1, key.mainId) != SQLITE_OK
         || sqlite3_bind_int64(stmt, n + 2, key.lnr) != SQLITE_OK
@@ -171,11 +146,10 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
         return curve;
-    // A null or fractional running number sorts differently in SQL: read the points then.
-    if (!collector.integral)
+    // The update visits the rows in an order SQL leaves open, and a null or fractional
+    // running number sorts differently in SQL: read the points then.
+    if (!collector.inOrder)
         return readCurve(db, key);
-    // The rows come in the order the update visited them, which SQL leaves open.
-    collector.sort();
     curve.points = std::move(collector.points);
     curve.numbered = true;
     for (std::size_t i = 0; i < curve.points.size() && curve.numbered; ++i)

@@ -9,11 +9,12 @@
 
 RunStore::Finished DataModuleRunEvaluation::evaluateCurrent()
 {
+    const CurrentEvaluation evaluated = evaluateCurrentMeasurement(m_dm);
     RunStore::Finished done;
-    QList<TextSlot> messages;
-    done.ok = evaluateCurrentMeasurement(m_dm, messages, done.error).has_value();
-    for (TextSlot slot : messages)
+    for (TextSlot slot : evaluated.messages)
         done.notes << uiText(slot);
+    if (!evaluated.stored)
+        done.stored = Failure{evaluated.stored.error()};
     return done;
 }
 

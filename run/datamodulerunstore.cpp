@@ -32,15 +32,16 @@ RunMarker DataModuleRunStore::marker() const
     return RunMarker(m_dm.a5.path());
 }
 
-QString DataModuleRunStore::follow()
+Result<void> DataModuleRunStore::follow()
 {
     const MeasurementKey key = currentMeasurementKey(m_dm);
     m_writer.begin(key);
-    const QString error = marker().set(key, QDateTime::currentDateTime());
-    return error.isEmpty() ? QString() : msgText(Msg::RunNotStarted).arg(error);
+    if (const QString error = marker().set(key, QDateTime::currentDateTime()); !error.isEmpty())
+        return Failure{msgText(Msg::RunNotStarted).arg(error)};
+    return {};
 }
 
-QString DataModuleRunStore::begin()
+Result<void> DataModuleRunStore::begin()
 {
     if (m_dm.TStatMat->isEmpty())
         return {};
@@ -101,33 +102,34 @@ void DataModuleRunStore::deletePoints()
     m_dm.Table2->refresh();
 }
 
-QString DataModuleRunStore::record(const RunPoints &points, int curveCount)
+Result<void> DataModuleRunStore::record(const RunPoints &points, int curveCount)
 {
-    if (m_dm.TStatMat->isEmpty() || m_writer.write(points, curveCount > 1))
+    if (m_dm.TStatMat->isEmpty())
         return {};
-    return m_dm.a5.lastError();
+    return m_writer.write(points, curveCount > 1);
 }
 
-QString DataModuleRunStore::paste(const RunPoints &points, int curveCount, bool dropLast)
+Result<void> DataModuleRunStore::paste(const RunPoints &points, int curveCount, bool dropLast)
 {
     if (m_dm.TStatMat->isEmpty())
         return {};
     if (!m_dm.TStatMat->post())
-        return m_dm.a5.lastError();
+        return Failure{m_dm.a5.lastError()};
     // The program's one measured-value buffer holds the curve as a paste leaves it.
     ValueBuffer.fill(curvePoints(points));
     if (dropLast)
         ValueBuffer.dropLast();
-    const bool ok = m_writer.settle(points, ValueBuffer.BufCount, curveCount > 1);
+    Result<void> settled = m_writer.settle(points, ValueBuffer.BufCount, curveCount > 1);
     m_dm.Table2->refresh();
-    return ok ? QString() : m_dm.a5.lastError();
+    return settled;
 }
 
 void DataModuleRunStore::discardRecorded()
 {
     if (m_dm.TStatMat->isEmpty())
         return;
-    m_writer.discard();
+    // The hard stop goes on whether or not the rows could be removed.
+    (void)m_writer.discard();
     m_dm.Table2->refresh();
 }
 
@@ -145,16 +147,15 @@ RunStore::Finished DataModuleRunStore::finishCurrent(double motorSpeed, const QD
     if (statMat.isEmpty())
         return done;
     const auto fail = [&done](const QString &error) {
-        done.ok = false;
-        done.error = error;
+        done.stored = Failure{error};
         return done;
     };
     correctIfAsked(done.notes);
     if (m_evaluation) {
         const Finished evaluated = m_evaluation->evaluateCurrent();
         done.notes += evaluated.notes;
-        if (!evaluated.ok)
-            return fail(evaluated.error);
+        if (!evaluated.stored)
+            return fail(evaluated.stored.error());
     }
     if (!measurementrecords::WriteMessArtStatMat(m_dm, motorSpeed))
         return fail(measurementrecords::lastError());
@@ -186,12 +187,12 @@ void DataModuleRunStore::correctIfAsked(QStringList &notes)
     m_dm.TStatMat->locate(QStringLiteral("Lnr"), lnr);
 }
 
-QString DataModuleRunStore::appendMeasurement()
+Result<void> DataModuleRunStore::appendMeasurement()
 {
     if (!measurementrecords::NeueMessung(m_dm)) {
         // The measurement before is settled; there is no new one to follow.
         marker().clear();
-        return measurementrecords::lastError();
+        return Failure{measurementrecords::lastError()};
     }
     return follow();
 }

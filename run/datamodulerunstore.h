@@ -21,16 +21,16 @@ public:
     // with date, time and tester but not evaluated (tests of the storage alone).
     DataModuleRunStore(TDM &dm, RunEvaluation *evaluation);
 
-    QString begin() override;
+    Result<void> begin() override;
     int measurementCount() override;
     int pointCount() override;
     void loadPoints(RunPoints &into) override;
     void deletePoints() override;
-    QString record(const RunPoints &points, int curveCount) override;
-    QString paste(const RunPoints &points, int curveCount, bool dropLast) override;
+    Result<void> record(const RunPoints &points, int curveCount) override;
+    Result<void> paste(const RunPoints &points, int curveCount, bool dropLast) override;
     void discardRecorded() override;
     Finished finishMeasurement(double motorSpeed) override;
-    QString appendMeasurement() override;
+    Result<void> appendMeasurement() override;
     void deleteMeasurement() override;
     void deleteMeasurementBack(int back) override;
     void switchChanged(double storedX, double y) override;
@@ -43,8 +43,8 @@ public:
     Finished finishCurrent(double motorSpeed, const QDateTime &stamp);
 
 private:
-    // Marks the current measurement and points the writer at it; empty or why not.
-    QString follow();
+    // Marks the current measurement and points the writer at it.
+    Result<void> follow();
     // The mark beside the database now open.
     RunMarker marker() const;
     // The compliance correction of the finished curve, when the options ask for it.

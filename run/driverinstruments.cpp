@@ -24,17 +24,15 @@ int portOf(int channel) { return channel == ChannelA ? globals::ComPortA : globa
 
 DriverInstruments::DriverInstruments(Parts parts) : m_parts(parts) {}
 
-RunInstruments::Opened DriverInstruments::open(int channel)
+Result<void> DriverInstruments::open(int channel)
 {
-    if (channel == ChannelA) {
-        // InitCom tells the user itself when channel A fails.
-        const auto result = m_parts.setup.InitCom();
-        return {result == DeviceSetup::Result::Opened || result == DeviceSetup::Result::Skipped, {}};
-    }
-    const auto result = m_parts.setup.InitCom2();
+    // InitCom tells the user itself when channel A fails.
+    const auto result = channel == ChannelA ? m_parts.setup.InitCom() : m_parts.setup.InitCom2();
     if (result == DeviceSetup::Result::Opened || result == DeviceSetup::Result::Skipped)
-        return {true, {}};
-    return {false, describe(channel) + QStringLiteral(": ") + failure(channel)};
+        return {};
+    if (channel == ChannelA)
+        return Failure{};
+    return Failure{describe(channel) + QStringLiteral(": ") + failure(channel)};
 }
 
 RunReading DriverInstruments::read(int channel)

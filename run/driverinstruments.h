@@ -23,7 +23,7 @@ public:
     };
     explicit DriverInstruments(Parts parts);
 
-    Opened open(int channel) override;
+    Result<void> open(int channel) override;
     RunReading read(int channel) override;
     void setCancelled(int channel, bool on) override;
     void cancelDevice(int channel) override;

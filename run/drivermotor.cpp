@@ -60,7 +60,10 @@ QString DriverMotor::readInputs()
     return m_motor.FReply;
 }
 
-bool DriverMotor::position(double &mm, bool &changed)
+Result<MotorPosition> DriverMotor::position()
 {
-    return m_motor.TT3GetVal(m_motor.FMotorTyp, mm, changed);
+    MotorPosition read;
+    if (!m_motor.TT3GetVal(m_motor.FMotorTyp, read.mm, read.changed))
+        return Failure{};
+    return read;
 }

@@ -28,7 +28,7 @@ public:
     void referenceRun() override;
     void startCom() override;
     QString readInputs() override;
-    bool position(double &mm, bool &changed) override;
+    Result<MotorPosition> position() override;
 
 private:
     TMotor1 &m_motor;

@@ -19,6 +19,12 @@ std::optional<RunRotaryDrive::Limits> DriverRotaryDrive::limits()
 void DriverRotaryDrive::setLimits(const QString &side, double value) { m_drive.MCSetLimits(side, value); }
 void DriverRotaryDrive::setLimitsMode(int mode) { m_drive.MCSetLimitsModus(mode); }
 void DriverRotaryDrive::go(double angle) { m_drive.MotorCapGo(angle, globals::CountsPerDegree); }
-bool DriverRotaryDrive::position(double &force, double &counts) { return m_drive.MotorCApGetPosition(force, counts); }
+Result<RunRotaryDrive::Position> DriverRotaryDrive::position()
+{
+    Position read;
+    if (!m_drive.MotorCApGetPosition(read.force, read.counts))
+        return Failure{};
+    return read;
+}
 bool DriverRotaryDrive::busy() { return m_channels.MotorCapBusy; }
 void DriverRotaryDrive::home() { m_drive.MotorCapHome(); }

@@ -16,7 +16,7 @@ public:
     void setLimits(const QString &side, double value) override;
     void setLimitsMode(int mode) override;
     void go(double angle) override;
-    bool position(double &force, double &counts) override;
+    Result<Position> position() override;
     bool busy() override;
     void home() override;
 

@@ -237,9 +237,8 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
         return fail(m_db.lastError());
     if (change.stamp && !m_db.execute(QLatin1String(StampSql), {QDate::currentDate(), QTime::currentTime(), statMatLnr}))
         return fail(m_db.lastError());
-    QString error;
-    if (!m_reevaluation.reevaluateWith(m_db, statMatLnr, curve.points, error))
-        return fail(error);
+    if (const Result<void> judged = m_reevaluation.reevaluateWith(m_db, statMatLnr, curve.points); !judged)
+        return fail(judged.error());
     if (!transaction.commit())
         return fail(m_db.lastError());
     return true;

@@ -82,22 +82,21 @@ void showStatisticsMessages(const QList<TextSlot> &messages)
     }
 }
 
-std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QList<TextSlot> &messages, QString &error)
+CurrentEvaluation evaluateCurrentMeasurement(TDM &dm)
 {
     Table &statMat = *dm.TStatMat;
     if (statMat.isEmpty())
-        return std::nullopt;
+        return {.messages = {}, .stored = Failure{}};
     const std::vector<CurvePoint> points = curvestore::readPoints(dm.a5, currentKey(statMat));
     const MeasurementEvaluation evaluation = evaluate(points, currentPlanSnapshot(), storedFiguresOf(statMat));
     FrameCheckOK = evaluation.verdict.FrameCheckOK;
-    messages = evaluation.statistics.messageSlots;
     if (!storeEvaluation(statMat, evaluation)) {
         // The figures are not posted later by a move of the cursor either.
-        error = dm.a5.lastError();
+        const QString error = dm.a5.lastError();
         statMat.cancel();
-        return std::nullopt;
+        return {.messages = evaluation.statistics.messageSlots, .stored = Failure{error}};
     }
-    return evaluation;
+    return {.messages = evaluation.statistics.messageSlots, .stored = evaluation};
 }
 
 std::optional<Verdict> judgeCurrentMeasurement(TDM &dm)

@@ -8,6 +8,7 @@
 #include "curvepoint.h"
 #include "curvestatistics.h"
 #include "plansnapshot.h"
+#include "result.h"
 #include "verdicts.h"
 
 #include <optional>
@@ -46,11 +47,16 @@ inline bool FrameCheckOK = true;
 // the others as plain messages.
 void showStatisticsMessages(const QList<TextSlot> &messages);
 
+// What evaluating the current measurement gave: its statistics messages, for the caller to
+// show (with showStatisticsMessages) once it is done with its work, and the evaluation once
+// it is stored, else why not.
+struct CurrentEvaluation {
+    QList<TextSlot> messages;
+    Result<MeasurementEvaluation> stored;
+};
 // Evaluates and stores the data module's current measurement against the current plan.
-// Nothing when there is no current measurement or the write fails (its sentence in `error`).
-// The statistics messages come back in `messages` for the caller to show (with
-// showStatisticsMessages) once it is done with its work.
-std::optional<MeasurementEvaluation> evaluateCurrentMeasurement(TDM &dm, QList<TextSlot> &messages, QString &error);
+// Without a current measurement nothing is evaluated and `stored` fails without a message.
+CurrentEvaluation evaluateCurrentMeasurement(TDM &dm);
 
 // Judges the current measurement again on its stored figures (after an entry or exit
 // figure was written) and stores the verdict codes.

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "curvepoint.h"
+#include "result.h"
 
-#include <QString>
 #include <QtGlobal>
 
 #include <span>
@@ -18,14 +18,14 @@ public:
     virtual ~MeasurementReevaluation() = default;
     // Recomputes and stores the statistics and verdict of measurement `statMatLnr` from its
     // points as stored now. Runs inside the caller's open transaction and opens none of its
-    // own; false (with `error` set) makes the caller roll back.
-    virtual bool reevaluate(Database &db, qint64 statMatLnr, QString &error) = 0;
+    // own; a failure makes the caller roll back.
+    virtual Result<void> reevaluate(Database &db, qint64 statMatLnr) = 0;
     // The same when the caller already holds the points as stored now, in point order (as
     // curvestore::readPoints() gives them), and the re-evaluation need not read them again.
     // A re-evaluation that reads the stored points itself keeps the default.
-    virtual bool reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points, QString &error)
+    virtual Result<void> reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points)
     {
         Q_UNUSED(points);
-        return reevaluate(db, statMatLnr, error);
+        return reevaluate(db, statMatLnr);
     }
 };

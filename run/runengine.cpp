@@ -96,8 +96,8 @@ void RunEngine::start(const RunSettings &settings)
     if (m_dev.view)
         m_dev.view->runStarted();
 
-    if (const QString refused = m_dev.store.begin(); !refused.isEmpty()) {
-        tell({}, refused);
+    if (const Result<void> begun = m_dev.store.begin(); !begun) {
+        tell({}, begun.error());
         m_userStopped = true;
         close();
         return;
@@ -179,10 +179,9 @@ bool RunEngine::initMesssystem()
     for (int channel : {ChannelA, ChannelB}) {
         if (channel == ChannelB && !m_set.UseCom2)
             break;
-        const RunInstruments::Opened opened = m_dev.instruments.open(channel);
-        if (!opened.ok) {
-            if (!opened.error.isEmpty())
-                tell({}, opened.error);
+        if (const Result<void> opened = m_dev.instruments.open(channel); !opened) {
+            if (!opened.error().isEmpty())
+                tell({}, opened.error());
             m_finishPending = false;
             m_userStopped = true;    // nothing moved; nothing but stops may follow
             setCancel1(true);
@@ -333,9 +332,8 @@ bool RunEngine::getReferenzNull()
     if (m_cancel1)
         return true;
     if (m_set.CodeGeraet == RotaryDriveCode) {
-        double force = 0.0, counts = 0.0;
-        if (m_dev.rotary.position(force, counts) && m_set.CountsPerDegree != 0.0)
-            m_xZeroRef = counts / m_set.CountsPerDegree;
+        if (const auto read = m_dev.rotary.position(); read && m_set.CountsPerDegree != 0.0)
+            m_xZeroRef = read->counts / m_set.CountsPerDegree;
         return true;
     }
     if (!m_set.useMotorPos) {
@@ -358,9 +356,10 @@ bool RunEngine::getReferenzNull()
 bool RunEngine::getReferenzNullY()
 {
     m_yZeroRef = 0.0;
-    double force = 0.0, counts = 0.0;
-    if (!m_cancel1 && m_dev.rotary.position(force, counts))
-        m_yZeroRef = force;
+    if (m_cancel1)
+        return true;
+    if (const auto read = m_dev.rotary.position())
+        m_yZeroRef = read->force;
     return true;
 }
 
@@ -513,10 +512,8 @@ double RunEngine::xOf(const RunReading &a, const RunReading &b)
     case XSource::PointNumber: return double(m_pointNo);
     case XSource::MotorPosition:
         if (motorFree() && m_set.useMotorPos && runmode::readsMotorPosition(mode())) {
-            bool changed = false;
-            double pos = m_motorPosMm;
-            if (m_dev.motor.position(pos, changed))
-                m_motorPosMm = pos;
+            if (const Result<MotorPosition> read = m_dev.motor.position())
+                m_motorPosMm = read->mm;
         }
         return m_dev.motor.aborted() ? 0.0 : m_motorPosMm;
     case XSource::StopWatch:
@@ -745,9 +742,8 @@ bool RunEngine::recordNow()
         return false;
     if (!m_points->hasChanges())
         return true;
-    const QString error = m_dev.store.record(*m_points, m_curveCount);
-    if (!error.isEmpty()) {
-        storageLost(error);
+    if (const Result<void> recorded = m_dev.store.record(*m_points, m_curveCount); !recorded) {
+        storageLost(recorded.error());
         return false;
     }
     m_points->clearChanges();
@@ -760,9 +756,8 @@ bool RunEngine::settleCurveSet()
         m_points->count = int(std::clamp<long long>(m_pointNo, 0, RunPoints::Capacity));
     if (m_storageLost)
         return false;
-    const QString error = m_dev.store.paste(*m_points, m_curveCount, m_runAborted);
-    if (!error.isEmpty()) {
-        storageLost(error);
+    if (const Result<void> pasted = m_dev.store.paste(*m_points, m_curveCount, m_runAborted); !pasted) {
+        storageLost(pasted.error());
         return false;
     }
     m_points->clearChanges();
@@ -919,8 +914,8 @@ void RunEngine::nextCycle()
                     m_dev.store.deleteMeasurementBack(m_keepFirstLastCount);
             }
             if (!m_runAborted) {
-                if (const QString error = m_dev.store.appendMeasurement(); !error.isEmpty()) {
-                    storageLost(error);
+                if (const Result<void> appended = m_dev.store.appendMeasurement(); !appended) {
+                    storageLost(appended.error());
                     handleStop(StopKind::User);
                     return;
                 }
@@ -1033,8 +1028,8 @@ void RunEngine::finishMeasurement()
     const RunStore::Finished done = m_dev.store.finishMeasurement(m_dev.speed.measuredSpeed());
     for (const QString &note : done.notes)
         tell({}, note);
-    if (!done.ok)
-        storageLost(done.error);
+    if (!done.stored)
+        storageLost(done.stored.error());
 }
 
 void RunEngine::waitAfterTest(int seconds, Then then)

@@ -2,6 +2,8 @@
 // The run mirrors its cancel flags into the drivers so that their waits end at once.
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 
 struct RunReading
@@ -17,10 +19,9 @@ class RunInstruments
 public:
     virtual ~RunInstruments() = default;
 
-    // Opens the channel. On failure `error` says what failed (device and port), or is empty
+    // Opens the channel. A failure says what failed (device and port), or has no message
     // when the driver has already told the user.
-    struct Opened { bool ok = true; QString error; };
-    virtual Opened open(int channel) = 0;
+    virtual Result<void> open(int channel) = 0;
     virtual RunReading read(int channel) = 0;
     virtual void setCancelled(int channel, bool on) = 0;   // the driver's cancel flag
     virtual void cancelDevice(int channel) = 0;             // stop command to the device

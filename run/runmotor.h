@@ -2,7 +2,14 @@
 // once the abort flag is set; brk() is the stop command and always goes out.
 #pragma once
 
+#include "result.h"
+
 #include <QString>
+
+struct MotorPosition {
+    double mm = 0.0;
+    bool changed = false;   // differs from the last position read
+};
 
 class RunMotor
 {
@@ -27,6 +34,6 @@ public:
     virtual void referenceRun() = 0;
     virtual void startCom() = 0;
     virtual QString readInputs() = 0;              // switch-input digit "0".."7"
-    // Position in mm; false when no position arrived. changed: differs from the last one.
-    virtual bool position(double &mm, bool &changed) = 0;
+    // The position; a failure (without a message) when none arrived.
+    virtual Result<MotorPosition> position() = 0;
 };

@@ -64,10 +64,10 @@ void RunPointWriter::adopt(std::vector<qint64> rows)
 }
 
 template <typename Work>
-bool RunPointWriter::durably(Work work)
+Result<void> RunPointWriter::durably(Work work)
 {
     if (!m_db.execute(QStringLiteral("PRAGMA synchronous=FULL")))
-        return false;
+        return Failure{m_db.lastError()};
     const std::vector<qint64> before = m_rows;
     const int adoptedBefore = m_adopted;
     bool ok = false;
@@ -77,13 +77,13 @@ bool RunPointWriter::durably(Work work)
     }
     const QString error = m_db.lastError();
     m_db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    if (!ok) {
-        // Rolled back: the rows are as they were before this write.
-        m_rows = before;
-        m_adopted = adoptedBefore;
-        m_db.restoreError(error);
-    }
-    return ok;
+    if (ok)
+        return {};
+    // Rolled back: the rows are as they were before this write.
+    m_rows = before;
+    m_adopted = adoptedBefore;
+    m_db.restoreError(error);
+    return Failure{error};
 }
 
 bool RunPointWriter::writeSlots(const RunPoints &p, int upTo, bool withReturn)
@@ -140,19 +140,19 @@ bool RunPointWriter::deleteRowsFrom(int slot)
     return true;
 }
 
-bool RunPointWriter::write(const RunPoints &points, bool withReturn)
+Result<void> RunPointWriter::write(const RunPoints &points, bool withReturn)
 {
     if (!points.hasChanges())
-        return true;
+        return {};
     return durably([&] { return writeSlots(points, points.changedTo, withReturn); });
 }
 
-bool RunPointWriter::settle(const RunPoints &points, int count, bool withReturn)
+Result<void> RunPointWriter::settle(const RunPoints &points, int count, bool withReturn)
 {
     return durably([&] { return writeSlots(points, count, withReturn) && deleteRowsFrom(count); });
 }
 
-bool RunPointWriter::discard()
+Result<void> RunPointWriter::discard()
 {
     return durably([&] { return deleteRowsFrom(m_adopted); });
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "curvestore.h"
+#include "result.h"
 
 #include <QtGlobal>
 
@@ -25,23 +26,24 @@ public:
     // when the run discards what it recorded.
     void adopt(std::vector<qint64> rows);
     // Stores the changed slots of `points` (and every slot before them not stored yet);
-    // return values only when `withReturn`. One transaction; false on failure
-    // (Database::lastError()), with nothing of this write stored.
-    bool write(const RunPoints &points, bool withReturn);
+    // return values only when `withReturn`. One transaction; on a failure nothing of this
+    // write is stored.
+    Result<void> write(const RunPoints &points, bool withReturn);
     // The measurement's points become slots 0..count-1 of `points`: slots not stored yet are
     // inserted, changed ones updated, rows of later slots deleted. One transaction.
-    bool settle(const RunPoints &points, int count, bool withReturn);
+    Result<void> settle(const RunPoints &points, int count, bool withReturn);
     // Deletes the rows this writer inserted; adopted rows stay.
-    bool discard();
+    Result<void> discard();
     // Slots stored so far.
     int stored() const { return int(m_rows.size()); }
 
 private:
     bool writeSlots(const RunPoints &points, int upTo, bool withReturn);
     bool deleteRowsFrom(int slot);
-    // Runs `work` in one transaction committed with a full sync.
+    // Runs `work` (false: failed, Database::lastError() tells why) in one transaction
+    // committed with a full sync.
     template <typename Work>
-    bool durably(Work work);
+    Result<void> durably(Work work);
 
     Database &m_db;
     MeasurementKey m_key;

@@ -37,8 +37,8 @@ bool finishInterruptedRun(TDM &dm, RunEvaluation &evaluation)
     } else {
         const QDateTime began = entry->began.isValid() ? entry->began : QDateTime::currentDateTime();
         const RunStore::Finished done = store.finishCurrent(0.0, began);
-        if (!done.ok) {
-            showError(done.error);
+        if (!done.stored) {
+            showError(done.stored.error());
             return false;
         }
         text = msgText(Msg::InterruptedRunFinished).arg(number, sample).arg(points);

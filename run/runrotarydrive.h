@@ -1,6 +1,8 @@
 // The rotary drive controller (device code 21 on channel A) as the run sees it.
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,6 +10,7 @@ class RunRotaryDrive
 {
 public:
     struct Limits { int decimals = 0; double limit = 0.0; };
+    struct Position { double force = 0.0; double counts = 0.0; };
 
     virtual ~RunRotaryDrive() = default;
 
@@ -16,7 +19,8 @@ public:
     virtual void setLimits(const QString &side, double value) = 0;
     virtual void setLimitsMode(int mode) = 0;
     virtual void go(double angle) = 0;
-    virtual bool position(double &force, double &counts) = 0;
+    // A failure (without a message) when no position arrived.
+    virtual Result<Position> position() = 0;
     virtual bool busy() = 0;
     virtual void home() = 0;
 };

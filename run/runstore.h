@@ -6,6 +6,8 @@
 // (settled()), so the next start can finish what a crash left.
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,35 +18,33 @@ class RunStore
 public:
     virtual ~RunStore() = default;
 
-    // A run begins on the current measurement. Empty on success, else why the store cannot
-    // take the run (nothing was written then).
-    virtual QString begin() = 0;
+    // A run begins on the current measurement. A failure tells why the store cannot take the
+    // run (nothing was written then).
+    virtual Result<void> begin() = 0;
     virtual int measurementCount() = 0;
     virtual int pointCount() = 0;                              // points of the current measurement
     // The current points into the buffer (a continued series); they count as stored.
     virtual void loadPoints(RunPoints &into) = 0;
     virtual void deletePoints() = 0;
     // Stores the slots changed since the last call (and any slot before them not yet stored)
-    // in one small transaction; curveCount 2 also writes the return curve. Empty on success,
-    // else the error (what was stored before stays).
-    virtual QString record(const RunPoints &points, int curveCount) = 0;
+    // in one small transaction; curveCount 2 also writes the return curve. On a failure what
+    // was stored before stays.
+    virtual Result<void> record(const RunPoints &points, int curveCount) = 0;
     // Settles the curve set: the measurement's points become slots 0..count-1 (without the
-    // last when dropLast), in one transaction written through to the disk. Empty on success,
-    // else the error (what record() stored stays).
-    virtual QString paste(const RunPoints &points, int curveCount, bool dropLast) = 0;
+    // last when dropLast), in one transaction written through to the disk. On a failure what
+    // record() stored stays.
+    virtual Result<void> paste(const RunPoints &points, int curveCount, bool dropLast) = 0;
     // The hard stop: removes what record() stored for the current curve set.
     virtual void discardRecorded() = 0;
     // Statistics, plan copy with the measured motor speed (0: none), verdict, date. The notes
-    // are for the user (statistics messages); ok is false when the measurement could not be
-    // written, with the reason in error.
+    // are for the user (statistics messages), also when the measurement could not be written.
     struct Finished {
-        bool ok = true;
-        QString error;
         QStringList notes;
+        Result<void> stored;
     };
     virtual Finished finishMeasurement(double motorSpeed) = 0;
-    // The next cycle's record, which the run follows from now on; empty or why it failed.
-    virtual QString appendMeasurement() = 0;
+    // The next cycle's record, which the run follows from now on.
+    virtual Result<void> appendMeasurement() = 0;
     virtual void deleteMeasurement() = 0;                      // the current one, with its points
     // Deletes the measurement `back` records before the last one and numbers the rest again.
     virtual void deleteMeasurementBack(int back) = 0;

@@ -14,30 +14,25 @@ StoredEvaluation::StoredEvaluation(std::function<PlanSnapshot()> plan) : m_plan(
 {
 }
 
-bool StoredEvaluation::reevaluate(Database &db, qint64 statMatLnr, QString &error)
+Result<void> StoredEvaluation::reevaluate(Database &db, qint64 statMatLnr)
 {
     const double mainId =
         db.queryValue(QStringLiteral("SELECT \"MainID\" FROM \"StatMat\" WHERE \"Lnr\" = ?"), {statMatLnr}).toDouble();
-    return reevaluateWith(db, statMatLnr, curvestore::readPoints(db, {mainId, statMatLnr}), error);
+    return reevaluateWith(db, statMatLnr, curvestore::readPoints(db, {mainId, statMatLnr}));
 }
 
-bool StoredEvaluation::reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points,
-                                      QString &error)
+Result<void> StoredEvaluation::reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points)
 {
     Table statMat(db, *schema::table(QStringLiteral("StatMat")));
     statMat.open();
-    if (!statMat.setFilter(Predicate().equal(QStringLiteral("Lnr"), statMatLnr)) || statMat.isEmpty()) {
-        error = db.lastError();
-        return false;
-    }
+    if (!statMat.setFilter(Predicate().equal(QStringLiteral("Lnr"), statMatLnr)) || statMat.isEmpty())
+        return Failure{db.lastError()};
     const MeasurementEvaluation evaluation = evaluate(points, m_plan(), storedFiguresOf(statMat));
-    if (!storeEvaluation(statMat, evaluation)) {
-        error = db.lastError();
-        return false;
-    }
+    if (!storeEvaluation(statMat, evaluation))
+        return Failure{db.lastError()};
     FrameCheckOK = evaluation.verdict.FrameCheckOK;
     m_messageSlots = evaluation.statistics.messageSlots;
-    return true;
+    return {};
 }
 
 QList<TextSlot> StoredEvaluation::takeMessageSlots()

@@ -17,8 +17,8 @@ public:
     // `plan` gives the plan to judge by at each call (the program passes the current plan).
     explicit StoredEvaluation(std::function<PlanSnapshot()> plan);
 
-    bool reevaluate(Database &db, qint64 statMatLnr, QString &error) override;
-    bool reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points, QString &error) override;
+    Result<void> reevaluate(Database &db, qint64 statMatLnr) override;
+    Result<void> reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points) override;
     // The statistics messages of the last evaluation, to be shown once its transaction has
     // ended (showStatisticsMessages); cleared by the call.
     QList<TextSlot> takeMessageSlots();

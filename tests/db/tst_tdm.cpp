@@ -248,9 +248,9 @@ private slots:
 
         // Picking the same file later is refused the same way.
         DataModuleDatabase working(dm);
-        QString error;
-        QVERIFY(!working.openWorking(m_dbPath, error));
-        QVERIFY(error.contains(notOurs));
+        const Result<void> refused = working.openWorking(m_dbPath);
+        QVERIFY(!refused);
+        QVERIFY(refused.error().contains(notOurs));
         QCOMPARE(sha256Of(files), before);
     }
 
@@ -280,8 +280,8 @@ private slots:
         QVERIFY(globals::isSet(globals::NoDatabase));
         createDatabase();
         DataModuleDatabase working(dm);
-        QString error;
-        QVERIFY2(working.openWorking(m_dbPath, error), qPrintable(error));
+        const Result<void> opened = working.openWorking(m_dbPath);
+        QVERIFY2(opened, qPrintable(opened.error()));
         QStringList types;
         for (dm.TGeraet->first(); !dm.TGeraet->atEnd(); dm.TGeraet->next())
             types << dm.TGeraet->asText(QStringLiteral("Type"));

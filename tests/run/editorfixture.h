@@ -48,8 +48,8 @@ public:
                          {QStringLiteral("Haerte"), point.haerte}, {QStringLiteral("Tiefe2"), optional(point.tiefe2)},
                          {QStringLiteral("Haerte2"), optional(point.haerte2)}});
         }
-        QString error;
-        reevaluation.reevaluate(db(), lnr, error);
+        if (const Result<void> judged = reevaluation.reevaluate(db(), lnr); !judged)
+            qWarning("first evaluation failed: %s", qPrintable(judged.error()));
         reevaluation.calls.clear();
         reevaluation.alwaysInTransaction = true;
         return lnr;

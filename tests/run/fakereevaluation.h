@@ -15,20 +15,22 @@ public:
     QList<qint64> calls;
     bool alwaysInTransaction = true;
 
-    bool reevaluate(Database &db, qint64 statMatLnr, QString &error) override
+    Result<void> reevaluate(Database &db, qint64 statMatLnr) override
     {
         calls.append(statMatLnr);
         alwaysInTransaction = alwaysInTransaction && db.inTransaction();
         if (failNext) {
             failNext = false;
-            error = QStringLiteral("forced evaluation failure");
-            return false;
+            return Failure{QStringLiteral("forced evaluation failure")};
         }
-        return db.execute(QStringLiteral(
+        const bool stored = db.execute(QStringLiteral(
             "UPDATE \"StatMat\" SET (\"Anzahl\", \"Min\", \"Max\", \"Mittelwert\") = "
             "(SELECT count(*), min(\"Haerte\"), max(\"Haerte\"), avg(\"Haerte\") FROM \"werte\" WHERE \"LnrStatMat\" = ?1), "
             "\"UrteilCode\" = CASE WHEN (SELECT max(\"Haerte\") FROM \"werte\" WHERE \"LnrStatMat\" = ?1) <= 100 "
             "THEN 1 ELSE 2 END WHERE \"Lnr\" = ?1"),
             {statMatLnr});
+        if (!stored)
+            return Failure{db.lastError()};
+        return {};
     }
 };

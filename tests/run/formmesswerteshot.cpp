@@ -75,8 +75,8 @@ int main(int argc, char **argv)
     }
     data.openAll();
     StoredEvaluation evaluation(&currentPlanSnapshot);
-    QString error;
-    evaluation.reevaluate(data.dm->a5, lnr, error);
+    if (const Result<void> judged = evaluation.reevaluate(data.dm->a5, lnr); !judged)
+        qWarning("evaluation failed: %s", qPrintable(judged.error()));
 
     TFormMesswerte form(*data.dm, evaluation);
     if (!form.openOn(lnr))

@@ -39,10 +39,12 @@ public:
     bool cancelled[3] = {false, false, false};
     QStringList trace;
 
-    Opened open(int channel) override
+    Result<void> open(int channel) override
     {
         trace << QStringLiteral("open %1").arg(channel);
-        return {openError[channel].isEmpty(), openError[channel]};
+        if (!openError[channel].isEmpty())
+            return Failure{openError[channel]};
+        return {};
     }
     RunReading read(int channel) override
     {
@@ -88,11 +90,9 @@ public:
     void referenceRun() override { add(QStringLiteral("referenceRun")); }
     void startCom() override { add(QStringLiteral("startCom")); }
     QString readInputs() override { add(QStringLiteral("readInputs")); return inputs(); }
-    bool position(double &mm, bool &changed) override
+    Result<MotorPosition> position() override
     {
-        mm = positions ? positions() : pos;
-        changed = true;
-        return true;
+        return MotorPosition{.mm = positions ? positions() : pos, .changed = true};
     }
 
 private:
@@ -116,7 +116,7 @@ public:
     void setLimits(const QString &side, double value) override { trace << QStringLiteral("limit %1 %2").arg(side).arg(value); }
     void setLimitsMode(int mode) override { trace << QStringLiteral("limitMode %1").arg(mode); }
     void go(double angle) override { trace << QStringLiteral("go %1").arg(angle); }
-    bool position(double &f, double &c) override { f = force; c = counts; return true; }
+    Result<Position> position() override { return Position{.force = force, .counts = counts}; }
     bool busy() override { return isBusy; }
     void home() override { trace << QStringLiteral("home"); }
 };
@@ -144,7 +144,7 @@ public:
     QStringList finishNotes;
 
     Measurement &current() { return measurements.back(); }
-    QString begin() override { marked = true; return {}; }
+    Result<void> begin() override { marked = true; return {}; }
     int measurementCount() override { return int(measurements.size()); }
     int pointCount() override { return measurements.empty() ? 0 : int(current().points.size()); }
     void loadPoints(RunPoints &into) override
@@ -157,10 +157,10 @@ public:
         }
     }
     void deletePoints() override { if (!measurements.empty()) current().points.clear(); }
-    QString record(const RunPoints &p, int) override
+    Result<void> record(const RunPoints &p, int) override
     {
         if (!failWith.isEmpty())
-            return failWith;
+            return Failure{failWith};
         ++records;
         auto &points = current().points;
         points.resize(std::max<std::size_t>(points.size(), std::size_t(p.changedTo)));
@@ -168,10 +168,10 @@ public:
             points[std::size_t(i)] = {p.x1[i], p.y1[i], p.x2[i], p.y2[i]};
         return {};
     }
-    QString paste(const RunPoints &p, int, bool dropLast) override
+    Result<void> paste(const RunPoints &p, int, bool dropLast) override
     {
         if (!failWith.isEmpty())
-            return failWith;
+            return Failure{failWith};
         ++pastes;
         const int n = dropLast ? std::max(0, p.count - 1) : p.count;
         current().points.clear();
@@ -184,12 +184,12 @@ public:
     Finished finishMeasurement(double motorSpeed) override
     {
         if (!failWith.isEmpty())
-            return {.ok = false, .error = failWith, .notes = {}};
+            return {.notes = {}, .stored = Failure{failWith}};
         ++current().finished;
         current().motorSpeed = motorSpeed;
-        return {.ok = true, .error = {}, .notes = finishNotes};
+        return {.notes = finishNotes, .stored = {}};
     }
-    QString appendMeasurement() override { measurements.push_back({}); return {}; }
+    Result<void> appendMeasurement() override { measurements.push_back({}); return {}; }
     void deleteMeasurement() override { measurements.pop_back(); }
     void deleteMeasurementBack(int back) override { measurements.erase(measurements.end() - 1 - back); }
     void switchChanged(double, double) override { ++current().switchRows; }

@@ -47,8 +47,8 @@ public:
                                                  {QStringLiteral("LnrStatMat"), lnr[measurement - 1]},
                                                  {QStringLiteral("LaufendeNr"), n}, {QStringLiteral("Tiefe"), n},
                                                  {QStringLiteral("Haerte"), 10.0 * n}});
-            QString error;
-            evaluation.reevaluate(dm->a5, lnr[measurement - 1], error);
+            if (const Result<void> judged = evaluation.reevaluate(dm->a5, lnr[measurement - 1]); !judged)
+                qWarning("first evaluation failed: %s", qPrintable(judged.error()));
         }
         openAll();
         form = std::make_unique<TFormMesswerte>(*dm, evaluation);
@@ -307,8 +307,7 @@ void TestFormMesswerte::valuesExportAfterAnEdit()
     f.addPoints(1, 3);
     f.addPoints(2, 4);
     StoredEvaluation evaluation(&currentPlanSnapshot);
-    QString error;
-    QVERIFY(evaluation.reevaluate(f.dm->a5, 2, error));
+    QVERIFY(evaluation.reevaluate(f.dm->a5, 2));
     TFormMesswerte form(*f.dm, evaluation);
     QVERIFY(form.openOn(2));
     form.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click();

@@ -230,15 +230,15 @@ class RecordingReevaluation final : public MeasurementReevaluation
 {
 public:
     std::optional<std::vector<CurvePoint>> points;
-    bool reevaluate(Database &, qint64, QString &) override
+    Result<void> reevaluate(Database &, qint64) override
     {
         points.reset();
-        return true;
+        return {};
     }
-    bool reevaluateWith(Database &, qint64, std::span<const CurvePoint> given, QString &) override
+    Result<void> reevaluateWith(Database &, qint64, std::span<const CurvePoint> given) override
     {
         points.emplace(given.begin(), given.end());
-        return true;
+        return {};
     }
 };
 

@@ -52,12 +52,10 @@ private slots:
         QFETCH(int, urteil);
         RunFixture f;
         f.addPoints(1, points);
-        QList<TextSlot> messages;
-        QString error;
-        const std::optional<MeasurementEvaluation> result = evaluateCurrentMeasurement(*f.dm, messages, error);
-        QVERIFY(result);
-        QVERIFY(messages.isEmpty());
-        QVERIFY(error.isEmpty());
+        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm);
+        QVERIFY(result.stored);
+        QVERIFY(result.messages.isEmpty());
+        QVERIFY(result.stored.error().isEmpty());
         QVERIFY(f.dialogs.shown.isEmpty());
         QCOMPARE(FrameCheckOK, true);
         const QueryResult row = f.dm->a5.query(QStringLiteral(
@@ -97,11 +95,10 @@ private slots:
             f.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 0.1, -5), (1, 1, 2, 0.2, 5)"});
             f.dm->Table2->refresh();
         }
-        QList<TextSlot> messages;
-        QString error;
-        QVERIFY(evaluateCurrentMeasurement(*f.dm, messages, error));
+        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm);
+        QVERIFY(result.stored);
         QVERIFY(f.dialogs.shown.isEmpty());   // the caller tells them when its work is done
-        showStatisticsMessages(messages);
+        showStatisticsMessages(result.messages);
         QCOMPARE(f.dialogs.shown.size(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(f.dialogs.shown[i].text, texts[i]);

@@ -35,8 +35,7 @@ public:
     bool createAndOpen()
     {
         const QString path = createFile();
-        QString error;
-        return !path.isEmpty() && openWorking(path, error);
+        return !path.isEmpty() && openWorking(path).ok();
     }
 
     QString folder() const { return m_dir.path(); }
@@ -49,14 +48,13 @@ public:
     // WorkingDatabase
     Database *database() override { return m_db.isOpen() ? &m_db : nullptr; }
     void closeTables() override { ++tablesClosed; }
-    bool openWorking(const QString &path, QString &error) override
+    Result<void> openWorking(const QString &path) override
     {
         ++opened;
         m_db.close();
         if (m_db.open(path))
-            return true;
-        error = m_db.lastError();
-        return false;
+            return {};
+        return Failure{m_db.lastError()};
     }
 
     int tablesClosed = 0;
