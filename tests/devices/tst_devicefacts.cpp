@@ -212,35 +212,6 @@ private slots:
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
     }
 
-    void factsOfTheRunAndTheGraph_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<RunPreparation>("preparation");
-        QTest::addColumn<bool>("secondOverX");
-        QTest::addColumn<bool>("threeCurves");
-        QTest::newRow("rotary drive") << 21 << RunPreparation::RotaryDrive << false << false;
-        QTest::newRow("Digicon drive: not turned by the run") << 6900 << RunPreparation::None << false << false;
-        QTest::newRow("amplifier: peak mode, second curve") << 37 << RunPreparation::PeakAmplifier << true << false;
-        QTest::newRow("fast amplifier: nothing") << 77 << RunPreparation::None << false << false;
-        QTest::newRow("A9000: counted, three curves") << 52 << RunPreparation::CountingGauge << true << true;
-        QTest::newRow("counting gauge 53") << 53 << RunPreparation::CountingGauge << false << false;
-        QTest::newRow("line instrument 78: tared first") << 78 << RunPreparation::TareFirst << false << false;
-        QTest::newRow("line instrument 24: nothing") << 24 << RunPreparation::None << false << false;
-        QTest::newRow("unknown code: nothing") << 12345 << RunPreparation::None << false << false;
-    }
-    void factsOfTheRunAndTheGraph()
-    {
-        QFETCH(int, code);
-        QFETCH(RunPreparation, preparation);
-        QFETCH(bool, secondOverX);
-        QFETCH(bool, threeCurves);
-        const DeviceFacts &facts = DeviceFacts::of(code);
-        QCOMPARE(facts.preparation, preparation);
-        QCOMPARE(facts.drivesRotary(), preparation == RunPreparation::RotaryDrive);
-        QCOMPARE(facts.secondOverX, secondOverX);
-        QCOMPARE(facts.threeCurves, threeCurves);
-    }
-
     void factsOfACode_data()
     {
         QTest::addColumn<int>("code");
@@ -250,15 +221,21 @@ private slots:
         QTest::addColumn<int>("channelBDecimals");
         QTest::addColumn<bool>("speedFromAngle");
         QTest::addColumn<bool>("singleCurve");
-        QTest::newRow("no instrument") << 0 << DeviceFamily::None << SecondValue::Unused << false << 4 << false << false;
-        QTest::newRow("line instrument") << 24 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << false;
-        QTest::newRow("two values") << 35 << DeviceFamily::Instrument << SecondValue::Shown << false << 4 << false << false;
-        QTest::newRow("amplifier") << 37 << DeviceFamily::Amplifier << SecondValue::Unused << true << 4 << false << true;
-        QTest::newRow("fast amplifier: two decimals on B") << 77 << DeviceFamily::Amplifier << SecondValue::Unused << true << 2 << false << false;
-        QTest::newRow("MotorCap drive") << 21 << DeviceFamily::RotaryDrive << SecondValue::Degrees << false << 4 << true << false;
-        QTest::newRow("Digicon drive") << 6900 << DeviceFamily::RotaryDrive << SecondValue::Degrees << false << 4 << false << false;
-        QTest::newRow("one curve only") << 52 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << true;
-        QTest::newRow("unknown code: plain instrument") << 12345 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << false;
+        QTest::addColumn<RunPreparation>("preparation");
+        QTest::addColumn<bool>("secondOverX");
+        QTest::addColumn<bool>("threeCurves");
+        using P = RunPreparation;
+        QTest::newRow("no instrument") << 0 << DeviceFamily::None << SecondValue::Unused << false << 4 << false << false << P::None << false << false;
+        QTest::newRow("line instrument") << 24 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << false << P::None << false << false;
+        QTest::newRow("two values") << 35 << DeviceFamily::Instrument << SecondValue::Shown << false << 4 << false << false << P::None << false << false;
+        QTest::newRow("amplifier") << 37 << DeviceFamily::Amplifier << SecondValue::Unused << true << 4 << false << true << P::PeakAmplifier << true << false;
+        QTest::newRow("fast amplifier: two decimals on B") << 77 << DeviceFamily::Amplifier << SecondValue::Unused << true << 2 << false << false << P::None << false << false;
+        QTest::newRow("MotorCap drive") << 21 << DeviceFamily::RotaryDrive << SecondValue::Degrees << false << 4 << true << false << P::RotaryDrive << false << false;
+        QTest::newRow("Digicon drive") << 6900 << DeviceFamily::RotaryDrive << SecondValue::Degrees << false << 4 << false << false << P::None << false << false;
+        QTest::newRow("one curve only") << 52 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << true << P::CountingGauge << true << true;
+        QTest::newRow("counting gauge") << 53 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << false << P::CountingGauge << false << false;
+        QTest::newRow("tared before the run") << 78 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << false << P::TareFirst << false << false;
+        QTest::newRow("unknown code: plain instrument") << 12345 << DeviceFamily::Instrument << SecondValue::Unused << false << 4 << false << false << P::None << false << false;
     }
     void factsOfACode()
     {
@@ -269,6 +246,9 @@ private slots:
         QFETCH(int, channelBDecimals);
         QFETCH(bool, speedFromAngle);
         QFETCH(bool, singleCurve);
+        QFETCH(RunPreparation, preparation);
+        QFETCH(bool, secondOverX);
+        QFETCH(bool, threeCurves);
         const DeviceFacts &facts = DeviceFacts::of(code);
         QCOMPARE(facts.family, family);
         QCOMPARE(facts.isAmplifier(), family == DeviceFamily::Amplifier);
@@ -277,6 +257,10 @@ private slots:
         QCOMPARE(facts.channelBDecimals, channelBDecimals);
         QCOMPARE(facts.speedFromAngle, speedFromAngle);
         QCOMPARE(facts.singleCurve, singleCurve);
+        QCOMPARE(facts.preparation, preparation);
+        QCOMPARE(facts.drivesRotary(), preparation == RunPreparation::RotaryDrive);
+        QCOMPARE(facts.secondOverX, secondOverX);
+        QCOMPARE(facts.threeCurves, threeCurves);
     }
 
     void planCommandsOffered_data()
