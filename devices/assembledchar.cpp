@@ -1,35 +1,21 @@
-// Line-assembly mapping per channel and device code.
+// Line-assembly mapping per channel; what a code does differently its device row says.
 #include "assembledchar.h"
 
-#include <algorithm>
-#include <initializer_list>
+#include "devicefacts.h"
 
 namespace assembly {
 namespace {
 
-bool among(int code, std::initializer_list<int> codes)
+bool dropsBlank(int channel, const DeviceFacts &device)
 {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
+    return channel == 1 ? device.blankDropped1 : device.blankDropped2;
 }
 
-// Codes whose blanks are dropped (the others turn blanks into '0').
-bool dropsBlank(int channel, int code)
+std::optional<QChar> comma(int channel, const DeviceFacts &device, QChar ds)
 {
-    return channel == 1 ? among(code, {32, 36, 51, 66, 73, 75, 76, 78, 84, 85})
-                        : among(code, {36, 66, 73});
-}
-
-// ',' of these codes separates two values; it becomes '#'.
-bool commaSeparatesValues(int code)
-{
-    return among(code, {21, 36, 55, 69, 71});
-}
-
-std::optional<QChar> comma(int channel, int code, QChar ds)
-{
-    if (commaSeparatesValues(code))
+    if (device.commaSplits)
         return QLatin1Char('#');
-    if (channel == 1 && code == 85)
+    if (channel == 1 && device.commaDropped1)
         return std::nullopt;
     return ds;
 }
@@ -41,23 +27,24 @@ std::optional<QChar> assembledChar(int channel, int code, char received, QChar d
     const auto c = static_cast<unsigned char>(received);
     if (c < ' ')
         return std::nullopt;
+    const DeviceFacts &device = DeviceFacts::of(code);
     switch (c) {
     case ' ':
-        return dropsBlank(channel, code) ? std::nullopt : std::optional<QChar>(QLatin1Char('0'));
+        return dropsBlank(channel, device) ? std::nullopt : std::optional<QChar>(QLatin1Char('0'));
     case '!':
-        return channel == 2 || code == 21 ? std::optional<QChar>(QLatin1Char('!')) : std::nullopt;
+        return channel == 2 || device.emergencyMark1 ? std::optional<QChar>(QLatin1Char('!')) : std::nullopt;
     case '&':
         return std::nullopt;
     case ',':
-        return comma(channel, code, ds);
+        return comma(channel, device, ds);
     case '.':
         return ds;
     case '?':
         return channel == 1 ? std::optional<QChar>(QLatin1Char('?')) : std::nullopt;
     case '@':
-        return channel == 1 ? comma(channel, code, ds) : std::nullopt;
+        return channel == 1 ? comma(channel, device, ds) : std::nullopt;
     case 'a':
-        return channel == 1 && code == 74 ? std::optional<QChar>(QLatin1Char('#')) : std::nullopt;
+        return channel == 1 && device.letterASplits1 ? std::optional<QChar>(QLatin1Char('#')) : std::nullopt;
     default:
         break;
     }
@@ -68,7 +55,7 @@ std::optional<QChar> assembledChar(int channel, int code, char received, QChar d
 
 bool isEmergencyMark(int channel, int code, char received)
 {
-    return channel == 1 && code == 21 && received == '!';
+    return channel == 1 && received == '!' && DeviceFacts::of(code).emergencyMark1;
 }
 
 } // namespace assembly

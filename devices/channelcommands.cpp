@@ -1,9 +1,10 @@
-// ChannelCommands: the stop commands and tares are rows of steps
-// (designated initializers) looked up by device code; one runner executes a row on port 1
-// or port 2. The start commands live with the channel set-up in TFormTaster5.
+// ChannelCommands: the stop commands and tares are rows of steps its device row refers to
+// (commandrows); one runner executes a row on port 1 or port 2. The start commands live
+// with the channel set-up in TFormTaster5.
 #include "channelcommands.h"
 
 #include "amplifier.h"
+#include "commandrows.h"
 #include "devicefacts.h"
 #include "formtaster5.h"
 #include "heidenhain6.h"
@@ -13,69 +14,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <vector>
-
-struct ChannelCommands::Step {
-    enum class Kind {
-        Send,         // send `bytes` on the row's port
-        SendActive,   // send `bytes` unless the row's channel is cancelled
-        DriveSend,    // the rotary drive's form on port 1: flush in, send, 10 ms (while channel 1 runs)
-        FlushActive,  // discard the port's input unless the channel is cancelled
-        Wait,         // wait `ms`
-        Release,      // HPXrelease of the amplifier
-        Tare,         // the amplifier tare of channel 1
-        Tare2,        // the amplifier tare of channel 2
-    };
-    Kind kind;
-    int ms = 0;
-    QByteArray bytes {};
-};
 
 namespace {
 
-using Step = ChannelCommands::Step;
+using Step = CommandStep;
 using K = Step::Kind;
-
-struct Row {
-    std::vector<int> codes;
-    std::vector<Step> steps;
-};
-
-Step wait(int ms) { return {K::Wait, ms}; }
-Step send(const QByteArray &bytes) { return {K::Send, 0, bytes}; }
-Step sendActive(const QByteArray &bytes) { return {K::SendActive, 0, bytes}; }
-const QByteArray ENQ(1, 0x05);
-
-const std::vector<Row> stopRows = {
-    {{21}, {wait(10)}},
-    {{36, 38, 55, 56, 84}, {send(" "), wait(10)}},
-    {{37, 77}, {{K::Release}}},
-    {{41, 44}, {send("hv!\r"), wait(500), send("free!\r"), wait(100)}},
-    {{51}, {send("AOUT00\r")}},
-    {{5600}, {send("c")}},
-};
-
-const std::vector<Row> tareRows = {
-    {{21, 6900}, {wait(50), {K::DriveSend, 0, "z"}, wait(50), {K::FlushActive}}},
-    {{22}, {send(ENQ), wait(50)}},
-    {{37, 77}, {{K::Tare}}},
-    {{51, 78}, {sendActive("Z\r")}},
-    {{60}, {send("Z"), wait(50)}},
-    {{79}, {send("*00r\r"), wait(10)}},
-};
-
-const std::vector<Row> tare2Rows = {
-    {{37, 77}, {{K::Tare2}}},
-    {{79}, {send("*00r\r"), wait(10)}},
-};
-
-const Row *rowFor(const std::vector<Row> &rows, int code)
-{
-    const auto found = std::find_if(rows.begin(), rows.end(), [code](const Row &row) {
-        return std::find(row.codes.begin(), row.codes.end(), code) != row.codes.end();
-    });
-    return found == rows.end() ? nullptr : &*found;
-}
 
 // Largest normalised threshold the amplifier accepts.
 constexpr double ThresholdLimit = 1.05;
@@ -150,7 +93,7 @@ void ChannelCommands::StopC(int, int comPort)
 {
     if (m_form.Heidenhain1->CancelJob())
         return;
-    if (const Row *row = rowFor(stopRows, m_form.Port1.DeviceCode))
+    if (const CommandRow *row = DeviceFacts::of(m_form.Port1.DeviceCode).stop())
         for (const Step &step : row->steps)
             run(1, step, comPort);
 }
@@ -177,14 +120,14 @@ void ChannelCommands::TWOCancel5(int code, int comPort)
 
 void ChannelCommands::TasterZero(int code, int comPort)
 {
-    if (const Row *row = rowFor(tareRows, code))
+    if (const CommandRow *row = DeviceFacts::of(code).tare(1))
         for (const Step &step : row->steps)
             run(1, step, comPort);
 }
 
 void ChannelCommands::TasterZero2(int code, int comPort)
 {
-    if (const Row *row = rowFor(tare2Rows, code))
+    if (const CommandRow *row = DeviceFacts::of(code).tare(2))
         for (const Step &step : row->steps)
             run(2, step, comPort);
 }

@@ -8,6 +8,7 @@
 
 class Amplifier;
 class TFormTaster5;
+struct CommandStep;
 
 class ChannelCommands
 {
@@ -32,7 +33,7 @@ public:
     void A9000AskforVal(int count);
 
     // --- channel 2 --------------------------------------------------------------------
-    // Stops channel 2: amplifier release for 37/77, otherwise the channel-1 stop command
+    // Stops channel 2: amplifier release for an amplifier, otherwise the channel-1 stop command
     // (unless channel 2 is cancelled); cancel flag set, port closed.
     void TWOCancel5(int code, int comPort);
     // Tare of the channel-2 instrument chosen by `code`.
@@ -55,10 +56,8 @@ public:
     // Input channel 0..4; other values send nothing; then 50 ms.
     void SetChannel(int comPort, int channel);
 
-    struct Step;
-
 private:
-    void run(int port, const Step &step, int comPort);
+    void run(int port, const CommandStep &step, int comPort);
     void amplifierTare(int comPort);
 
     TFormTaster5 &m_form;

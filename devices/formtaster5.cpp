@@ -1,7 +1,7 @@
 // TFormTaster5: the set-up of each device code and the channels' start commands are rows
-// of steps (designated initializers); one runner executes them. Line assembly follows the
-// ports' events: a data-available event collects mapped characters (and clears the last
-// completed line), the newest trigger's event completes a line.
+// of steps its device row refers to (setuprows); one runner executes them. Line assembly
+// follows the ports' events: a data-available event collects mapped characters (and clears
+// the last completed line), the newest trigger's event completes a line.
 //
 // A line completed while LoopforVal/LoopforVal2 waits is handed to that wait at once, so a
 // following block that arrives in the same dispatch (merged replies) cannot clear it first.
@@ -9,12 +9,14 @@
 
 #include "assembledchar.h"
 #include "busyscope.h"
+#include "devicefacts.h"
 #include "devicenotice.h"
 #include "globals.h"
 #include "heidenhain6.h"
 #include "messages.h"
 #include "readingrows.h"
 #include "serialline.h"
+#include "setuprows.h"
 #include "stoptime.h"
 #include "textslots.h"
 #include "userdialogs.h"
@@ -22,187 +24,13 @@
 
 #include <QDir>
 #include <QTimer>
-#include <algorithm>
-#include <vector>
 
 ProgramWide<TFormTaster5> FormTaster5;
 
 namespace {
 
-constexpr char EOT = 0x04;
-
-enum class Framing { F8N1, F8N2, F7E1, F7E2, F7O1, Amplifier };
-
-} // namespace
-
-struct TFormTaster5::Step {
-    enum class Kind {
-        Start,          // the channel's start command
-        Flush,          // discard input, then output, while not cancelled
-        FlushIn,        // discard input while not cancelled
-        Wait,           // wait `ms` while processing events
-        Trigger,        // new data trigger on `bytes`; line assembly on
-        QuietTrigger,   // new data trigger on `bytes`; line assembly unchanged
-        ListenOn,       // line assembly on
-        Send,           // send `bytes` on the channel's port while not cancelled
-        SendDriveNoCr,  // the drive's command form on port 1: flush in, send, wait 10 ms
-        DropRead,       // one read of `reader` on the channel, result dropped
-        DtrOn,
-        DtrOff,
-        ResetOverload,  // MAVOverloadCount := 0
-        ResetWrap,      // WrapLastValue, WrapCount := 0; the next reading sets the baseline
-        BaudSwitch,     // code 3800: the instrument's rate switch chosen by the baud argument
-        Activate,       // amplifier activation (code 37)
-        ActivateExtended, // amplifier extended activation (code 77)
-    };
-    Kind kind;
-    int ms = 0;
-    QByteArray bytes {};
-    Reader reader = Reader::Read10;
-};
-
-namespace {
-
-using Step = TFormTaster5::Step;
-
-struct SetupRow {
-    std::vector<int> codes;
-    Framing framing = Framing::F8N1;
-    bool dtrBeforeOpen = false;   // DTR on before the port is opened
-    bool keepRate = false;        // opened at the port's current rate
-    std::vector<Step> steps {};
-};
-
-struct StartRow {
-    std::vector<int> codes;
-    std::vector<Step> steps {};
-};
-
+using Step = SetupStep;
 using K = Step::Kind;
-const Step start{K::Start};
-const Step flush{K::Flush};
-const Step flushIn{K::FlushIn};
-const Step listenOn{K::ListenOn};
-Step wait(int ms) { return {K::Wait, ms}; }
-Step trigger(const char *text) { return {K::Trigger, 0, text}; }
-Step send(const QByteArray &text) { return {K::Send, 0, text}; }
-Step driveSend(const char *text) { return {K::SendDriveNoCr, 0, text}; }
-Step dropRead(Reader reader) { return {K::DropRead, 0, {}, reader}; }
-
-// Codes 5 (both channels) and 19 (channel 2) read assembled lines: they get the CR trigger
-// of their group, so their readings end instead of waiting for ever.
-const std::vector<SetupRow> &channel1Rows()
-{
-    static const std::vector<SetupRow> rows = {
-        {.codes = {1, 3, 4, 6, 7, 10, 33, 34, 39, 40, 43, 44, 45, 48, 52, 53, 54, 59, 61}, .steps = {start}},
-        {.codes = {5, 22, 24, 32, 56, 79, 85}, .steps = {trigger("\r"), start}},
-        {.codes = {83}, .steps = {trigger("m"), start}},
-        {.codes = {51, 78}, .steps = {trigger("\n"), start}},
-        {.codes = {8}, .framing = Framing::F7E2, .steps = {trigger("\n")}},
-        {.codes = {9, 19}, .framing = Framing::F7E2, .steps = {trigger("\r")}},
-        {.codes = {11, 13, 16, 17, 27}, .steps = {trigger("\r")}},
-        {.codes = {18, 1100, 1600, 1700, 2700}},
-        {.codes = {20, 5000}, .framing = Framing::F8N2},
-        {.codes = {23, 25}, .framing = Framing::F7O1},
-        {.codes = {75, 76}, .framing = Framing::F7O1, .steps = {trigger("\n")}},
-        {.codes = {28, 29, 30, 60, 62, 800}, .framing = Framing::F7E2},
-        {.codes = {31, 35, 58}},
-        {.codes = {63}, .framing = Framing::F7E1},
-        {.codes = {21}, .steps = {flush, wait(1000), {K::QuietTrigger, 0, "\r"}, start, wait(50)}},
-        {.codes = {36, 38, 55, 69}, .steps = {flush, wait(3000), listenOn, trigger("\r"), start, wait(50)}},
-        {.codes = {41}, .steps = {wait(3000), start, wait(50)}},
-        {.codes = {42}, .steps = {wait(200), send("sbl? 2\r"), wait(10), dropRead(Reader::Read10),
-                                  {K::ResetOverload}}},
-        {.codes = {50, 81, 82}, .dtrBeforeOpen = true},
-        {.codes = {57}, .steps = {send("I\r"), wait(50), flushIn, wait(200), trigger("\r")}},
-        {.codes = {65, 67}, .steps = {flush, trigger("\r"), start}},
-        {.codes = {66}, .steps = {flush, trigger("\n"), start}},
-        {.codes = {68}, .steps = {flush, trigger("\t"), start}},
-        {.codes = {71, 72}, .steps = {flush, wait(3000), start, wait(50)}},
-        {.codes = {73}, .steps = {flush, wait(10)}},
-        {.codes = {74}, .steps = {start, trigger("d")}},
-        {.codes = {84}, .steps = {flush, wait(3000), listenOn, trigger("\n"), start, wait(50)}},
-        {.codes = {3800}, .keepRate = true, .steps = {flush, {K::BaudSwitch}, wait(3000), start, wait(50)}},
-        {.codes = {5100}, .steps = {send("AOUT1\r")}},
-        {.codes = {37}, .framing = Framing::Amplifier, .steps = {{K::Activate}}},
-        {.codes = {77}, .framing = Framing::Amplifier, .steps = {{K::ActivateExtended}}},
-    };
-    return rows;
-}
-
-const std::vector<SetupRow> &channel2Rows()
-{
-    static const std::vector<SetupRow> rows = {
-        {.codes = {1, 3, 4, 6, 7, 33, 34, 39, 40, 43, 44, 45, 48, 52, 53, 54, 59, 61}, .steps = {start}},
-        {.codes = {5, 10, 22, 24, 32, 56, 79}, .steps = {trigger("\r"), start}},
-        {.codes = {8}, .framing = Framing::F7E2, .steps = {trigger("\n")}},
-        {.codes = {9}, .framing = Framing::F7E2, .steps = {trigger("\r")}},
-        {.codes = {11, 13, 16, 17, 27, 80}, .steps = {trigger("\r")}},
-        {.codes = {18}},
-        {.codes = {19}, .framing = Framing::F7E2, .steps = {flushIn, {K::DtrOn}, dropRead(Reader::ReadComHelios),
-                                                            {K::DtrOff}, trigger("\r")}},
-        {.codes = {20, 5000}, .framing = Framing::F8N2},
-        {.codes = {21, 36, 38, 55}, .steps = {flush, wait(1000), trigger("\r"), start, wait(50), flushIn}},
-        {.codes = {28, 29, 30, 60}, .framing = Framing::F7E2},
-        {.codes = {62}, .framing = Framing::F7E2, .steps = {trigger("\r")}},
-        {.codes = {31, 58}},
-        {.codes = {63}, .framing = Framing::F7E1, .steps = {trigger("\r")}},
-        {.codes = {41}, .steps = {wait(3000), start, wait(50)}},
-        {.codes = {42}, .steps = {wait(200), send("sbl? 0\r"), {K::ResetOverload}}},
-        {.codes = {57}, .steps = {send("I\r"), flushIn, dropRead(Reader::Read13), flushIn, wait(200),
-                                  trigger("\r")}},
-        {.codes = {65, 67, 69}, .steps = {flush, trigger("\r"), start}},
-        {.codes = {66}, .steps = {flush, trigger("\n"), start}},
-        {.codes = {68}, .steps = {flush, trigger("\t"), start}},
-        {.codes = {37}, .framing = Framing::Amplifier, .steps = {{K::Activate}}},
-        {.codes = {77}, .framing = Framing::Amplifier, .steps = {{K::ActivateExtended}}},
-    };
-    return rows;
-}
-
-// Start commands of the device codes that start alike on both channels.
-std::vector<StartRow> withSharedStarts(std::vector<StartRow> own)
-{
-    own.insert(own.end(), {
-        {{36, 38, 55, 56, 84}, {send("c"), wait(10), flushIn}},
-        {{40, 74}, {{K::ResetWrap}}},
-        {{41}, {send("sv!\r"), wait(100)}},
-        {{51, 78}, {send("AOUT1\r")}},
-        {{61}, {send("m"), wait(100)}},
-        {{5600}, {send("c"), wait(800), send(QByteArray(1, EOT)), wait(800), send("d"), wait(500)}},
-    });
-    return own;
-}
-
-// Start commands: channel 1 by Port1.DeviceCode, channel 2 by the code argument.
-const std::vector<StartRow> &channel1Starts()
-{
-    static const std::vector<StartRow> rows = withSharedStarts({
-        {{21}, {driveSend("\r"), wait(50), driveSend("?"), wait(50), flushIn}},
-        {{6911}, {driveSend("r"), wait(10), flushIn}},
-        {{65000}, {send("c"), wait(200), dropRead(Reader::Read10), wait(50), dropRead(Reader::Read10)}},
-    });
-    return rows;
-}
-
-const std::vector<StartRow> &channel2Starts()
-{
-    static const std::vector<StartRow> rows = withSharedStarts({
-        {{21}, {driveSend("?"), wait(10), flushIn}},
-        {{6500}, {send("c"), wait(200), dropRead(Reader::Read10), wait(50), dropRead(Reader::Read10)}},
-        {{69000}, {driveSend("r"), wait(10), flushIn}},
-    });
-    return rows;
-}
-
-template <typename Row>
-const Row *rowFor(const std::vector<Row> &rows, int code)
-{
-    const auto found = std::find_if(rows.begin(), rows.end(), [code](const Row &row) {
-        return std::find(row.codes.begin(), row.codes.end(), code) != row.codes.end();
-    });
-    return found == rows.end() ? nullptr : &*found;
-}
 
 void applyFraming(SerialLine &port, Framing framing)
 {
@@ -319,9 +147,9 @@ ChannelSetup TFormTaster5::initcom2(int code, int comPort, int baud)
 
 bool TFormTaster5::lacksLineSettings(int channel, int code)
 {
-    const ReadingRow *reading = readingrows::find(channel, code);
+    const ReadingRow *reading = DeviceFacts::of(code).reading(channel);
     const bool readsPort = reading && (reading->read == ReadKind::Reader || reading->read == ReadKind::Line);
-    return readsPort && !rowFor(channel == 1 ? channel1Rows() : channel2Rows(), code);
+    return readsPort && !DeviceFacts::of(code).setup(channel);
 }
 
 ChannelSetup TFormTaster5::setUp(int number, int code, int comPort, int baud)
@@ -331,7 +159,7 @@ ChannelSetup TFormTaster5::setUp(int number, int code, int comPort, int baud)
     ch.line->Listening = false;
     setTracing(number);
     ch.line->DeviceCode = code;
-    const SetupRow *row = rowFor(number == 1 ? channel1Rows() : channel2Rows(), code);
+    const SetupRow *row = DeviceFacts::of(code).setup(number);
     if (!row)
         return {};
 
@@ -464,7 +292,7 @@ void TFormTaster5::SendC(int code, int comPort)
     Q_UNUSED(code);
     if (Heidenhain1->CancelJob())
         return;
-    if (const StartRow *row = rowFor(channel1Starts(), Port1.DeviceCode))
+    if (const StartRow *row = DeviceFacts::of(Port1.DeviceCode).start(1))
         for (const Step &step : row->steps)
             runStep(channel(1), step, comPort, 0);
 }
@@ -473,7 +301,7 @@ void TFormTaster5::SendC2(int code, int comPort)
 {
     if (Heidenhain2->CancelJob())
         return;
-    if (const StartRow *row = rowFor(channel2Starts(), code))
+    if (const StartRow *row = DeviceFacts::of(code).start(2))
         for (const Step &step : row->steps)
             runStep(channel(2), step, comPort, 0);
 }

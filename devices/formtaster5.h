@@ -19,6 +19,7 @@
 class QTimer;
 class SerialLine;
 class THeidenhain6;
+struct SetupStep;
 
 // The line-assembly state of one channel (Port1... / Port2... of the channel window).
 struct ChannelLine {
@@ -131,9 +132,6 @@ public:
     // UI text InstrumentSilent once the reading is over; the waiting read goes on.
     void Timer1Timer();
 
-    // One step of a set-up or start command (defined with the tables in the .cpp).
-    struct Step;
-
 signals:
     // The watchdog asks the motor driver to stop the motor (only when MotorConnected).
     void motorBrakeRequested();
@@ -145,7 +143,7 @@ private:
     Channel &channel(int number);
     void setTracing(int number);
     ChannelSetup setUp(int number, int code, int comPort, int baud);
-    ChannelSetup runStep(Channel &ch, const Step &step, int comPort, int baud);
+    ChannelSetup runStep(Channel &ch, const SetupStep &step, int comPort, int baud);
     ChannelSetup activateAmplifier(Channel &ch, bool extended, int comPort);
     void assemble(int number, int count);
     void completeLine(int number, int handle);

@@ -8,6 +8,7 @@
 #include "instrumentreading.h"
 
 #include "amplifierchannel.h"
+#include "devicefacts.h"
 #include "messages.h"
 #include "readingchannel.h"
 #include "readingrows.h"
@@ -143,7 +144,7 @@ ReadResult InstrumentReading::run(int channelNo, int code, int comPort, double &
     ReadingChannel &channel = channelNo == 2 ? m_channel2 : m_channel1;
     if (channel.cancelled())
         return {ReadStatus::Cancelled, {}};
-    const ReadingRow *row = readingrows::find(channelNo, code);
+    const ReadingRow *row = DeviceFacts::of(code).reading(channelNo);
     if (row == nullptr || row->read == ReadKind::None)
         return {ReadStatus::NoValue, {}};
     if (row->read == ReadKind::Amplifier) {

@@ -2,7 +2,7 @@
 // the same on both channels is built once by a function and listed in both tables.
 #include "readingrows.h"
 
-#include <algorithm>
+#include "coderows.h"
 
 namespace {
 
@@ -380,11 +380,7 @@ const std::vector<ReadingRow> &rows(int channel)
 
 const ReadingRow *find(int channel, int code)
 {
-    const auto &table = rows(channel);
-    const auto hit = std::find_if(table.begin(), table.end(), [code](const ReadingRow &row) {
-        return std::find(row.codes.begin(), row.codes.end(), code) != row.codes.end();
-    });
-    return hit == table.end() ? nullptr : &*hit;
+    return rowWithCode(rows(channel), code);
 }
 
 } // namespace readingrows

@@ -1,6 +1,7 @@
 // SpeedCheck: the stopwatch starts at the start mark and is read at the stop mark.
 #include "speedcheck.h"
 
+#include "devicefacts.h"
 #include "globals.h"
 
 #include <QElapsedTimer>
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int RotaryDriveCode = 21;
 
 double steadySeconds()
 {
@@ -52,7 +51,7 @@ double SpeedCheck::measuredSpeed() const
 
 std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance)
 {
-    return step(position, distance, globals::DeviceCodeA == RotaryDriveCode, globals::CountsPerDegree);
+    return step(position, distance, DeviceFacts::of(globals::DeviceCodeA).speedFromAngle, globals::CountsPerDegree);
 }
 
 std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance, bool drive, double countsPerDegree)

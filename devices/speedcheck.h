@@ -1,5 +1,5 @@
 // The speed measurement of a move (SpeedCheck): times the move from 10 % of the distance
-// to 90 % (rotary drive, device code 21) or 60 % (motor) and gives the speed and, in angle
+// to 90 % (a device whose speed follows its angle) or 60 % (motor) and gives the speed and, in angle
 // mode, the revolutions per minute. Keeps its marks in the program-wide Speed* values.
 #pragma once
 

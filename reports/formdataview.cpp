@@ -3,6 +3,7 @@
 #include "axisformat.h"
 #include "controlhint.h"
 #include "copiedseries.h"
+#include "devicefacts.h"
 #include "fauflistmessungen.h"
 #include "formmain.h"
 #include "globals.h"
@@ -42,8 +43,6 @@ constexpr int MinHeight = 400;
 constexpr QSize LargestSize{1600, 1200};
 constexpr int MaxStep = 100;
 constexpr int StepOfStep = 10;
-// Device code whose second value is a second channel over the same X: three curves.
-constexpr int ThreeCurveDevice = 52;
 
 enum Index {
     Forward = 0, RightCursorLine = 2, LeftCursorLine = 3, UpperTolerance = 6, LowerTolerance = 7,
@@ -355,7 +354,7 @@ void TFormDataView::showEvent(QShowEvent *event)
 
     locateSamplePlan(m_dm, m_options);
     const int reihen = m_dm.TabMessArt->asInt(QStringLiteral("Reihen"));
-    const bool threeCurves = globals::DeviceCodeA == ThreeCurveDevice;
+    const bool threeCurves = DeviceFacts::of(globals::DeviceCodeA).threeCurves;
     const int curves = threeCurves ? 3 : (reihen == 1 ? 1 : 2);
     {
         const QSignalBlocker block(VGSeriesForAnalysis);
@@ -449,7 +448,7 @@ void TFormDataView::loadCurves()
     if (m_loadedLnr == 0)
         return;
     const double mainId = m_dm.TStatMat->asDouble(QStringLiteral("MainID"));
-    const Column returnX = globals::DeviceCodeA == ThreeCurveDevice ? Column::Tiefe : Column::Tiefe2;
+    const Column returnX = DeviceFacts::of(globals::DeviceCodeA).threeCurves ? Column::Tiefe : Column::Tiefe2;
     const std::array<storedcurves::Pair, 3> pairs{{{Column::Tiefe, Column::Haerte},
                                                    {returnX, Column::Haerte2},
                                                    {Column::Tiefe, Column::Tiefe2}}};

@@ -2,6 +2,7 @@
 
 #include "axisformat.h"
 #include "controlhint.h"
+#include "devicefacts.h"
 #include "globals.h"
 #include "graphseries.h"
 #include "measurementbookmarks.h"
@@ -86,7 +87,7 @@ constexpr std::array<PlanOptions::Option, 4> FrameOptions{PlanOptions::Option::C
 // Channel A devices whose second value is a second channel over the same X.
 bool secondChannelOverX()
 {
-    return globals::DeviceCodeA == 37 || globals::DeviceCodeA == 52;
+    return DeviceFacts::of(globals::DeviceCodeA).secondOverX;
 }
 
 template <std::size_t N>
@@ -489,7 +490,7 @@ void TFormMain::ShowGraph()
             DBChart1->yAxis->setRange(rememberedY);
         }
         if (DM->TabMArtSkal->isOpen()) {
-            if (globals::DeviceCodeA == 52) {
+            if (DeviceFacts::of(globals::DeviceCodeA).threeCurves) {
                 setActive(graphseries::Return, true);
             } else {
                 setActive(graphseries::ThirdTrace, false);

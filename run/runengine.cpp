@@ -18,6 +18,7 @@
 // store failure nothing is written: the next start finishes or removes the measurement.
 #include "runengine.h"
 
+#include "devicefacts.h"
 #include "messages.h"
 #include "overloadcheck.h"
 #include "runclock.h"
@@ -40,15 +41,12 @@ using Option = PlanOptions::Option;
 
 constexpr int ChannelA = 1;
 constexpr int ChannelB = 2;
-constexpr int RotaryDriveCode = 21;
 constexpr double ReversedStartRef = 11110.0;
 constexpr int StandstillRepeats = 10;
 constexpr double DefaultMicroStepMm = 0.005;
 
 // X cut toward zero to three decimals, as the start and stop tests compare it.
 double cut3(double x) { return std::trunc(x * 1000.0) / 1000.0; }
-
-bool isAmplifier(int code) { return code == 37 || code == 77; }
 
 double converted(double v, int conversion)
 {
@@ -264,8 +262,8 @@ bool RunEngine::prepareDevice()
     if (m_cancel1)
         return true;
     RunInstruments &in = m_dev.instruments;
-    switch (m_set.CodeGeraet) {
-    case RotaryDriveCode: {
+    switch (DeviceFacts::of(m_set.CodeGeraet).preparation) {
+    case RunPreparation::RotaryDrive: {
         RunRotaryDrive &drive = m_dev.rotary;
         drive.sendReadLine(QStringLiteral("v%1").arg(m_set.Speed));
         if (m_cycleNo == 1 && (mode() == RunMode::km1Drive || m_set.on(Option::AutoZeroBack)))
@@ -303,24 +301,24 @@ bool RunEngine::prepareDevice()
         in.resumeListening(ChannelA);
         break;
     }
-    case 37:
+    case RunPreparation::PeakAmplifier:
         in.setModeMax(ChannelA, m_set.on(Option::MaxOnOff));
         in.writeSensor(ChannelA);
-        if (m_set.UseCom2 && m_set.CodeGeraet2 == 37) {
+        if (m_set.UseCom2 && DeviceFacts::of(m_set.CodeGeraet2).preparation == RunPreparation::PeakAmplifier) {
             in.writeSensor(ChannelB);
             if (m_set.on(Option::ResetKraft2))
                 in.tare(ChannelB);
             in.setModeMax(ChannelB, m_set.on(Option::Max2OnOff));
         }
         break;
-    case 52: case 53:
+    case RunPreparation::CountingGauge:
         in.askForValues(m_set.MaxWerte);
         break;
-    case 78:
+    case RunPreparation::TareFirst:
         if (m_set.on(Option::ResetKraft) && !m_cancel1)
             in.tare(ChannelA);
         break;
-    default:
+    case RunPreparation::None:
         break;
     }
     return true;
@@ -331,7 +329,7 @@ bool RunEngine::getReferenzNull()
     m_xZeroRef = 0.0;
     if (m_cancel1)
         return true;
-    if (m_set.CodeGeraet == RotaryDriveCode) {
+    if (DeviceFacts::of(m_set.CodeGeraet).drivesRotary()) {
         if (const auto read = m_dev.rotary.position(); read && m_set.CountsPerDegree != 0.0)
             m_xZeroRef = read->counts / m_set.CountsPerDegree;
         return true;
@@ -531,7 +529,7 @@ void RunEngine::getValue()
     if (m_set.UseCom2 && !m_cancel2) {
         if (!readChannel(ChannelB, b))
             return;
-        if (isAmplifier(m_set.CodeGeraet2)) {
+        if (DeviceFacts::of(m_set.CodeGeraet2).calibrated) {
             if (std::fabs(m_set.SensorKalibrierwert2 * b.main) < 0.0001)
                 return;
             b.main *= m_set.SensorKalibrierwert2;
@@ -544,7 +542,7 @@ void RunEngine::getValue()
         y -= m_yZeroRef;
     if (m_cancel1)
         return;
-    if (m_set.CodeGeraet == RotaryDriveCode) {
+    if (DeviceFacts::of(m_set.CodeGeraet).drivesRotary()) {
         if (m_set.CountsPerDegree != 0.0)
             x /= m_set.CountsPerDegree;
         m_curve.reversalRef = x;
@@ -554,7 +552,7 @@ void RunEngine::getValue()
             endTest(y, x, y2);
             return;
         }
-    } else if (isAmplifier(m_set.CodeGeraet)) {
+    } else if (DeviceFacts::of(m_set.CodeGeraet).calibrated) {
         if (std::fabs(m_set.SensorKalibrierwert1 * y) < 0.0001)
             return;
         y *= m_set.SensorKalibrierwert1;
@@ -722,8 +720,9 @@ void RunEngine::switchContacts(double y, double x)
 
 void RunEngine::checkSpeed(const RunReading &a)
 {
-    // The rotary drive reports its angle as channel A's second value; a motor its position.
-    if (m_set.CodeGeraet == RotaryDriveCode)
+    // A device whose speed follows its angle reports it as channel A's second value; a
+    // motor its position.
+    if (DeviceFacts::of(m_set.CodeGeraet).speedFromAngle)
         m_dev.speed.step(a.second, m_stopDistance, true, m_set.CountsPerDegree);
     else if (m_set.MotorConnected)
         m_dev.speed.step(m_motorPosMm, m_stopDistance, false, m_set.CountsPerDegree);
@@ -884,7 +883,7 @@ void RunEngine::continueReturnCurve()
         m_dev.motor.brk();
         if (motorFree())
             m_dev.motor.goZero();
-    } else if (m_set.CodeGeraet == RotaryDriveCode) {
+    } else if (DeviceFacts::of(m_set.CodeGeraet).drivesRotary()) {
         if (!m_dev.overload.hit() || m_dev.panel.askYesNo(TextSlot::HomeAfterOverload))
             m_dev.rotary.home();
     }
