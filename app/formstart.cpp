@@ -507,7 +507,7 @@ void TFormStart::SwitchHints()
         if (QAction *action = ToolBar1->findChild<QAction *>(QLatin1String(name) + QStringLiteral("Action")))
             action->setVisible(motorOn);
     if (QAction *motorMenu = menuItem("Motorfunktionen")) {
-        motorMenu->setVisible(motorOn && !(Motor1 && Motor1->FMotorTyp == 3));
+        motorMenu->setVisible(motorOn && !(Motor1 && Motor1->FMotorTyp == MotorTyp3Berger));
         menuBar()->setVisible(motorMenu->isVisible());
     }
 }

@@ -7,7 +7,6 @@
 #include "globals.h"
 #include "motorini.h"
 #include "serialline.h"
-#include "texthelpers.h"
 #include "textslots.h"
 #include "userdialogs.h"
 #include "waitclock.h"
@@ -46,14 +45,6 @@ private:
 QString portFile(const char *name)
 {
     return QDir(globals::AppDir.isEmpty() ? QDir::currentPath() : globals::AppDir).filePath(QString::fromLatin1(name));
-}
-
-// A position reply as a number: blanks around it allowed, '.' as the decimal point.
-std::optional<double> toNumber(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 } // namespace
@@ -261,14 +252,6 @@ void TMotor1::sendLine(const QByteArray &text, bool keepReply)
         m_port->flushInput();
 }
 
-void TMotor1::SendLineFM(const QByteArray &command, int digits, qint64 value)
-{
-    QByteArray text = command;
-    if (digits == 4 || digits == 8)
-        text += QByteArray::number(static_cast<quint32>(value), 16).toUpper().rightJustified(digits, '0');
-    sendFm(text, digits == 0 || digits == 4 || digits == 8);
-}
-
 void TMotor1::sendFm(const QByteArray &text, bool flushAfter)
 {
     m_port->flushInput();
@@ -429,11 +412,11 @@ void TMotor1::EndschalterSchliesser()
 
 void TMotor1::Motormodus(int mode)
 {
-    // Mode 6 ends a move of type 5 (it follows the stop command), so it is sent after a
-    // Stop as well.
+    // A mode that ends a move follows the stop command, so it is sent after a Stop as well.
     const Exchange exchange(*this, true);
-    if (m_online && FMotorTyp == MotorTyp5)
-        sendLine("!" + QByteArray::number(mode));
+    const MotorTypeInfo *info = motorprotocols::typeInfo(FMotorTyp);
+    if (m_online && info && !info->modeCommand.isEmpty())
+        sendLine(info->modeCommand + QByteArray::number(mode));
 }
 
 // --- waits ------------------------------------------------------------------------------
@@ -478,33 +461,42 @@ void TMotor1::MotorAfterMove()
     const MotorTypeInfo *info = motorprotocols::typeInfo(FMotorTyp);
     if (!info)
         return;
-    if (FMotorTyp == MotorTyp0) {
-        // The answer may come within the pause after the query: it is kept, not flushed.
-        sendLine(":MS", true);
-        // The controller answers once the move has ended, however long it takes; Stop,
-        // abort and quit end the wait earlier.
-        waitUntil(
-            [this] {
-                while (m_port->bytesWaiting() > 0) {
-                    const std::optional<char> c = m_port->takeChar();
-                    if (c && (*c == 'S' || *c == 'Y')) {
-                        MotorStandstill = 1;
-                        return true;
-                    }
-                }
-                return !m_port->isOpen();
-            },
-            WaitLoop::NoDeadline);
-        return;
-    }
-    if (!info->pollText.isEmpty())
+    switch (info->standstill) {
+    case MotorStandstill::None:
+        break;
+    case MotorStandstill::Answer:
+        standstillAnswer(*info);
+        break;
+    case MotorStandstill::Poll:
         standstillPoll(*info);
+        break;
+    }
+}
+
+void TMotor1::standstillAnswer(const MotorTypeInfo &info)
+{
+    // The answer may come within the pause after the query: it is kept, not flushed.
+    sendLine(info.pollText, true);
+    // The controller answers once the move has ended, however long it takes; Stop, abort
+    // and quit end the wait earlier.
+    waitUntil(
+        [this, &info] {
+            while (m_port->bytesWaiting() > 0) {
+                const std::optional<char> c = m_port->takeChar();
+                if (c && info.standstillMarks.contains(*c)) {
+                    MotorStandstill = 1;
+                    return true;
+                }
+            }
+            return !m_port->isOpen();
+        },
+        WaitLoop::NoDeadline);
 }
 
 void TMotor1::standstillPoll(const MotorTypeInfo &info)
 {
     m_listening = false;
-    if (FMotorTyp != MotorTyp6)
+    if (info.pollFlushesOutput)
         m_port->flushOutput();
     m_port->flushInput();
     FReply.clear();
@@ -523,8 +515,8 @@ void TMotor1::standstillPoll(const MotorTypeInfo &info)
     }
     if (!interrupted())
         m_listening = true;
-    if (FMotorTyp == MotorTyp5)
-        Motormodus(6);
+    if (info.modeAfterStandstill)
+        Motormodus(*info.modeAfterStandstill);
 }
 
 void TMotor1::MotorAfterMoveBerger()
@@ -596,16 +588,17 @@ bool TMotor1::waitForReply(QString &text, int timeoutMs)
 void TMotor1::ReadInputs()
 {
     const Exchange exchange(*this, false);
-    if (!m_online || interrupted() || FMotorTyp != MotorTyp1)
+    const MotorInputsRead *inputs = motorprotocols::inputsRead(FMotorTyp);
+    if (!m_online || interrupted() || !inputs)
         return;
     m_port->dispatchEvents();
     m_listening = true;
     FReply.clear();
     m_replyReady = false;
-    m_port->write("A129\r");
+    m_port->write(motorprotocols::framed(FMotorTyp, inputs->command));
     // A silent controller gives an empty reply after the watchdog time instead of a hang.
     waitForReply(MotorReplyLine, WatchdogMs);
-    FReply = motorprotocols::switchDigit(MotorReplyLine);
+    FReply = inputs->parse(MotorReplyLine);
 }
 
 bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
@@ -634,45 +627,20 @@ bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
                 return false;
         }
     };
+    const MotorPositionRead *how = motorprotocols::positionRead(type);
     std::optional<double> read;
     QString line;
     while (!read && !interrupted() && m_port->isOpen()) {
-        m_replyReady = false;
-        switch (type) {
-        case MotorTyp1:
-            m_port->write("Z\r");
-            if (!pause(2) || !replyInto(line))
-                break;
-            StripLeadingZeros(line);
-            read = toNumber(line);
-            break;
-        case MotorTyp4FM: {
-            SendLineFM("1PA", 1, 0);
-            if (!pause(10) || !replyInto(line))
-                break;
-            m_replyReady = false;
-            qint32 counts = 0;
-            if (motorprotocols::parseFmPosition(line, counts))
-                read = counts;
-            break;
-        }
-        case MotorTyp5: {
-            m_port->write("#1C\r");
-            if (!replyInto(line))
-                break;
-            const qsizetype c = line.indexOf(u'C');
-            if (c >= 0)
-                read = toNumber(line.mid(c + 1));
-            break;
-        }
-        case MotorTyp6:
-            m_port->write("smgap\r");
-            if (!replyInto(line))
-                break;
-            read = toNumber(line);
-            break;
-        default:
+        if (!how)
             return false;
+        m_replyReady = false;
+        if (how->asCommand)
+            sendFm(how->command, false);
+        else
+            m_port->write(motorprotocols::framed(type, how->command));
+        if ((how->pauseMs == 0 || pause(how->pauseMs)) && replyInto(line)) {
+            m_replyReady = false;
+            read = how->parse(line);
         }
         if (!read && !interrupted())
             m_port->flushInput();
@@ -680,7 +648,7 @@ bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
     if (!read)
         return false;
     pos = *read / FStepsPerMM;
-    if (type == MotorTyp4FM) {
+    if (how->countsTurns) {
         GetUmdrehung(changed, pos);
     } else {
         changed = pos != FLastPos;

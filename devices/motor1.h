@@ -87,10 +87,9 @@ public:
     void StoPCom();
 
     // --- commands -------------------------------------------------------------------
-    // Sends `text` with the type's framing (type 4 sends nothing: see SendLineFM).
+    // Sends `text` with the type's framing (type 4 sends nothing: its commands go through
+    // the operations).
     void MotorSendLine(const QByteArray &text);
-    // Type-4 command "[" + command (+ value as `digits` upper-case hex digits, 4 or 8) + "]".
-    void SendLineFM(const QByteArray &command, int digits, qint64 value);
     // Moves by `distanceMM`, then waits for standstill. Online only.
     void MotorGoA(double distanceMM);
     // Moves by `distanceMM` after a 100 ms pause, without waiting. Online, not aborted.
@@ -109,23 +108,25 @@ public:
     void MotorReferenzfahrt(quint16 speed);
     // Stops the motor. Online, not aborted.
     void motorBreak();
-    // Waits until the controller reports standstill (types 0, 1, 5, 6, 7), FAbort, or the
-    // driver going offline. Online, not aborted.
+    // Waits until the controller reports standstill (the types whose row has a standstill
+    // wait), FAbort, or the driver going offline. Online, not aborted.
     void MotorAfterMove();
     // Type 3: polls "?" until the controller reports ready, at most 101 times.
     void MotorAfterMoveBerger();
     // Type 3: ready wait, then starts program 1..9 by letter ("A".."I") or by number.
     void StartProgramBerger(int number, bool asLetter);
-    // Type 1: reads the switch-input digit into FReply. Online, not aborted.
+    // Reads the switch-input digit into FReply (the types whose row has an inputs read).
+    // Online, not aborted.
     void ReadInputs();
-    // Reads the position of a type 1, 4, 5 or 6 controller in mm into `pos` and whether it
-    // changed; re-reads until the reply converts, FAbort is set or a Stop comes. When no
+    // Reads the position of a controller whose type has a position read, in mm, into `pos`
+    // and whether it changed; re-reads until the reply converts, FAbort is set or a Stop comes. When no
     // reply converts within the 1000 ms watchdog and the motor option is on, the read
     // fails and the motor is braked. False (pos unchanged) when no position was read.
     bool TT3GetVal(int type, double &pos, bool &changed);
     // Type-4 revolution counting on position `x`.
     void GetUmdrehung(bool &changed, double x);
-    // Type 5: "!" + mode. Online, not aborted; also after a Stop.
+    // The type's mode command + `mode` (type 5: "!" + mode). Online, not aborted; also after
+    // a Stop.
     void Motormodus(int mode);
     // Limit switches normally closed / normally open. Online, not aborted.
     void EndschalterOffner();
@@ -150,10 +151,13 @@ private:
     // arrives during the pause after it (the answer to a query).
     void sendLine(const QByteArray &text, bool keepReply = false);
     void run(MotorOp op, double value);
+    // A type-4 command: input flushed first, collection paused while it goes out; the input
+    // is flushed after it unless a reply is awaited.
     void sendFm(const QByteArray &text, bool flushAfter);
     void escStop();
     void blankReset();
     void fmStart(const QByteArray &bytes);
+    void standstillAnswer(const MotorTypeInfo &info);
     void standstillPoll(const MotorTypeInfo &info);
     void collectWaiting(QString &into);
     // Waits until `done` or interrupted, re-checked on every wake and new input; at most

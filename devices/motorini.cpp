@@ -47,7 +47,7 @@ const NumberKey numberKeys[] = {
     {.section = refPoint, .key = "PositionB", .min = -1e6, .max = 1e6, .real = &MotorIniValues::RefPositionB},
     {.section = table, .key = "Richtung", .min = -1e6, .max = 1e6, .whole = &MotorIniValues::MotorDirection},
     {.section = motor, .key = "StepPerMy", .min = 1, .max = 1e6, .whole = &MotorIniValues::IniStepPerMy},
-    {.section = motor, .key = "Typ", .min = 0, .max = 99, .whole = &MotorIniValues::MotorTyp},
+    {.section = motor, .key = "Typ", .min = MotorTyp0, .max = MotorTypNone, .whole = &MotorIniValues::MotorTyp},
     {.section = motor, .key = "SpeedPer1MMmin", .min = 1e-6, .max = 1e6, .real = &MotorIniValues::SpeedPer1MM},
     {.section = smallest, .key = "Microstep", .min = 1e-9, .max = 1e3, .real = &MotorIniValues::MicroStepMM},
 };

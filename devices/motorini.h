@@ -3,6 +3,8 @@
 // Section and key names are the file's own and are kept exactly.
 #pragma once
 
+#include "motorprotocols.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -20,7 +22,7 @@ struct MotorIniValues {
     bool AutoRefRun = false;
     qint32 MotorDirection = 1;
     qint32 IniStepPerMy = 200;
-    qint32 MotorTyp = 1;
+    qint32 MotorTyp = MotorTyp1;
     double SpeedPer1MM = 27.59999;
     quint16 CurHandlingSpeed = 0;     // written only, never read back
     QString MotorBaudText = QStringLiteral("9600");

@@ -1,13 +1,16 @@
-// The motor-controller protocols: one row of line and framing rules per type, and one row
-// per (type, operation) that turns the operation's arguments into commands.
+// The motor-controller protocols: one row of line, framing and standstill rules per type,
+// one row per (type, operation) that turns the operation's arguments into commands, and one
+// row per read with the hook that parses its reply.
 #include "motorprotocols.h"
 
 #include "checkedinteger.h"
+#include "texthelpers.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -15,13 +18,15 @@ using Step = MotorStep;
 using Kind = MotorStep::Kind;
 
 const std::array<MotorTypeInfo, 8> typeRows = {{
-    // ASCII lines + CR; standstill is asked with ":MS" and read character by character.
+    // ASCII lines + CR; standstill is asked with ":MS" and answered by 'S' or 'Y' once the
+    // move has ended.
     {.type = MotorTyp0, .baud = 9600, .suffix = "\r", .flushBefore = true, .waitBeforeMs = 20,
-     .waitAfterMs = 20, .flushInAfter = true},
+     .waitAfterMs = 20, .flushInAfter = true, .standstill = MotorStandstill::Answer, .pollText = ":MS",
+     .standstillMarks = "SY"},
     // ASCII lines + CR, numeric replies up to LF; the only type with switch inputs.
     {.type = MotorTyp1, .trigger = "\n", .collect = MotorCollect::Numeric, .suffix = "\r",
-     .flushBefore = true, .waitAfterMs = 2, .flushInAfter = true, .pollText = "^\r",
-     .standstillMarks = "0"},
+     .flushBefore = true, .waitAfterMs = 2, .flushInAfter = true, .standstill = MotorStandstill::Poll,
+     .pollText = "^\r", .standstillMarks = "0", .speedRange = MotorSpeedRange{.minimum = 1, .maximum = 400}},
     // Raw bytes, no replies.
     {.type = MotorTyp2, .waitAfterMs = 50},
     // Raw text; moved only by its stored programs.
@@ -29,15 +34,20 @@ const std::array<MotorTypeInfo, 8> typeRows = {{
     // Bracketed hexadecimal commands; replies "!" + 8 hex digits + "]".
     {.type = MotorTyp4FM, .trigger = "]", .collect = MotorCollect::HexAfterBang, .prefix = "[",
      .suffix = "]", .waitAfterMs = 5, .flushInAfter = true},
-    // "#1" + text + CR at the Motor.ini rate; status "7" or "5" means standstill.
+    // "#1" + text + CR at the Motor.ini rate; status "7" or "5" means standstill, after which
+    // mode 6 ends the move.
     {.type = MotorTyp5, .baud = -1, .trigger = "\r", .collect = MotorCollect::Line,
      .prefix = "#1", .suffix = "\r", .flushBefore = true, .waitAfterMs = 2,
-     .flushInAfter = true, .pollText = "#1$\r", .standstillMarks = "75"},
+     .flushInAfter = true, .standstill = MotorStandstill::Poll, .pollText = "#1$\r", .standstillMarks = "75",
+     .modeCommand = "!", .modeAfterStandstill = 6, .speedRange = MotorSpeedRange{.minimum = 10, .maximum = 3600, .step = 10}},
+    // The output of a type-6 controller is not flushed before polling: the move command may
+    // still be on its way.
     {.type = MotorTyp6, .baud = 38400, .trigger = "\r", .collect = MotorCollect::Numeric,
      .suffix = "\r", .flushBefore = true, .waitAfterMs = 2, .flushInAfter = true,
-     .pollText = "smstat\r", .standstillMarks = "0"},
+     .standstill = MotorStandstill::Poll, .pollText = "smstat\r", .standstillMarks = "0",
+     .pollFlushesOutput = false, .speedRange = MotorSpeedRange{.minimum = 1, .maximum = 100}},
     {.type = MotorTyp7, .trigger = "\r", .suffix = "\r", .flushBefore = true, .waitAfterMs = 2,
-     .flushInAfter = true, .pollText = "PR MV\r", .standstillMarks = "0"},
+     .flushInAfter = true, .standstill = MotorStandstill::Poll, .pollText = "PR MV\r", .standstillMarks = "0"},
 }};
 
 Step line(QByteArray text) { return {.kind = Kind::Line, .text = std::move(text)}; }
@@ -58,13 +68,24 @@ QByteArray hex(qint64 value, int digits)
     return QByteArray::number(static_cast<quint32>(value), 16).toUpper().rightJustified(digits, '0');
 }
 
-QString clampWarning(const char *what, qint64 asked, qint64 sent)
+// A value fitted into what the controller accepts, and the warning when it had to move.
+struct Fitted {
+    qint64 sent;
+    QString warning;
+};
+
+Fitted fitted(const char *what, qint64 asked, qint64 low, qint64 high)
 {
-    return QCoreApplication::translate("TMotor1", "%1 %2 is out of range; %3 is sent.")
-        .arg(QString::fromLatin1(what))
-        .arg(asked)
-        .arg(sent);
+    const qint64 sent = std::clamp(asked, low, high);
+    if (sent == asked)
+        return {sent, {}};
+    return {sent, QCoreApplication::translate("TMotor1", "%1 %2 is out of range; %3 is sent.")
+                      .arg(QString::fromLatin1(what))
+                      .arg(asked)
+                      .arg(sent)};
 }
+
+constexpr qint64 NoLowerBound = std::numeric_limits<qint64>::min();
 
 using Builder = MotorCommands (*)(const MotorArgs &);
 
@@ -75,6 +96,7 @@ struct OpRow {
 };
 
 MotorCommands just(std::vector<Step> steps) { return {.steps = std::move(steps), .warning = {}}; }
+MotorCommands told(std::vector<Step> steps, const Fitted &f) { return {.steps = std::move(steps), .warning = f.warning}; }
 
 const OpRow opRows[] = {
     // --- type 0 -------------------------------------------------------------------
@@ -126,13 +148,9 @@ const OpRow opRows[] = {
      }},
     {MotorTyp2, MotorOp::SetSpeed, [](const MotorArgs &a) {
          // The speed travels as one byte; a larger value would wrap into a slow speed.
-         const qint64 asked = roundHalfEven(a.value * 2.55);
-         const qint64 sent = std::clamp<qint64>(asked, 0, 255);
-         const QByteArray b(1, static_cast<char>(sent));
-         MotorCommands c = just({line("\x01"), line(b), line("\x02"), line(b)});
-         if (sent != asked)
-             c.warning = clampWarning("Speed byte", asked, sent);
-         return c;
+         const Fitted f = fitted("Speed byte", roundHalfEven(a.value * 2.55), 0, 255);
+         const QByteArray b(1, static_cast<char>(f.sent));
+         return told({line("\x01"), line(b), line("\x02"), line(b)}, f);
      }},
     {MotorTyp2, MotorOp::StartCom, [](const MotorArgs &) { return just({line("\xF2")}); }},
     {MotorTyp2, MotorOp::Reset, [](const MotorArgs &) { return just({line("\xFF")}); }},
@@ -145,10 +163,12 @@ const OpRow opRows[] = {
          return just({wait(100), line("1FR" + hex(roundHalfEven(a.value * a.stepsPerMM), 8))});
      }},
     {MotorTyp4FM, MotorOp::SetSpeed, [](const MotorArgs &a) {
-         return just({line("1VP" + hex(std::clamp<qint64>(checkedinteger::truncated(a.value), 1, 80), 4))});
+         const Fitted f = fitted("Speed", checkedinteger::truncated(a.value), 1, 80);
+         return told({line("1VP" + hex(f.sent, 4))}, f);
      }},
     {MotorTyp4FM, MotorOp::SetAccel, [](const MotorArgs &a) {
-         return just({line("1AP" + hex(std::clamp<qint64>(checkedinteger::truncated(a.value), 1, 80), 4))});
+         const Fitted f = fitted("Acceleration", checkedinteger::truncated(a.value), 1, 80);
+         return told({line("1AP" + hex(f.sent, 4))}, f);
      }},
     {MotorTyp4FM, MotorOp::GoZero, [](const MotorArgs &) { return just({line("1FA" + hex(0, 8))}); }},
     {MotorTyp4FM, MotorOp::StartCom, [](const MotorArgs &a) {
@@ -164,8 +184,8 @@ const OpRow opRows[] = {
                       line("s" + n), line("A")});
      }},
     {MotorTyp5, MotorOp::SetSpeed, [](const MotorArgs &a) {
-         const qint64 c = std::clamp<qint64>(roundHalfEven(a.value / 60.0 * a.speedPer1MM), 60, 25000);
-         return just({line("o" + number(c))});
+         const Fitted f = fitted("Speed", roundHalfEven(a.value / 60.0 * a.speedPer1MM), 60, 25000);
+         return told({line("o" + number(f.sent))}, f);
      }},
     {MotorTyp5, MotorOp::Zero, [](const MotorArgs &) {
          return just({line("c"), of(Kind::PositionRead), of(Kind::PositionRead), line("c"),
@@ -192,7 +212,8 @@ const OpRow opRows[] = {
                       line("smgo")});
      }},
     {MotorTyp6, MotorOp::SetSpeed, [](const MotorArgs &a) {
-         return just({line("smsspd " + number(std::min<qint64>(roundHalfEven(a.value * a.speedPer1MM), 255)))});
+         const Fitted f = fitted("Speed", roundHalfEven(a.value * a.speedPer1MM), NoLowerBound, 255);
+         return told({line("smsspd " + number(f.sent))}, f);
      }},
     {MotorTyp6, MotorOp::Zero, [](const MotorArgs &) {
          return just({line("smszp"), of(Kind::PositionRead), of(Kind::PositionRead), line("smszp")});
@@ -232,6 +253,46 @@ bool isHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
+// A position reply as a number: blanks around it allowed, '.' as the decimal point.
+std::optional<double> toNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+struct PositionRow {
+    int type;
+    MotorPositionRead read;
+};
+
+// The position reads, beside the operations: the command and the hook that parses its reply.
+const PositionRow positionRows[] = {
+    {MotorTyp1, {.command = "Z", .pauseMs = 2, .parse = [](const QString &reply) {
+         QString digits = reply;
+         StripLeadingZeros(digits);
+         return toNumber(digits);
+     }}},
+    {MotorTyp4FM, {.command = "1PA", .asCommand = true, .pauseMs = 10, .countsTurns = true, .parse = [](const QString &reply) {
+         qint32 counts = 0;
+         return motorprotocols::parseFmPosition(reply, counts) ? std::optional<double>(counts) : std::nullopt;
+     }}},
+    {MotorTyp5, {.command = "C", .parse = [](const QString &reply) {
+         const qsizetype c = reply.indexOf(u'C');
+         return c >= 0 ? toNumber(reply.mid(c + 1)) : std::nullopt;
+     }}},
+    {MotorTyp6, {.command = "smgap", .parse = toNumber}},
+};
+
+struct InputsRow {
+    int type;
+    MotorInputsRead read;
+};
+
+const InputsRow inputsRows[] = {
+    {MotorTyp1, {.command = "A129", .parse = motorprotocols::switchDigit}},
+};
+
 } // namespace
 
 namespace motorprotocols {
@@ -241,6 +302,22 @@ const MotorTypeInfo *typeInfo(int type)
     for (const MotorTypeInfo &row : typeRows)
         if (row.type == type)
             return &row;
+    return nullptr;
+}
+
+const MotorPositionRead *positionRead(int type)
+{
+    for (const PositionRow &row : positionRows)
+        if (row.type == type)
+            return &row.read;
+    return nullptr;
+}
+
+const MotorInputsRead *inputsRead(int type)
+{
+    for (const InputsRow &row : inputsRows)
+        if (row.type == type)
+            return &row.read;
     return nullptr;
 }
 

@@ -1,10 +1,12 @@
 // The eight motor-controller protocols as data: per motor type its line speed, command
-// framing, reply trigger, reply collection and standstill poll; per type and operation the
-// commands the operation sends. Pure functions, no I/O: TMotor1 executes the steps.
+// framing, reply trigger, reply collection, standstill wait and speed range; per type and
+// operation the commands the operation sends; per type the position and switch-input reads
+// with the hook that parses their reply. Pure functions, no I/O: TMotor1 executes the steps.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // Motor type codes (Motor.ini `Motor/Typ`, settings record `MotorTyp`).
@@ -37,7 +39,7 @@ enum class MotorOp {
 // One thing an operation does, in order.
 struct MotorStep {
     enum class Kind {
-        Line,          // `text` through the type's command framing (MotorSendLine / SendLineFM)
+        Line,          // `text` through the type's command framing (type 4: bracketed)
         Wait,          // `ms` milliseconds, processing events
         Standstill,    // MotorAfterMove
         PositionRead,  // TT3GetVal with the driver's type
@@ -60,7 +62,22 @@ enum class MotorCollect {
     HexAfterBang,  // "!" and the hexadecimal digits after it
 };
 
-// Line and framing rules of one motor type.
+// How a type tells that a move has ended.
+enum class MotorStandstill {
+    None,     // it does not tell: the wait returns at once
+    Poll,     // `pollText` is sent every 500 ms until the reply holds a standstill mark
+    Answer,   // `pollText` is sent once as a command; the controller answers a mark when still
+};
+
+// The speed range the plan editor offers for a type, in the plan's units.
+struct MotorSpeedRange {
+    int minimum = 0;
+    int maximum = 0;
+    int step = 1;
+};
+
+// The facts of one motor type: line, framing, reply collection, standstill wait, modes and
+// the plan editor's speed range.
 struct MotorTypeInfo {
     int type = MotorTypNone;
     int baud = 0;                 // 0 = keep the port's rate; -1 = Motor.ini MotorBaud
@@ -73,9 +90,33 @@ struct MotorTypeInfo {
     int waitBeforeMs = 0;
     int waitAfterMs = 0;
     bool flushInAfter = false;
-    // Standstill poll (MotorAfterMove); an empty poll text means no polling.
+    // Standstill wait (MotorAfterMove). Poll: `pollText` is the raw bytes sent; Answer: the
+    // command text, framed like any other.
+    MotorStandstill standstill = MotorStandstill::None;
     QByteArray pollText {};
-    QByteArray standstillMarks {};   // any of these characters in the collected reply ends the wait
+    QByteArray standstillMarks {};   // any of these characters in the reply ends the wait
+    bool pollFlushesOutput = true;   // the output is flushed before the first poll
+    // Operating modes: `modeCommand` + the mode number; empty = the type has none.
+    QByteArray modeCommand {};
+    std::optional<int> modeAfterStandstill {};   // set once the poll ends (even after a Stop)
+    // The plan editor's speed and handling-speed range; none keeps the editor's own.
+    std::optional<MotorSpeedRange> speedRange {};
+};
+
+// A read of the controller: a command, then one reply the hook turns into a value.
+struct MotorPositionRead {
+    QByteArray command {};           // framed like the type's commands
+    bool asCommand = false;          // sent through the command path (input flushed, collection paused)
+    int pauseMs = 0;                 // before the reply is awaited
+    bool countsTurns = false;        // the position is an angle whose full turns are counted
+    // The position in steps; nullopt when the reply does not convert (the read repeats).
+    std::optional<double> (*parse)(const QString &reply) = nullptr;
+};
+
+struct MotorInputsRead {
+    QByteArray command {};           // framed like the type's commands
+    // The switch-input state as the window shows it; empty when the reply is too short.
+    QString (*parse)(const QString &reply) = nullptr;
 };
 
 // The arguments an operation's commands are computed from.
@@ -86,7 +127,8 @@ struct MotorArgs {
     QByteArray da58Kanal = "03";  // Motor.ini DA58/Kanal
 };
 
-// The steps of one operation and a warning when a value had to be clamped.
+// The steps of one operation and a warning when a value had to be clamped into what the
+// controller accepts: every clamp tells, none is silent.
 struct MotorCommands {
     std::vector<MotorStep> steps;
     QString warning {};              // empty when every value fitted
@@ -94,8 +136,14 @@ struct MotorCommands {
 
 namespace motorprotocols {
 
-// The rules of motor type `type`; nullptr for 99 and unknown codes.
+// The rules of motor type `type`; nullptr for MotorTypNone and unknown codes.
 const MotorTypeInfo *typeInfo(int type);
+
+// The position read of `type`; nullptr when the type has none.
+const MotorPositionRead *positionRead(int type);
+
+// The switch-input read of `type`; nullptr when the type has none.
+const MotorInputsRead *inputsRead(int type);
 
 // The bytes of `text` framed as a command of `type` (type 4: "[" + text + "]").
 QByteArray framed(int type, const QByteArray &text);

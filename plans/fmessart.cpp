@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "lookupcombobox.h"
 #include "messages.h"
+#include "motorprotocols.h"
 #include "motorunittexts.h"
 #include "plandisplayformat.h"
 #include "newplandialog.h"
@@ -191,29 +192,21 @@ int deviceCodeA()
     return DM && DM->TabSetUp ? DM->TabSetUp->asInt(QStringLiteral("CodeGeraet")) : 0;
 }
 
-constexpr int MotorTypeNone = 99;
-
 // The motor controller type of the settings record; an empty field means no motor.
 int motorType()
 {
     if (!DM || !DM->TabSetUp || !DM->TabSetUp->isOpen())
-        return MotorTypeNone;
+        return MotorTypNone;
     const QVariant type = DM->TabSetUp->value(QStringLiteral("MotorTyp"));
-    return type.isNull() ? MotorTypeNone : type.toInt();
+    return type.isNull() ? MotorTypNone : type.toInt();
 }
 
-// Speed ranges of the motor types that have their own.
-struct SpeedRange {
-    int type;
-    int minimum;
-    int maximum;
-    int step;
-};
-constexpr SpeedRange kSpeedRanges[] = {
-    {.type = 1, .minimum = 1, .maximum = 400, .step = 1},
-    {.type = 5, .minimum = 10, .maximum = 3600, .step = 10},
-    {.type = 6, .minimum = 1, .maximum = 100, .step = 1},
-};
+// The speed range of a motor type that has its own.
+std::optional<MotorSpeedRange> speedRange(int type)
+{
+    const MotorTypeInfo *info = motorprotocols::typeInfo(type);
+    return info ? info->speedRange : std::nullopt;
+}
 
 } // namespace
 
@@ -291,7 +284,7 @@ void TFMessArt::FormShow()
     if (globals::isSet(globals::MotorConnected)) {
         findChild<QWidget *>(QStringLiteral("GroupBoxMotor"))->show();
         findChild<QWidget *>(QStringLiteral("MotorMM"))->show();
-        const bool type0 = motorType() == 0;
+        const bool type0 = motorType() == MotorTyp0;
         for (const char *name : {"DBEdit2", "Label54", "Edit5", "UpDown5"})
             findChild<QWidget *>(QString::fromLatin1(name))->setVisible(!type0);
         if (type0)
@@ -349,15 +342,14 @@ void TFMessArt::applyMotorUnitTexts()
     // Without a motor only the millimetre captions apply, which leave every control shown.
     const bool connected = globals::isSet(globals::MotorConnected);
     MotorUnitTexts::Mode mode{.angle = connected && globals::isSet(globals::AngleMode),
-                              .motorType = connected ? motorType() : 0};
-    for (const SpeedRange &r : kSpeedRanges)
-        if (r.type == mode.motorType) {
-            mode.speedMin = r.minimum;
-            mode.speedMax = r.maximum;
-        }
+                              .motorType = connected ? motorType() : MotorTyp0};
+    if (const auto range = speedRange(mode.motorType)) {
+        mode.speedMin = range->minimum;
+        mode.speedMax = range->maximum;
+    }
     MotorUnitTexts::SetWinklelMM(*this, mode, globals::AppDir);
     // A type-0 motor is the rotary drive, with its own speed unit.
-    if (connected && mode.motorType == 0)
+    if (connected && mode.motorType == MotorTyp0)
         findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + uiText(TextSlot::RotarySpeedUnit) + "]");
 }
 
@@ -483,13 +475,10 @@ void TFMessArt::Prepare()
     applyMotorUnitTexts();
 
     if (globals::isSet(globals::MotorConnected)) {
-        const int type = motorType();
-        for (const SpeedRange &r : kSpeedRanges) {
-            if (r.type != type)
-                continue;
+        if (const auto r = speedRange(motorType())) {
             for (int n : {5, 3}) {
-                m_spins[n].upDown->setRange(r.minimum, r.maximum);
-                m_spins[n].upDown->setSingleStep(r.step);
+                m_spins[n].upDown->setRange(r->minimum, r->maximum);
+                m_spins[n].upDown->setSingleStep(r->step);
             }
             m_spins[4].upDown->setMaximum(20);
             delete m_motorStep;

@@ -31,14 +31,14 @@ std::vector<Change> MotorUnitTexts::changes(const Mode &mode)
 {
     std::vector<Change> out;
     if (mode.angle) {
-        if (mode.motorType == 0) {
+        if (mode.motorType == MotorTyp0) {
             out.push_back(text("Label31", uiText(TextSlot::AccelerationCaption)));
             for (const char *control : {"Label31", "Edit4", "UpDown4"})
                 out.push_back(visible(control, true));
             for (const char *control : {"Label110", "Label133", "Label111"})
                 out.push_back(text(control, bracketed(TextSlot::AngleSpeedUnit)));
         }
-        if (mode.motorType == 5)
+        if (mode.motorType == MotorTyp5)
             out.push_back(text("Label110", bracketed(TextSlot::RpmUnit)));
         out.push_back(text("Label1", uiText(TextSlot::AngleCaption)));
         out.push_back(picture("Image6", "r.bmp"));
@@ -51,7 +51,7 @@ std::vector<Change> MotorUnitTexts::changes(const Mode &mode)
     out.push_back(text("Label27", bracketed(TextSlot::SpeedUnitMmPerMin)));
     out.push_back(text("RadioGroupMessRichtung0", uiText(TextSlot::LeftDirection)));
     out.push_back(text("RadioGroupMessRichtung1", uiText(TextSlot::RightDirection)));
-    if (mode.motorType != 0) {
+    if (mode.motorType != MotorTyp0) {
         for (const char *control : {"Label31", "Edit4", "UpDown4"})
             out.push_back(visible(control, false));
         for (const char *control : {"Label110", "Label133"})

@@ -3,6 +3,8 @@
 // direction choices, which the motor window and the protocols read from the editor.
 #pragma once
 
+#include "motorprotocols.h"
+
 #include <QString>
 
 #include <vector>
@@ -15,7 +17,7 @@ public:
     // What decides the texts.
     struct Mode {
         bool angle = false;   // AngleMode
-        int motorType = 99;   // the motor driver's type, 99 = none
+        int motorType = MotorTypNone;   // the motor driver's type
         int speedMin = 0;     // speed range of the motor type (mm mode)
         int speedMax = 0;
     };

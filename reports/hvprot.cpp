@@ -25,7 +25,6 @@ constexpr double LeftMarginMm = 25.0;
 constexpr double RightMarginMm = 10.0;
 const QMarginsF Margins(LeftMarginMm, 10.0, RightMarginMm, 19.0);
 constexpr double ContentWidthMm = PageWidthMm - LeftMarginMm - RightMarginMm;
-constexpr int NoMotorType = 99;
 
 // The title band's blocks, from the band's top in millimetres.
 constexpr double SampleBlockGapMm = 1.0;
@@ -86,7 +85,7 @@ QString speedUnit(const Table &setup)
 {
     const QVariant type = setup.value(QStringLiteral("MotorTyp"));
     const MotorUnitTexts::Mode mode{.angle = globals::isSet(globals::AngleMode),
-                                    .motorType = type.isNull() ? NoMotorType : type.toInt()};
+                                    .motorType = type.isNull() ? MotorTypNone : type.toInt()};
     QString unit = u'[' + uiText(TextSlot::SpeedUnitMmPerMin) + u']';
     for (const MotorUnitTexts::Change &change : MotorUnitTexts::changes(mode))
         if (change.control == QLatin1String("Label110") && change.what == MotorUnitTexts::Change::What::Text)

@@ -879,7 +879,7 @@ void RunEngine::continueReturnCurve()
 {
     if (!m_cancel1)
         m_dev.instruments.flushInput(ChannelA);
-    if (m_set.MotorConnected && m_set.MotorTyp != 0) {
+    if (m_set.MotorConnected && m_set.MotorTyp != MotorTyp0) {
         m_dev.motor.brk();
         if (motorFree())
             m_dev.motor.goZero();

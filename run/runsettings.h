@@ -3,6 +3,7 @@
 // plan record (`MessArt`) and the set-up record.
 #pragma once
 
+#include "motorprotocols.h"
 #include "planoptions.h"
 #include "runmode.h"
 #include "runpoints.h"
@@ -46,7 +47,7 @@ struct RunSettings
     bool UseCom2 = false;
     bool MotorConnected = false;
     bool useMotorPos = false;
-    int MotorTyp = 0;
+    int MotorTyp = MotorTyp0;
     int MotorCapType = 0;
     double SensorKalibrierwert1 = 1.0;
     double SensorKalibrierwert2 = 1.0;

@@ -1,6 +1,7 @@
 // The motor protocol table without a port: command steps per type and operation (the
-// worked examples of the operations), framing, clamping, and the reply collection rules
-// including replies split over blocks.
+// worked examples of the operations), framing, clamping and its warnings, every type's row,
+// the reads with their parse hooks, and the reply collection rules including replies split
+// over blocks.
 #include "motorprotocols.h"
 #include "motorreplycollector.h"
 
@@ -9,6 +10,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(MotorOp)
+Q_DECLARE_METATYPE(MotorStandstill)
 
 namespace {
 
@@ -108,6 +110,144 @@ private slots:
         const MotorCommands c = motorprotocols::commands(MotorTyp2, MotorOp::SetSpeed, {.value = speed});
         QCOMPARE(!c.warning.isEmpty(), warns);
         QCOMPARE(c.steps.at(1).text, QByteArray(1, '\xFF'));
+    }
+
+    // Every value a controller cannot take is fitted into its range, and every such fit
+    // tells: the warning names the value asked for and the one sent.
+    void everyClampWarns_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<MotorOp>("op");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QStringList>("told");   // empty: the value fitted, no warning
+        const auto row = [](const char *name, int type, MotorOp op, double v, const QByteArray &e,
+                            const QStringList &told) { QTest::newRow(name) << type << op << v << e << told; };
+        row("2 speed byte fits", 2, MotorOp::SetSpeed, 100, QByteArray("\x01\xFF\x02\xFF", 4), {});
+        row("2 speed byte held at 255", 2, MotorOp::SetSpeed, 101, QByteArray("\x01\xFF\x02\xFF", 4), {"258", "255"});
+        row("4 speed fits", 4, MotorOp::SetSpeed, 80, "[1VP0050]", {});
+        row("4 speed held at 80", 4, MotorOp::SetSpeed, 81, "[1VP0050]", {"81", "80"});
+        row("4 speed raised to 1", 4, MotorOp::SetSpeed, 0, "[1VP0001]", {"0", "1"});
+        row("4 accel fits", 4, MotorOp::SetAccel, 1, "[1AP0001]", {});
+        row("4 accel raised to 1", 4, MotorOp::SetAccel, 0, "[1AP0001]", {"0", "1"});
+        row("4 accel held at 80", 4, MotorOp::SetAccel, 200, "[1AP0050]", {"200", "80"});
+        row("5 speed fits", 5, MotorOp::SetSpeed, 600, "#1o276\r", {});
+        row("5 speed raised to 60", 5, MotorOp::SetSpeed, 10, "#1o60\r", {"5", "60"});
+        row("5 speed held at 25000", 5, MotorOp::SetSpeed, 65535, "#1o25000\r", {"30146", "25000"});
+        row("6 speed fits", 6, MotorOp::SetSpeed, 9, "smsspd 248\r", {});
+        row("6 speed held at 255", 6, MotorOp::SetSpeed, 10, "smsspd 255\r", {"276", "255"});
+    }
+    void everyClampWarns()
+    {
+        QFETCH(int, type);
+        QFETCH(MotorOp, op);
+        QFETCH(double, value);
+        QFETCH(QByteArray, expected);
+        QFETCH(QStringList, told);
+        const MotorArgs args{.value = value, .stepsPerMM = 20.0, .speedPer1MM = 27.59999};
+        QCOMPARE(wire(type, op, args), expected);
+        const QString warning = motorprotocols::commands(type, op, args).warning;
+        QCOMPARE(warning.isEmpty(), told.isEmpty());
+        for (const QString &number : told)
+            QVERIFY2(warning.contains(number), qPrintable(warning));
+    }
+
+    // Every motor type has its row: the standstill wait, the reads and the plan editor's
+    // speed range it brings.
+    void everyTypeHasItsRow_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<MotorStandstill>("standstill");
+        QTest::addColumn<bool>("position");
+        QTest::addColumn<bool>("inputs");
+        QTest::addColumn<QList<int>>("speedRange");   // minimum, maximum, step; empty: none
+        using S = MotorStandstill;
+        QTest::newRow("0") << MotorTyp0 << S::Answer << false << false << QList<int>{};
+        QTest::newRow("1") << MotorTyp1 << S::Poll << true << true << QList<int>{1, 400, 1};
+        QTest::newRow("2") << MotorTyp2 << S::None << false << false << QList<int>{};
+        QTest::newRow("3") << MotorTyp3Berger << S::None << false << false << QList<int>{};
+        QTest::newRow("4") << MotorTyp4FM << S::None << true << false << QList<int>{};
+        QTest::newRow("5") << MotorTyp5 << S::Poll << true << false << QList<int>{10, 3600, 10};
+        QTest::newRow("6") << MotorTyp6 << S::Poll << true << false << QList<int>{1, 100, 1};
+        QTest::newRow("7") << MotorTyp7 << S::Poll << false << false << QList<int>{};
+    }
+    void everyTypeHasItsRow()
+    {
+        QFETCH(int, type);
+        QFETCH(MotorStandstill, standstill);
+        QFETCH(bool, position);
+        QFETCH(bool, inputs);
+        QFETCH(QList<int>, speedRange);
+        const MotorTypeInfo *info = motorprotocols::typeInfo(type);
+        QVERIFY(info);
+        QCOMPARE(info->type, type);
+        QCOMPARE(info->standstill, standstill);
+        QCOMPARE(info->pollText.isEmpty(), standstill == MotorStandstill::None);
+        QCOMPARE(info->standstillMarks.isEmpty(), standstill == MotorStandstill::None);
+        QCOMPARE(motorprotocols::positionRead(type) != nullptr, position);
+        QCOMPARE(motorprotocols::inputsRead(type) != nullptr, inputs);
+        QCOMPARE(info->speedRange.has_value(), !speedRange.isEmpty());
+        if (info->speedRange)
+            QCOMPARE((QList<int>{info->speedRange->minimum, info->speedRange->maximum, info->speedRange->step}),
+                     speedRange);
+    }
+
+    void noMotorHasNoRow()
+    {
+        QVERIFY(!motorprotocols::typeInfo(MotorTypNone));
+        QVERIFY(!motorprotocols::positionRead(MotorTypNone));
+        QVERIFY(!motorprotocols::inputsRead(MotorTypNone));
+        QVERIFY(motorprotocols::commands(MotorTypNone, MotorOp::SetSpeed, {.value = 1e6}).warning.isEmpty());
+    }
+
+    // A read's command on the wire and what its hook makes of a reply: a number of steps,
+    // or none when the reply does not convert (the driver then reads again).
+    void positionReads_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("converts");
+        QTest::addColumn<double>("steps");
+        const auto row = [](const char *name, int type, const QByteArray &sent, const QString &reply, bool ok,
+                            double steps) { QTest::newRow(name) << type << sent << reply << ok << steps; };
+        row("1 leading zeros", 1, "Z\r", "0000120", true, 120);
+        row("1 negative", 1, "Z\r", "-0000042", true, -42);
+        row("1 all zeros", 1, "Z\r", "0000000", true, 0);
+        row("1 empty", 1, "Z\r", "", false, 0);
+        row("4 hex count", 4, "[1PA]", "!00000FA0", true, 4000);
+        row("4 negative count", 4, "[1PA]", "!FFFFE3E0", true, -7200);
+        row("4 no bang", 4, "[1PA]", "00000FA0", false, 0);
+        row("5 after C", 5, "#1C\r", "C-1234", true, -1234);
+        row("5 echo before C", 5, "#1C\r", "1C+17", true, 17);
+        row("5 no C", 5, "#1C\r", "1234", false, 0);
+        row("6 number", 6, "smgap\r", " 250 ", true, 250);
+        row("6 not a number", 6, "smgap\r", "?", false, 0);
+    }
+    void positionReads()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, reply);
+        QFETCH(bool, converts);
+        QFETCH(double, steps);
+        const MotorPositionRead *read = motorprotocols::positionRead(type);
+        QVERIFY(read);
+        QCOMPARE(motorprotocols::framed(type, read->command), sent);
+        QCOMPARE(read->asCommand, type == MotorTyp4FM);
+        const std::optional<double> got = read->parse(reply);
+        QCOMPARE(got.has_value(), converts);
+        if (converts)
+            QCOMPARE(*got, steps);
+    }
+
+    void inputsRead()
+    {
+        const MotorInputsRead *read = motorprotocols::inputsRead(MotorTyp1);
+        QVERIFY(read);
+        QCOMPARE(motorprotocols::framed(MotorTyp1, read->command), QByteArray("A129\r"));
+        QCOMPARE(read->parse(QStringLiteral("0000005")), QStringLiteral("5"));
+        QCOMPARE(read->parse(QStringLiteral("0005")), QString());
     }
 
     void framing_data()

@@ -145,13 +145,30 @@ private slots:
         QCOMPARE(pollsOnce(type, b.sim.received()), bytes);
     }
 
+    // Every type that fits the speed into its controller's range tells the user.
+    void clampedSpeedWarns_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("fits");      // a speed the controller takes as it is
+        QTest::addColumn<int>("clamped");   // a speed it cannot take
+        const auto row = [](const char *name, int type, int fits, int clamped) {
+            QTest::newRow(name) << type << fits << clamped;
+        };
+        row("2 speed byte", 2, 100, 101);
+        row("4 held at 80", 4, 80, 81);
+        row("5 raised to 60", 5, 600, 10);
+        row("6 held at 255", 6, 9, 10);
+    }
     void clampedSpeedWarns()
     {
+        QFETCH(int, type);
+        QFETCH(int, fits);
+        QFETCH(int, clamped);
         ScriptedDialogs dialogs;
-        MotorBench b(2);
-        b.motor.SetSpeed(100);
+        MotorBench b(type);
+        b.motor.SetSpeed(fits);
         QVERIFY(dialogs.shown.isEmpty());
-        b.motor.SetSpeed(101);
+        b.motor.SetSpeed(clamped);
         // Told once the exchange is over, not inside it.
         QVERIFY(dialogs.shown.isEmpty());
         QTRY_COMPARE(dialogs.shown.size(), 1);

@@ -1,10 +1,12 @@
 // The plan editor offscreen: Prepare on different plans, the close checks with message,
-// flashing and focus, the option writers, field writers and links.
+// flashing and focus, the option writers, field writers and links, and the motor speed
+// range each motor type brings.
 #include "fmessart.h"
 #include "standin.h"
 #include "tdm.h"
 #include "globalsfixture.h"
 #include "lookupcombobox.h"
+#include "motorprotocols.h"
 #include "planfixture.h"
 #include "rights.h"
 
@@ -76,6 +78,8 @@ private slots:
     void conversionTypeSetsMeanLimits();
     void twoCurvesClearAutoZeroBack();
     void gridRowChangeRunsChecks();
+    void motorSpeedRangeComesFromTheTypeRow_data();
+    void motorSpeedRangeComesFromTheTypeRow();
 
 private:
     TFMessArt &openEditor();
@@ -505,6 +509,48 @@ void TestFMessArt::gridRowChangeRunsChecks()
     QCOMPARE(plans().asText("Bezeichnung"), QString("A schlecht"));
     QCOMPARE(m_fixture->dialogs.shown.size(), 1);
     QCOMPARE(m_fixture->dialogs.shown.front().text, QString("text 249"));
+}
+
+// The speed and handling-speed ranges the editor offers for a connected motor are those of
+// the type's row; a type without one leaves the editor's own range and the step field free.
+void TestFMessArt::motorSpeedRangeComesFromTheTypeRow_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("range");   // minimum, maximum, step; empty: the editor's own
+    QTest::newRow("0") << MotorTyp0 << QList<int>{};
+    QTest::newRow("1") << MotorTyp1 << QList<int>{1, 400, 1};
+    QTest::newRow("2") << MotorTyp2 << QList<int>{};
+    QTest::newRow("3") << MotorTyp3Berger << QList<int>{};
+    QTest::newRow("4") << MotorTyp4FM << QList<int>{};
+    QTest::newRow("5") << MotorTyp5 << QList<int>{10, 3600, 10};
+    QTest::newRow("6") << MotorTyp6 << QList<int>{1, 100, 1};
+    QTest::newRow("7") << MotorTyp7 << QList<int>{};
+}
+
+void TestFMessArt::motorSpeedRangeComesFromTheTypeRow()
+{
+    QFETCH(int, type);
+    QFETCH(QList<int>, range);
+    Table &setUp = *m_fixture->dm->TabSetUp;
+    setUp.edit();
+    QVERIFY(setUp.setValue(QStringLiteral("MotorTyp"), type));
+    QVERIFY(setUp.post());
+    globals::MotorConnected = globals::FlagTrue;
+    m_fixture->addPlan(PlanFixture::goodPlan("Motor"));
+    openEditor();
+
+    const MotorTypeInfo *row = motorprotocols::typeInfo(type);
+    QVERIFY(row);
+    QCOMPARE(row->speedRange.has_value(), !range.isEmpty());
+    QCOMPARE(child<QLineEdit>("DBEdit2")->isEnabled(), range.isEmpty());
+    if (range.isEmpty())
+        return;
+    QCOMPARE((QList<int>{row->speedRange->minimum, row->speedRange->maximum, row->speedRange->step}), range);
+    for (const char *name : {"UpDown5", "UpDown3"}) {
+        const auto *spin = child<QScrollBar>(name);
+        QCOMPARE((QList<int>{spin->minimum(), spin->maximum(), spin->singleStep()}), range);
+    }
+    QCOMPARE(child<QScrollBar>("UpDown4")->maximum(), 20);
 }
 
 QTEST_MAIN(TestFMessArt)

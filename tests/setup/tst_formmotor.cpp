@@ -258,6 +258,44 @@ private slots:
         QTRY_COMPARE(b.sim.received(), QByteArray("V 552\rR0\r"));
     }
 
+    // A handling speed the controller cannot take is fitted into its range, and the window
+    // tells the user what it sent instead; a speed that fits is sent without a word.
+    void jogTellsAFittedSpeed_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<QByteArray>("speedCommand");
+        QTest::addColumn<QString>("sent");   // empty: no warning
+        QTest::newRow("1 fits") << 1 << 10 << QByteArray("V 276\r") << QString();
+        QTest::newRow("2 speed byte held") << 2 << 200 << QByteArray("\x01\xFF\x02\xFF", 4) << "255";
+        QTest::newRow("4 held at 80") << 4 << 100 << QByteArray("[1VP0050]") << "80";
+        QTest::newRow("4 fits") << 4 << 10 << QByteArray("[1VP000A]") << QString();
+        QTest::newRow("5 raised to 60") << 5 << 10 << QByteArray("#1o60\r") << "60";
+        QTest::newRow("6 held at 255") << 6 << 10 << QByteArray("smsspd 255\r") << "255";
+        QTest::newRow("6 fits") << 6 << 9 << QByteArray("smsspd 248\r") << QString();
+    }
+    void jogTellsAFittedSpeed()
+    {
+        QFETCH(int, type);
+        QFETCH(int, speed);
+        QFETCH(QByteArray, speedCommand);
+        QFETCH(QString, sent);
+        ScriptedDialogs dialogs;
+        Bench b(type, 20.0, quint16(speed));
+        b.connectMotor();
+        dialogs.shown.clear();
+        b.form.findChild<QPushButton *>("BitBtn7")->click();
+        QTRY_VERIFY(b.sim.received().startsWith(speedCommand));
+        QTest::qWait(50);
+        if (sent.isEmpty()) {
+            QVERIFY(dialogs.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Warning);
+        QVERIFY2(dialogs.shown.first().text.contains(sent), qPrintable(dialogs.shown.first().text));
+    }
+
     void controllerInit_data()
     {
         QTest::addColumn<int>("type");
@@ -363,6 +401,8 @@ private slots:
         QFETCH(Interrupted, interrupted);
         QFETCH(QByteArray, trigger);
         QFETCH(QByteArray, stopBytes);
+        // The handling speed may be fitted into a type's range, which the window tells.
+        ScriptedDialogs dialogs;
         Bench b(type);
         b.connectMotor();
         b.sim.setDefaultStepsPerSecond(100);   // the move lasts many seconds
