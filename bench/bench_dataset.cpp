@@ -217,6 +217,7 @@ class ConsoleDialogs final : public UserDialogs
 {
 public:
     void showMessage(Kind, const QString &text) override { std::printf("message: %s\n", qPrintable(text)); }
+    void showWithoutWaiting(Kind kind, const QString &text) override { showMessage(kind, text); }
     bool askYesNo(const QString &) override { return false; }
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }

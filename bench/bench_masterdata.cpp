@@ -39,6 +39,7 @@ class SilentDialogs final : public UserDialogs
 {
 public:
     void showMessage(Kind, const QString &) override {}
+    void showWithoutWaiting(Kind, const QString &) override {}
     bool askYesNo(const QString &) override { return true; }
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }

@@ -105,6 +105,10 @@ enum class Msg : int {
     SaveAsOpticsPosition,
     SaveAsHeadPosition,
     MotorPortChangeHint,
+    MotorValueFitted,           // %1 what, %2 value asked for, %3 value sent
+    MotorSpeed,
+    MotorSpeedByte,
+    MotorAcceleration,
     AllSwitchesClosed,
     Switches13Closed,
     Switches23Closed,

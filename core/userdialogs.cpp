@@ -28,16 +28,29 @@ int execBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardBu
     return box.exec();
 }
 
+QMessageBox::Icon iconOf(UserDialogs::Kind kind)
+{
+    switch (kind) {
+    case UserDialogs::Kind::Information: return QMessageBox::Information;
+    case UserDialogs::Kind::Warning: return QMessageBox::Warning;
+    case UserDialogs::Kind::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
 class QtUserDialogs final : public UserDialogs
 {
 public:
-    void showMessage(Kind kind, const QString &text) override
+    void showMessage(Kind kind, const QString &text) override { execBox(iconOf(kind), text, QMessageBox::Ok); }
+
+    void showWithoutWaiting(Kind kind, const QString &text) override
     {
-        switch (kind) {
-        case Kind::Information: execBox(QMessageBox::Information, text, QMessageBox::Ok); break;
-        case Kind::Warning: execBox(QMessageBox::Warning, text, QMessageBox::Ok); break;
-        case Kind::Error: execBox(QMessageBox::Critical, text, QMessageBox::Ok); break;
-        }
+        auto *box = new QMessageBox(iconOf(kind), QApplication::applicationName(), text, QMessageBox::Ok,
+                                    QApplication::activeWindow());
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
     }
 
     bool askYesNo(const QString &text) override

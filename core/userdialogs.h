@@ -14,6 +14,10 @@ public:
 
     // Shows `text` and returns when the user has acknowledged it.
     virtual void showMessage(Kind kind, const QString &text) = 0;
+    // Shows `text` and returns at once; the windows behind stay usable, so that a motor that
+    // is still moving can be stopped while the box is up. For telling what a device did
+    // instead of what was asked, never for what needs an answer.
+    virtual void showWithoutWaiting(Kind kind, const QString &text) = 0;
     // Asks a yes/no question; true = yes.
     virtual bool askYesNo(const QString &text) = 0;
     // File pickers; an empty result means the user cancelled.

@@ -38,7 +38,13 @@ void DeviceNotice::showWhenIdle()
         if (m_busy())
             return;
         // Taken one by one: a box runs events, and a caller may take the rest meanwhile.
-        while (const std::optional<Text> notice = take())
-            UserDialogs::instance().showMessage(notice->kind, notice->text);
+        // A warning tells what the device did instead of what was asked, while a motor may
+        // still be moving: it must not hold the windows whose Stop ends that motion.
+        while (const std::optional<Text> notice = take()) {
+            if (notice->kind == UserDialogs::Kind::Warning)
+                UserDialogs::instance().showWithoutWaiting(notice->kind, notice->text);
+            else
+                UserDialogs::instance().showMessage(notice->kind, notice->text);
+        }
     });
 }

@@ -4,9 +4,9 @@
 #include "motorprotocols.h"
 
 #include "checkedinteger.h"
+#include "messages.h"
 #include "texthelpers.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -74,15 +74,12 @@ struct Fitted {
     QString warning;
 };
 
-Fitted fitted(const char *what, qint64 asked, qint64 low, qint64 high)
+Fitted fitted(Msg what, qint64 asked, qint64 low, qint64 high)
 {
     const qint64 sent = std::clamp(asked, low, high);
     if (sent == asked)
         return {sent, {}};
-    return {sent, QCoreApplication::translate("TMotor1", "%1 %2 is out of range; %3 is sent.")
-                      .arg(QString::fromLatin1(what))
-                      .arg(asked)
-                      .arg(sent)};
+    return {sent, msgText(Msg::MotorValueFitted).arg(msgText(what)).arg(asked).arg(sent)};
 }
 
 constexpr qint64 NoLowerBound = std::numeric_limits<qint64>::min();
@@ -148,7 +145,7 @@ const OpRow opRows[] = {
      }},
     {MotorTyp2, MotorOp::SetSpeed, [](const MotorArgs &a) {
          // The speed travels as one byte; a larger value would wrap into a slow speed.
-         const Fitted f = fitted("Speed byte", roundHalfEven(a.value * 2.55), 0, 255);
+         const Fitted f = fitted(Msg::MotorSpeedByte, roundHalfEven(a.value * 2.55), 0, 255);
          const QByteArray b(1, static_cast<char>(f.sent));
          return told({line("\x01"), line(b), line("\x02"), line(b)}, f);
      }},
@@ -163,11 +160,11 @@ const OpRow opRows[] = {
          return just({wait(100), line("1FR" + hex(roundHalfEven(a.value * a.stepsPerMM), 8))});
      }},
     {MotorTyp4FM, MotorOp::SetSpeed, [](const MotorArgs &a) {
-         const Fitted f = fitted("Speed", checkedinteger::truncated(a.value), 1, 80);
+         const Fitted f = fitted(Msg::MotorSpeed, checkedinteger::truncated(a.value), 1, 80);
          return told({line("1VP" + hex(f.sent, 4))}, f);
      }},
     {MotorTyp4FM, MotorOp::SetAccel, [](const MotorArgs &a) {
-         const Fitted f = fitted("Acceleration", checkedinteger::truncated(a.value), 1, 80);
+         const Fitted f = fitted(Msg::MotorAcceleration, checkedinteger::truncated(a.value), 1, 80);
          return told({line("1AP" + hex(f.sent, 4))}, f);
      }},
     {MotorTyp4FM, MotorOp::GoZero, [](const MotorArgs &) { return just({line("1FA" + hex(0, 8))}); }},
@@ -184,7 +181,7 @@ const OpRow opRows[] = {
                       line("s" + n), line("A")});
      }},
     {MotorTyp5, MotorOp::SetSpeed, [](const MotorArgs &a) {
-         const Fitted f = fitted("Speed", roundHalfEven(a.value / 60.0 * a.speedPer1MM), 60, 25000);
+         const Fitted f = fitted(Msg::MotorSpeed, roundHalfEven(a.value / 60.0 * a.speedPer1MM), 60, 25000);
          return told({line("o" + number(f.sent))}, f);
      }},
     {MotorTyp5, MotorOp::Zero, [](const MotorArgs &) {
@@ -212,7 +209,7 @@ const OpRow opRows[] = {
                       line("smgo")});
      }},
     {MotorTyp6, MotorOp::SetSpeed, [](const MotorArgs &a) {
-         const Fitted f = fitted("Speed", roundHalfEven(a.value * a.speedPer1MM), NoLowerBound, 255);
+         const Fitted f = fitted(Msg::MotorSpeed, roundHalfEven(a.value * a.speedPer1MM), NoLowerBound, 255);
          return told({line("smsspd " + number(f.sent))}, f);
      }},
     {MotorTyp6, MotorOp::Zero, [](const MotorArgs &) {

@@ -15,6 +15,8 @@ private slots:
     void shownOnceAfterTheExchange();
     void postedWhileIdleIsShownAfterTheCurrentEvent();
     void takenByTheCallerIsNotShown();
+    void onlyWhatNeedsAcknowledgingWaits_data();
+    void onlyWhatNeedsAcknowledgingWaits();
 };
 
 void TestDeviceNotice::shownOnceAfterTheExchange_data()
@@ -80,6 +82,29 @@ void TestDeviceNotice::takenByTheCallerIsNotShown()
     notice.exchangeEnded();
     QTest::qWait(20);
     QVERIFY(dialogs.shown.isEmpty());
+}
+
+// A warning (a value fitted into a controller's range, say) comes while the motor may still
+// move: its box must leave the Stop buttons usable. An error ends the exchange and waits.
+void TestDeviceNotice::onlyWhatNeedsAcknowledgingWaits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("waited");
+    QTest::newRow("warning") << int(UserDialogs::Kind::Warning) << false;
+    QTest::newRow("error") << int(UserDialogs::Kind::Error) << true;
+    QTest::newRow("information") << int(UserDialogs::Kind::Information) << true;
+}
+
+void TestDeviceNotice::onlyWhatNeedsAcknowledgingWaits()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, waited);
+    ScriptedDialogs dialogs;
+    DeviceNotice notice([] { return false; });
+    notice.post(UserDialogs::Kind(kind), "speed fitted");
+    QTRY_COMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.front().kind, UserDialogs::Kind(kind));
+    QCOMPARE(dialogs.shown.front().waited, waited);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceNotice)

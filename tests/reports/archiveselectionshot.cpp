@@ -64,6 +64,7 @@ class AnsweringDialogs final : public UserDialogs
 {
 public:
     void showMessage(Kind, const QString &text) override { std::printf("message: %s\n", qPrintable(text)); }
+    void showWithoutWaiting(Kind kind, const QString &text) override { showMessage(kind, text); }
     bool askYesNo(const QString &text) override
     {
         std::printf("question: %s\n", qPrintable(text));

@@ -120,6 +120,7 @@ public:
     QStringList shown;
     int mostOpen = 0;
 
+    void showWithoutWaiting(Kind, const QString &text) override { shown << text; }
     void showMessage(Kind, const QString &text) override
     {
         shown << text;

@@ -14,6 +14,7 @@ public:
     struct Shown {
         Kind kind;
         QString text;
+        bool waited = true;   // false: shown without waiting for the user
     };
 
     ScriptedDialogs() { UserDialogs::install(this); }
@@ -25,6 +26,7 @@ public:
     QQueue<QString> fileChoices;  // answers to file pickers; cancel when empty
 
     void showMessage(Kind kind, const QString &text) override { shown.append({kind, text}); }
+    void showWithoutWaiting(Kind kind, const QString &text) override { shown.append({kind, text, false}); }
     bool askYesNo(const QString &text) override
     {
         questions.append(text);
