@@ -290,32 +290,33 @@ const InputsRow inputsRows[] = {
     {MotorTyp1, {.command = "A129", .parse = motorprotocols::switchDigit}},
 };
 
+// The row of motor type `type` in one of the per-type tables; nullptr when it has none.
+template <typename Rows>
+auto rowOfType(const Rows &rows, int type) -> decltype(&*std::begin(rows))
+{
+    const auto found = std::ranges::find(rows, type, [](const auto &row) { return row.type; });
+    return found == std::end(rows) ? nullptr : &*found;
+}
+
 } // namespace
 
 namespace motorprotocols {
 
 const MotorTypeInfo *typeInfo(int type)
 {
-    for (const MotorTypeInfo &row : typeRows)
-        if (row.type == type)
-            return &row;
-    return nullptr;
+    return rowOfType(typeRows, type);
 }
 
 const MotorPositionRead *positionRead(int type)
 {
-    for (const PositionRow &row : positionRows)
-        if (row.type == type)
-            return &row.read;
-    return nullptr;
+    const PositionRow *row = rowOfType(positionRows, type);
+    return row ? &row->read : nullptr;
 }
 
 const MotorInputsRead *inputsRead(int type)
 {
-    for (const InputsRow &row : inputsRows)
-        if (row.type == type)
-            return &row.read;
-    return nullptr;
+    const InputsRow *row = rowOfType(inputsRows, type);
+    return row ? &row->read : nullptr;
 }
 
 QByteArray framed(int type, const QByteArray &text)
