@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace curvestore {
 
@@ -16,11 +17,10 @@ const QString PointsSql = QStringLiteral(
     "SELECT \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\" FROM \"werte\""
     " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
 
-// The SQL function an update of points hands each written row to: (collector, LaufendeNr,
-// Tiefe, Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 =
-// LaufendeNr .. 4 = Haerte2) unchanged, so it can stand for that column's new value.
+// The SQL function an update of points hands each written row to: (LaufendeNr, Tiefe,
+// Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 = LaufendeNr .. 4 =
+// Haerte2) unchanged, so it can stand for that column's new value.
 constexpr auto CollectFunction = "vg_collect_point";
-constexpr auto CollectorType = "vg_point_collector";
 const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
                                           QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
                                           QStringLiteral("Haerte2")};
@@ -32,17 +32,35 @@ struct Collector {
     bool inOrder = true;
 };
 
+// The collector of the update this thread is stepping. The rows reach it through this slot
+// rather than through a bound pointer argument: a row then costs SQLite one argument and a
+// type check less.
+thread_local Collector *activeCollector = nullptr;
+
+// Makes `collector` the one the rows reach while it lives.
+class CollectingScope
+{
+public:
+    explicit CollectingScope(Collector &collector) : m_previous(std::exchange(activeCollector, &collector)) {}
+    ~CollectingScope() { activeCollector = m_previous; }
+    CollectingScope(const CollectingScope &) = delete;
+    CollectingScope &operator=(const CollectingScope &) = delete;
+
+private:
+    Collector *m_previous;
+};
+
 void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (auto *collector = static_cast<Collector *>(sqlite3_value_pointer(argv[0], CollectorType))) {
-        const sqlite3_int64 nr = sqlite3_value_int64(argv[1]);
-        collector->inOrder = collector->inOrder && sqlite3_value_type(argv[1]) == SQLITE_INTEGER && nr == int(nr)
+    if (Collector *collector = activeCollector) {
+        const sqlite3_int64 nr = sqlite3_value_int64(argv[0]);
+        collector->inOrder = collector->inOrder && sqlite3_value_type(argv[0]) == SQLITE_INTEGER && nr == int(nr)
                              && (collector->points.empty() || collector->points.back().laufendeNr < nr);
-        collector->points.push_back({int(nr), sqlite3_value_double(argv[2]), sqlite3_value_double(argv[3]),
-                                     sqlite3_value_double(argv[4]), sqlite3_value_double(argv[5])});
+        collector->points.push_back({int(nr), sqlite3_value_double(argv[1]), sqlite3_value_double(argv[2]),
+                                     sqlite3_value_double(argv[3]), sqlite3_value_double(argv[4])});
     }
-    const int which = sqlite3_value_int(argv[6]);
-    sqlite3_result_value(context, argv[1 + std::clamp(which, 0, 4)]);
+    const int which = sqlite3_value_int(argv[5]);
+    sqlite3_result_value(context, argv[std::clamp(which, 0, 4)]);
 }
 
 // The update's text: the last assignment's value goes through the collector, which sees
@@ -60,7 +78,7 @@ QString updateSql(const std::vector<PointAssignment> &assignments, int paramCoun
         sets << QStringLiteral("\"%1\" = %2").arg(a.column, a.value);
     }
     const auto last = std::find(PointColumns.begin(), PointColumns.end(), assignments.back().column);
-    QStringList arguments{QStringLiteral("?%1").arg(paramCount + 3)};
+    QStringList arguments;
     for (const QString &value : values)
         arguments << value;
     arguments << QString::number(last - PointColumns.begin());
@@ -79,7 +97,7 @@ sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
     if (sqlite3_stmt *stmt = db.prepared(sql))
         return stmt;
     if (!db.handle()
-        || sqlite3_create_function_v2(db.handle(), CollectFunction, 7, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+        || sqlite3_create_function_v2(db.handle(), CollectFunction, 6, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                                       collectPoint, nullptr, nullptr, nullptr)
                != SQLITE_OK)
         return nullptr;
@@ -133,13 +151,15 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
     collector.points.reserve(MaxCurvePoints);
     const int n = int(params.size());
     if (!Database::bindAll(stmt, params) || sqlite3_bind_double(stmt, n + 1, key.mainId) != SQLITE_OK
-        || sqlite3_bind_int64(stmt, n + 2, key.lnr) != SQLITE_OK
-        || sqlite3_bind_pointer(stmt, n + 3, &collector, CollectorType, nullptr) != SQLITE_OK) {
+        || sqlite3_bind_int64(stmt, n + 2, key.lnr) != SQLITE_OK) {
         db.setError();
         sqlite3_clear_bindings(stmt);
         return curve;
     }
-    const int rc = sqlite3_step(stmt);
+    const int rc = [&] {
+        const CollectingScope collecting(collector);
+        return sqlite3_step(stmt);
+    }();
     if (rc != SQLITE_DONE)
         db.setError();
     sqlite3_reset(stmt);
