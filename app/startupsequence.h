@@ -42,9 +42,26 @@ public:
     int createdBeforeDatabase() const { return m_beforeDatabase; }
 
 private:
-    void wire();
+    // The objects made, by name, for the ties between them.
+    struct Parts;
+
+    // Makes a T from `args`, keeps it as the program-wide `instance`, records `name` as
+    // created and returns it.
+    template <typename T, typename... Args>
+    T &make(ProgramWide<T> &instance, const char *name, Args &&...args);
+    // Records `name` as created: the creation step of an object built ahead ran.
+    void record(const char *name);
+
+    // The ties between the objects made, once all exist.
+    void wire(const Parts &parts);
+    // The working database, the project and dictionary windows, the tables' language.
+    void wireDatabase(const Parts &parts);
+    // The measurement list's commands and views, the graph's commands, the protocol print.
+    void wireMeasurementList(const Parts &parts);
+    // The main window follows the drivers' activity; the channels' watchdog brakes the motor.
+    void wireDeviceActivity(const Parts &parts);
     // The master-data editors: their hooks and the commands that open them.
-    void wireMasterData();
+    void wireMasterData(const Parts &parts);
 
     // Objects that windows earlier in the order hold references to exist before the
     // windows: the data module's tables, the motor driver, the channel window with the
@@ -67,7 +84,7 @@ private:
     std::unique_ptr<MasterDataCommands> m_masterData;
     // The data module and the motor driver as program-wide instances from their making on.
     StartupObjects m_ahead;
-    // What the rows make or bind, in their order.
+    // What the sequence makes or binds, in its order.
     StartupObjects m_objects;
     QStringList m_created;
     int m_beforeDatabase = -1;
