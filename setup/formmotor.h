@@ -29,7 +29,7 @@ class TMotor1;
 struct MotorConnection {
     double stepsPerMM = 0.0;      // MOTLIST.StepPerMy
     int com = 1;                  // SetUpSt.MotorCom
-    int motorTyp = MotorTyp1;             // SetUpSt.MotorTyp
+    int motorTyp = MotorTyp1;     // SetUpSt.MotorTyp
     quint16 handlingSpeed = 0;    // MOTLIST.HandlingSpeed
 };
 
