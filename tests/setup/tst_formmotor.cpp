@@ -31,6 +31,7 @@ constexpr int Com = 5;
 enum class Interrupted {
     Jog,            // jog "+ 1": speed, the pause before the move, the move's commands
     Move,           // a long move waiting for standstill
+    Standstill,     // the standstill wait after a move without wait, as the run waits
     PositionRead,   // a position read waiting for its reply
 };
 
@@ -389,6 +390,8 @@ private slots:
         row("5 pre-move wait", 5, Interrupted::Jog, "#1o", "#1S\r#1!6\r");
         row("5 between the move commands", 5, Interrupted::Jog, "#1!1", "#1S\r#1!6\r");
         row("5 position read", 5, Interrupted::PositionRead, "#1C", "#1S\r#1!6\r");
+        // The mode that ends the move follows the wait's end as well.
+        row("5 standstill wait", 5, Interrupted::Standstill, "#1$", "#1S\r#1!6\r#1!6\r");
         row("6 pre-move wait", 6, Interrupted::Jog, "smsspd", "smstp\r");
         row("6 move", 6, Interrupted::Move, "smstat", "smstp\r");
         row("6 position read", 6, Interrupted::PositionRead, "smgap", "smstp\r");
@@ -442,6 +445,11 @@ private slots:
         case Interrupted::Move:
             b.motor.beginCommand();
             b.motor.MotorGoA(100.0);
+            break;
+        case Interrupted::Standstill:
+            b.motor.beginCommand();
+            b.motor.MotorGoANoAM(100.0);
+            b.motor.MotorAfterMove();
             break;
         case Interrupted::PositionRead: {
             double pos = 0.0;
