@@ -1,7 +1,7 @@
 // The motor driver's behaviour against the motor-controller simulator: guards, standstill
-// waits, position reads and re-reads, the brake watchdog and its place after a read, the
-// busy state, switch inputs, the type-3
-// programs, the port files, an open failure and a hang-up mid-move.
+// waits and their end on abort, hang-up and quit, position reads and re-reads, the brake
+// watchdog and its place after a read, the busy state, switch inputs, the type-3 programs,
+// the port files and an open failure.
 #include "globals.h"
 #include "globalsfixture.h"
 #include "motorbench.h"
@@ -9,6 +9,7 @@
 #include "scripteddialogs.h"
 #include "serialline.h"
 #include "uitexts.h"
+#include "waitloop.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -16,6 +17,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// A move and the standstill wait after it. A type-5 move does not wait itself: the wait
+// follows it, as the run waits.
+void moveAndWait(TMotor1 &motor, double mm)
+{
+    if (motor.FMotorTyp != MotorTyp5) {
+        motor.MotorGoA(mm);
+        return;
+    }
+    motor.MotorGoANoAM(mm);
+    motor.MotorAfterMove();
+}
+
+} // namespace
 
 class TestMotor1 : public GlobalsFixture
 {
@@ -105,20 +122,26 @@ private slots:
     void standstillWaitEndsOnAbort_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("type 0") << 0;
-        QTest::newRow("type 1") << 1;
-        QTest::newRow("type 7") << 7;
+        QTest::addColumn<QByteArray>("lastPoll");   // what the wait sent last
+        QTest::newRow("type 0") << 0 << QByteArray(":MS\r");
+        QTest::newRow("type 1") << 1 << QByteArray("^\r");
+        QTest::newRow("type 5 sends no mode after it") << 5 << QByteArray("#1$\r");
+        QTest::newRow("type 6") << 6 << QByteArray("smstat\r");
+        QTest::newRow("type 7") << 7 << QByteArray("PR MV\r");
     }
     void standstillWaitEndsOnAbort()
     {
         QFETCH(int, type);
+        QFETCH(QByteArray, lastPoll);
         MotorBench b(type, 100);
         QTimer::singleShot(700, &b.motor, [&b] { b.motor.setFAbort(true); });
         QElapsedTimer clock;
         clock.start();
-        b.motor.MotorGoA(100.0);   // ten seconds of travel
+        moveAndWait(b.motor, 100.0);   // ten seconds of travel
         QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(b.sim.isMoving());
+        QTest::qWait(600);   // longer than a standstill poll period
+        QVERIFY2(b.sim.received().endsWith(lastPoll), b.sim.received().constData());
     }
 
     // A type-0 controller that answers the standstill query within the pause after it: the
@@ -133,14 +156,21 @@ private slots:
         QVERIFY(!b.motor.FAbort());
     }
 
+    void hangUpMidMoveEndsWithMessage_data()
+    {
+        QTest::addColumn<int>("type");
+        for (const int type : {0, 1, 5, 6, 7})   // the types with a standstill wait
+            QTest::addRow("type %d", type) << type;
+    }
     void hangUpMidMoveEndsWithMessage()
     {
+        QFETCH(int, type);
         ScriptedDialogs dialogs;
-        MotorBench b(1, 100);
+        MotorBench b(type, 100);
         QTimer::singleShot(700, &b.sim, [&b] { b.sim.hangUp(); });
         QElapsedTimer clock;
         clock.start();
-        b.motor.MotorGoA(100.0);
+        moveAndWait(b.motor, 100.0);
         QVERIFY(clock.elapsed() < 2000);
         QVERIFY(b.motor.FAbort());
         QVERIFY(!b.motor.FOnline());
@@ -427,6 +457,47 @@ private slots:
         b.motor.StoPCom();
         QVERIFY(b.motor.FAbort());
         QVERIFY(!b.motor.port().isOpen());
+    }
+
+    // Keep this test last: once the program has been asked to quit, every later wait of
+    // this test program returns at once.
+    // Quitting ends the waits running, nested ones too: the standstill answer of type 0 and
+    // the standstill polls of type 5, after which only the mode that ends the move goes out.
+    void quitEndsTheStandstillWaits()
+    {
+        MotorBench answer(0, 100);
+        MotorBench polls(5, 100);
+        answer.sim.moveTo(1e6);   // minutes of travel
+        polls.sim.moveTo(1e6);
+        qint64 answerMs = -1;
+        qint64 pollsMs = -1;
+        QTimer::singleShot(0, qApp, [&] {
+            QElapsedTimer clock;
+            clock.start();
+            // The polls start inside the answer's wait, as a second window's wait would.
+            QTimer::singleShot(300, qApp, [&] {
+                polls.motor.MotorAfterMove();
+                pollsMs = clock.elapsed();
+            });
+            QTimer::singleShot(1200, qApp, [] { QCoreApplication::exit(0); });
+            answer.motor.MotorAfterMove();
+            answerMs = clock.elapsed();
+        });
+        // A guard ends the event loop with another code should a wait hang.
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(WaitLoop::quitRequested());
+        QVERIFY2(pollsMs >= 1200 && pollsMs < 1700, qPrintable(QString::number(pollsMs)));
+        QVERIFY2(answerMs >= pollsMs && answerMs < 1700, qPrintable(QString::number(answerMs)));
+        QVERIFY(answer.sim.isMoving());
+        QVERIFY(polls.sim.isMoving());
+        // The simulators read what is on its way once events run again.
+        QTRY_VERIFY2(polls.sim.received().endsWith("#1$\r#1!6\r"), polls.sim.received().constData());
+        QTest::qWait(100);
+        QCOMPARE(answer.sim.received(), QByteArray(":MS\r"));
+        const QByteArray polled = polls.sim.received();
+        QVERIFY2(polled.startsWith("#1$\r") && polled.endsWith("#1$\r#1!6\r"), polled.constData());
+        QCOMPARE(polled.count("#1!6\r"), 1);
     }
 
 private:
