@@ -628,11 +628,11 @@ bool TMotor1::TT3GetVal(int type, double &pos, bool &changed)
         }
     };
     const MotorPositionRead *how = motorprotocols::positionRead(type);
+    if (!how)
+        return false;
     std::optional<double> read;
     QString line;
     while (!read && !interrupted() && m_port->isOpen()) {
-        if (!how)
-            return false;
         m_replyReady = false;
         if (how->asCommand)
             sendFm(how->command, false);
