@@ -158,23 +158,25 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<MotorStandstill>("standstill");
+        QTest::addColumn<QByteArray>("marks");   // any of them in the answer ends the wait
         QTest::addColumn<bool>("position");
         QTest::addColumn<bool>("inputs");
         QTest::addColumn<QList<int>>("speedRange");   // minimum, maximum, step; empty: none
         using S = MotorStandstill;
-        QTest::newRow("0") << MotorTyp0 << S::Answer << false << false << QList<int>{};
-        QTest::newRow("1") << MotorTyp1 << S::Poll << true << true << QList<int>{1, 400, 1};
-        QTest::newRow("2") << MotorTyp2 << S::None << false << false << QList<int>{};
-        QTest::newRow("3") << MotorTyp3Berger << S::None << false << false << QList<int>{};
-        QTest::newRow("4") << MotorTyp4FM << S::None << true << false << QList<int>{};
-        QTest::newRow("5") << MotorTyp5 << S::Poll << true << false << QList<int>{10, 3600, 10};
-        QTest::newRow("6") << MotorTyp6 << S::Poll << true << false << QList<int>{1, 100, 1};
-        QTest::newRow("7") << MotorTyp7 << S::Poll << false << false << QList<int>{};
+        QTest::newRow("0") << MotorTyp0 << S::Answer << QByteArray("SY") << false << false << QList<int>{};
+        QTest::newRow("1") << MotorTyp1 << S::Poll << QByteArray("0") << true << true << QList<int>{1, 400, 1};
+        QTest::newRow("2") << MotorTyp2 << S::None << QByteArray("") << false << false << QList<int>{};
+        QTest::newRow("3") << MotorTyp3Berger << S::None << QByteArray("") << false << false << QList<int>{};
+        QTest::newRow("4") << MotorTyp4FM << S::None << QByteArray("") << true << false << QList<int>{};
+        QTest::newRow("5") << MotorTyp5 << S::Poll << QByteArray("75") << true << false << QList<int>{10, 3600, 10};
+        QTest::newRow("6") << MotorTyp6 << S::Poll << QByteArray("0") << true << false << QList<int>{1, 100, 1};
+        QTest::newRow("7") << MotorTyp7 << S::Poll << QByteArray("0") << false << false << QList<int>{};
     }
     void everyTypeHasItsRow()
     {
         QFETCH(int, type);
         QFETCH(MotorStandstill, standstill);
+        QFETCH(QByteArray, marks);
         QFETCH(bool, position);
         QFETCH(bool, inputs);
         QFETCH(QList<int>, speedRange);
@@ -184,6 +186,7 @@ private slots:
         QCOMPARE(info->standstill, standstill);
         QCOMPARE(info->pollText.isEmpty(), standstill == MotorStandstill::None);
         QCOMPARE(info->standstillMarks.isEmpty(), standstill == MotorStandstill::None);
+        QCOMPARE(info->standstillMarks, marks);
         QCOMPARE(motorprotocols::positionRead(type) != nullptr, position);
         QCOMPARE(motorprotocols::inputsRead(type) != nullptr, inputs);
         QCOMPARE(info->speedRange.has_value(), !speedRange.isEmpty());
