@@ -60,10 +60,11 @@ QString DriverMotor::readInputs()
     return m_motor.FReply;
 }
 
-Result<MotorPosition> DriverMotor::position()
+Result<double> DriverMotor::position()
 {
-    MotorPosition read;
-    if (!m_motor.TT3GetVal(m_motor.FMotorTyp, read.mm, read.changed))
+    double mm = 0.0;
+    bool changed = false;
+    if (!m_motor.TT3GetVal(m_motor.FMotorTyp, mm, changed))
         return Failure{};
-    return read;
+    return mm;
 }

@@ -28,7 +28,7 @@ public:
     void referenceRun() override;
     void startCom() override;
     QString readInputs() override;
-    Result<MotorPosition> position() override;
+    Result<double> position() override;
 
 private:
     TMotor1 &m_motor;

@@ -510,8 +510,8 @@ double RunEngine::xOf(const RunReading &a, const RunReading &b)
     case XSource::PointNumber: return double(m_pointNo);
     case XSource::MotorPosition:
         if (motorFree() && m_set.useMotorPos && runmode::readsMotorPosition(mode())) {
-            if (const Result<MotorPosition> read = m_dev.motor.position())
-                m_motorPosMm = read->mm;
+            if (const Result<double> read = m_dev.motor.position())
+                m_motorPosMm = read.value();
         }
         return m_dev.motor.aborted() ? 0.0 : m_motorPosMm;
     case XSource::StopWatch:

@@ -6,11 +6,6 @@
 
 #include <QString>
 
-struct MotorPosition {
-    double mm = 0.0;
-    bool changed = false;   // differs from the last position read
-};
-
 class RunMotor
 {
 public:
@@ -34,6 +29,6 @@ public:
     virtual void referenceRun() = 0;
     virtual void startCom() = 0;
     virtual QString readInputs() = 0;              // switch-input digit "0".."7"
-    // The position; a failure (without a message) when none arrived.
-    virtual Result<MotorPosition> position() = 0;
+    // The position in mm; a failure (without a message) when none arrived.
+    virtual Result<double> position() = 0;
 };

@@ -90,10 +90,7 @@ public:
     void referenceRun() override { add(QStringLiteral("referenceRun")); }
     void startCom() override { add(QStringLiteral("startCom")); }
     QString readInputs() override { add(QStringLiteral("readInputs")); return inputs(); }
-    Result<MotorPosition> position() override
-    {
-        return MotorPosition{.mm = positions ? positions() : pos, .changed = true};
-    }
+    Result<double> position() override { return positions ? positions() : pos; }
 
 private:
     // A command sent while aborted or stopped would reach the wire: record it so that tests see it.
