@@ -13,8 +13,7 @@ RunStore::Finished DataModuleRunEvaluation::evaluateCurrent()
     RunStore::Finished done;
     for (TextSlot slot : evaluated.messages)
         done.notes << uiText(slot);
-    if (!evaluated.stored)
-        done.stored = Failure{evaluated.stored.error()};
+    done.stored = evaluated.stored;
     return done;
 }
 

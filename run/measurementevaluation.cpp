@@ -96,7 +96,7 @@ CurrentEvaluation evaluateCurrentMeasurement(TDM &dm)
         statMat.cancel();
         return {.messages = evaluation.statistics.messageSlots, .stored = Failure{error}};
     }
-    return {.messages = evaluation.statistics.messageSlots, .stored = evaluation};
+    return {.messages = evaluation.statistics.messageSlots, .stored = {}};
 }
 
 std::optional<Verdict> judgeCurrentMeasurement(TDM &dm)

@@ -48,11 +48,11 @@ inline bool FrameCheckOK = true;
 void showStatisticsMessages(const QList<TextSlot> &messages);
 
 // What evaluating the current measurement gave: its statistics messages, for the caller to
-// show (with showStatisticsMessages) once it is done with its work, and the evaluation once
-// it is stored, else why not.
+// show (with showStatisticsMessages) once it is done with its work, and whether it is
+// stored, else why not.
 struct CurrentEvaluation {
     QList<TextSlot> messages;
-    Result<MeasurementEvaluation> stored;
+    Result<void> stored;
 };
 // Evaluates and stores the data module's current measurement against the current plan.
 // Without a current measurement nothing is evaluated and `stored` fails without a message.
