@@ -82,7 +82,6 @@ Result<void> RunPointWriter::durably(Work work)
     // Rolled back: the rows are as they were before this write.
     m_rows = before;
     m_adopted = adoptedBefore;
-    m_db.restoreError(error);
     return Failure{error};
 }
 
