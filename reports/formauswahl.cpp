@@ -160,8 +160,6 @@ TFormAuswahl::TFormAuswahl(TDM &dm, QWidget *parent)
     });
 }
 
-TFormAuswahl::~TFormAuswahl() = default;
-
 void TFormAuswahl::buildWindow()
 {
     m_content = new QWidget(this);

@@ -31,7 +31,6 @@ class TFormAuswahl : public QDialog
 public:
     // Works on `dm`'s sample table; reads no data until it shows.
     explicit TFormAuswahl(TDM &dm, QWidget *parent = nullptr);
-    ~TFormAuswahl() override;
 
     // Captions and colours in the current language.
     void FormShow();

@@ -119,8 +119,6 @@ TListeAll::TListeAll(TDM &dm, QObject *parent)
     setObjectName(QStringLiteral("ListeAll"));
 }
 
-TListeAll::~TListeAll() = default;
-
 const Report &TListeAll::QuickRepBeforePrint()
 {
     const Table &samples = *m_dm.Table1;

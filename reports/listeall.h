@@ -18,7 +18,6 @@ class TListeAll : public QObject
 public:
     // Lists the samples in view of `dm`'s sample table; `dm` must outlive the list.
     explicit TListeAll(TDM &dm, QObject *parent = nullptr);
-    ~TListeAll() override;
 
     // The before-print event: fills the list from the samples in view now (no cursor moves).
     // The report stays valid until the next call.

@@ -90,8 +90,6 @@ TPrintDialog::TPrintDialog(Parts parts, QWidget *parent)
     layout->addWidget(BtBack, 0, Qt::AlignRight);
 }
 
-TPrintDialog::~TPrintDialog() = default;
-
 void TPrintDialog::showEvent(QShowEvent *event)
 {
     FormShow();

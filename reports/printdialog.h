@@ -51,7 +51,6 @@ public:
 
     // The parts must outlive the menu.
     explicit TPrintDialog(Parts parts, QWidget *parent = nullptr);
-    ~TPrintDialog() override;
 
     // Captions and colour in the current language.
     void FormShow();

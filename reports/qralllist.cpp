@@ -100,8 +100,6 @@ TQRAllList::TQRAllList(TDM &dm, QObject *parent)
     setObjectName(QStringLiteral("QRAllList"));
 }
 
-TQRAllList::~TQRAllList() = default;
-
 const Report &TQRAllList::QuickRep1BeforePrint()
 {
     Table &sample = *m_dm.Table1;

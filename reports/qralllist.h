@@ -25,7 +25,6 @@ class TQRAllList : public QObject
 public:
     // `dm` must outlive the report.
     explicit TQRAllList(TDM &dm, QObject *parent = nullptr);
-    ~TQRAllList() override;
 
     // The before-print event: runs the sample statistics for the maximum (1), the minimum
     // (3) and the mean (2), each when the plan evaluates it, and fills the report. The count

@@ -139,8 +139,6 @@ TQRHistogram::TQRHistogram(TDM &dm, TFChargen &view, QObject *parent)
     setObjectName(QStringLiteral("QRHistogram"));
 }
 
-TQRHistogram::~TQRHistogram() = default;
-
 const Report &TQRHistogram::QuickRep1BeforePrint()
 {
     Table &sample = *m_dm.Table1;

@@ -27,7 +27,6 @@ public:
     // The histogram chart and caption of `view` are the ones the report copies; both must
     // outlive the report.
     TQRHistogram(TDM &dm, TFChargen &view, QObject *parent = nullptr);
-    ~TQRHistogram() override;
 
     // The before-print event: fills the report from the sample, its measurements, StatAll,
     // the plan and the batch view's histogram as they are now (no cursor moves).

@@ -66,8 +66,6 @@ TQRListForm::TQRListForm(TDM &dm, TFChargen &view, QObject *parent)
     setObjectName(QStringLiteral("QRListForm"));
 }
 
-TQRListForm::~TQRListForm() = default;
-
 const Report &TQRListForm::QuickRep1BeforePrint()
 {
     Table &sample = *m_dm.Table1;

@@ -24,7 +24,6 @@ class TQRListForm : public QObject
 public:
     // The trend chart of `view` is the one the list copies; both must outlive the report.
     TQRListForm(TDM &dm, TFChargen &view, QObject *parent = nullptr);
-    ~TQRListForm() override;
 
     // The before-print event: fills the list from the sample, its measurements, StatAll and
     // the batch view's trend chart as they are now (no cursor moves).

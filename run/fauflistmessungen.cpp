@@ -175,8 +175,6 @@ TFAuflistMessungen::TFAuflistMessungen(QWidget *parent)
     setPanelHeight(userforms::readPanelHeights().label);
 }
 
-TFAuflistMessungen::~TFAuflistMessungen() = default;
-
 QToolButton *TFAuflistMessungen::addButton(QToolBar *bar, const char *name, const QString &text)
 {
     auto *button = new QToolButton(bar);

@@ -30,7 +30,6 @@ class TFAuflistMessungen : public QWidget
 public:
     // The list over the data module's tables; START runs the graph window's measure command.
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
-    ~TFAuflistMessungen() override;
 
     // START: after right 1, the graph window's measure command; then the last
     // measurement becomes current (unless the run continues the current one).

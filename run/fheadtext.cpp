@@ -112,8 +112,6 @@ TFHeadText::TFHeadText(QWidget *parent)
     resize(MinWidth, MinHeight);
 }
 
-TFHeadText::~TFHeadText() = default;
-
 void TFHeadText::buildFrame()
 {
     // The window keeps its one size; when the shown fields need more height than it has,

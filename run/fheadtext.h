@@ -23,7 +23,6 @@ public:
         "PanelAbteilung", "PanelLieferant", "PanelLieferschein", "PanelBehandlung", "PanelLookBezeichnung"};
 
     explicit TFHeadText(QWidget *parent = nullptr);
-    ~TFHeadText() override;
 
     // After the plan list closes: the sample's limits row takes the chosen plan's limits.
     void DBLookupComboBox5CloseUp();

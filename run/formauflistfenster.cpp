@@ -88,8 +88,6 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
     placeWindow(*this, userforms::Window::AF, QSize(MaxWidth, MaxHeight));
 }
 
-TFormAuflistfenster::~TFormAuflistfenster() = default;
-
 void TFormAuflistfenster::setDeleteSampleCommand(std::function<void()> command)
 {
     m_deleteSampleCommand = std::move(command);

@@ -19,7 +19,6 @@ class TFormAuflistfenster : public QWidget
     Q_OBJECT
 public:
     explicit TFormAuflistfenster(QWidget *parent = nullptr);
-    ~TFormAuflistfenster() override;
 
     // Edit1's change: goes to the first sample whose number begins with `text`.
     void Edit1Change(const QString &text);

@@ -136,8 +136,6 @@ TFormMain::TFormMain(QWidget *parent)
     });
 }
 
-TFormMain::~TFormMain() = default;
-
 void TFormMain::buildChart()
 {
     DBChart1 = new QCustomPlot(this);

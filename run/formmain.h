@@ -39,7 +39,6 @@ public:
     using PrintCommand = std::function<void()>;
 
     explicit TFormMain(QWidget *parent = nullptr);
-    ~TFormMain() override;
 
     void setRunCommand(RunCommand run) { m_run = std::move(run); }
     void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
