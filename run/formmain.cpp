@@ -84,12 +84,6 @@ const GraphTool GraphTools[] = {
 constexpr std::array<PlanOptions::Option, 4> FrameOptions{PlanOptions::Option::CheckF1, PlanOptions::Option::CheckF2,
                                                           PlanOptions::Option::CheckF3, PlanOptions::Option::CheckF4};
 
-// Channel A devices whose second value is a second channel over the same X.
-bool secondChannelOverX()
-{
-    return DeviceFacts::of(globals::DeviceCodeA).secondOverX;
-}
-
 template <std::size_t N>
 int column(const std::array<int, N> &columns, int source)
 {
@@ -439,7 +433,7 @@ void TFormMain::reloadData()
         key);
     const int xCol = column(XColumns, globals::XAxisSource);
     const int yCol = column(YColumns, globals::YAxisSource);
-    const int returnX = secondChannelOverX() ? 0 : 4;
+    const int returnX = DeviceFacts::of(globals::DeviceCodeA).secondOverX ? 0 : 4;
     QList<double> fx, fy, rx, ry, tx, ty;
     for (const QVariantList &row : points.rows) {
         appendIfNumbers(fx, fy, row[xCol], row[yCol]);
