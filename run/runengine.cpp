@@ -542,7 +542,8 @@ void RunEngine::getValue()
         y -= m_yZeroRef;
     if (m_cancel1)
         return;
-    if (DeviceFacts::of(m_set.CodeGeraet).drivesRotary()) {
+    const DeviceFacts &deviceA = DeviceFacts::of(m_set.CodeGeraet);
+    if (deviceA.drivesRotary()) {
         if (m_set.CountsPerDegree != 0.0)
             x /= m_set.CountsPerDegree;
         m_curve.reversalRef = x;
@@ -552,7 +553,7 @@ void RunEngine::getValue()
             endTest(y, x, y2);
             return;
         }
-    } else if (DeviceFacts::of(m_set.CodeGeraet).calibrated) {
+    } else if (deviceA.calibrated) {
         if (std::fabs(m_set.SensorKalibrierwert1 * y) < 0.0001)
             return;
         y *= m_set.SensorKalibrierwert1;
