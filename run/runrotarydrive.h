@@ -1,4 +1,4 @@
-// The rotary drive controller (device code 21 on channel A) as the run sees it.
+// The rotary drive controller on channel A (a device whose row drivesRotary()) as the run sees it.
 #pragma once
 
 #include "result.h"
