@@ -1,6 +1,7 @@
 // The evaluation of the current measurement through the data module: the plan snapshot,
 // statistics and verdicts stored in the measurement record, the messages of the reset
-// cases and the limit-crossing depth from the single values.
+// cases, a store that fails, and the limit-crossing depth from the single values.
+#include "datamodulerunevaluation.h"
 #include "measurementevaluation.h"
 #include "runfixture.h"
 #include "tdm.h"
@@ -106,6 +107,30 @@ private slots:
         }
         QCOMPARE(f.dm->a5.queryValue(QStringLiteral("SELECT Max FROM StatMat WHERE Lnr = 1")).toDouble(), 0.0);
         QCOMPARE(f.dm->a5.queryValue(QStringLiteral("SELECT Anzahl FROM StatMat WHERE Lnr = 1")).toDouble(), 0.0);
+    }
+
+    // A measurement whose figures cannot be written: the evaluation tells the database's
+    // reason, still hands over its messages, leaves the record as it was and takes back the
+    // edit; the run's evaluation passes reason and messages on as they are.
+    void failedStoreTellsWhyAndKeepsTheMessages()
+    {
+        RunFixture f;
+        f.addPoints(1, 1);
+        f.execute({"CREATE TRIGGER t BEFORE UPDATE ON StatMat BEGIN SELECT RAISE(ABORT, 'disk gone'); END"});
+
+        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm);
+        QVERIFY(!result.stored);
+        QVERIFY2(result.stored.error().contains(QStringLiteral("disk gone")), qPrintable(result.stored.error()));
+        QCOMPARE(result.messages.size(), 1);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QVERIFY(f.dm->a5.queryValue(QStringLiteral("SELECT Anzahl FROM StatMat WHERE Lnr = 1")).isNull());
+        QCOMPARE(f.dm->TStatMat->state(), Table::State::Browse);
+
+        DataModuleRunEvaluation run(*f.dm);
+        const RunStore::Finished done = run.evaluateCurrent();
+        QVERIFY(!done.stored);
+        QCOMPARE(done.stored.error(), result.stored.error());
+        QCOMPARE(done.notes, QStringList{QStringLiteral("text 51")});
     }
 
     void limitDepth_data()
