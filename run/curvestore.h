@@ -40,7 +40,7 @@ struct PointAssignment {
 };
 // Sets `assignments` in every point of the measurement (one UPDATE; `params` are its
 // parameters ?1.., the expressions' own) and gives the points as the update left them,
-// collected while it wrote them, so they need not be read again.
+// collected while it wrote them; read again only when it visited them out of point order.
 StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
                          const QVariantList &params);
 
