@@ -33,13 +33,16 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+# The sanitizer builds keep line tables only (-g1): the sanitizers' reports still name file and
+# line, and compiling and linking take less time than with full debug information.
 asan="$top/build/test-asan"
-cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF "${linker[@]}"
+cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF "${linker[@]}"
 cmake --build "$asan" -j "$jobs"
 ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
 
 tsan="$top/build/test-tsan"
-cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF \
-    "${linker[@]}"
+cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF "${linker[@]}"
 cmake --build "$tsan" -j "$jobs"
 ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300
