@@ -28,7 +28,10 @@ allowFile="$top/tools/reachability-allow.txt"
 build="$top/build/reachability"
 
 buildLog=$(mktemp)
-if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCH=OFF \
+# Debug without debug information: the check reads only the symbols, and writing debug
+# information would only slow the build down.
+if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+           -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCH=OFF \
            -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" \
            -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" &&
        cmake --build "$build" -j "$jobs" --target VandorGraphM; } >"$buildLog" 2>&1; then

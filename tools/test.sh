@@ -8,6 +8,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The test builds link some hundred and fifty programs: lld (tools/setup.sh installs it) links
+# each in a fraction of the default linker's time.
+linker=()
+if command -v ld.lld >/dev/null; then
+    linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
+fi
 
 if [[ $# -eq 0 || "${1:-}" == "--quick" ]]; then
     "$top/tools/reachability.sh" --jobs "$jobs"
@@ -15,7 +21,7 @@ fi
 
 if [[ "${1:-}" == "--quick" ]]; then
     quick="$top/build/quick"
-    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF
+    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF "${linker[@]}"
     cmake --build "$quick" -j "$jobs"
     exec ctest --test-dir "$quick" --output-on-failure -j "$jobs" --timeout 300
 elif [[ $# -gt 0 ]]; then
@@ -27,12 +33,16 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+# The sanitizer builds keep line tables only (-g1): the sanitizers' reports still name file and
+# line, and compiling and linking take less time than with full debug information.
 asan="$top/build/test-asan"
-cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF
+cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF "${linker[@]}"
 cmake --build "$asan" -j "$jobs"
 ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
 
 tsan="$top/build/test-tsan"
-cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF
+cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF "${linker[@]}"
 cmake --build "$tsan" -j "$jobs"
 ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300

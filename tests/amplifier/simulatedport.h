@@ -45,6 +45,20 @@ private:
     std::unique_ptr<AmplifierSimulator> m_sim;
 };
 
+// Whether `condition` came true before `timeout` passed; it is asked every few milliseconds
+// (these tests have no event loop to wake them).
+template<typename Condition>
+bool waitUntil(Condition &&condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // Milliseconds `work` took.
 template<typename Work>
 long long elapsedMs(Work &&work)

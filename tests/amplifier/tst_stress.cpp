@@ -148,6 +148,7 @@ TEST(Stress, ReadersBesideQueriesBesideStreamCommands)
     std::atomic<int> badOrder{0};
     std::atomic<int> read{0};
     std::atomic<int> badStream{0};
+    std::atomic<int> restarts{0};
 
     std::thread reader([&] {
         double last = -2;
@@ -177,10 +178,12 @@ TEST(Stress, ReadersBesideQueriesBesideStreamCommands)
             std::this_thread::sleep_for(100ms);
             badStream += HPXstopTransmit(port.port()) != 0;
             badStream += HPXstartTransmit(port.port()) != 0;
+            ++restarts;
             std::this_thread::sleep_for(200ms);
         }
     });
-    std::this_thread::sleep_for(2500ms);
+    // Until the stream has been stopped and restarted several times under the queries.
+    EXPECT_TRUE(waitUntil([&] { return restarts >= 3 && queries > 50 && read > 500; }, 60s));
     stop = true;
     reader.join();
     querier.join();
@@ -251,7 +254,8 @@ TEST(Stress, LongRunningCommandsBesideReadersAndQueries)
             ++calibrations;
         }
     });
-    std::this_thread::sleep_for(2500ms);
+    // Until every long command has run several times beside the others.
+    EXPECT_TRUE(waitUntil([&] { return copies >= 5 && norms >= 5 && calibrations >= 5 && read > 500; }, 60s));
     stop = true;
     for (std::thread &t : threads)
         t.join();

@@ -26,6 +26,14 @@ namespace {
 constexpr int Anna = 1;   // password "geheim", may print
 constexpr int Bernd = 2;  // no password, may manage testers
 
+// Anna's password as the database holds it once converted, but with few iterations: the
+// stored text names its count, and the program's own count would make every case wait on it.
+const QString &annasStoredPassword()
+{
+    static const QString stored = PasswordHash::make(QStringLiteral("geheim"), 1000);
+    return stored;
+}
+
 } // namespace
 
 class TestLogOn : public QObject
@@ -36,11 +44,14 @@ private slots:
     {
         globals::LogonText.clear();
         m_fixture = std::make_unique<DataModuleFixture>(QStringLiteral("logon.abs"));
-        m_fixture->insert(QStringLiteral("PRUEFER"), {{"Pruefer", "Anna"}, {"Level", 0}, {"Passwort", "geheim"},
-                                                      {"YNDrucken", 1}});
+        // The case of the conversion starts from the plain password of an older database.
+        const bool plain = QTest::currentTestFunction() == QLatin1String("storedPasswordIsAHash");
+        m_fixture->insert(QStringLiteral("PRUEFER"),
+                          {{"Pruefer", "Anna"}, {"Level", 0},
+                           {"Passwort", plain ? QStringLiteral("geheim") : annasStoredPassword()}, {"YNDrucken", 1}});
         m_fixture->insert(QStringLiteral("PRUEFER"), {{"Pruefer", "Bernd"}, {"Level", 1}, {"YNBenutzerverwaltung", 1}});
         m_fixture->insert(QStringLiteral("SetUpSt"), {{"ActiveUserCode", 0}});
-        m_fixture->openAll();  // converts Anna's plain password
+        m_fixture->openAll();  // converts a plain password
         m_dialog = std::make_unique<TPasswordDlg>();
     }
     void cleanup()

@@ -51,6 +51,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 from Xlib import X, XK, Xatom, display as xdisplay, protocol  # noqa: E402
+from Xlib.error import XError  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 # pyatspi still calls the older names of the Atspi functions.
@@ -87,6 +88,20 @@ def wait_until(condition, timeout, what):
             detail = f" (last AT-SPI error: {last_error})" if last_error else ""
             raise AssertionError(f"not within {timeout} s: {what}{detail}")
         time.sleep(0.1)
+
+
+def holds_for(condition, seconds, what):
+    """Watches `condition` for `seconds` and fails with `what` as soon as it is false: the
+    check that something does not happen (a second message, a move after the stop), which
+    no wait on an event can give."""
+    deadline = time.monotonic() + seconds
+    while True:
+        _pump()
+        if not condition():
+            raise AssertionError(f"no longer true within {seconds} s: {what}")
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.05)
 
 
 def _pump():
@@ -194,6 +209,19 @@ class Display:
         self.x.sync()
         active = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
         return active.value[0] if active else None
+
+    def has_focus(self, window):
+        """Whether the keyboard focus of the X server lies in `window` (or a child of it):
+        where a key pressed now goes."""
+        focus = self.x.get_input_focus().focus
+        try:
+            while not isinstance(focus, int) and focus.id != self.root.id:
+                if focus.id == window.id:
+                    return True
+                focus = focus.query_tree().parent
+        except XError:  # a window that went while it was asked
+            pass
+        return False
 
     def activate(self, window):
         """What a click on a window does: the window manager activates and raises it."""
@@ -378,12 +406,28 @@ class Program:
                    f"the window with {button!r} closes")
 
     def wait_active(self, name, timeout=20):
-        """Waits until the window manager has made the window titled `name` the active one
-        (keys go there), as a user looks before typing."""
+        """Waits until the window titled `name` shows and has the keyboard, as a user looks
+        before typing: the window manager has made it the active window, the X server's focus
+        lies in it and the program itself counts it active. Returns its X window."""
         def active():
-            return any(window.id == self.display.active_window()
-                       for window, title in self.client_windows() if title == name)
-        wait_until(active, timeout, f"window {name!r} is active")
+            window = next((window for window, title in self.client_windows()
+                           if title == name and window.id == self.display.active_window()), None)
+            if window is None or not self.display.has_focus(window):
+                return None
+            shown = self.windows(name=name)
+            return window if any(w.getState().contains(pyatspi.STATE_ACTIVE) for w in shown) else None
+        return wait_until(active, timeout, f"window {name!r} is active and has the keyboard")
+
+    def press_key(self, name, key, timeout=20):
+        """Presses `key` (an X keysym name such as "Escape") in the window titled `name`, once
+        that window shows and has the keyboard."""
+        self.wait_active(name, timeout)
+        self.display.press_key(key)
+
+    def wait_menu(self, item, timeout=20):
+        """Waits until a dropped-down menu with `item` shows and returns it."""
+        return wait_until(lambda: next((menu for menu in self.windows() if find(menu, "menu item", item) is not None),
+                                       None), timeout, f"a menu with {item!r} shows")
 
     def main_window(self, timeout=30):
         return wait_until(lambda: next(iter(self.windows("frame")), None), timeout, "the main window shows")
@@ -603,8 +647,5 @@ def open_from_settings_menu(program, item, window_title):
     """Drops down the main window's settings menu, chooses `item` and returns the window
     titled `window_title` that it opens."""
     program.display.click(find(program.main_window(), "push button", "Einstellungen"))
-    entry = wait_until(lambda: next((find(menu, "menu item", item) for menu in program.windows()
-                                     if find(menu, "menu item", item) is not None), None),
-                       20, f"menu item {item!r} shows")
-    press(entry)
+    press(find(program.wait_menu(item), "menu item", item))
     return program.window(window_title)

@@ -41,8 +41,7 @@ class Archive(unittest.TestCase):
 
             blackbox.press_button(main, "Suchen und Archiv")
             program.window(ARCHIVE)
-            program.wait_active(ARCHIVE)
-            session.display.press_key("Escape")  # Esc while nothing runs closes the window
+            program.press_key(ARCHIVE, "Escape")  # Esc while nothing runs closes the window
             program.wait_gone(ARCHIVE)
 
             blackbox.press_button(main, "Suchen und Archiv")
@@ -51,8 +50,7 @@ class Archive(unittest.TestCase):
             for _ in range(2):
                 program.answer("Ja")
             blackbox.wait_until(lambda: blackbox.find(archive, "progress bar"), 60, "the progress of the deletion")
-            program.wait_active(ARCHIVE)
-            session.display.press_key("Escape")
+            program.press_key(ARCHIVE, "Escape")
             program.window_holding("label", "Löschen beendet.", timeout=60)
             program.answer("OK")
             program.wait_gone(ARCHIVE)

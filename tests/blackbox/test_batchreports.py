@@ -93,7 +93,7 @@ class BatchReports(unittest.TestCase):
             for part in ("BB-1", "Kraft max", "Kraft mittel", "Kraft min", "Streubreite", "Seite 1"):
                 self.assertIn(part, text)
 
-            session.display.press_key("Escape")
+            program.press_key("Statistik", "Escape")
             program.wait_gone("Statistik")
             blackbox.press_button(program.window("Messreihen"), "Statistik")
             text = self.print_from_preview(session, program, "series-statistics", "series-statistics-preview.png")

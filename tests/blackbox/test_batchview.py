@@ -42,8 +42,7 @@ class BatchView(unittest.TestCase):
                     self.assertEqual(blackbox.text_of(count), str(MEASUREMENTS))
                     self.assertIsNotNone(blackbox.find(view, "label", "Max"), "the histogram caption names no value")
                     if close_by == "Esc":
-                        program.wait_active(VIEW)
-                        session.display.press_key("Escape")
+                        program.press_key(VIEW, "Escape")
                     else:
                         blackbox.press_button(view, "Schließen")
                     program.wait_gone(VIEW)

@@ -71,7 +71,7 @@ class CurveViews(unittest.TestCase):
             blackbox.press_button(listing, "Kurven")
             program.window(OVERLAY)
             self.assertTrue(program.windows(name=ANALYSIS), "the analysis closed when the overlay opened")
-            session.display.press_key("Escape")
+            program.press_key(OVERLAY, "Escape")
             program.wait_gone(OVERLAY)
             self.assertTrue(program.windows(name=ANALYSIS), "the analysis did not stay open beside the main window")
 

@@ -35,7 +35,7 @@ class FirstStart(unittest.TestCase):
             # A click on the tool bar of the main window that is already active: the window
             # manager raises the main window without an activation.
             session.display.click(blackbox.find(main, "push button", "Einstellungen"))
-            session.display.press_key("Escape")
+            program.press_key(main.name, "Escape")
             self.assert_data_windows_side_by_side_above(session.display, program)
 
     def test_layout_survives_a_restart(self):

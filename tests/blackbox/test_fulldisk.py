@@ -81,8 +81,7 @@ class FullDisk(unittest.TestCase):
             self.assertLess(bench.travel_mm(), 4.0)
             blackbox.press_button(box, "OK")
             program.wait_gone(blackbox.RUN_TITLE, 30)
-            time.sleep(1.0)
-            self.assertEqual(message_boxes(program), [], "a second message")
+            blackbox.holds_for(lambda: message_boxes(program) == [], 1.0, "no second message")
 
             program.close_main_window()
             program.wait_exit(10)

@@ -28,10 +28,10 @@ class HelpPages(unittest.TestCase):
             program.main_window()
             for title in DATA_WINDOWS:
                 program.window(title)
-            main = next(window for window, title in program.client_windows() if title not in DATA_WINDOWS)
+            main, title = next((window, title) for window, title in program.client_windows()
+                               if title not in DATA_WINDOWS)
             session.display.activate(main)
-            blackbox.wait_until(lambda: session.display.active_window() == main.id, 10, "the main window is active")
-            session.display.press_key("F1")
+            program.press_key(title, "F1")
             text = blackbox.wait_until(lambda: help_text(program), 20, "the help window shows a page")
             self.assertIn(WINDOWS_PAGE_HEADING, text)
             help_window = blackbox.wait_until(

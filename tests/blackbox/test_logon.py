@@ -47,8 +47,7 @@ class LogOn(unittest.TestCase):
             # again, once. The key goes where the window manager has put the focus: the test
             # waits, as a user looks, until the dialog has it (under load the window manager
             # may still be working through the activations).
-            program.wait_active(blackbox.LOG_ON_TITLE)
-            display.press_key("Escape")
+            program.press_key(blackbox.LOG_ON_TITLE, "Escape")
             program.wait_gone(blackbox.LOG_ON_TITLE)
             # The focus goes back to the main window as the dialog closes; that opens no
             # log-on: the dialog stays away until the user activates the main window.

@@ -130,7 +130,7 @@ class MultiCurveReports(unittest.TestCase):
                 self.assertRegex(remarks, rf"ID-{n}\s+Remark {n}")
             self.assertNotIn(f"ID-{MARKED} ", remarks)
 
-            session.display.press_key("Escape")
+            program.press_key(OVERLAY[1], "Escape")
             program.wait_gone(OVERLAY[1])
             program.window(MEASUREMENT_LIST[1])
 
@@ -144,7 +144,7 @@ class MultiCurveReports(unittest.TestCase):
                 self.assertIsNotNone(button, name)
                 self.assertTrue(button.getState().contains(blackbox.pyatspi.STATE_ENABLED), name)
             shoot(session, "overlay-blackbox-en.png")
-            session.display.press_key("Escape")
+            program.press_key(OVERLAY[2], "Escape")
             program.wait_gone(OVERLAY[2])
 
 

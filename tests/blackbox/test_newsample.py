@@ -34,8 +34,7 @@ class NewSample(unittest.TestCase):
             program.window_holding("label", TAKEN)
             program.answer("OK")
             self.assertTrue(program.holds("push button", MAKE_ALL), "the dialog closed on a taken number")
-            program.wait_active(dialog.name)
-            session.display.press_key("Escape")
+            program.press_key(dialog.name, "Escape")
             blackbox.wait_until(lambda: not program.holds("push button", MAKE_ALL), 20, "Esc closes the dialog")
 
             # The sample was stored when it was made: it is there even after a hard end.

@@ -125,12 +125,10 @@ class PrintMenu(unittest.TestCase):
             # Each Escape goes where the window manager has put the focus: the test waits, as a
             # user looks, until the window it means to close has it (under load the focus
             # follows a closing window late).
-            program.wait_active(preview.name)
-            session.display.press_key("Escape")
+            program.press_key(preview.name, "Escape")
             blackbox.wait_until(lambda: not [w for w in program.windows("dialog") if w.name == preview.name
                                              and w.name != texts["archive"]], 20, "the preview closes")
-            program.wait_active(texts["archive"])
-            session.display.press_key("Escape")
+            program.press_key(texts["archive"], "Escape")
             program.wait_gone(texts["archive"])
 
 

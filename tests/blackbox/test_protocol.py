@@ -61,12 +61,10 @@ class Protocol(unittest.TestCase):
             blackbox.press_button(editor, PRINT_GRAPH)
             program.window(PREVIEW)
             self.assertTrue(program.windows(name=EDITOR), "the editor closed for the preview")
-            program.wait_active(PREVIEW)
-            session.display.press_key("Escape")  # Esc closes the preview
+            program.press_key(PREVIEW, "Escape")  # Esc closes the preview
             program.wait_gone(PREVIEW)
             self.assertTrue(program.windows(name=EDITOR), "the editor is gone after the preview")
-            program.wait_active(EDITOR)
-            session.display.press_key("Escape")
+            program.press_key(EDITOR, "Escape")
             program.wait_gone(EDITOR)
 
     def assert_printed(self, folder):
