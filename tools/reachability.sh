@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# reachability.sh - fails when a routine of the program is reachable only from tests.
+# reachability.sh - fails when a routine of the program is reachable only from tests, or when
+# the program keeps state that nothing in it reads.
 #
 # Usage (from anywhere):  tools/reachability.sh [--jobs N]
 #
@@ -7,13 +8,20 @@
 # and datum in its own section and links it with --gc-sections. A function that one of the layer
 # libraries defines but the linker dropped from the executable is reached by no start-up path,
 # window, slot, virtual call or table: only a test can call it. Such a routine is either behaviour
-# that is built but not wired, or dead code.
+# that is built but not wired, or dead code. The build keeps every inline function
+# (-fkeep-inline-functions), so that functions defined in headers are judged too; of those, only
+# the ones the project's own files define count (by their source file in the debug information),
+# not Qt's or the standard library's.
+#
+# tools/unreadvariables.py adds the namespace-scope variables of the program that nothing in it
+# reads ("layer<TAB>name (written, never read)"): state kept for nobody.
 #
 # Left out: instantiations of std and Qt templates, compiler-made helpers, lambdas, destructors and
 # moc's glue. tools/reachability-allow.txt lists the rest that may stay unreached (seams that exist
 # for tests only), one extended regular expression a line with its reason after '#'.
 #
-# Prints "layer<TAB>function" for every unreached routine, then a count; exits 1 when any is left.
+# Prints "layer<TAB>function" for every unreached routine and "layer<TAB>variable (...)" for every
+# unread variable, then a count; exits 1 when any is left.
 # The build folder is kept, so later runs rebuild only what changed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,7 +37,7 @@ build="$top/build/reachability"
 
 buildLog=$(mktemp)
 if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCH=OFF \
-           -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" \
+           -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections -fkeep-inline-functions" \
            -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" &&
        cmake --build "$build" -j "$jobs" --target VandorGraphM; } >"$buildLog" 2>&1; then
     cat "$buildLog" >&2; rm -f "$buildLog"
@@ -48,10 +56,22 @@ codeSymbols() {
         awk '$2 ~ /^[TtWw]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
 }
 
+# The functions a layer library defines: its own (kind T or t) and the inline functions and
+# template instances (kind W or w) whose source file is one of the project's, outside the build
+# folder (nm -l appends "<TAB>file:line" from the debug information).
+libraryFunctions() {
+    nm -C -l --defined-only "$1" 2>/dev/null |
+        awk -F'\t' -v top="$top/" -v build="$build/" '
+            { split($1, f, " "); kind = f[2] }
+            kind !~ /^[TtWw]$/ { next }
+            kind ~ /^[Ww]$/ && (index($2, top) != 1 || index($2, build) == 1) { next }
+            { name = $1; sub(/^[^ ]+ [^ ]+ /, "", name); print name }'
+}
+
 # Every layer library's functions, tagged with the layer (libvg_<layer>.a).
 while read -r library; do
     layer=$(basename "$library" .a); layer=${layer#libvg_}
-    codeSymbols "$library" | sed "s/^/$layer\t/"
+    libraryFunctions "$library" | sed "s/^/$layer\t/"
 done < <(find "$build" -name 'libvg_*.a' | sort) | sort -u >"$work/defined"
 codeSymbols "$program" | sort -u >"$work/kept"
 
@@ -64,6 +84,9 @@ fromLibraries+='|qt_metacast|::metaObject\(\)|staticMetaObject'
 compilerMade='lambda|\(anonymous namespace\)|_GLOBAL__sub_I|~'
 awk -F'\t' 'NR == FNR { kept[$0] = 1; next } !($2 in kept)' "$work/kept" "$work/defined" |
     grep -v -E "^[a-z]+[[:space:]](.* )?($fromLibraries)" | grep -v -E "$compilerMade" >"$work/unreached" || true
+# Namespace-scope state of the layers that nothing in the program reads.
+mapfile -t layers < <(find "$build" -name 'libvg_*.a' -printf '%f\n' | sed 's/^libvg_//; s/\.a$//' | sort)
+python3 "$top/tools/unreadvariables.py" "$top" "${layers[@]}" >>"$work/unreached"
 
 # The allow file: pattern, then '#' and the reason.
 grep -v -E '^[[:space:]]*(#|$)' "$allowFile" | sed -E 's/[[:space:]]+#.*$//' >"$work/allowed" || true
@@ -75,5 +98,5 @@ fi
 
 count=$(wc -l <"$work/left")
 cat "$work/left"
-echo "reachability: $count routine(s) reachable only from tests"
+echo "reachability: $count routine(s) reachable only from tests or variable(s) never read"
 [[ "$count" == 0 ]]
