@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,6 +132,10 @@ private slots:
     // Closing keeps the window's geometry in its own section and in the step window's.
     void closingWritesTheGeometryTwice()
     {
+        // The window keeps its settings file in the current folder.
+        QTemporaryDir folder;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
         m_f->list->show();
         m_f->list->setGeometry(40, 60, 400, 500);
         const QRect kept = m_f->list->geometry();
@@ -141,6 +146,7 @@ private slots:
             QCOMPARE(ini.value(name + QStringLiteral("/Left")).toInt(), m_f->list->x());
             QCOMPARE(ini.value(name + QStringLiteral("/Width")).toInt(), kept.width());
         }
+        QDir::setCurrent(before);
     }
 
     void renumbersInStoredOrder()
