@@ -64,15 +64,20 @@ libraryFunctions() {
         awk -F'\t' -v top="$top/" -v build="$build/" '
             { split($1, f, " "); kind = f[2] }
             kind !~ /^[TtWw]$/ { next }
-            kind ~ /^[Ww]$/ && (index($2, top) != 1 || index($2, build) == 1) { next }
-            { name = $1; sub(/^[^ ]+ [^ ]+ /, "", name); print name }'
+            kind != "T" && (index($2, top) != 1 || index($2, build) == 1) { next }
+            { name = $1; sub(/^[^ ]+ [^ ]+ /, "", name) }
+            # An inline function belongs to the layer of the file that defines it.
+            index($2, top) == 1 { file = substr($2, length(top) + 1); sub(/\/.*/, "", file); print file "\t" name; next }
+            { print "-\t" name }'
 }
 
-# Every layer library's functions, tagged with the layer (libvg_<layer>.a).
-while read -r library; do
-    layer=$(basename "$library" .a); layer=${layer#libvg_}
-    libraryFunctions "$library" | sed "s/^/$layer\t/"
-done < <(find "$build" -name 'libvg_*.a' | sort) | sort -u >"$work/defined"
+# Every layer library's functions, tagged with the layer (libvg_<layer>.a); the libraries are
+# read side by side, as reading the debug information takes a while.
+export -f libraryFunctions
+export top build
+find "$build" -name 'libvg_*.a' | sort |
+    xargs -P "$jobs" -I{} bash -c 'layer=$(basename "$1" .a); libraryFunctions "$1" | sed "s/^-\t/${layer#libvg_}\t/" >"$2/$(basename "$1").functions"' _ {} "$work"
+sort -u "$work"/*.functions >"$work/defined"
 codeSymbols "$program" | sort -u >"$work/kept"
 
 # Instantiations of std and Qt templates and moc's glue (by the name the function starts with),
@@ -81,7 +86,7 @@ codeSymbols "$program" | sort -u >"$work/kept"
 fromLibraries='std::|__gnu_cxx::|decltype|Q[A-Z][A-Za-z]*(<[^>]*>)?::|QtPrivate::|QMetaType|QtMetaContainerPrivate'
 fromLibraries+='|operator[!=<>]+\((QVariant|QFlags|QList|QString|QByteArray)|qt_static_metacall|qt_metacall'
 fromLibraries+='|qt_metacast|::metaObject\(\)|staticMetaObject'
-compilerMade='lambda|\(anonymous namespace\)|_GLOBAL__sub_I|~'
+compilerMade='lambda|\(anonymous namespace\)|_GLOBAL__sub_I|~|::tr\(char const\*|operator=\(|::([A-Za-z_][A-Za-z0-9_]*)(<.*>)?::\1\(|^[a-z]+[[:space:]]([A-Za-z_][A-Za-z0-9_]*)(<.*>)?::\3\('
 awk -F'\t' 'NR == FNR { kept[$0] = 1; next } !($2 in kept)' "$work/kept" "$work/defined" |
     grep -v -E "^[a-z]+[[:space:]](.* )?($fromLibraries)" | grep -v -E "$compilerMade" >"$work/unreached" || true
 # Namespace-scope state of the layers that nothing in the program reads.
