@@ -118,6 +118,9 @@ void TFormPruef::bind(Table &testers)
     for (std::size_t i = 0; i < DBCheckBox.size(); ++i)
         new FieldBinding(testers, flags[qsizetype(i)], DBCheckBox[i]);
     DBNavigator->setDataSource(&testers);
+    // The name edit takes the focus first, so that a name being typed is finished before the
+    // navigator moves, inserts or deletes.
+    connect(DBNavigator, &TBiDiDBNavigator::beforeAction, EditPruefer, [this] { EditPruefer->setFocus(); });
 
     auto *model = new TableModel(testers, DBGrid1);
     DBGrid1->setModel(model);

@@ -885,8 +885,6 @@ void TFormStart::EditSkalaIDChange()
         if (FormMain && FormMain->isVisible())
             FormMain->ShowGraph();
         globals::CurKraftModus = quint16(plan->asInt(QStringLiteral("KraftModus")));
-        const double percent = plan->asDouble(QStringLiteral("Prozent"));
-        globals::InflexFraction = percent > 0 ? percent / 100.0 : 0.0;
     }
     // Only plans of the limit-depth mode show the limit-crossing button.
     if (FormMain)

@@ -1,6 +1,8 @@
 // The application title, one value for the whole program (GUI thread only).
 #include "applicationtitle.h"
 
+#include "globals.h"
+
 namespace {
 QString &title()
 {
@@ -19,6 +21,11 @@ QString get()
 void set(const QString &value)
 {
     title() = value;
+}
+
+QString protocolFooter()
+{
+    return globals::CompanyText + QStringLiteral(" * ") + get();
 }
 
 } // namespace applicationtitle

@@ -9,5 +9,8 @@ namespace applicationtitle {
 // The current title; "VandorGraphM" until the main window rebuilds it.
 QString get();
 void set(const QString &title);
+// The footer every printed protocol and the plan card carry: the company text, " * " and
+// the title.
+QString protocolFooter();
 
 } // namespace applicationtitle

@@ -96,7 +96,6 @@ struct Station {
     qint32 ComError = FlagFalse;        // opening a serial port failed
     double CountsPerDegree = 0.0;       // encoder counts per degree of the rotary controller
     qint32 AngleMode = FlagFalse;       // the motor works in degrees instead of millimetres
-    QString ForceUnitText;              // name of the Y unit of the force limit
 
     // Motor speed measurement
     qint32 SpeedCheckOn = FlagFalse;
@@ -124,7 +123,6 @@ inline quint16 &ComPortB = station.ComPortB;
 inline qint32 &ComError = station.ComError;
 inline double &CountsPerDegree = station.CountsPerDegree;
 inline qint32 &AngleMode = station.AngleMode;
-inline QString &ForceUnitText = station.ForceUnitText;
 inline qint32 &SpeedCheckOn = station.SpeedCheckOn;
 inline qint32 &SpeedStartTaken = station.SpeedStartTaken;
 inline qint32 &SpeedStopTaken = station.SpeedStopTaken;
@@ -136,12 +134,8 @@ inline double &MeasuredSpeed = station.MeasuredSpeed;
 struct Run {
     // Current test plan and run
     quint16 CurKraftModus = 0;          // run mode of the current plan (MessArt.KraftModus)
-    double InflexFraction = 0.0;        // MessArt.Prozent / 100 when positive, else 0
     quint16 LastMotorPlanCode = 0;      // plan the motor was last set up for; NoMotorPlan = none
     qint32 ContinueSeries = FlagFalse;  // the next run adds to the current measurement
-    QString SwitchState;                // last switch-contact state seen during a run
-    double ActiveLimitU = 0.0;          // upper limit of the active result field
-    double ActiveLimitL = 0.0;          // lower limit of the active result field
     QString LastSeriesDate;             // date text of the last measurement (multi-curve protocols)
     QString LastSeriesTime;             // time text of the last measurement
     QString MultiCurveFromNr;           // MessungNr of the first curve of the overlay (protocols)
@@ -161,12 +155,8 @@ struct Run {
 inline Run run;
 // The names callers use.
 inline quint16 &CurKraftModus = run.CurKraftModus;
-inline double &InflexFraction = run.InflexFraction;
 inline quint16 &LastMotorPlanCode = run.LastMotorPlanCode;
 inline qint32 &ContinueSeries = run.ContinueSeries;
-inline QString &SwitchState = run.SwitchState;
-inline double &ActiveLimitU = run.ActiveLimitU;
-inline double &ActiveLimitL = run.ActiveLimitL;
 inline QString &LastSeriesDate = run.LastSeriesDate;
 inline QString &LastSeriesTime = run.LastSeriesTime;
 inline QString &MultiCurveFromNr = run.MultiCurveFromNr;

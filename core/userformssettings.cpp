@@ -42,6 +42,8 @@ const WindowRow windowRows[] = {
     {.window = Window::MC, .section = "MC", .defaults = {.height = 400, .top = 1, .width = 366, .left = 1}},
     {.window = Window::DV, .section = "DV", .defaults = {.height = 400, .top = 1, .width = 366, .left = 1}},
     {.window = Window::SL, .section = "SL", .defaults = {.height = 646, .top = 75, .width = 366, .left = 648}},
+    // The step window's copy of the step-list geometry: written as the list closes, read by nothing.
+    {.window = Window::SP, .section = "SP", .defaults = {.height = 646, .top = 75, .width = 366, .left = 648}},
 };
 
 const WindowRow &rowOf(Window window)

@@ -13,7 +13,7 @@
 namespace userforms {
 
 // The windows whose geometry the file keeps; the section is the short code.
-enum class Window { Mes, Ma, MAS, ST, AF, CT, TW, TL, TG, CH, AM, MC, DV, SL };
+enum class Window { Mes, Ma, MAS, ST, AF, CT, TW, TL, TG, CH, AM, MC, DV, SL, SP };
 
 // Position and size in pixels. The run window (CT) keeps only Top and Left.
 struct Geometry {

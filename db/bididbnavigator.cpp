@@ -164,6 +164,7 @@ void TBiDiDBNavigator::click(Button b)
 {
     if (!m_table || !m_table->isOpen())
         return;
+    emit beforeAction(b);
     switch (b) {
     case Button::First: m_table->first(); break;
     case Button::Prior: m_table->prior(); break;

@@ -40,6 +40,10 @@ public:
     // The Left positions after mirroring: swapped pairwise from the outside in.
     static QVector<int> mirroredLefts(const QVector<int> &lefts);
 
+signals:
+    // A button was pressed; its action on the table follows.
+    void beforeAction(TBiDiDBNavigator::Button button);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -181,7 +181,8 @@ void TFormStepsList::done(int result)
         showError(m_dm.a5.lastError());
         return;
     }
-    userforms::writeGeometry(userforms::Window::SL, {.height = height(), .top = y(), .width = width(), .left = x()},
-                             false);
+    const userforms::Geometry geometry{.height = height(), .top = y(), .width = width(), .left = x()};
+    for (const userforms::Window section : {userforms::Window::SL, userforms::Window::SP})
+        userforms::writeGeometry(section, geometry, false);
     QDialog::done(result);
 }

@@ -1,12 +1,12 @@
 // Plan card: texts from the plan, layout in millimetres on an A4 page.
 #include "plancard.h"
 
+#include "applicationtitle.h"
 #include "globals.h"
 #include "messages.h"
 #include "planoptions.h"
 #include "textslots.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
@@ -150,7 +150,7 @@ PlanCard::Data PlanCard::fromPlan(const FieldReader &field, const PlanOptions &o
     d.direction = directionText(field("MessRichtung"));
     d.remark = text(field("Bemerkung"));
     d.printedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    d.footer = globals::CompanyText + QStringLiteral(" * ") + QCoreApplication::applicationName();
+    d.footer = applicationtitle::protocolFooter();
     return d;
 }
 

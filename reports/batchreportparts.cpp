@@ -1,5 +1,6 @@
 #include "batchreportparts.h"
 
+#include "applicationtitle.h"
 #include "reportoutput.h"
 #include "table.h"
 #include "tdm.h"
@@ -148,7 +149,7 @@ Band &addPageFooter(Report &report, const QString &pagePrefix, double widthMm)
                 .rectMm = {0, 1, 30, DetailRowMm},
                 .text = pagePrefix + u' ',
                 .font = {reportcommon::LabelPoints}});
-    footer.add(reportcommon::textAt({widthMm / 2, 1, widthMm / 2, DetailRowMm}, reportcommon::footerText(),
+    footer.add(reportcommon::textAt({widthMm / 2, 1, widthMm / 2, DetailRowMm}, applicationtitle::protocolFooter(),
                                     {reportcommon::LabelPoints}, Qt::AlignRight | Qt::AlignVCenter));
     footer.add({.kind = Element::Kind::Line, .rectMm = {0, 0.5, widthMm, 0}});
     return footer;

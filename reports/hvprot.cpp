@@ -2,6 +2,7 @@
 // and the page elements (chart, print time, footer).
 #include "hvprot.h"
 
+#include "applicationtitle.h"
 #include "database.h"
 #include "formmain.h"
 #include "globals.h"
@@ -258,7 +259,7 @@ Report layout(const Snapshot &s, std::shared_ptr<QCustomPlot> chart)
     report.pageElements.push_back(
         {.kind = K::Text,
          .rectMm = {footerLeft, PageFootTopMm, PageWidthMm - Margins.right() - footerLeft, pitch},
-         .text = reportcommon::footerText(),
+         .text = applicationtitle::protocolFooter(),
          .align = Qt::AlignRight | Qt::AlignVCenter});
     return report;
 }

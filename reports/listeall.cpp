@@ -2,6 +2,7 @@
 // address, column titles), the detail band and a page footer.
 #include "listeall.h"
 
+#include "applicationtitle.h"
 #include "messages.h"
 #include "reportcommon.h"
 #include "reportoutput.h"
@@ -106,7 +107,7 @@ void addPageFooter(Report &report)
                 .rectMm = {0, 1, half, FooterHeightMm - 1},
                 .text = msgText(Msg::ArchiveListPagePrefix),
                 .font = {DetailPoints}});
-    footer.add(textAt({half, 1, half, FooterHeightMm - 1}, reportcommon::footerText(), {DetailPoints},
+    footer.add(textAt({half, 1, half, FooterHeightMm - 1}, applicationtitle::protocolFooter(), {DetailPoints},
                       Qt::AlignRight | Qt::AlignVCenter));
 }
 

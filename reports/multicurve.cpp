@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "overlaycurve.h"
 #include "overlaysource.h"
+#include "plansnapshot.h"
 #include "qrmulti.h"
 #include "reportcommon.h"
 #include "rights.h"
@@ -378,7 +379,8 @@ void TMultiCurve::TolLinienClick()
 
 void TMultiCurve::drawLimitLines()
 {
-    if (globals::ActiveLimitU == globals::ActiveLimitL)
+    const std::optional<ActiveLimits> limits = activeLimitsOf(*m_dm.TabMessArt, m_options);
+    if (!limits || limits->upper == limits->lower)
         return;
     DBChart1->xAxis->grid()->setVisible(false);
     DBChart1->yAxis->grid()->setVisible(false);

@@ -3,9 +3,9 @@
 #include "qrhistogram.h"
 
 #include "fchargen.h"
-#include "globals.h"
 #include "messages.h"
 #include "planoptions.h"
+#include "plansnapshot.h"
 #include "reportchart.h"
 #include "table.h"
 #include "tdm.h"
@@ -97,8 +97,9 @@ std::shared_ptr<QCustomPlot> histogramCopy(TFChargen &view)
                                 }});
 }
 
-// The statistics panel at the left of the title band; returns its height.
-double addPanel(Band &band, TDM &dm, const QString &heading)
+// The statistics panel at the left of the title band, with the plan's active limits (blank
+// when the plan checks no window); returns its height.
+double addPanel(Band &band, TDM &dm, const std::optional<ActiveLimits> &active, const QString &heading)
 {
     Table &statistics = *dm.TStatAll;
     const Table &plan = *dm.TabMessArt;
@@ -107,11 +108,14 @@ double addPanel(Band &band, TDM &dm, const QString &heading)
     band.add(textAt({1, 0.5, PanelWidthMm - 2, pitch}, heading, {8, true}, Qt::AlignCenter));
     double y = pitch + 2;
     const QString unit = plan.asText(QStringLiteral("LookYScale"));
-    const std::pair<const char *, double> limits[] = {{"UTolA", globals::ActiveLimitL}, {"OTolA", globals::ActiveLimitU}};
+    const std::pair<const char *, std::optional<double>> limits[] = {
+        {"UTolA", active ? std::optional(active->lower) : std::nullopt},
+        {"OTolA", active ? std::optional(active->upper) : std::nullopt}};
     for (const auto &[field, value] : limits) {
         band.add(textAt({0, y, PanelCaptionMm, pitch}, reportcommon::caption(plan.label(QLatin1String(field)), Suffix),
                         {reportcommon::LabelPoints}));
-        band.add(textAt({PanelCaptionMm, y, PanelValueMm, pitch}, shortest(value), {8}, Qt::AlignRight | Qt::AlignVCenter));
+        band.add(textAt({PanelCaptionMm, y, PanelValueMm, pitch}, value ? shortest(*value) : QString(), {8},
+                        Qt::AlignRight | Qt::AlignVCenter));
         band.add(textAt({PanelCaptionMm + PanelValueMm + 1, y, PanelWidthMm - PanelCaptionMm - PanelValueMm - 1, pitch},
                         unit, {reportcommon::LabelPoints}));
         y += pitch;
@@ -167,7 +171,7 @@ const Report &TQRHistogram::QuickRep1BeforePrint()
                      .align = Qt::AlignLeft | Qt::AlignTop});
 
     Band &title = r.addBand(BandKind::Title, 0);
-    const double panel = addPanel(title, m_dm, m_view.StaticText1->text());
+    const double panel = addPanel(title, m_dm, activeLimitsOf(plan, options), m_view.StaticText1->text());
     title.add({.kind = K::Chart,
                .rectMm = {ChartLeftMm, 0, WidthMm - ChartLeftMm, ChartHeightMm},
                .chart = histogramCopy(m_view)});

@@ -4,7 +4,9 @@
 // measurements that differ in their limit rows, columns and summary.
 #include "qrmulti.h"
 
+#include "applicationtitle.h"
 #include "globals.h"
+#include "plansnapshot.h"
 #include "reportchart.h"
 #include "reportoutput.h"
 #include "table.h"
@@ -241,9 +243,11 @@ Snapshot readSnapshot(MultiCurveReport::Kind kind, TDM &dm, ReportLogo &logo)
     s.rangeTo = globals::MultiCurveToNr;
     const QString yUnit = u'[' + text(plan, "LookYScale") + u']';
     if (!list) {
+        // The plan's active limits; blank when the plan checks no window.
+        const std::optional<ActiveLimits> limits = activeLimitsOf(plan);
         s.limits = {{uiText(TextSlot::UnitCaption), text(plan, "LookYScale")},
-                    {label(sample, "UtolA"), limitText(globals::ActiveLimitL)},
-                    {label(sample, "OtolA"), limitText(globals::ActiveLimitU)}};
+                    {label(sample, "UtolA"), limits ? limitText(limits->lower) : QString()},
+                    {label(sample, "OtolA"), limits ? limitText(limits->upper) : QString()}};
         return s;
     }
 
@@ -311,7 +315,7 @@ void addTolerances(Band &band, const Snapshot &s, double top, double width)
 
 Element footerAt(const QRectF &mm)
 {
-    return textAt(mm, reportcommon::footerText(), {reportcommon::LabelPoints}, Qt::AlignRight | Qt::AlignVCenter);
+    return textAt(mm, applicationtitle::protocolFooter(), {reportcommon::LabelPoints}, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 Report protocolLayout(const Snapshot &s, std::shared_ptr<QCustomPlot> chart)

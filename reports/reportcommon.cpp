@@ -1,6 +1,5 @@
 #include "reportcommon.h"
 
-#include "applicationtitle.h"
 #include "database.h"
 #include "globals.h"
 #include "reserveoptions.h"
@@ -110,11 +109,6 @@ QStringList customerAddress(Database &db, const QVariant &kundeCode)
 bool optionalFieldShown(const Table &texts, OptionalField field)
 {
     return texts.value(QLatin1String(OptionalSwitches[std::size_t(field)])).toBool();
-}
-
-QString footerText()
-{
-    return globals::CompanyText + QStringLiteral(" * ") + applicationtitle::get();
 }
 
 QString dateText(const QVariant &value)

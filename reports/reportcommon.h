@@ -79,8 +79,6 @@ StationAddress stationAddress(const Table &setup);
 QStringList customerAddress(Database &db, const QVariant &kundeCode);
 // Whether `field` is switched on in the caption row of the current language.
 bool optionalFieldShown(const Table &texts, OptionalField field);
-// CompanyText, " * " and the application title of the moment (blanks kept).
-QString footerText();
 // A field's display label, and its current value as plain text.
 QString label(const Table &table, const char *field);
 QString text(const Table &table, const char *field);

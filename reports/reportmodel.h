@@ -28,7 +28,7 @@
 //                  .aggregate = Aggregate::Max});
 //     Band &footer = r.addBand(BandKind::PageFooter, 5);
 //     footer.add({.kind = K::PageNumber, .rectMm = {0, 0, 30, 4}, .text = pagePrefix});
-//     footer.add({.rectMm = {60, 0, 100, 4}, .text = reportcommon::footerText(), .align = Qt::AlignRight});
+//     footer.add({.rectMm = {60, 0, 100, 4}, .text = applicationtitle::protocolFooter(), .align = Qt::AlignRight});
 //     ReportOutput::preview(r, parentWindow);
 //
 // A chart element holds a report chart (ReportChart::copyOf the on-screen chart) and draws

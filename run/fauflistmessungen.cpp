@@ -9,6 +9,7 @@
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
 #include "messages.h"
+#include "motor1.h"
 #include "navigatorhints.h"
 #include "plaintext.h"
 #include "reserveoptions.h"
@@ -284,6 +285,10 @@ void TFAuflistMessungen::buildWindow()
             FormMain->MesswerteClick();
     });
     DBGrid2->addAction(Messwerte1);
+    Lschen1 = new QAction(DBGrid2);
+    Lschen1->setObjectName(QStringLiteral("Lschen1"));
+    connect(Lschen1, &QAction::triggered, this, &TFAuflistMessungen::MessreiheDelClick);
+    DBGrid2->addAction(Lschen1);
     DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     linkGridToCursor(*DBGrid2, measurements);
     connect(&measurements, &Table::rowChanged, this, [this] {
@@ -371,6 +376,8 @@ void TFAuflistMessungen::NeueMessrMessenClick()
     ButtonStart->hide();
     if (FormMain)
         FormMain->ButtonMessenClick();
+    if (globals::isSet(globals::MotorConnected) && Motor1)
+        Motor1->StoPCom();
     ButtonStart->show();
     if (!globals::isSet(globals::ContinueSeries))
         DM->TStatMat->last();
@@ -378,6 +385,11 @@ void TFAuflistMessungen::NeueMessrMessenClick()
     DBGrid2->show();
     if (FormMain)
         FormMain->setChartVisible(true);
+}
+
+void TFAuflistMessungen::markAboveLimit()
+{
+    paintBackground(DBText1, QColor(Qt::red));
 }
 
 void TFAuflistMessungen::MessreiheDelClick()
@@ -623,6 +635,8 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     setHintAndName(ButtonStart, msgText(Msg::StartHint));
     SetNavigatorHints(*DBNavigator);
     Messwerte1->setText(uiText(TextSlot::MeasuredValuesMenu));
+    // The delete button's text: the dictionary has no caption of its own for the menu item.
+    Lschen1->setText(uiText(TextSlot::DeleteMeasurementHint));
     findChild<QAction *>(QStringLiteral("Liste1"))->setText(msgText(Msg::ListExportCaption));
     findChild<QAction *>(QStringLiteral("AlleMessreihenmitMesswerten1"))->setText(msgText(Msg::ExportAllSeriesItem));
     showProgramOptions();

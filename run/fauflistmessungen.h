@@ -54,6 +54,9 @@ public:
     // Column visibility, captions, large values and verdict colours for the current
     // measurement and plan.
     void ColorMAx();
+    // A point of the running measurement went above the plan's upper limit: the large value
+    // shows red until the measurement's verdict colours it.
+    void markAboveLimit();
     // Display labels of the points: "[" + X unit + "]" and "[" + Y unit + "]" of the plan.
     void ChangeAllParams();
     // The run settings of a plan as the grid's double click and the START hint show them:
@@ -89,6 +92,7 @@ public:
     QTableView *DBGrid2;
     TBiDiDBNavigator *DBNavigator;
     QAction *Messwerte1;
+    QAction *Lschen1;
     MeasurementGridModel *model() const { return m_model; }
 
 protected:

@@ -503,7 +503,7 @@ void TFormMain::ShowGraph()
     // leaves room above the upper line for its labels.
     if (m_autoAxes && !m_marks.value(graphseries::UpperTolerance).isEmpty()) {
         DBChart1->yAxis->rescale(true);
-        makeRoomAbove(globals::ActiveLimitU);
+        makeRoomAbove(m_upperLimit);
     }
     updateStatistics();
     DBChart1->replot();
@@ -532,10 +532,9 @@ void TFormMain::ShowTolLinien()
     const std::optional<ActiveLimits> limits = activeLimitsOf(plan, m_options);
     if (!limits)
         return;
-    globals::ActiveLimitL = limits->lower;
-    globals::ActiveLimitU = limits->upper;
-    if (globals::ActiveLimitL == globals::ActiveLimitU)
+    if (limits->lower == limits->upper)
         return;
+    m_upperLimit = limits->upper;
     const int decimals = plan.asInt(QStringLiteral("LookScalY1Dec"));
     const QCPRange x = DBChart1->xAxis->range();
     const QColor red(Qt::red);
@@ -544,8 +543,8 @@ void TFormMain::ShowTolLinien()
         addPoint(number, x.lower, limit, plan.label(QString::fromLatin1(labelField)), red, Qt::AlignLeft);
         addPoint(number, x.upper, limit, QLocale().toString(limit, 'f', decimals), red, Qt::AlignRight);
     };
-    line(graphseries::LowerTolerance, globals::ActiveLimitL, "UTolA");
-    line(graphseries::UpperTolerance, globals::ActiveLimitU, "OTolA");
+    line(graphseries::LowerTolerance, limits->lower, "UTolA");
+    line(graphseries::UpperTolerance, limits->upper, "OTolA");
 }
 
 void TFormMain::TolLinienClick()

@@ -145,6 +145,7 @@ private:
     int m_xFormat = 0;
     int m_yFormat = 0;
     bool m_autoAxes = true;
+    double m_upperLimit = 0.0;   // the upper tolerance line last drawn
     std::optional<double> m_fixedMaxX;
     std::optional<double> m_fixedMaxY;
     qint64 m_rememberedSample = 0;

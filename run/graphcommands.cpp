@@ -11,7 +11,7 @@
 #include "tdm.h"
 
 GraphCommands::GraphCommands(Parts parts)
-    : m_view(parts.graph)
+    : m_view(parts.graph, &parts.list)
 {
     parts.graph.setRunCommand([&station = parts.station, view = &m_view] { return station.measureAndWait(view); });
     parts.graph.setValuesCommand([&dm = parts.dm, &editor = parts.editor] {

@@ -1,5 +1,6 @@
 #include "graphrunview.h"
 
+#include "fauflistmessungen.h"
 #include "formmain.h"
 
 void GraphRunView::runStarted()
@@ -10,6 +11,12 @@ void GraphRunView::runStarted()
 void GraphRunView::pointAdded(int curve, double x, double y)
 {
     m_graph.livePoint(curve, x, y);
+}
+
+void GraphRunView::peakAboveLimit(double)
+{
+    if (m_list)
+        m_list->markAboveLimit();
 }
 
 void GraphRunView::statusChanged(TextSlot, RunColour)

@@ -89,7 +89,6 @@ CurrentEvaluation evaluateCurrentMeasurement(TDM &dm)
         return {.messages = {}, .stored = Failure{}};
     const std::vector<CurvePoint> points = curvestore::readPoints(dm.a5, currentKey(statMat));
     const MeasurementEvaluation evaluation = evaluate(points, currentPlanSnapshot(), storedFiguresOf(statMat));
-    FrameCheckOK = evaluation.verdict.FrameCheckOK;
     if (!storeEvaluation(statMat, evaluation)) {
         // The figures are not posted later by a move of the cursor either.
         const QString error = dm.a5.lastError();
@@ -106,7 +105,6 @@ std::optional<Verdict> judgeCurrentMeasurement(TDM &dm)
         return std::nullopt;
     const std::vector<CurvePoint> points = curvestore::readPoints(dm.a5, currentKey(statMat));
     const Verdict verdict = GetTolFrameOK(storedFiguresOf(statMat).figures, currentPlanSnapshot(), points);
-    FrameCheckOK = verdict.FrameCheckOK;
     if (!storeVerdict(statMat, verdict) && !reportFailedWrite(dm))
         return std::nullopt;
     return verdict;

@@ -40,9 +40,6 @@ StoredFigures storedFiguresOf(const Table &statMat);
 bool storeEvaluation(Table &statMat, const MeasurementEvaluation &evaluation);
 bool storeVerdict(Table &statMat, const Verdict &verdict);
 
-// The result of the last frame test (true when the plan does not use the frame).
-inline bool FrameCheckOK = true;
-
 // Shows the statistics messages of an evaluation in order: StatisticsFailed as a warning,
 // the others as plain messages.
 void showStatisticsMessages(const QList<TextSlot> &messages);

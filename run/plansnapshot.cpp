@@ -61,6 +61,13 @@ std::optional<ActiveLimits> activeLimitsOf(const Table &plan, const PlanOptions 
     return ActiveLimits{plan.asDouble(QString::fromLatin1(active.lower)), plan.asDouble(QString::fromLatin1(active.upper))};
 }
 
+std::optional<ActiveLimits> activeLimitsOf(const Table &plan)
+{
+    PlanOptions options;
+    options.load(plan.asText(QStringLiteral("KurveNach")));
+    return activeLimitsOf(plan, options);
+}
+
 PlanSnapshot planSnapshotOf(const Table &plan)
 {
     PlanOptions options;

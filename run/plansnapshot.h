@@ -76,6 +76,8 @@ struct ActiveLimits {
 // The active limits of the current row of `messArt` with its options `options`; none when
 // the plan checks none of the Max, Mid and Min windows.
 std::optional<ActiveLimits> activeLimitsOf(const Table &messArt, const PlanOptions &options);
+// The same with the options the plan row stores.
+std::optional<ActiveLimits> activeLimitsOf(const Table &messArt);
 
 // The snapshot of the current row of a `MessArt` table view.
 PlanSnapshot planSnapshotOf(const Table &messArt);

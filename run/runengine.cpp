@@ -638,8 +638,11 @@ void RunEngine::writeVal(double y, double x, double y2)
         }
         if (m_dev.view)
             m_dev.view->pointAdded(1, sx, y);
-        if (m_set.ActiveLimitU && y > *m_set.ActiveLimitU && y > m_peakAboveLimit)
+        if (m_set.ActiveLimitU && y > *m_set.ActiveLimitU && y > m_peakAboveLimit) {
             m_peakAboveLimit = y;
+            if (m_dev.view)
+                m_dev.view->peakAboveLimit(y);
+        }
     } else if (m_curve.curveNo == 2) {
         // Return point n sits beside the forward point of the same position.
         const long long slot = p.count - m_curve.returnSlotOffset - m_pointNo;

@@ -81,9 +81,6 @@ public:
     const RunPoints &points() const { return *m_points; }
     long long cycleNo() const { return m_cycleNo; }
     std::optional<TextSlot> statusSlot() const { return m_statusSlot; }
-    // Highest Y of the forward curve above the plan's active upper limit, -1000 when none: the
-    // measurement list shows its value in red then.
-    double peakAboveLimit() const { return m_peakAboveLimit; }
 
 private:
     enum class StopKind { None, User, Hard };
@@ -213,7 +210,7 @@ private:
     bool m_runAborted = false;
     bool m_userStopped = false;  // Stop, Esc, hard stop or a lost device: only stop commands now
     bool m_storageLost = false;  // the store failed: nothing more is written by this run
-    double m_peakAboveLimit = -1000.0;
+    double m_peakAboveLimit = -1000.0;   // highest forward Y above the plan's upper limit
     bool m_finishPending = false;
     bool m_lastFinished = false;
     bool m_curveSetStored = false; // the finished cycle is pasted; the next has not begun

@@ -30,7 +30,6 @@ Result<void> StoredEvaluation::reevaluateWith(Database &db, qint64 statMatLnr, s
     const MeasurementEvaluation evaluation = evaluate(points, m_plan(), storedFiguresOf(statMat));
     if (!storeEvaluation(statMat, evaluation))
         return Failure{db.lastError()};
-    FrameCheckOK = evaluation.verdict.FrameCheckOK;
     m_messageSlots = evaluation.statistics.messageSlots;
     return {};
 }

@@ -324,7 +324,6 @@ void TFormComDev::Button1Click()
         m_testButton->setEnabled(true);
         return;
     }
-    globals::ForceUnitText = setUp().asText(QStringLiteral("ScaleLookUp"));
     m_parts.overload.GetKraftMAx();
     const QString channel = channelADescription();
     showTestState(TestState::Trying, channel);

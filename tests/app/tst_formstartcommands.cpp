@@ -23,17 +23,15 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<double>("percent");
         QTest::addColumn<bool>("limitButton");
-        QTest::addColumn<double>("fraction");
-        QTest::newRow("limit depth") << 11 << 20.0 << true << 0.2;
-        QTest::newRow("counter") << 10 << 0.0 << false << 0.0;
-        QTest::newRow("drive X, negative percent") << 3 << -5.0 << false << 0.0;
+        QTest::newRow("limit depth") << 11 << 20.0 << true;
+        QTest::newRow("counter") << 10 << 0.0 << false;
+        QTest::newRow("drive X, negative percent") << 3 << -5.0 << false;
     }
     void planIsApplied()
     {
         QFETCH(int, mode);
         QFETCH(double, percent);
         QFETCH(bool, limitButton);
-        QFETCH(double, fraction);
         DataModuleFixture db(QStringLiteral("start.abs"));
         db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 3}, {QStringLiteral("KraftModus"), mode},
                                               {QStringLiteral("Prozent"), percent}});
@@ -44,7 +42,6 @@ private slots:
         TFormStart start;
         start.EditSkalaIDChange();
         QCOMPARE(int(globals::CurKraftModus), mode);
-        QCOMPARE(globals::InflexFraction, fraction);
         QCOMPARE(graph.EHTShow->isVisibleTo(&graph), limitButton);
     }
 

@@ -12,6 +12,7 @@
 #include "table.h"
 #include "uitexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -258,6 +259,20 @@ private slots:
         for (int n = 0; n < TBiDiDBNavigator::ButtonCount; ++n)
             QCOMPARE(window.DBNavigator->button(TBiDiDBNavigator::Button(n))->toolTip(),
                      plaintext::hint(QStringLiteral("text %1").arg(403 + n)));
+    }
+
+    // Every navigator button first moves the focus to the name edit.
+    void testerWindowNavigatorFocusesTheName()
+    {
+        TFormPruef window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(m_fixture->dm->TPruef->locate(QStringLiteral("Code"), Anna));
+        window.DBGrid1->setFocus();
+        QCOMPARE(QApplication::focusWidget(), window.DBGrid1);
+        window.DBNavigator->button(TBiDiDBNavigator::Button::Last)->click();
+        QCOMPARE(QApplication::focusWidget(), window.EditPruefer);
     }
 
     void closingTheTesterWindowRenewsTheRights()

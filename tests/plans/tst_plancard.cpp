@@ -1,4 +1,5 @@
 // The plan card rendered to PDF and read back with pdftotext.
+#include "applicationtitle.h"
 #include "globals.h"
 #include "globalsfixture.h"
 #include "plancard.h"
@@ -40,6 +41,8 @@ void TestPlanCard::initTest()
     setUiText(TextSlot::CounterClockwiseDirection, "gegen Uhrzeigersinn");
     globals::CompanyText = "Prüftechnik GmbH";
     QCoreApplication::setApplicationName("VandorGraphM");
+    // The title the main window builds from the product and its version, which the reports print.
+    applicationtitle::set("VandorSoft 9.0L");
 }
 
 QString TestPlanCard::pdfText(const PlanCard::Data &data)
@@ -76,7 +79,7 @@ void TestPlanCard::pdfShowsThePlan()
     QVERIFY2(!text.isEmpty(), "no PDF text");
     const QStringList expected{
         "PRÜFPLANKARTE", "Druckfeder 12x40", "Einzelmessung", "Federweg", "Federkraft", "135.5",
-        "2000", "Feder vor dem Test setzen.", "nach links", "Prüftechnik GmbH * VandorGraphM", "Beschriftung X"};
+        "2000", "Feder vor dem Test setzen.", "nach links", "Prüftechnik GmbH * VandorSoft 9.0L", "Beschriftung X"};
     for (const QString &s : expected)
         QVERIFY2(text.contains(s), qPrintable("missing: " + s));
     const auto line = [&text](const QString &start) {

@@ -3,10 +3,15 @@
 #include "datamodulefixture.h"
 #include "dialogsteps.h"
 #include "formstepslist.h"
+#include "globals.h"
 #include "table.h"
 #include "updownedit.h"
+#include "userformssettings.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -122,6 +127,26 @@ private slots:
         QCOMPARE(m_f->dialogs.shown.size(), 1);
         QCOMPARE(m_f->dialogs.shown.first().kind, UserDialogs::Kind::Error);
         QVERIFY(!m_f->dm->a5.inTransaction());
+    }
+
+    // Closing keeps the window's geometry in its own section and in the step window's.
+    void closingWritesTheGeometryTwice()
+    {
+        // The window keeps its settings file in the current folder.
+        QTemporaryDir folder;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        m_f->list->show();
+        m_f->list->setGeometry(40, 60, 400, 500);
+        const QRect kept = m_f->list->geometry();
+        m_f->list->Panel3->click();
+        for (const userforms::Window section : {userforms::Window::SL, userforms::Window::SP}) {
+            QSettings ini(QDir(globals::AppDir).filePath(QStringLiteral("userforms.ini")), QSettings::IniFormat);
+            const QString name = userforms::sectionName(section);
+            QCOMPARE(ini.value(name + QStringLiteral("/Left")).toInt(), m_f->list->x());
+            QCOMPARE(ini.value(name + QStringLiteral("/Width")).toInt(), kept.width());
+        }
+        QDir::setCurrent(before);
     }
 
     void renumbersInStoredOrder()

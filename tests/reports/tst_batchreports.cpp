@@ -199,7 +199,7 @@ void TestBatchReports::histogram_data()
     QTest::newRow("header, sample block, comment, panel, footer")
         << BatchReportFixture::allSwitches() << QString()
         << QStringList{"Messprotokoll Zugversuch", "Proben-Nr. : P-0815", "Behandlung : gehärtet", "Punkte : 3",
-                       "LS-77 Kommentar zur Probe", "Untere Toleranz : 9.5 N", "Obere Toleranz : 10.75 N",
+                       "LS-77 Kommentar zur Probe", "Untere Toleranz : 9.95 N", "Obere Toleranz : 10.15 N",
                        "Punkte 3", "Streubreite 0.20", "Gut 66.67 %", "Schlecht 33.33 %",
                        "Seite 1 Vandor Messtechnik * VandorGraphM"}
         << QStringList{"Serienprotokoll", "Urteil :", "Proben-Nr. : P-0815 Vandor"};
@@ -218,6 +218,10 @@ void TestBatchReports::histogram_data()
                        "Mittelwert 10.100 3.100", "Max 10.200 3.200"}
         << QStringList{"Kraft mittel", "Kraft min", "Einzug Y", "Auszug", "5.10", "1.10", "2.10", "4.10", "6.10",
                        "5.100", "6.200"};
+    // The limits are the plan's own, whatever plan the graph drew last.
+    QTest::newRow("a plan without a limit check prints no limits")
+        << Switches{O::CheckEinX} << QString() << QStringList{"Untere Toleranz : N", "Obere Toleranz : N"}
+        << QStringList{"Toleranz : 9", "Toleranz : 1", "Toleranz : 0"};
     QTest::newRow("empty comment: no band") << BatchReportFixture::allSwitches() << QStringLiteral("")
                                             << QStringList{"LS-77 Max"} << QStringList{"Kommentar"};
     QTest::newRow("comment of two lines: one block")
@@ -236,8 +240,6 @@ void TestBatchReports::histogram()
         f.setSampleField(QStringLiteral("Komentar"), comment);
     f.execute(QStringLiteral(R"(UPDATE "MessArt" SET "MaxL" = 9.95, "MaxU" = 10.15)"));
     f.dm->TabMessArt->refresh();
-    globals::ActiveLimitL = 9.5;
-    globals::ActiveLimitU = 10.75;
     f.view.FormShow();
     expectParts(textOf(f, Kind::Histogram), present, absent);
 }

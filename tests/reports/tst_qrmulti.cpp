@@ -70,9 +70,6 @@ struct Overlay {
         QVERIFY(f.dm->TStatMat->locate(QStringLiteral("Lnr"), 1));
         window->BeforePrint();
         window->show();
-        // As the graph window set them from the plan's main result.
-        globals::ActiveLimitL = 12.5;
-        globals::ActiveLimitU = 99.0;
     }
 
     // The report's PDF; empty when it was not written.
@@ -170,11 +167,10 @@ void TestQrMulti::protocol()
     QVERIFY2(text.contains(dateCaption), qPrintable(dateCaption));
     QVERIFY(text.contains(reportcommon::dateText(QDate(2024, 3, 9))));
     QVERIFY(text.contains(QStringLiteral("15:04:00")));
-    // Unit and the active limits in the shortest form, not the plan's.
+    // Unit and the limits of the plan's main result in the shortest form.
     QVERIFY(text.contains(uiText(TextSlot::UnitCaption) + QStringLiteral(" :")));
-    QVERIFY(text.contains(label(sample, "UtolA") + QStringLiteral(" :")));
-    QVERIFY(text.contains(QLocale().toString(12.5)));
-    QVERIFY(text.contains(label(sample, "OtolA") + QStringLiteral(" : 99")));
+    QVERIFY(text.contains(label(sample, "UtolA") + QStringLiteral(" : 900")));
+    QVERIFY(text.contains(label(sample, "OtolA") + QStringLiteral(" : 990")));
     // Header and sample: title, number, signature without suffix, remark, footer.
     for (const QString &part : {QStringLiteral("Messprotokoll Zugversuch"), QStringLiteral("P-0815"),
                                 QStringLiteral("Prüflabor Nord"), QStringLiteral("CH-42"),

@@ -236,8 +236,10 @@ public:
     int points[3] = {0, 0, 0};
     int started = 0;
     int finished = 0;
+    std::vector<double> peaks;   // each new highest point above the plan's upper limit
     void runStarted() override { ++started; }
     void pointAdded(int curve, double, double) override { ++points[curve == 2 ? 2 : 1]; }
+    void peakAboveLimit(double y) override { peaks.push_back(y); }
     void statusChanged(TextSlot, RunColour) override {}
     void runFinished() override { ++finished; }
 };

@@ -13,11 +13,15 @@
 #include "graphseries.h"
 #include "loggedontester.h"
 #include "measurementgridmodel.h"
+#include "motor1.h"
 #include "motorsimulator.h"
+#include "planoptions.h"
 #include "plansnapshot.h"
 #include "ptystation.h"
 #include "standin.h"
+#include "serialline.h"
 #include "storedevaluation.h"
+#include "tdm.h"
 
 #include <QAction>
 #include <QLabel>
@@ -51,6 +55,18 @@ struct Program
     TFormMesswerte editor{*s.db.dm, evaluation};
     GraphCommands commands{{.dm = *s.db.dm, .graph = graph, .station = *s.station, .editor = editor, .list = list}};
 
+    // A plan that moves the motor (with `planFields` set too), the motor on COM 44 through the
+    // manual motor window, and the motor option on.
+    void connectMotor(const QString &planFields)
+    {
+        s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, " + planFields});
+        s.db.dm->TabMessArt->refresh();
+        s.motorWindow->setHooks({.preparePlanEditor = [] {},
+                                 .directionTexts = [] { return QStringList{"+", "-"}; },
+                                 .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+        globals::MotorConnected = globals::FlagTrue;
+    }
+
     qint64 currentLnr() const { return s.db.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong(); }
     double stored(const QString &sql) { return s.db.dm->a5.queryValue(sql, {currentLnr()}).toDouble(); }
 };
@@ -64,6 +80,9 @@ class TestGraphCommands : public QObject
 private slots:
     void startFromListStoresAndShowsTheMeasurement();
     void stopDuringStartSendsOnlyTheStopCommand();
+    void pointAboveTheLimitShowsTheValueRed();
+    void motorLineClosedAfterTheRun();
+    void gridMenuDeletesTheMeasurement();
     void valuesCommandFromList_data();
     void valuesCommandFromList();
     void changedPointsRedrawTheGraph();
@@ -123,12 +142,7 @@ void TestGraphCommands::stopDuringStartSendsOnlyTheStopCommand()
     qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
     Program p(LoggedOnTester::allRights(), MotorWindow::Manual);
     p.gauge.timer.setInterval(5);
-    p.s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9"});
-    p.s.db.dm->TabMessArt->refresh();
-    p.s.motorWindow->setHooks({.preparePlanEditor = [] {},
-                               .directionTexts = [] { return QStringList{"+", "-"}; },
-                               .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
-    globals::MotorConnected = globals::FlagTrue;
+    p.connectMotor("StopKraft = 1e9");
     // Stop once the motor moves and the graph draws the curve being recorded.
     bool stopped = false;
     QTimer watcher;
@@ -150,6 +164,68 @@ void TestGraphCommands::stopDuringStartSendsOnlyTheStopCommand()
     const int points = int(p.stored(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?")));
     QVERIFY(points >= 2);
     QCOMPARE(dataCount(p.graph, graphseries::Forward), points);
+}
+
+// A forward point above the plan's upper limit turns the list's large value red while the
+// run goes on; a run that stays below the limit leaves it as it was.
+void TestGraphCommands::pointAboveTheLimitShowsTheValueRed()
+{
+    Program p;
+    const QString options
+        = PlanOptions::writePosition(TDM::newPlanOptions(), int(PlanOptions::Option::CheckMAX), u'1');
+    p.s.db.execute({"UPDATE MessArt SET MaxL = 0, MaxU = 20, KurveNach = '" + options + "'"});
+    p.s.db.dm->TabMessArt->refresh();
+    p.list.show();
+    p.graph.show();
+    bool redDuringRun = false;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &p.graph, [&] {
+        if (p.s.station->window().running() && p.gauge.force > 30)
+            redDuringRun = redDuringRun || p.list.DBText1->palette().color(QPalette::Window) == QColor(Qt::red);
+    });
+    sampler.start(10);
+    QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
+    sampler.stop();
+    QVERIFY(p.s.db.dialogs.shown.isEmpty());
+    QVERIFY(redDuringRun);
+}
+
+// With the motor connected, START closes the motor line once the run is over.
+void TestGraphCommands::motorLineClosedAfterTheRun()
+{
+    MotorSimulator motorSim(1);
+    qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
+    Program p(LoggedOnTester::allRights(), MotorWindow::Manual);
+    p.connectMotor("StopKraft = 50");
+    const ProgramWide<TMotor1>::Binding motorBound(Motor1, p.s.motor);
+    QTimer::singleShot(20000, &p.graph, [&] { p.s.station->window().StaticText7Click(); });   // never hang
+    QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
+    globals::MotorConnected = globals::FlagFalse;
+    QVERIFY(p.s.db.dm->TStatMat->rowCount() == 2);
+    QVERIFY(!p.s.motor.port().isOpen());
+}
+
+// The grid's pop-up menu offers the delete command: it asks, then deletes and renumbers.
+void TestGraphCommands::gridMenuDeletesTheMeasurement()
+{
+    Program p;
+    p.s.db.execute({"INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 2)"});
+    p.s.db.dm->TStatMat->refresh();
+    p.s.db.dm->TStatMat->first();
+    p.list.show();
+    QString asked;
+    p.list.setQuestionDialog([&asked](const QString &question) {
+        asked = question;
+        return true;
+    });
+    auto *item = p.list.DBGrid2->findChild<QAction *>(QStringLiteral("Lschen1"));
+    QVERIFY(item);
+    QVERIFY(p.list.DBGrid2->actions().contains(item));
+    QVERIFY(!item->text().trimmed().isEmpty());
+    item->trigger();
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(p.s.count("SELECT COUNT(*) FROM StatMat"), 1);
+    QCOMPARE(p.s.count("SELECT MessungNr FROM StatMat"), 1);
 }
 
 void TestGraphCommands::valuesCommandFromList_data()

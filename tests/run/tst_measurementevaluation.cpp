@@ -58,7 +58,6 @@ private slots:
         QVERIFY(result.messages.isEmpty());
         QVERIFY(result.stored.error().isEmpty());
         QVERIFY(f.dialogs.shown.isEmpty());
-        QCOMPARE(FrameCheckOK, true);
         const QueryResult row = f.dm->a5.query(QStringLiteral(
             "SELECT Anzahl, Max, MaxP, UrteilCode1, UrteilCode2, UrteilCode3, UrteilCode, Bruchwahrscheinlichkeit"
             " FROM StatMat WHERE Lnr = 1"));

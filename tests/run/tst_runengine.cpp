@@ -483,13 +483,13 @@ void TestRunEngine::peakAboveActiveLimit()
     plan.MaxWerte = 8;
     b.engine.start(plan);
     b.run();
-    QCOMPARE(b.engine.peakAboveLimit(), 80.0);
+    QCOMPARE(b.view.peaks, (std::vector<double>{60, 70, 80}));
 
     RunBench below;
     plan.ActiveLimitU = 500;
     below.engine.start(plan);
     below.run();
-    QCOMPARE(below.engine.peakAboveLimit(), -1000.0);
+    QVERIFY(below.view.peaks.empty());
 }
 
 void TestRunEngine::conversionsAndCalibration_data()

@@ -52,20 +52,17 @@ struct PlanDb : DataModuleFixture
 void TestRunSettingsReader::activeLimitComesFromThePlan_data()
 {
     QTest::addColumn<QString>("kurveNach");
-    QTest::addColumn<double>("drawnBefore");       // what the graph left in the program-wide limit
     QTest::addColumn<std::optional<double>>("limit");
-    QTest::newRow("no result window: no limit, not the last plan's") << options({}, 0) << 50.0 << std::optional<double>();
-    QTest::newRow("Max window before the graph drew") << options({18}, 0) << 0.0 << std::optional<double>(90.0);
-    QTest::newRow("active field Mid") << options({18, 19}, 1) << 90.0 << std::optional<double>(70.0);
+    QTest::newRow("no result window: no limit, not the last plan's") << options({}, 0) << std::optional<double>();
+    QTest::newRow("Max window before the graph drew") << options({18}, 0) << std::optional<double>(90.0);
+    QTest::newRow("active field Mid") << options({18, 19}, 1) << std::optional<double>(70.0);
 }
 
 void TestRunSettingsReader::activeLimitComesFromThePlan()
 {
     QFETCH(QString, kurveNach);
-    QFETCH(double, drawnBefore);
     QFETCH(std::optional<double>, limit);
     PlanDb db({{"KurveNach", kurveNach}});
-    globals::ActiveLimitU = drawnBefore;
     QCOMPARE(readRunSettings(*db.dm).ActiveLimitU, limit);
 }
 
