@@ -1,8 +1,10 @@
 // The line reader's rows against the instrument simulator: request, kept characters and
 // mappings, terminator, repeat and cut rules of each row; cancel, pass limit, the record
 // flag that survives a cancelled call, the IBRi "999", hang-up and a closed port.
+#include "controlbytes.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
+#include "replydecoder.h"
 #include "serialline.h"
 
 #include <QElapsedTimer>
@@ -145,6 +147,44 @@ private slots:
         QCOMPARE(m_reader->fromHeidenhain(), main);
         QCOMPARE(m_reader->fromHeidenhainText(), second);
         QCOMPARE(m_sim->received(), sent);
+    }
+
+    // A control byte inside the number makes the read text no number, for the readers that
+    // drop control bytes: the digits around it are never glued into another number.
+    void controlByteInsideTheNumberIsNoNumber_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QByteArray>("reply");
+        const struct {
+            const char *name;
+            Reader reader;
+            QByteArray end;
+        } readers[] = {
+            {"Read13", Reader::Read13, "\r"},
+            {"Read10", Reader::Read10, "\n"},
+            {"ReadComHelios", Reader::ReadComHelios, "\r"},
+            {"ReadDMC", Reader::ReadDMC, "\r"},
+        };
+        for (const auto &r : readers)
+            for (const char byte : controlbytes::all(r.end))
+                for (const int place : {1, 2, 3})
+                    QTest::addRow("%s, 0x%02x after %d", r.name, int(byte), place)
+                        << r.reader << controlbytes::inside("12.5", place, byte) + r.end;
+    }
+    void controlByteInsideTheNumberIsNoNumber()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(QByteArray, reply);
+        m_sim->send(reply);
+        QCOMPARE(m_reader->read(reader, 0), ReadEnd::Done);
+        QVERIFY2(!replydecoder::convert(m_reader->fromHeidenhain()), qPrintable(m_reader->fromHeidenhain()));
+    }
+
+    void controlBytesAroundTheNumberAreFraming()
+    {
+        m_sim->send("\x02" "12.5\x03\x7f\r");
+        QCOMPARE(m_reader->read(Reader::Read13, 0), ReadEnd::Done);
+        QCOMPARE(replydecoder::convert(m_reader->fromHeidenhain()), 12.5);
     }
 
     void decimalPointBecomesTheLocaleSeparator()
