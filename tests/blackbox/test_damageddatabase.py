@@ -16,16 +16,16 @@ DAMAGED = "Die Datenbank \"{}\" ist beschädigt. Bitte arbeiten Sie mit einer Si
           "Sie die Datenbank prüfen."
 
 
-def fill_and_damage(path, points=20000, pages=3):
-    """Gives `werte` `points` curve points, then overwrites its last `pages` leaf pages."""
-    with sqlite3.connect(path) as db:
+def fill_and_damage(folder, points=20000, pages=3):
+    """Gives `werte` `points` curve points, then overwrites its last `pages` leaf pages. Each
+    connection is closed before the next step, so that the journal is in the file."""
+    with folder.connect() as db:
         db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                    "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
                    "SELECT 1, 1, i, i * 0.001, i * 0.5 FROM n", (points,))
-    with sqlite3.connect(path) as db:
-        found = db.execute("SELECT pageno, pgsize FROM dbstat WHERE name = 'werte' AND pagetype = 'leaf' "
-                           "ORDER BY path DESC LIMIT ?", (pages,)).fetchall()
-    with open(path, "r+b") as file:
+    found = folder.query("SELECT pageno, pgsize FROM dbstat WHERE name = 'werte' AND pagetype = 'leaf' "
+                         "ORDER BY path DESC LIMIT ?", pages)
+    with open(folder.database, "r+b") as file:
         for page, size in found:
             file.seek((page - 1) * size)
             file.write(b"\xa5" * size)
@@ -39,7 +39,9 @@ def fingerprint(path):
 class DamagedDatabase(unittest.TestCase):
     def test_told_once_after_the_start(self):
         with blackbox.Session() as session:
-            fill_and_damage(session.folder.database)
+            fill_and_damage(session.folder)
+            with self.assertRaises(sqlite3.DatabaseError):
+                session.folder.query("PRAGMA integrity_check")
             program = session.start_program()
             expected = DAMAGED.format(session.folder.database)
             blackbox.wait_until(lambda: any(text.startswith(expected) for text in message_boxes(program)), 60,
