@@ -139,10 +139,8 @@ sqlite3_stmt *Database::prepared(const QString &sql)
         }
         m_statements.insert(sql, stmt);
     }
-    if (m_damaged && !sqlite3_stmt_readonly(stmt)) {
-        fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path));
+    if (!sqlite3_stmt_readonly(stmt) && refusedAsDamaged())
         return nullptr;
-    }
     return stmt;
 }
 
@@ -318,20 +316,16 @@ void Database::rollbackTransaction()
 
 bool Database::flush()
 {
-    if (m_damaged) {
-        fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path));
+    if (refusedAsDamaged())
         return false;
-    }
     cancelBackgroundCheck();
     return !m_inTransaction && simple("PRAGMA wal_checkpoint(FULL)");
 }
 
 bool Database::compact()
 {
-    if (m_damaged) {
-        fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path));
+    if (refusedAsDamaged())
         return false;
-    }
     cancelBackgroundCheck();
     return !m_inTransaction && simple("VACUUM");
 }
@@ -392,6 +386,13 @@ void Database::markDamaged(const QString &finding)
     toldfaults::noteLasting(sentence);
     if (m_damagedHandler)
         m_damagedHandler(m_error);
+}
+
+bool Database::refusedAsDamaged()
+{
+    if (m_damaged)
+        fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path));
+    return m_damaged;
 }
 
 int Database::step(sqlite3_stmt *stmt)

@@ -109,6 +109,8 @@ private:
     void rollbackTransaction();
     bool simple(const char *sql);
     void fail(const QString &message);
+    // True, with the damaged sentence as the error, when the file is damaged: a write is refused.
+    bool refusedAsDamaged();
     void cancelBackgroundCheck();
     void backgroundCheckEnded(BackgroundIntegrityCheck::Verdict verdict, const QString &finding);
 
