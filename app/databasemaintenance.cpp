@@ -23,7 +23,7 @@ bool DatabaseMaintenance::reorganise(Database &db, QString &error)
         error = msgText(Msg::DatabaseNotOpen);
         return false;
     }
-    if (!db.compact() || !db.check()) {
+    if (!db.check() || !db.compact()) {
         error = db.lastError();
         return false;
     }

@@ -13,7 +13,8 @@ public:
     // The tables that hold measured data, emptied together by deleteAllMeasuredData.
     static const QStringList &measuredDataTables();
 
-    // Compacts the file (VACUUM), then checks its integrity and rebuilds the indexes.
+    // Checks the file's integrity and rebuilds the indexes, then compacts it (VACUUM); a
+    // damaged file is not compacted, so nothing is written into it.
     // False with `error` set on the first failure.
     static bool reorganise(Database &db, QString &error);
     // Empties every measured-data table in one transaction; on failure nothing changes

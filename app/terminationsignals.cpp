@@ -11,7 +11,7 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
-constexpr int handledSignals[] = {SIGTERM, SIGHUP};
+constexpr int handledSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void onSignal(int)
 {

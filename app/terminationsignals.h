@@ -1,5 +1,6 @@
-// SIGTERM (a desktop log-out, a service stop) and SIGHUP (the terminal went away) end the
-// program through its normal close: the main window is closed as if the user had closed
+// SIGTERM (a desktop log-out, a service stop), SIGHUP (the terminal went away) and SIGINT
+// (Ctrl-C in the terminal that started it) end the program through its normal close: a run
+// ends as Stop ends it, and the main window is closed as if the user had closed
 // it, so the sample is posted, the settings are written and the lock files are removed.
 // The signal handler only writes a byte to a pipe; the close runs in the event loop.
 #pragma once
@@ -16,7 +17,7 @@ class TerminationSignals : public QObject
 public:
     // Installs the handlers; `window` is closed when a signal arrives. One per process.
     explicit TerminationSignals(QWidget *window, QObject *parent = nullptr);
-    // Restores the default handling of both signals.
+    // Restores the default handling of the signals.
     ~TerminationSignals() override;
 
 private:

@@ -48,13 +48,15 @@ bool IniFile::load(const QString &path)
     return true;
 }
 
-bool IniFile::save(const QString &path, QString *failureMessage) const
+bool IniFile::save(const QString &path, QString *failureMessage, bool *diskFull) const
 {
     SafeFileWriter writer(path);
     if (SafeFileWriter::writeFile(writer, toBytes()))
         return true;
     if (failureMessage)
         *failureMessage = writer.failureMessage();
+    if (diskFull)
+        *diskFull = writer.diskFull();
     return false;
 }
 

@@ -26,8 +26,9 @@ public:
     bool load(const QString &path);
     // Writes the whole INI to `path`, creating the file and its folder, in the encoding and
     // with the line ends it was read with. False on failure, with the old file unchanged
-    // and the user text of the failure in `failureMessage` (when given).
-    bool save(const QString &path, QString *failureMessage = nullptr) const;
+    // and the user text of the failure in `failureMessage` (when given), and in `diskFull`
+    // whether it failed because the disk is full.
+    bool save(const QString &path, QString *failureMessage = nullptr, bool *diskFull = nullptr) const;
     // Reads the bytes of a file: UTF-8 (optional byte order mark) or, when they are not
     // valid UTF-8, cp1252; remembers the encoding and line ends for toBytes().
     void parseBytes(const QByteArray &bytes);

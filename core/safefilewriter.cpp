@@ -20,9 +20,9 @@ bool SafeFileWriter::open()
 {
     errno = 0;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return fail(reasonFor(errno, msgText(Msg::ReasonCannotCreateFolder)));
+        return fail(errno, msgText(Msg::ReasonCannotCreateFolder));
     if (!m_file.open(QIODevice::WriteOnly))
-        return fail(reasonFor(errno, m_file.errorString()));
+        return fail(errno, m_file.errorString());
     return true;
 }
 
@@ -32,7 +32,7 @@ bool SafeFileWriter::write(const QByteArray &bytes)
         return false;
     errno = 0;
     if (m_file.write(bytes) != bytes.size())
-        return fail(reasonFor(errno, m_file.errorString()));
+        return fail(errno, m_file.errorString());
     return true;
 }
 
@@ -42,16 +42,19 @@ bool SafeFileWriter::commit()
         return false;
     errno = 0;
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return fail(reasonFor(errno, m_file.errorString()));
+        return fail(errno, m_file.errorString());
     if (!m_file.commit())
-        return fail(reasonFor(errno, m_file.errorString()));
+        return fail(errno, m_file.errorString());
     return true;
 }
 
-bool SafeFileWriter::fail(const QString &reason)
+bool SafeFileWriter::fail(int errnum, const QString &systemText)
 {
-    if (m_error.isEmpty())
+    if (m_error.isEmpty()) {
+        const QString reason = reasonFor(errnum, systemText);
         m_error = reason.isEmpty() ? msgText(Msg::ReasonIncomplete) : reason;
+        m_diskFull = isDiskFull(errnum);
+    }
     if (m_file.isOpen())
         m_file.cancelWriting();
     return false;
@@ -72,13 +75,16 @@ QString SafeFileWriter::failureMessage(const QString &path, const QString &reaso
     return msgText(Msg::FileNotWritten).arg(QDir::toNativeSeparators(path), reason);
 }
 
+bool SafeFileWriter::isDiskFull(int errnum)
+{
+    return errnum == ENOSPC || errnum == EFBIG || errnum == EDQUOT;
+}
+
 QString SafeFileWriter::reasonFor(int errnum, const QString &systemText)
 {
-    switch (errnum) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
+    if (isDiskFull(errnum))
         return msgText(Msg::ReasonDiskFull);
+    switch (errnum) {
     case EACCES:
     case EPERM:
         return msgText(Msg::ReasonNoPermission);

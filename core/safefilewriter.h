@@ -24,6 +24,8 @@ public:
     const QString &path() const { return m_path; }
     // The system's reason for the first failure; empty while nothing failed.
     const QString &errorString() const { return m_error; }
+    // The first failure was a full disk (or a file size limit).
+    bool diskFull() const { return m_diskFull; }
     // "The file ... could not be written (reason). The old file is kept. Free disk space or
     // check the write permission of the folder." in German or English.
     QString failureMessage() const;
@@ -37,11 +39,14 @@ public:
     // disk, a missing permission, a read-only or failing disk, a missing folder); another
     // errno gives the system's own `systemText`.
     static QString reasonFor(int errnum, const QString &systemText);
+    // Whether `errnum` says that the disk is full (or a file size limit was reached).
+    static bool isDiskFull(int errnum);
 
 private:
-    bool fail(const QString &reason);
+    bool fail(int errnum, const QString &systemText);
 
     QString m_path;
     QSaveFile m_file;
     QString m_error;
+    bool m_diskFull = false;
 };

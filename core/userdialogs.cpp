@@ -1,6 +1,8 @@
 // Qt message boxes and file dialogs behind the UserDialogs seam.
 #include "userdialogs.h"
 
+#include "toldfaults.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -84,7 +86,18 @@ void UserDialogs::install(UserDialogs *dialogs)
     installed = dialogs;
 }
 
-void showMessage(const QString &text) { UserDialogs::instance().showMessage(UserDialogs::Kind::Information, text); }
-void showWarning(const QString &text) { UserDialogs::instance().showMessage(UserDialogs::Kind::Warning, text); }
-void showError(const QString &text) { UserDialogs::instance().showMessage(UserDialogs::Kind::Error, text); }
+namespace {
+
+// A message that would only repeat a lasting fault the user was told of is left out.
+void show(UserDialogs::Kind kind, const QString &text)
+{
+    if (toldfaults::toBeShown(text))
+        UserDialogs::instance().showMessage(kind, text);
+}
+
+} // namespace
+
+void showMessage(const QString &text) { show(UserDialogs::Kind::Information, text); }
+void showWarning(const QString &text) { show(UserDialogs::Kind::Warning, text); }
+void showError(const QString &text) { show(UserDialogs::Kind::Error, text); }
 bool askYesNo(const QString &text) { return UserDialogs::instance().askYesNo(text); }

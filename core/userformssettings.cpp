@@ -4,6 +4,8 @@
 // keys written by others survive.
 #include "userformssettings.h"
 
+#include "toldfaults.h"
+
 #include "globals.h"
 #include "inifile.h"
 #include "userdialogs.h"
@@ -69,7 +71,8 @@ IniFile loaded()
 }
 
 // A closing program writes the file once per group of keys; a full disk is told once,
-// not once per group, until a write of that file succeeds again.
+// not once per group, until a write of that file succeeds again, and not at all when the
+// user was told already that this disk is full (the database beside it could not grow).
 QString failureShownFor;
 
 // Loads the file, lets `change` write into it and saves it whole; a failed save keeps the
@@ -83,11 +86,12 @@ bool update(Change change)
         return false;
     change(ini);
     QString failure;
-    if (ini.save(path, &failure)) {
+    bool diskFull = false;
+    if (ini.save(path, &failure, &diskFull)) {
         failureShownFor.clear();
         return true;
     }
-    if (failureShownFor != path)
+    if (failureShownFor != path && !(diskFull && toldfaults::diskFullTold(path)))
         showError(failure);
     failureShownFor = path;
     return false;

@@ -4,6 +4,7 @@
 
 #include "databaseerror.h"
 #include "messages.h"
+#include "toldfaults.h"
 #include "transaction.h"
 
 #include <QDate>
@@ -15,6 +16,17 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+
+namespace {
+
+// Pages written between two checkpoints of the journal into the file (the engine's default).
+constexpr int JournalPagesPerCheckpoint = 1000;
+
+} // namespace
+
+Database::Database() : m_check(std::make_unique<BackgroundIntegrityCheck>())
+{
+}
 
 Database::~Database()
 {
@@ -89,16 +101,21 @@ bool Database::open(const QString &path, const Acceptance &accept)
 
 void Database::close()
 {
+    cancelBackgroundCheck();
     for (sqlite3_stmt *stmt : std::as_const(m_statements))
         sqlite3_finalize(stmt);
     m_statements.clear();
     if (m_db) {
         if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The journal stays as it is: copying it into a damaged file would write into it.
+        if (m_damaged)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
     m_inTransaction = false;
+    m_damaged = false;
     m_path.clear();
     m_lock.reset();
 }
@@ -109,19 +126,21 @@ sqlite3_stmt *Database::prepared(const QString &sql)
         fail(msgText(Msg::DatabaseNotOpen));
         return nullptr;
     }
-    if (sqlite3_stmt *cached = m_statements.value(sql)) {
-        sqlite3_reset(cached);
-        sqlite3_clear_bindings(cached);
-        return cached;
+    sqlite3_stmt *stmt = m_statements.value(sql);
+    if (stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+            != SQLITE_OK) {
+            setError();
+            return nullptr;
+        }
+        m_statements.insert(sql, stmt);
     }
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
-        != SQLITE_OK) {
-        setError();
+    if (!sqlite3_stmt_readonly(stmt) && refusedAsDamaged())
         return nullptr;
-    }
-    m_statements.insert(sql, stmt);
     return stmt;
 }
 
@@ -197,11 +216,10 @@ bool Database::execute(const QString &sql, const QVariantList &params)
         setError();
         return false;
     }
-    int rc = sqlite3_step(stmt);
+    int rc = step(stmt);
     while (rc == SQLITE_ROW)
-        rc = sqlite3_step(stmt);
+        rc = step(stmt);
     if (rc != SQLITE_DONE) {
-        setError();
         sqlite3_reset(stmt);
         return false;
     }
@@ -223,7 +241,7 @@ QueryResult Database::query(const QString &sql, const QVariantList &params)
     for (int c = 0; c < count; ++c)
         result.columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = step(stmt)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(count);
         for (int c = 0; c < count; ++c)
@@ -231,8 +249,6 @@ QueryResult Database::query(const QString &sql, const QVariantList &params)
         result.rows.push_back(std::move(row));
     }
     result.ok = rc == SQLITE_DONE;
-    if (!result.ok)
-        setError();
     sqlite3_reset(stmt);
     return result;
 }
@@ -274,6 +290,12 @@ bool Database::commitTransaction()
 {
     if (!m_inTransaction)
         return false;
+    if (m_damaged) {
+        const QString error = m_error;
+        rollbackTransaction();
+        m_error = error;
+        return false;
+    }
     if (!execute(QStringLiteral("COMMIT"))) {
         rollbackTransaction();
         return false;
@@ -294,25 +316,91 @@ void Database::rollbackTransaction()
 
 bool Database::flush()
 {
+    if (refusedAsDamaged())
+        return false;
+    cancelBackgroundCheck();
     return !m_inTransaction && simple("PRAGMA wal_checkpoint(FULL)");
 }
 
 bool Database::compact()
 {
+    if (refusedAsDamaged())
+        return false;
+    cancelBackgroundCheck();
     return !m_inTransaction && simple("VACUUM");
 }
 
 bool Database::check()
 {
+    cancelBackgroundCheck();
     const QueryResult result = query(QStringLiteral("PRAGMA integrity_check"));
     if (!result.ok)
         return false;
     const QString first = result.rows.empty() ? QString() : result.rows.front().value(0).toString();
     if (first != QLatin1String("ok")) {
-        fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path, first));
+        markDamaged(first);
         return false;
     }
     return simple("REINDEX");
+}
+
+void Database::startBackgroundCheck()
+{
+    if (!m_db || m_damaged)
+        return;
+    // The check reads the file alone: what the journal holds goes into the file first, and
+    // later changes stay in the journal until the check has ended.
+    if (!simple("PRAGMA wal_checkpoint(TRUNCATE)") || !simple("PRAGMA wal_autocheckpoint=0"))
+        return;
+    m_check->start(m_path, [this](BackgroundIntegrityCheck::Verdict verdict, const QString &finding) {
+        backgroundCheckEnded(verdict, finding);
+    });
+}
+
+void Database::cancelBackgroundCheck()
+{
+    if (!m_check->isRunning())
+        return;
+    m_check->cancel();
+    backgroundCheckEnded(BackgroundIntegrityCheck::Verdict::Undecided, {});
+}
+
+void Database::backgroundCheckEnded(BackgroundIntegrityCheck::Verdict verdict, const QString &finding)
+{
+    if (verdict == BackgroundIntegrityCheck::Verdict::Damaged) {
+        markDamaged(finding);
+        return;
+    }
+    const QString error = m_error;
+    simple(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(JournalPagesPerCheckpoint).toLatin1().constData());
+    m_error = error;
+}
+
+void Database::markDamaged(const QString &finding)
+{
+    const QString sentence = databaseerror::sentence(databaseerror::Kind::Damaged, m_path);
+    fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path, finding));
+    if (m_damaged)
+        return;
+    m_damaged = true;
+    toldfaults::noteLasting(sentence);
+    if (m_damagedHandler)
+        m_damagedHandler(m_error);
+}
+
+bool Database::refusedAsDamaged()
+{
+    if (m_damaged)
+        fail(databaseerror::sentence(databaseerror::Kind::Damaged, m_path));
+    return m_damaged;
+}
+
+int Database::step(sqlite3_stmt *stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        setError();
+    return rc;
 }
 
 bool Database::copyTo(const QString &target)
@@ -352,7 +440,10 @@ bool Database::copyTo(const QString &target)
 
 void Database::setError()
 {
-    fail(databaseerror::lastFailure(m_db, m_path));
+    if (m_db && (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_CORRUPT)
+        markDamaged(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    else
+        fail(databaseerror::lastFailure(m_db, m_path));
 }
 
 bool Database::simple(const char *sql)

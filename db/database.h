@@ -3,6 +3,7 @@
 // parameter; prepared statements are cached by their text. Opening never creates a file.
 #pragma once
 
+#include "backgroundintegritycheck.h"
 #include "queryresult.h"
 
 #include <QHash>
@@ -20,7 +21,7 @@ class Transaction;
 class Database
 {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -64,6 +65,25 @@ public:
     bool compact();
     // Integrity check followed by a rebuild of every index; false with the first problem.
     bool check();
+    // Checks the whole file beside the program (a large file takes seconds); meanwhile the
+    // changes stay in the journal. A damaged verdict marks the file damaged. A flush, a
+    // compaction, a check or the close cancels it first.
+    void startBackgroundCheck();
+
+    // A damaged file (the engine met a damaged page, or a check found one) is told once,
+    // through the handler, and nothing more is written into it: every writing statement is
+    // refused with the damaged sentence as lastError(), and the close leaves the file alone.
+    bool isDamaged() const { return m_damaged; }
+    // Marks the file damaged; `finding`: what the check or the engine found.
+    void markDamaged(const QString &finding);
+    // Called once, when the file is first found damaged, with the sentence for the user.
+    void setDamagedHandler(std::function<void(const QString &sentence)> handler)
+    {
+        m_damagedHandler = std::move(handler);
+    }
+    // Steps `stmt` (from prepared()) and records a failure as lastError(), a damaged page
+    // included; the result code of sqlite3_step.
+    int step(sqlite3_stmt *stmt);
     // Copies the whole database into a new file `target` through the backup API. The
     // copy is written beside the target and renamed at the end: on failure nothing is
     // left behind, and the working file itself is refused as target.
@@ -89,6 +109,10 @@ private:
     void rollbackTransaction();
     bool simple(const char *sql);
     void fail(const QString &message);
+    // True, with the damaged sentence as the error, when the file is damaged: a write is refused.
+    bool refusedAsDamaged();
+    void cancelBackgroundCheck();
+    void backgroundCheckEnded(BackgroundIntegrityCheck::Verdict verdict, const QString &finding);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -96,4 +120,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QHash<QString, sqlite3_stmt *> m_statements;
     bool m_inTransaction = false;
+    bool m_damaged = false;
+    std::function<void(const QString &)> m_damagedHandler;
+    std::unique_ptr<BackgroundIntegrityCheck> m_check;
 };

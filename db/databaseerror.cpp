@@ -2,6 +2,7 @@
 #include "databaseerror.h"
 
 #include "messages.h"
+#include "toldfaults.h"
 
 #include <QDir>
 
@@ -48,6 +49,9 @@ QString sentence(Kind kind, const QString &path, const QString &detail)
     case Kind::CannotOpen: id = Msg::DatabaseCannotOpen; break;
     case Kind::Other: break;
     }
+    // A full disk told for the database is the full disk of every file beside it.
+    if (kind == Kind::DiskFull)
+        toldfaults::noteDiskFull(path);
     QString text = msgText(id).arg(QDir::toNativeSeparators(path));
     if (!detail.trimmed().isEmpty())
         text += QLatin1Char('\n') + msgText(Msg::EngineDetail).arg(detail.trimmed());

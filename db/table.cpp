@@ -431,7 +431,7 @@ bool Table::rereadEditedRow(qint64 key, const std::vector<bool> &changed)
     if (!stmt || !Database::bindAll(stmt, params))
         return false;
     std::vector<QVariant> cells;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
+    if (m_db.step(stmt) == SQLITE_ROW)
         readCells(stmt, cells);
     sqlite3_reset(stmt);
     // No row: the edit took it out of the master's range or the filter.
@@ -731,7 +731,7 @@ void Table::ensureLoaded() const
         const QString sql = selectSql(params);
         sqlite3_stmt *stmt = m_db.prepared(sql);
         if (stmt && Database::bindAll(stmt, params)) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            while (m_db.step(stmt) == SQLITE_ROW) {
                 m_keys.push_back(sqlite3_column_int64(stmt, 0));
                 readCells(stmt, m_cells);
                 ++m_count;

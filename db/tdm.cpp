@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTime>
 
 ProgramWide<TDM> DM;
@@ -199,6 +200,11 @@ const std::vector<LabelRow> &labelRows()
 TDM::TDM(QObject *parent)
     : QObject(parent)
 {
+    // A damaged file is told once, after the operation that found it: the operation's own
+    // message, when it shows one, carries the same sentence, and the repeat is left out.
+    a5.setDamagedHandler([this](const QString &sentence) {
+        QTimer::singleShot(0, this, [sentence] { showError(sentence); });
+    });
     for (const TableDef &def : schema::tables())
         m_tables.push_back(std::make_unique<Table>(a5, def));
     for (const Component &c : components)
@@ -266,6 +272,8 @@ void TDM::DataModuleCreate()
     }
     if (openFile(path)) {
         globals::NoDatabase = globals::FlagFalse;
+        // A large file takes seconds to check; the program does not wait for it.
+        a5.startBackgroundCheck();
         return;
     }
     // The language may not have been read yet when the file failed before the tables opened.

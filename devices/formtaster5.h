@@ -27,7 +27,7 @@ struct ChannelLine {
     bool Listening = false;   // line assembly on
     int TriggerHandle = 0;    // handle of the newest terminator trigger
     QString Collect;          // characters collected since the last terminator
-    InnerLetters Inner;       // letters dropped inside Collect, kept once a character follows
+    InnerLetters Inner;       // letters and control bytes dropped inside Collect, kept once a character follows
     QString Line;             // the last completed line
     bool LineReady = false;   // a completed line is waiting
     QString Reply;            // the line handed out by the last wait; the readings parse it

@@ -11,7 +11,7 @@
 #include "heidenhain6.h"
 
 #include "busyscope.h"
-#include "innerletters.h"
+#include "kepttext.h"
 #include "waitloop.h"
 
 #include "serialline.h"
@@ -388,8 +388,8 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
     }
 
     const QChar ds = decimalSeparator();
-    QString working;
-    InnerLetters inner;
+    // ReadComIBRi2005 goes on from the current result.
+    KeptText working(row.hook == Hook::Ibri2005 ? m_fromHeidenhain : QString());
     int semicolons = 0;
     QChar sign;                 // MavHtCont: the first '<' or '>' received
     bool negative = false;      // GetVal5: a '-' was received
@@ -399,32 +399,32 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
     const auto finish = [&](ReadEnd end) {
         switch (row.hook) {
         case Hook::Bms: {
-            const qsizetype colon = working.indexOf(QLatin1Char(':'));
-            m_fromHeidenhain = working.mid(colon + 1 + 3, 6);
+            const qsizetype colon = working.kept().indexOf(QLatin1Char(':'));
+            m_fromHeidenhain = working.field(colon + 1 + 3, 6);
             break;
         }
         case Hook::ComputestSC:
-            m_fromHeidenhain = cutDecimals(working.mid(7, 10), ds).trimmed();
+            m_fromHeidenhain = cutDecimals(working.field(7, 10), ds).trimmed();
             break;
         case Hook::Ibri2Kanal:
             if (end == ReadEnd::Done) {
-                m_fromHeidenhain = working.mid(4, 9);
-                m_fromHeidenhainText = working.mid(16, 9);
+                m_fromHeidenhain = working.field(4, 9);
+                m_fromHeidenhainText = working.field(16, 9);
             }
             break;
         case Hook::Ibri2005:
-            m_fromHeidenhain = (m_fromHeidenhain + working).mid(3, 9);
+            m_fromHeidenhain = working.field(3, 9);
             break;
         case Hook::MavHtCont:
-            m_fromHeidenhain = sign == QLatin1Char('>') ? QLatin1Char('-') + working : working;
+            m_fromHeidenhain = sign == QLatin1Char('>') ? QLatin1Char('-') + working.whole() : working.whole();
             break;
         case Hook::GetVal5:
-            m_fromHeidenhain = working.trimmed();
+            m_fromHeidenhain = working.whole().trimmed();
             if (negative)
                 m_fromHeidenhain.prepend(QLatin1Char('-'));
             break;
         default:
-            m_fromHeidenhain = working;
+            m_fromHeidenhain = working.whole();
             break;
         }
         return end;
@@ -451,8 +451,8 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
                 const auto byte = static_cast<unsigned char>(c);
                 if (row.hook == Hook::MotorCap && (c == '>' || c == '!')) {
                     m_fromHeidenhainText = c == '>' ? QStringLiteral(">") : QStringLiteral("!>");
-                    working = QString(19, QLatin1Char('+'));
-                    return finish(ReadEnd::Done);
+                    m_fromHeidenhain = QString(19, QLatin1Char('+'));
+                    return ReadEnd::Done;
                 }
                 if (row.hook == Hook::MavHtCont && sign.isNull() && (c == '<' || c == '>'))
                     sign = QLatin1Char(c);
@@ -470,16 +470,15 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
                         out = QLatin1Char(' ');
                         negative = true;
                     }
-                    working.append(inner.beforeKept());
-                    working.append(out);
+                    working.keep(out);
                 } else {
-                    inner.dropped(c, !working.isEmpty());
+                    working.dropped(c);
                 }
                 if (row.hook == Hook::A9000 && c == ';')
                     ++semicolons;
                 ended = row.terminators.contains(c) || (row.hook == Hook::A9000 && semicolons >= 3)
-                        || (row.hook == Hook::Ibri2Kanal && working.startsWith(QLatin1Char('K'))
-                            && working.size() > 24);
+                        || (row.hook == Hook::Ibri2Kanal && working.kept().startsWith(QLatin1Char('K'))
+                            && working.kept().size() > 24);
             }
         }
         if (m_cancelJob)
@@ -489,29 +488,35 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
     }
 }
 
-// ReadComIBRi: each character '!' and above goes straight into the result; a 'K' starts
-// it afresh. Cancel at the end test leaves "999".
+// ReadComIBRi: each character '!' and above goes on the result; a 'K' starts it afresh.
+// Cancel at the end test leaves "999". The value is cut at fixed positions of the kept
+// characters; a control byte inside it makes it no number.
 ReadEnd THeidenhain6::ibriRead()
 {
     const QChar ds = decimalSeparator();
+    KeptText text(m_fromHeidenhain);
     for (;;) {
-        if (m_cancelJob)
+        if (m_cancelJob) {
+            m_fromHeidenhain = text.kept();
             return ReadEnd::Cancelled;
+        }
         if (m_port->bytesWaiting() == 0)
             waitForInput(WaitSliceMs);
         if (const std::optional<char> taken = m_port->takeChar()) {
             const char c = *taken;
             if (c == 'K')
-                m_fromHeidenhain.clear();
+                text.clear();
             if (static_cast<unsigned char>(c) >= '!')
-                m_fromHeidenhain.append(c == '.' ? ds : QChar(QLatin1Char(c)));
+                text.keep(c == '.' ? ds : QChar(QLatin1Char(c)));
+            else
+                text.dropped(c);
         }
         if (m_cancelJob) {
             m_fromHeidenhain = QStringLiteral("999");
             return ReadEnd::Cancelled;
         }
-        if (m_fromHeidenhain.startsWith(QLatin1Char('K')) && m_fromHeidenhain.size() > 12) {
-            m_fromHeidenhain = m_fromHeidenhain.mid(4, 12);
+        if (text.kept().startsWith(QLatin1Char('K')) && text.kept().size() > 12) {
+            m_fromHeidenhain = text.field(4, 12);
             return ReadEnd::Done;
         }
     }
@@ -519,11 +524,12 @@ ReadEnd THeidenhain6::ibriRead()
 
 // ReadComputest / ReadAT180: a ':' starts a record (the colon stands as a blank); the
 // record is complete after 15 characters. The record flag survives a cancelled call, so
-// the next call goes on collecting without waiting for a ':'.
+// the next call goes on collecting without waiting for a ':'. Control bytes are dropped
+// and count for no position; one inside a field makes the field no number.
 ReadEnd THeidenhain6::recordRead(bool computest)
 {
     const QChar ds = decimalSeparator();
-    QString working;
+    KeptText working;
     for (;;) {
         if (m_cancelJob)
             return ReadEnd::Cancelled;
@@ -540,16 +546,20 @@ ReadEnd THeidenhain6::recordRead(bool computest)
             m_recordInProgress = true;
             c = ' ';
         }
-        if (!m_recordInProgress || static_cast<unsigned char>(c) < ' ')
+        if (!m_recordInProgress)
             continue;
-        working.append(c == '.' ? ds : QChar(QLatin1Char(c)));
-        if (working.size() > 14) {
+        if (static_cast<unsigned char>(c) < ' ') {
+            working.dropped(c);
+            continue;
+        }
+        working.keep(c == '.' ? ds : QChar(QLatin1Char(c)));
+        if (working.kept().size() > 14) {
             if (computest) {
-                m_fromHeidenhain = working.left(9);
-                m_fromHeidenhainText = working.mid(9, 6);
+                m_fromHeidenhain = working.field(0, 9);
+                m_fromHeidenhainText = working.field(9, 6);
             } else {
-                m_fromHeidenhainText = working.left(9);
-                m_fromHeidenhain = working.mid(9, 5);
+                m_fromHeidenhainText = working.field(0, 9);
+                m_fromHeidenhain = working.field(9, 5);
             }
             m_recordInProgress = false;
             return ReadEnd::Done;

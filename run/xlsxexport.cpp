@@ -5,10 +5,13 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTime>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace xlsxexport {
@@ -16,6 +19,8 @@ namespace xlsxexport {
 namespace {
 
 constexpr int MaxSheetName = 31;
+// Less room than this on the disk after a failed write: the disk is full.
+constexpr qint64 NoRoomBytes = 64 * 1024;
 
 // Dates and times are written as the spreadsheet's own date and time values, shown in the
 // built-in formats that follow the reader's locale.
@@ -57,6 +62,22 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QV
     }
 }
 
+// The library tells a failed write by its own code and English words, and the errno of the
+// failed call may be gone by then. The user gets the program's reason: the system's when
+// the failed call left one, a full disk when the disk has no room left, else that the file
+// could not be written completely.
+QString failureReason(const QString &path, int failedErrno)
+{
+    if (failedErrno != 0) {
+        const QString reason = SafeFileWriter::reasonFor(failedErrno, {});
+        if (reason != msgText(Msg::ReasonIncomplete))
+            return reason;
+    }
+    if (QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() < NoRoomBytes)
+        return msgText(Msg::ReasonDiskFull);
+    return msgText(Msg::ReasonIncomplete);
+}
+
 } // namespace
 
 QString sheetName(const QString &wanted)
@@ -91,12 +112,14 @@ std::optional<QString> write(const QString &path, const QString &sheet, const QS
         for (int col = 0; error == LXW_NO_ERROR && col < rows[r].size(); ++col)
             error = writeCell(ws, lxw_row_t(r + 1), lxw_col_t(col), rows[r][col], formats);
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int closeErrno = errno;
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
         QFile::remove(partial);
-        return SafeFileWriter::failureMessage(path, QString::fromUtf8(lxw_strerror(error)));
+        return SafeFileWriter::failureMessage(path, failureReason(path, closeErrno));
     }
     // rename() replaces an existing file in one step.
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {

@@ -1,4 +1,6 @@
 // Maintenance: reorganise, and delete all measured data (asked twice, plans kept).
+#include "damageddatabase.h"
+#include "databaseerror.h"
 #include "databasemaintenance.h"
 #include "frametestdatabase.h"
 #include "globalsfixture.h"
@@ -112,6 +114,28 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, UserDialogs::Kind::Error);
         QVERIFY(dialogs.shown.at(0).text.startsWith(QStringLiteral("slot 244")));
+    }
+
+    // A damaged file: the check comes before the compaction, so the file keeps its bytes; one
+    // message says the reorganisation failed with the sentence naming the file.
+    void reorganiseOfADamagedFileWritesNothing()
+    {
+        const QString path = QDir(m_db->folder()).filePath(QStringLiteral("Data/damaged.abs"));
+        QVERIFY(damageddatabase::create(path));
+        QVERIFY(damageddatabase::damage(path));
+        QVERIFY(m_db->openWorking(path).ok());
+        const QByteArray before = damageddatabase::fingerprint(path);
+        ScriptedDialogs dialogs;
+        TReorgDB window(*m_db);
+
+        window.Button1Click();
+
+        QCOMPARE(dialogs.shown.size(), 1);
+        const QString shown = dialogs.shown.at(0).text;
+        QVERIFY2(shown.startsWith(QStringLiteral("slot 244")), qPrintable(shown));
+        QVERIFY2(shown.contains(databaseerror::sentence(databaseerror::Kind::Damaged, path)), qPrintable(shown));
+        m_db->db().close();
+        QCOMPARE(damageddatabase::fingerprint(path), before);
     }
 
     void doubleClickOnTheStatusBarShowsDelete()

@@ -347,6 +347,10 @@ class Program:
         """SIGTERM, as a desktop log-out or a service stop sends it."""
         os.kill(self.pid, signal.SIGTERM)
 
+    def interrupt(self):
+        """SIGINT, as Ctrl-C in the terminal that started the program sends it."""
+        os.kill(self.pid, signal.SIGINT)
+
     def kill(self):
         stop_child(self.process, timeout=2)
         self._log.close()
@@ -530,7 +534,7 @@ class SimBench:
     def __init__(self, folder):
         self.log_path = os.path.join(folder.path, "simbench-devices.log")
         self.process = start_child([env_path("VG_SIMBENCH_DEVICES"), "--log", self.log_path],
-                                   stdout=subprocess.PIPE, text=True)
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         ports = {}
         while len(ports) < 3:
             line = self.process.stdout.readline()
@@ -557,6 +561,13 @@ class SimBench:
 
     def commands(self, since=None):
         return [detail for _, _, detail in self.events("command", since)]
+
+    def replace_lines(self, device, replies):
+        """The next streamed lines of `device` ("force" or "travel") are `replies` (bytes)
+        instead, one a line; None lets one true line through."""
+        for reply in replies:
+            self.process.stdin.write(f"{device} {'-' if reply is None else reply.hex()}\n")
+        self.process.stdin.flush()
 
     def travel_mm(self):
         """The crosshead's position as last logged."""

@@ -1,5 +1,5 @@
 """Ending the program: closing the main window (the window manager's close, which sends
-WM_DELETE_WINDOW) and SIGTERM end the process within a few seconds, every window goes and
+WM_DELETE_WINDOW), SIGTERM and SIGINT (Ctrl-C in the starting terminal) end the process within a few seconds, every window goes and
 the settings file is written; in the middle of a run on the simulated bench the run first
 ends as the Stop button ends it: the crosshead halts and the curve is kept."""
 
@@ -70,6 +70,9 @@ class ExitMidRun(ExitCase):
 
     def test_sigterm(self):
         self.end_mid_run(lambda program: program.terminate())
+
+    def test_sigint(self):
+        self.end_mid_run(lambda program: program.interrupt())
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """A disk that fills up in the middle of a run on the simulated bench ends the run as a lost
 device ends it: the crosshead halts, one message says that the disk is full and which points
 are kept, the database stays intact, and the next start with room on the disk evaluates and
-judges the kept points.
+judges the kept points. On a real full disk (a small tmpfs) that one message is all: the
+close, which cannot write the settings file beside the database either, adds no second one.
 
 The full disk is the program's file size limit (RLIMIT_FSIZE), lowered once it has logged on
 to a little above what the database's journal holds then: a write past it fails as on a
@@ -13,7 +14,10 @@ database either, which the next start does."""
 import os
 import re
 import resource
+import shutil
 import stat
+import subprocess
+import tempfile
 import time
 import unittest
 
@@ -41,6 +45,29 @@ def start_ignoring_sigxfsz(session, env):
         return session.start_program(dict(env, VG_WRAPPED_PROGRAM=program_path))
     finally:
         os.environ["VG_PROGRAM"] = program_path
+
+
+class TmpfsFolder(blackbox.WorkFolder):
+    """A working folder on a tmpfs of its own, `megabytes` big, holding a copy of `source`'s
+    database; `fill(room)` then leaves only `room` bytes free, as on a full disk."""
+
+    def __init__(self, source, megabytes):
+        self.path = tempfile.mkdtemp(prefix="vg-blackbox-tmpfs-")
+        self.mounted = subprocess.call(["mount", "-t", "tmpfs", "-o", f"size={megabytes}m", "tmpfs", self.path],
+                                       stderr=subprocess.DEVNULL) == 0
+        if self.mounted:
+            os.makedirs(os.path.join(self.path, "Data"))
+            shutil.copy(source.database, self.database)
+
+    def fill(self, room):
+        free = os.statvfs(self.path)
+        with open(os.path.join(self.path, "filler"), "wb") as filler:
+            filler.write(b"\0" * max(free.f_bavail * free.f_frsize - room, 0))
+
+    def remove(self):
+        if self.mounted:
+            subprocess.call(["umount", "-l", self.path])
+        shutil.rmtree(self.path, ignore_errors=True)
 
 
 def stacking_of(program):
@@ -106,6 +133,39 @@ class FullDisk(unittest.TestCase):
             self.assertEqual(count, kept)
             self.assertEqual(session.folder.query("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?", lnr), [(kept,)])
             self.assertIn(verdict, (1, 2))
+
+
+    def test_full_tmpfs_mid_run_tells_once(self):
+        with blackbox.Session() as session:
+            bench = session.start_simbench()
+            folder = TmpfsFolder(session.folder, 64)
+            try:
+                if not folder.mounted:
+                    self.skipTest("no right to mount a tmpfs")
+                program = blackbox.Program(session.display, folder, bench.env)
+                try:
+                    self.full_disk_mid_run(program, folder, bench)
+                finally:
+                    program.kill()
+            finally:
+                folder.remove()
+
+    def full_disk_mid_run(self, program, folder, bench):
+        blackbox.log_on(program)
+        folder.fill(ROOM_BYTES)
+        blackbox.start_run(program)
+        box = program.window("VandorGraphM", "alert", timeout=30)
+        texts = message_boxes(program)
+        self.assertEqual(len(texts), 1, texts)
+        self.assertIsNotNone(STORAGE_FAILED.fullmatch(texts[0]), texts[0])
+        blackbox.press_button(box, "OK")
+        program.wait_gone(blackbox.RUN_TITLE, 30)
+        time.sleep(1.0)
+        self.assertEqual(message_boxes(program), [], "a second message")
+        # The close cannot write userforms.ini beside the database on the same full disk;
+        # the user knows that the disk is full, so the close ends without a second box.
+        program.close_main_window()
+        self.assertEqual(program.wait_exit(10), 0, program.output())
 
 
 if __name__ == "__main__":

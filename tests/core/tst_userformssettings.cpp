@@ -2,13 +2,17 @@
 // Settings and MCType groups with their defaults, the language rule, and that writing
 // one group keeps the rest of the file.
 #include "filesizelimit.h"
+#include "fulltmpfs.h"
 #include "globals.h"
 #include "globalsfixture.h"
 #include "scripteddialogs.h"
 #include "inifile.h"
+#include "messages.h"
+#include "toldfaults.h"
 #include "userformssettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QRect>
@@ -348,6 +352,27 @@ private slots:
             QVERIFY(!userforms::writeSettings());
         }
         QCOMPARE(dialogs.shown.size(), 2);
+    }
+
+    // On a real full disk: a full disk the user was told of for the database beside the
+    // file is not told again by the settings; another disk's is.
+    void fullDiskToldForTheDatabaseIsNotToldAgain()
+    {
+        FullTmpfs disk;
+        FullTmpfs otherDisk;
+        if (!disk.isMounted() || !otherDisk.isMounted())
+            QSKIP("no right to mount a tmpfs");
+        ScriptedDialogs dialogs;
+        toldfaults::noteDiskFull(disk.filePath(QStringLiteral("Data/standard.abs")));
+        globals::AppDir = QFileInfo(disk.filePath(QStringLiteral("x"))).absolutePath();
+        QVERIFY(!userforms::writeSettings());
+        QVERIFY(dialogs.shown.isEmpty());
+
+        globals::AppDir = QFileInfo(otherDisk.filePath(QStringLiteral("x"))).absolutePath();
+        QVERIFY(!userforms::writeSettings());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().text.contains(userforms::iniPath()));
+        QVERIFY(dialogs.shown.first().text.contains(msgText(Msg::ReasonDiskFull)));
     }
 
 private:

@@ -1,6 +1,8 @@
 // The data module on databases made from the schema: the open paths and their messages,
 // missing tables created on open, the GERLIST filter, cascading deletes on two samples
 // (and their roll-back when a write fails), new-row defaults, lookups and GetLabels.
+#include "damageddatabase.h"
+#include "databaseerror.h"
 #include "databasefile.h"
 #include "datamoduledatabase.h"
 #include "globals.h"
@@ -252,6 +254,26 @@ private slots:
         QVERIFY(!refused);
         QVERIFY(refused.error().contains(notOurs));
         QCOMPARE(sha256Of(files), before);
+    }
+
+    // A damaged file opens (its header is intact) without waiting for the check, which runs
+    // beside the program; its verdict is told once, naming the file and what to do.
+    void damagedFileIsToldOnceAfterTheStart()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_dbPath).absolutePath()));
+        QVERIFY(damageddatabase::create(m_dbPath));
+        QVERIFY(damageddatabase::damage(m_dbPath));
+        ScriptedDialogs dialogs;
+        StandIn<TDM> dm{DM};
+        dm.DataModuleCreate();
+        QVERIFY(!globals::isSet(globals::NoDatabase));
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 20000);
+        const QString damaged = databaseerror::sentence(databaseerror::Kind::Damaged, m_dbPath);
+        QVERIFY2(dialogs.shown.front().text.startsWith(damaged), qPrintable(dialogs.shown.front().text));
+        QVERIFY(dm.a5.isDamaged());
+        QTest::qWait(100);
+        QCOMPARE(dialogs.shown.size(), 1);
     }
 
     void folderIsReportedAsFolder()

@@ -3,12 +3,14 @@
 // shape on a pty (none, text, STX, DTR pulse, code 21 across the ports), merged and split
 // replies, the emergency mark, the watchdog, a Stop click and a hang-up during a wait.
 #include "assembledchar.h"
+#include "controlbytes.h"
 #include "formtaster5.h"
 #include "globals.h"
 #include "globalsfixture.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
 #include "messages.h"
+#include "replydecoder.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
 #include "uitexts.h"
@@ -62,6 +64,24 @@ protected:
         m_simB.reset();
         globals::MotorConnected = globals::FlagFalse;
         QLocale::setDefault(QLocale::c());
+    }
+
+    // The line channel `channel` assembles from `reply` of a streaming code-24 instrument.
+    QString streamedLine(int channel, const QByteArray &reply)
+    {
+        QString line;
+        if (channel == 1) {
+            if (!m_form->initcom(24, ComA, 9600).ok)
+                return QStringLiteral("no channel 1");
+            m_simA->send(reply);
+            m_form->LoopforVal(line);
+        } else {
+            if (!m_form->initcom2(24, ComB, 9600).ok)
+                return QStringLiteral("no channel 2");
+            m_simB->send(reply);
+            m_form->LoopforVal2(line);
+        }
+        return line;
     }
 
 private slots:
@@ -234,6 +254,33 @@ private slots:
         QString line;
         m_form->LoopforVal(line);
         QCOMPARE(line, QStringLiteral("?#"));
+    }
+
+    // A control byte inside the number makes the line no number on both channels: the
+    // digits around it are never glued into another number.
+    void controlByteInsideTheNumberIsNoNumber_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QByteArray>("reply");
+        for (const int channel : {1, 2})
+            for (const char byte : controlbytes::all("\r"))
+                for (const int place : {1, 2, 3})
+                    QTest::addRow("channel %d, 0x%02x after %d", channel, int(byte), place)
+                        << channel << controlbytes::inside("12.5", place, byte) + '\r';
+    }
+    void controlByteInsideTheNumberIsNoNumber()
+    {
+        QFETCH(int, channel);
+        QFETCH(QByteArray, reply);
+        const QString line = streamedLine(channel, reply);
+        QVERIFY2(!replydecoder::convert(line), qPrintable(line));
+    }
+
+    // Before the first and after the last number character a control byte is framing.
+    void controlBytesAroundTheNumberAreFraming()
+    {
+        for (const int channel : {1, 2})
+            QCOMPARE(replydecoder::convert(streamedLine(channel, "\x02" "12.5\x03\x7f\r")), 12.5);
     }
 
     void listeningOffEndsTheWaitEmpty()

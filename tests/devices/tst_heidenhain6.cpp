@@ -1,8 +1,10 @@
 // The line reader's rows against the instrument simulator: request, kept characters and
 // mappings, terminator, repeat and cut rules of each row; cancel, pass limit, the record
 // flag that survives a cancelled call, the IBRi "999", hang-up and a closed port.
+#include "controlbytes.h"
 #include "heidenhain6.h"
 #include "instrumentsimulator.h"
+#include "replydecoder.h"
 #include "serialline.h"
 
 #include <QElapsedTimer>
@@ -122,6 +124,17 @@ private slots:
             " 12.3456 ", " 0.123", "");
         row("ReadAT180 record after colon", Reader::ReadAT180, 0, "", {"xx:12.3456  0.1234\r"}, " 0.12",
             " 12.3456 ", "");
+        // Control bytes outside the number are framing: they neither shift a field nor end up in one.
+        row("ReadComIBRi2kanal, control bytes in the frame", Reader::ReadComIBRi2kanal, 0, "",
+            {"xxK\x01" "001+0012.345\x1f" "ABC+0001.250"}, "+0012.345", "+0001.250", "");
+        row("ReadComIBRi, control bytes in the frame", Reader::ReadComIBRi, 0, "", {"junkK0\x01" "01\x1f+0012.345"},
+            "+0012.345", "", "");
+        row("ReadComIBRi2005, control bytes in the frame", Reader::ReadComIBRi2005, 0, "", {"0\x01" "01+12.3456\r"},
+            "+12.3456", "", "");
+        row("ReadComputest, control bytes in the frame", Reader::ReadComputest, 0, "",
+            {"xx:\x01" "12.3456\x02  0.1234\r"}, " 12.3456 ", " 0.123", "");
+        row("ReadAT180, control bytes in the frame", Reader::ReadAT180, 0, "", {"xx:\x01" "12.3456\x02  0.1234\r"},
+            " 0.12", " 12.3456 ", "");
         row("HeidenhainGetVal reads until 6 characters", Reader::HeidenhainGetVal, 0, STX, {"12\n+012.50\n"},
             "+012.50", "", STX);
         row("HeidenhainGetVal without request", Reader::HeidenhainGetVal, 1, "", {"+012.50\n"}, "+012.50", "", "");
@@ -145,6 +158,59 @@ private slots:
         QCOMPARE(m_reader->fromHeidenhain(), main);
         QCOMPARE(m_reader->fromHeidenhainText(), second);
         QCOMPARE(m_sim->received(), sent);
+    }
+
+    // A control byte inside the number makes the read text no number, for the readers that
+    // drop control bytes and for those that cut their number at fixed positions: the digits
+    // around it are never glued into another number.
+    void controlByteInsideTheNumberIsNoNumber_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("second");
+        const struct {
+            const char *name;
+            Reader reader;
+            QByteArray before, number, after;   // the reply around its number
+            QByteArray end;                     // a line's end cannot stand inside the number
+            bool second = false;                // the number is the second result
+        } readers[] = {
+            {"Read13", Reader::Read13, "", "12.5", "\r", "\r"},
+            {"Read10", Reader::Read10, "", "12.5", "\n", "\n"},
+            {"ReadComHelios", Reader::ReadComHelios, "", "12.5", "\r", "\r"},
+            {"ReadDMC", Reader::ReadDMC, "", "12.5", "\r", "\r"},
+            {"ReadComIBRi", Reader::ReadComIBRi, "K001", "+0012.345", "", ""},
+            {"ReadComIBRi2kanal", Reader::ReadComIBRi2kanal, "K001", "+0012.345", "ABC+0001.250", ""},
+            {"ReadComIBRi2kanal second", Reader::ReadComIBRi2kanal, "K001+0012.345ABC", "+0001.250", "", "", true},
+            {"ReadComIBRi2005", Reader::ReadComIBRi2005, "001", "+12.3456", "\r", "\r"},
+            {"ReadComputest", Reader::ReadComputest, ":", "12.3456", "  0.1234\r", ""},
+            {"ReadAT180", Reader::ReadAT180, ":12.3456  ", "0.1234", "\r", ""},
+            {"ReadComputestSC", Reader::ReadComputestSC, "ABCDEFG ", "12.34567", " X\r", "\r"},
+            {"ReadAT200", Reader::ReadAT200, "ABCDE:X ", "123.456789", "HV10 2.5s" + QByteArray(37, 'z') + "\r", "\r"},
+            {"ReadBMS", Reader::ReadBMS, "ABCDE:xxx", "123.45", "\n", "\n"},
+        };
+        for (const auto &r : readers)
+            for (const char byte : controlbytes::all(r.end))
+                for (const int place : {1, 2, 3})
+                    QTest::addRow("%s, 0x%02x after %d", r.name, int(byte), place)
+                        << r.reader << r.before + controlbytes::inside(r.number, place, byte) + r.after << r.second;
+    }
+    void controlByteInsideTheNumberIsNoNumber()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, second);
+        m_sim->send(reply);
+        QCOMPARE(m_reader->read(reader, 0), ReadEnd::Done);
+        const QString number = second ? m_reader->fromHeidenhainText() : m_reader->fromHeidenhain();
+        QVERIFY2(!replydecoder::convert(number), qPrintable(number));
+    }
+
+    void controlBytesAroundTheNumberAreFraming()
+    {
+        m_sim->send("\x02" "12.5\x03\x7f\r");
+        QCOMPARE(m_reader->read(Reader::Read13, 0), ReadEnd::Done);
+        QCOMPARE(replydecoder::convert(m_reader->fromHeidenhain()), 12.5);
     }
 
     void decimalPointBecomesTheLocaleSeparator()
@@ -207,6 +273,17 @@ private slots:
         QCOMPARE(m_reader->read(Reader::ReadComputest), ReadEnd::Done);
         QCOMPARE(m_reader->fromHeidenhain(), QStringLiteral("456789012"));
         QCOMPARE(m_reader->fromHeidenhainText(), QStringLiteral("345678"));
+    }
+
+    // A 'K' restarts the two-value line also when a control byte stands before it.
+    void ibri2KanalRestartsAtAKAfterAControlByte()
+    {
+        m_sim->send("K0\x01K001+0012.345ABC+0001.250");
+        THeidenhain6 *reader = m_reader.get();
+        QTimer::singleShot(3000, reader, [reader] { reader->setCancelJob(true); });
+        QCOMPARE(m_reader->read(Reader::ReadComIBRi2kanal), ReadEnd::Done);
+        QCOMPARE(m_reader->fromHeidenhain(), QStringLiteral("+0012.345"));
+        QCOMPARE(m_reader->fromHeidenhainText(), QStringLiteral("+0001.250"));
     }
 
     void ibriGivesNineNineNineWhenCancelled()

@@ -2,10 +2,12 @@
 #include "globalsfixture.h"
 
 #include "globals.h"
+#include "toldfaults.h"
 
 void GlobalsFixture::init()
 {
     globals::resetAll();
+    toldfaults::reset();
     initTest();
 }
 

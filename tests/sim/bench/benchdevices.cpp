@@ -78,8 +78,27 @@ void BenchDevices::line()
     m_specimen.broken = m_specimen.broken || m_specimen.reachedMm >= BreakMm;
     const double noise = (m_noise.generateDouble() - 0.5) * 2.0;
     const double f = (m_specimen.broken ? BrokenRestN : m_specimen.strength * forceAt(x)) + noise;
-    force.send(QByteArray::number(f, 'f', 2) + "\r", 0);
-    travel.send(QByteArray::number(x, 'f', 3) + "\r", 0);
+    sendLine(force, m_forceReplacements, "force", QByteArray::number(f, 'f', 2) + "\r");
+    sendLine(travel, m_travelReplacements, "travel", QByteArray::number(x, 'f', 3) + "\r");
+}
+
+void BenchDevices::replaceLines(bool travelSensor, const QByteArrayList &lines)
+{
+    (travelSensor ? m_travelReplacements : m_forceReplacements).append(lines);
+}
+
+void BenchDevices::sendLine(InstrumentSimulator &device, QByteArrayList &replacements, const char *name,
+                            const QByteArray &line)
+{
+    if (replacements.isEmpty() || replacements.constFirst().isEmpty()) {
+        if (!replacements.isEmpty())
+            replacements.removeFirst();
+        device.send(line, 0);
+        return;
+    }
+    const QByteArray replaced = replacements.takeFirst();
+    log("replaced", name + QByteArray(":") + escaped(replaced));
+    device.send(replaced, 0);
 }
 
 void BenchDevices::log(const char *event, const QByteArray &detail)

@@ -9,6 +9,7 @@
 #include "instrumentsimulator.h"
 #include "motorsimulator.h"
 
+#include <QByteArrayList>
 #include <QFile>
 #include <QObject>
 #include <QRandomGenerator>
@@ -42,6 +43,12 @@ public:
     // cannot be opened.
     bool logTo(const QString &path);
 
+    // Faults of a reply: the next streamed lines of the force gauge (`travelSensor` false)
+    // or of the travel sensor are these bytes instead, one a line, in order; an empty entry
+    // lets one true line through. Each replaced line is logged as event "replaced"
+    // ("force:" or "travel:" and the bytes, escaped as the commands are).
+    void replaceLines(bool travelSensor, const QByteArrayList &lines);
+
     InstrumentSimulator force;
     InstrumentSimulator travel;
     MotorSimulator motor{1};
@@ -56,12 +63,16 @@ private:
     void line();
     void clampSpecimen();
     void log(const char *event, const QByteArray &detail);
+    void sendLine(InstrumentSimulator &device, QByteArrayList &replacements, const char *name,
+                  const QByteArray &line);
 
     QTimer m_timer;
     // Specimens come in the same order on every start of the bench; the noise is apart.
     QRandomGenerator m_specimens{20261212};
     QRandomGenerator m_noise{1212};
     Specimen m_specimen;
+    QByteArrayList m_forceReplacements;
+    QByteArrayList m_travelReplacements;
     QFile m_log;
     double m_loggedMm = -1e9;
 };
