@@ -42,9 +42,10 @@ QCPCurve *addLine(QCustomPlot &plot, const char *name, const QColor &colour)
     return line;
 }
 
-// A vertical line from 0 to `top` at `x`, marked at its foot and its head. A head `above`
-// stands over the plot (the limits' names), otherwise just below its top edge. `middle` is
-// the key the inward texts lean towards.
+// A vertical line from 0 to `top` at `x`, marked at its foot and its head. A line `above`
+// (a limit) carries both texts over the plot, its name over its value, clear of the bars;
+// other lines carry their foot at the axis and their head just below the plot's top edge.
+// `middle` is the key the inward texts lean towards.
 struct LineEnds {
     QString foot;
     QString head;
@@ -59,7 +60,8 @@ void drawLine(QCustomPlot &plot, QCPCurve &line, double x, double top, double mi
     const Qt::Alignment horizontal = ends.side == Side::Centre ? Qt::AlignHCenter
                                      : x <= middle             ? Qt::AlignLeft
                                                                : Qt::AlignRight;
-    const auto mark = [&](double y, const QString &text, Qt::Alignment vertical, const QColor &colour, bool clipped) {
+    const auto mark = [&](double y, const QString &text, Qt::Alignment vertical, const QColor &colour, bool clipped,
+                          int raisedBy) {
         auto *item = new QCPItemText(&plot);
         item->setObjectName(line.objectName());
         item->position->setAxes(plot.xAxis, plot.yAxis);
@@ -68,9 +70,16 @@ void drawLine(QCustomPlot &plot, QCPCurve &line, double x, double top, double mi
         item->setColor(colour);
         item->setClipToAxisRect(clipped);
         item->setPositionAlignment(vertical | horizontal);
+        item->setPadding(QMargins(0, 0, 0, raisedBy));
     };
-    mark(0.0, ends.foot, Qt::AlignBottom, line.pen().color(), true);
-    mark(top, ends.head, ends.above ? Qt::AlignBottom : Qt::AlignTop, ends.headColour, !ends.above);
+    if (ends.above) {
+        const int lineHeight = QFontMetrics(plot.font()).height();
+        mark(top, ends.foot, Qt::AlignBottom, line.pen().color(), false, 0);
+        mark(top, ends.head, Qt::AlignBottom, ends.headColour, false, lineHeight);
+        return;
+    }
+    mark(0.0, ends.foot, Qt::AlignBottom, line.pen().color(), true, 0);
+    mark(top, ends.head, Qt::AlignTop, ends.headColour, true, 0);
 }
 
 bool withinLimits(double value, double lower, double upper)
@@ -111,9 +120,9 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
     }
     const double top = highest + 1;
     plot.yAxis->setRange(0.0, top);
-    // Room above the plot for the limits' names.
+    // Room above the plot for the limits' names and values.
     plot.axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
-    plot.axisRect()->setMargins(QMargins(0, QFontMetrics(plot.font()).height() + 2 * LabelRoom, 0, 0));
+    plot.axisRect()->setMargins(QMargins(0, 2 * QFontMetrics(plot.font()).height() + 2 * LabelRoom, 0, 0));
 
     QCPCurve *lowerLine = addLine(plot, "LineSeries1", Qt::blue);
     addLine(plot, "LineSeries2", Qt::blue);

@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(db.dialogs.shown.size(), 1);
         QCOMPARE(db.dialogs.shown[0].kind, UserDialogs::Kind::Warning);
         QCOMPARE(db.dialogs.shown[0].text,
-                 msgText(Msg::NotADate).arg(typed, shortdate::text(QDate::currentDate(), QLocale())));
+                 msgText(Msg::NotADate).arg(typed, shortdate::text(QDate::currentDate())));
     }
 
     void shortDateHasAFourDigitYear_data()
