@@ -21,7 +21,7 @@ constexpr int LabelRoom = 4;             // pixels around the names above the pl
 
 // Where the text at a line's end stands: centred on it, or on the side of the drawing's
 // middle, so that a line near the plot's edge keeps its text inside.
-enum class Side { Centre, Inward };
+enum class Side { Centre, Inward, Outward };
 
 QCPBars *addBars(QCustomPlot &plot, const char *name, const QColor &colour)
 {
@@ -57,9 +57,12 @@ struct LineEnds {
 void drawLine(QCustomPlot &plot, QCPCurve &line, double x, double top, double middle, const LineEnds &ends)
 {
     line.setData({x, x}, {0.0, top});
-    const Qt::Alignment horizontal = ends.side == Side::Centre ? Qt::AlignHCenter
-                                     : x <= middle             ? Qt::AlignLeft
-                                                               : Qt::AlignRight;
+    // Text aligned left stands right of the line; inward texts lean towards the middle,
+    // outward ones away from it (so that two close limits keep their names apart).
+    const bool leftOfMiddle = x <= middle;
+    const Qt::Alignment horizontal = ends.side == Side::Centre                 ? Qt::AlignHCenter
+                                     : (ends.side == Side::Inward) == leftOfMiddle ? Qt::AlignLeft
+                                                                                   : Qt::AlignRight;
     const auto mark = [&](double y, const QString &text, Qt::Alignment vertical, const QColor &colour, bool clipped,
                           int raisedBy) {
         auto *item = new QCPItemText(&plot);
@@ -120,6 +123,11 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
     }
     const double top = highest + 1;
     plot.yAxis->setRange(0.0, top);
+    // Counts are whole.
+    auto counts = QSharedPointer<QCPAxisTickerFixed>::create();
+    counts->setTickStep(1.0);
+    counts->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    plot.yAxis->setTicker(counts);
     // Room above the plot for the limits' names and values.
     plot.axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
     plot.axisRect()->setMargins(QMargins(0, 2 * QFontMetrics(plot.font()).height() + 2 * LabelRoom, 0, 0));
@@ -136,7 +144,7 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
     const double middle = classes.empty() ? mean : (classes.front().value + classes.back().value) / 2;
     const auto limitEnds = [&](double limit, const QString &name) {
         return LineEnds{.foot = locale.toString(limit, 'f', 2), .head = name, .headColour = Qt::blue,
-                        .side = Side::Inward, .above = true};
+                        .side = Side::Outward, .above = true};
     };
     if (lower > 0.0)
         drawLine(plot, *lowerLine, lower, top, middle, limitEnds(lower, pass.lowerLabel));

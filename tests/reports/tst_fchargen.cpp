@@ -12,6 +12,7 @@
 #include "histogramchart.h"
 #include "inifile.h"
 #include "messages.h"
+#include "shortdate.h"
 #include "standin.h"
 #include "statisticsfixture.h"
 #include "table.h"
