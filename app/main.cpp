@@ -8,6 +8,7 @@
 #include "splashform.h"
 #include "startupsequence.h"
 #include "terminationsignals.h"
+#include "windowlayering.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
     StartupSequence startup;
     startup.createAll();
     splash.reset();
+
+    // Every window but the main one stands in front of it, beside the data windows.
+    const WindowLayering layering(*FormStart);
 
     const TerminationSignals closeOnSignal(FormStart);
     // Closing the main window ends the program, whatever other windows were open.

@@ -335,6 +335,12 @@ enum class Msg : int {
     EditStepListsItem,
     AxisMaximumXColumn,
     AxisMaximumYColumn,
+    // --- Sample header: what a click on a caption opens ----------------------------------------
+    HeaderOpensNewSample,
+    HeaderOpensPlanEditor,
+    HeaderOpensCustomers,
+    HeaderOpensScales,
+    HeaderOpensVerdictTexts,
     // --- The run's storage and the measurement of an interrupted run ------------------------------
     RunStorageFailed,           // %1 the database's sentence, %2 what is stored (RunStoredPoints)
     RunStoredPoints,            // %1 points, %2 measurement number, %3 sample

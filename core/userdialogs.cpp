@@ -20,13 +20,11 @@ public:
     ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
 };
 
-// A message box over the active window. The run window and the graph stay on top of the
-// other windows; a box beneath them would block the program unseen, so it stays on top too.
+// A message box over the active window.
 int execBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     const ArrowWhileAsking arrow;
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, QApplication::activeWindow());
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return box.exec();
 }
 
@@ -49,7 +47,6 @@ public:
     {
         auto *box = new QMessageBox(iconOf(kind), QApplication::applicationName(), text, QMessageBox::Ok,
                                     QApplication::activeWindow());
-        box->setWindowFlag(Qt::WindowStaysOnTopHint);
         box->setWindowModality(Qt::NonModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();

@@ -1,6 +1,8 @@
 // Display text of a field value in its display format.
 #include "fieldinfo.h"
 
+#include "shortdate.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -70,6 +72,8 @@ QString FieldInfo::displayText(const QVariant &value) const
         return QString();
     if (type == FieldType::Boolean)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (type == FieldType::Date && value.toDate().isValid())
+        return shortdate::text(value.toDate());
     const int decimals = formatDecimals(format);
     if (isNumber(value) && (type == FieldType::Float || decimals >= 0)) {
         QLocale locale;
@@ -83,6 +87,17 @@ QString FieldInfo::displayText(const QVariant &value) const
 
 std::optional<QVariant> FieldInfo::storedValue(const QVariant &input) const
 {
+    // A date comes back from an edit as it was shown; it is stored as the date it names.
+    if (type == FieldType::Date && input.typeId() == QMetaType::QString) {
+        const QString text = input.toString().trimmed();
+        if (text.isEmpty())
+            return QVariant();
+        if (QDate::fromString(text, Qt::ISODate).isValid())
+            return text;
+        if (const std::optional<QDate> date = shortdate::parse(text))
+            return QVariant(*date);
+        return std::nullopt;
+    }
     if (!isNumericType(type) || input.typeId() != QMetaType::QString)
         return input;
     const QString text = input.toString().trimmed();

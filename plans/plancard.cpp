@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "messages.h"
 #include "planoptions.h"
+#include "shortdate.h"
 #include "textslots.h"
 
 #include <QDateTime>
@@ -149,7 +150,7 @@ PlanCard::Data PlanCard::fromPlan(const FieldReader &field, const PlanOptions &o
     d.zeroX = options.checked(PlanOptions::Option::WegNullen);
     d.direction = directionText(field("MessRichtung"));
     d.remark = text(field("Bemerkung"));
-    d.printedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    d.printedAt = shortdate::dateTimeText(QDateTime::currentDateTime());
     d.footer = applicationtitle::protocolFooter();
     return d;
 }

@@ -1,11 +1,12 @@
 #include "archiveexport.h"
 
 #include "database.h"
-#include "shortdate.h"
 #include "table.h"
 #include "xlsxexport.h"
 
+#include <QDate>
 #include <QHash>
+#include <QTime>
 
 namespace archiveexport {
 
@@ -56,14 +57,6 @@ QString numberText(const QVariant &value, QLocale locale)
     return locale.toString(value.toDouble(), 'g', 15);
 }
 
-// A field of the sample as text: dates in the short format, everything else as shown.
-QString sampleText(const FieldInfo &field, const QVariant &value, const QLocale &locale)
-{
-    if (field.type == FieldType::Date)
-        return shortdate::text(value.toDate(), locale);
-    return field.displayText(value);
-}
-
 // A cell of the spreadsheet: dates and times typed, the rest as read.
 QVariant typedCell(const FieldInfo &field, const QVariant &value)
 {
@@ -97,7 +90,7 @@ std::optional<QByteArray> textLines(const Table &samples, Database &db, const QL
                 break;
             case Source::Sample: {
                 const int index = samples.fieldIndex(QString::fromLatin1(line.field));
-                out += sampleText(samples.fields()[std::size_t(index)], row[index], locale);
+                out += samples.fields()[std::size_t(index)].displayText(row[index]);
                 break;
             }
             }

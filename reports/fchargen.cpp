@@ -154,17 +154,11 @@ void TFChargen::buildTrend()
 {
     DBChart1 = new QCustomPlot(this);
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
-    // The sample's number above the chart, the legend to its right where it hides no point.
+    // The sample's number above the chart, the legend inside it, in its upper right corner.
     QCPLayoutGrid *grid = DBChart1->plotLayout();
     grid->insertRow(0);
     grid->addElement(0, 0, new QCPTextElement(DBChart1, QString(), QFont(font().family(), 11, QFont::Bold)));
-    DBChart1->axisRect()->insetLayout()->take(DBChart1->legend);
-    auto *legendColumn = new QCPLayoutGrid;
-    grid->addElement(1, 1, legendColumn);
-    grid->setColumnStretchFactor(1, 0.001);
-    legendColumn->addElement(0, 0, DBChart1->legend);
-    legendColumn->addElement(1, 0, new QCPLayoutElement(DBChart1));  // takes the height the legend leaves
-    legendColumn->setRowStretchFactor(0, 0.001);
+    DBChart1->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     DBChart1->legend->setVisible(true);
     DBChart1->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_trend = std::make_unique<TrendChart>(*DBChart1);

@@ -100,7 +100,7 @@ public:
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
         const QDate date = value.toDate();
-        return date.isValid() ? shortdate::text(date, locale) : QStyledItemDelegate::displayText(value, locale);
+        return date.isValid() ? shortdate::text(date) : QStyledItemDelegate::displayText(value, locale);
     }
 };
 
@@ -332,7 +332,7 @@ bool TFormAuswahl::eventFilter(QObject *watched, QEvent *event)
 
 void TFormAuswahl::putToday(QLineEdit *edit)
 {
-    edit->setText(shortdate::text(QDate::currentDate(), QLocale()));
+    edit->setText(shortdate::text(QDate::currentDate()));
 }
 
 void TFormAuswahl::Edit1DblClick()
@@ -354,7 +354,7 @@ bool TFormAuswahl::ButtAuswahlClick()
     if (!selection.ok()) {
         QLineEdit *bad = edits[std::size_t(selection.badDate)];
         showWarning(msgText(Msg::NotADate)
-                        .arg(bad->text().trimmed(), shortdate::text(QDate::currentDate(), QLocale())));
+                        .arg(bad->text().trimmed(), shortdate::text(QDate::currentDate())));
         bad->setFocus();
         return false;
     }
@@ -494,7 +494,7 @@ void TFormAuswahl::DBGrid2CellClick(int row, int column)
         if (!from->text().isEmpty() && to->text().isEmpty() && from->text() != number)
             to->setText(number);
     } else if (field == QLatin1String("Datum")) {
-        edits[DateFrom]->setText(shortdate::text(value.toDate(), QLocale()));
+        edits[DateFrom]->setText(shortdate::text(value.toDate()));
     } else if (field == QLatin1String("ChargenNr")) {
         edits[BatchFrom]->setText(value.toString());
         edits[BatchTo]->setText(value.toString());

@@ -21,7 +21,7 @@ constexpr int LabelRoom = 4;             // pixels around the names above the pl
 
 // Where the text at a line's end stands: centred on it, or on the side of the drawing's
 // middle, so that a line near the plot's edge keeps its text inside.
-enum class Side { Centre, Inward };
+enum class Side { Centre, Inward, Outward };
 
 QCPBars *addBars(QCustomPlot &plot, const char *name, const QColor &colour)
 {
@@ -42,9 +42,10 @@ QCPCurve *addLine(QCustomPlot &plot, const char *name, const QColor &colour)
     return line;
 }
 
-// A vertical line from 0 to `top` at `x`, marked at its foot and its head. A head `above`
-// stands over the plot (the limits' names), otherwise just below its top edge. `middle` is
-// the key the inward texts lean towards.
+// A vertical line from 0 to `top` at `x`, marked at its foot and its head. A line `above`
+// (a limit) carries both texts over the plot, its name over its value, clear of the bars;
+// other lines carry their foot at the axis and their head just below the plot's top edge.
+// `middle` is the key the inward texts lean towards.
 struct LineEnds {
     QString foot;
     QString head;
@@ -56,10 +57,14 @@ struct LineEnds {
 void drawLine(QCustomPlot &plot, QCPCurve &line, double x, double top, double middle, const LineEnds &ends)
 {
     line.setData({x, x}, {0.0, top});
-    const Qt::Alignment horizontal = ends.side == Side::Centre ? Qt::AlignHCenter
-                                     : x <= middle             ? Qt::AlignLeft
-                                                               : Qt::AlignRight;
-    const auto mark = [&](double y, const QString &text, Qt::Alignment vertical, const QColor &colour, bool clipped) {
+    // Text aligned left stands right of the line; inward texts lean towards the middle,
+    // outward ones away from it (so that two close limits keep their names apart).
+    const bool leftOfMiddle = x <= middle;
+    const Qt::Alignment horizontal = ends.side == Side::Centre                 ? Qt::AlignHCenter
+                                     : (ends.side == Side::Inward) == leftOfMiddle ? Qt::AlignLeft
+                                                                                   : Qt::AlignRight;
+    const auto mark = [&](double y, const QString &text, Qt::Alignment vertical, const QColor &colour, bool clipped,
+                          int raisedBy) {
         auto *item = new QCPItemText(&plot);
         item->setObjectName(line.objectName());
         item->position->setAxes(plot.xAxis, plot.yAxis);
@@ -68,9 +73,16 @@ void drawLine(QCustomPlot &plot, QCPCurve &line, double x, double top, double mi
         item->setColor(colour);
         item->setClipToAxisRect(clipped);
         item->setPositionAlignment(vertical | horizontal);
+        item->setPadding(QMargins(0, 0, 0, raisedBy));
     };
-    mark(0.0, ends.foot, Qt::AlignBottom, line.pen().color(), true);
-    mark(top, ends.head, ends.above ? Qt::AlignBottom : Qt::AlignTop, ends.headColour, !ends.above);
+    if (ends.above) {
+        const int lineHeight = QFontMetrics(plot.font()).height();
+        mark(top, ends.foot, Qt::AlignBottom, line.pen().color(), false, 0);
+        mark(top, ends.head, Qt::AlignBottom, ends.headColour, false, lineHeight);
+        return;
+    }
+    mark(0.0, ends.foot, Qt::AlignBottom, line.pen().color(), true, 0);
+    mark(top, ends.head, Qt::AlignTop, ends.headColour, true, 0);
 }
 
 bool withinLimits(double value, double lower, double upper)
@@ -111,9 +123,14 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
     }
     const double top = highest + 1;
     plot.yAxis->setRange(0.0, top);
-    // Room above the plot for the limits' names.
+    // Counts are whole.
+    auto counts = QSharedPointer<QCPAxisTickerFixed>::create();
+    counts->setTickStep(1.0);
+    counts->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    plot.yAxis->setTicker(counts);
+    // Room above the plot for the limits' names and values.
     plot.axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
-    plot.axisRect()->setMargins(QMargins(0, QFontMetrics(plot.font()).height() + 2 * LabelRoom, 0, 0));
+    plot.axisRect()->setMargins(QMargins(0, 2 * QFontMetrics(plot.font()).height() + 2 * LabelRoom, 0, 0));
 
     QCPCurve *lowerLine = addLine(plot, "LineSeries1", Qt::blue);
     addLine(plot, "LineSeries2", Qt::blue);
@@ -127,7 +144,7 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
     const double middle = classes.empty() ? mean : (classes.front().value + classes.back().value) / 2;
     const auto limitEnds = [&](double limit, const QString &name) {
         return LineEnds{.foot = locale.toString(limit, 'f', 2), .head = name, .headColour = Qt::blue,
-                        .side = Side::Inward, .above = true};
+                        .side = Side::Outward, .above = true};
     };
     if (lower > 0.0)
         drawLine(plot, *lowerLine, lower, top, middle, limitEnds(lower, pass.lowerLabel));

@@ -78,8 +78,6 @@ TMultiCurve::TMultiCurve(Parts parts, QWidget *parent)
 {
     setObjectName(QStringLiteral("MultiCurve"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    // Modal over the graph window, which stays on top of the others.
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
     buildToolBar();
     buildChart();

@@ -113,13 +113,12 @@ bool optionalFieldShown(const Table &texts, OptionalField field)
 
 QString dateText(const QVariant &value)
 {
-    return shortdate::text(value.toDate(), QLocale());
+    return shortdate::text(value.toDate());
 }
 
 QString timeText(const QVariant &value)
 {
-    const QTime time = value.toTime();
-    return time.isValid() ? time.toString(QStringLiteral("hh:mm:ss")) : QString();
+    return shortdate::timeText(value.toTime());
 }
 
 double addCaptionRows(Band &band, QPointF topLeftMm, QSizeF widthsMm, const std::vector<CaptionRow> &rows,

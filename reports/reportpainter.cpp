@@ -1,6 +1,7 @@
 #include "reportpainter.h"
 
 #include "reportcommon.h"
+#include "shortdate.h"
 
 #include <qcustomplot.h>
 
@@ -106,7 +107,7 @@ QString ReportPainter::textOf(const Element &element, int page, int row) const
     case K::PageNumber:
         return element.text + QString::number(page);
     case K::PrintDateTime:
-        return QLocale().toString(m_report.printedAt, QLocale::ShortFormat);
+        return shortdate::dateTimeText(m_report.printedAt);
     case K::Image:
     case K::Chart:
     case K::Line:

@@ -43,9 +43,6 @@ ReportPreview::ReportPreview(const Report &report, QWidget *parent)
     m_printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     m_printer.setDocName(report.name);
     m_dialog.setObjectName(QStringLiteral("ReportPreview"));
-    // The graph window and the sample list stay on top of other windows; the preview must not
-    // open beneath them.
-    m_dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     QObject::connect(&m_dialog, &QPrintPreviewDialog::paintRequested, &m_dialog,
                      [this](QPrinter *printer) { m_painter.paintAll(*printer); });
     addSaveCommands();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "predicate.h"
+#include "shortdate.h"
 
 #include <QLocale>
 #include <QString>
@@ -36,6 +37,6 @@ struct Result {
 
 // The filter of the typed `texts` (in the order of Edits): one term per edit that holds
 // more than blanks, in edit order; text as typed, dates parsed with `locale`.
-Result build(const Texts &texts, const QLocale &locale = QLocale());
+Result build(const Texts &texts, const QLocale &locale = shortdate::languageLocale());
 
 } // namespace sampleselection

@@ -2,6 +2,7 @@
 
 #include "axisformat.h"
 #include "globals.h"
+#include "shortdate.h"
 
 #include <qcustomplot.h>
 
@@ -121,10 +122,9 @@ void TrendChart::load(const QueryResult &rows)
 {
     m_numbers.clear();
     m_dates.clear();
-    const QLocale locale;
     for (const QVariantList &row : rows.rows) {
         m_numbers.append(row.value(0).toDouble());
-        m_dates.append(locale.toString(row.value(1).toDate(), QLocale::ShortFormat));
+        m_dates.append(shortdate::text(row.value(1).toDate()));
     }
     int column = 2;
     for (const SeriesSpec &spec : specs()) {
@@ -237,7 +237,12 @@ void TrendChart::setLabels(Labels labels)
 void TrendChart::applyLabels()
 {
     if (m_labels == Labels::MessungNr) {
-        m_plot.xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        // Measurement numbers are whole: ticks at whole numbers only, further apart when
+        // there are many.
+        auto numbers = QSharedPointer<QCPAxisTickerFixed>::create();
+        numbers->setTickStep(1.0);
+        numbers->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+        m_plot.xAxis->setTicker(numbers);
         m_plot.xAxis->setTickLabelRotation(0);
         return;
     }

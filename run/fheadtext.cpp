@@ -4,6 +4,7 @@
 #include "formmain.h"
 #include "globals.h"
 #include "lookupcombobox.h"
+#include "messages.h"
 #include "plaintext.h"
 #include "samplelimits.h"
 #include "table.h"
@@ -59,8 +60,19 @@ const std::array<HeaderField, 5> OptionalFields{{
     {"DBLookupComboBox6", "LabelLookBezeichnung", "Bezeichnung", "LookBezeichnung", "Bezeichnung"},
 }};
 
-// Captions that open an editor.
-constexpr std::array<const char *, 5> ClickableCaptions{"Label1", "Label8", "Label2", "Label3", "Label27"};
+// Captions that open an editor, with the hint that says which. They are the only road to
+// these editors from the header, so they look like links.
+struct ClickableCaption {
+    const char *name;
+    Msg hint;
+};
+constexpr std::array<ClickableCaption, 5> ClickableCaptions{{
+    {"Label1", Msg::HeaderOpensNewSample},
+    {"Label8", Msg::HeaderOpensPlanEditor},
+    {"Label2", Msg::HeaderOpensCustomers},
+    {"Label3", Msg::HeaderOpensScales},
+    {"Label27", Msg::HeaderOpensVerdictTexts},
+}};
 
 QWidget *makeControl(const HeaderField &f, QWidget *parent)
 {
@@ -96,7 +108,6 @@ void setCaptionLook(QLabel *label, bool hovered)
                                                : globals::LabelFontColor.isValid() ? globals::LabelFontColor
                                                                                    : QColor(Qt::black));
     label->setPalette(pal);
-    label->setCursor(hovered ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 } // namespace
@@ -173,8 +184,11 @@ void TFHeadText::buildFrame()
     for (const char *name : {"DBLookupComboBox1", "DBLookupComboBox2", "DBLookupComboBox6"})
         connect(findChild<LookupComboBox *>(QLatin1String(name)), &LookupComboBox::closeUp, this,
                 &TFHeadText::measurementListRequested);
-    for (const char *name : ClickableCaptions)
-        findChild<QLabel *>(QLatin1String(name))->installEventFilter(this);
+    for (const ClickableCaption &c : ClickableCaptions) {
+        auto *caption = findChild<QLabel *>(QLatin1String(c.name));
+        caption->setCursor(Qt::PointingHandCursor);
+        caption->installEventFilter(this);
+    }
 
     Table &samples = *DM->Table1;
     connect(&samples, &Table::rowChanged, this, [this, &samples] {
@@ -248,6 +262,11 @@ void TFHeadText::setUpFrame()
     std::for_each(Fields.begin(), Fields.end(), caption);
     std::for_each(OptionalFields.begin(), OptionalFields.end(), caption);
     setWindowTitle(samples.label(QStringLiteral("SkalaID")));
+    for (const ClickableCaption &c : ClickableCaptions) {
+        auto *caption = findChild<QLabel *>(QLatin1String(c.name));
+        caption->setToolTip(msgText(c.hint));
+        caption->setAccessibleDescription(msgText(c.hint));
+    }
     EditBemerk->setToolTip(plaintext::hint(uiText(TextSlot::SampleRemarkHint)));
     findChild<QWidget *>(QStringLiteral("DBLookupComboBox6"))
         ->setToolTip(plaintext::hint(uiText(TextSlot::UnitCaption) + u'\n' + uiText(TextSlot::EditListHint)));

@@ -38,6 +38,7 @@ constexpr int MaxHeight = 600;
 constexpr int MinSize = 400;
 constexpr int LabelPadding = 2;     // around a mark's text, in pixels
 constexpr int MinPlotHeight = 200;  // plot height assumed before the first layout
+constexpr double AxisEndRoom = 0.05;  // of the X span, right of the last point
 
 // Columns of the points query (Tiefe, Haerte, Haerte2, LaufendeNr, Tiefe2) the forward
 // series shows, by XAxisSource and YAxisSource.
@@ -461,8 +462,13 @@ void TFormMain::scaleAxes()
     const QCPRange x = DBChart1->xAxis->range();
     const QCPRange y = DBChart1->yAxis->range();
     DBChart1->rescaleAxes(true);
-    if (m_autoAxes)
+    if (m_autoAxes) {
+        // Fitted exactly, the axis would end at the curve's last point: the curve's end (the
+        // break of a specimen) would stand on the frame, cut off after the last labelled tick.
+        const QCPRange fitted = DBChart1->xAxis->range();
+        DBChart1->xAxis->setRangeUpper(fitted.upper + fitted.size() * AxisEndRoom);
         return;
+    }
     DBChart1->xAxis->setRange(x.lower, m_fixedMaxX.value_or(DBChart1->xAxis->range().upper));
     DBChart1->yAxis->setRange(y.lower, m_fixedMaxY.value_or(DBChart1->yAxis->range().upper));
 }

@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "rights.h"
 #include "safefilewriter.h"
+#include "shortdate.h"
 #include "suspendupdates.h"
 #include "table.h"
 #include "tdm.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -61,23 +61,6 @@ QString text(const Table &table, const char *field)
 QString label(const Table &table, const char *field)
 {
     return table.label(QString::fromLatin1(field));
-}
-
-QString shortDate(const QVariant &value, const QLocale &locale)
-{
-    const QDate date = value.toDate();
-    return date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString();
-}
-
-// The long time format without the time zone, which Qt adds to it.
-QString longTime(const QVariant &value, const QLocale &locale)
-{
-    const QTime time = value.toTime();
-    if (!time.isValid())
-        return {};
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return locale.toString(time, format.trimmed());
 }
 
 // The sample columns shown, in order.
@@ -174,8 +157,8 @@ QString resultLine(const Table &sample, const Table &measurement, const PlanSnap
     for (const SampleColumn *c : shownSampleColumns(sample))
         columns.append(text(sample, c->field));
     columns.append(text(measurement, "MessungNr"));
-    columns.append(shortDate(measurement.value(QStringLiteral("Datum")), locale));
-    columns.append(longTime(measurement.value(QStringLiteral("Zeit")), locale));
+    columns.append(shortdate::text(measurement.value(QStringLiteral("Datum")).toDate()));
+    columns.append(shortdate::timeText(measurement.value(QStringLiteral("Zeit")).toTime()));
     columns.append(text(measurement, "LookupPruefer"));
     for (const ToleranceWindowDef &def : toleranceWindows()) {
         if (plan.window(def.window).on)
@@ -201,7 +184,7 @@ QByteArray valuesExport(TDM &dm, const PlanSnapshot &plan, const QLocale &locale
         if (!field)
             out += plan.text;
         else if (qstrcmp(field, "Datum") == 0)
-            out += shortDate(sample.value(QStringLiteral("Datum")), locale);
+            out += shortdate::text(sample.value(QStringLiteral("Datum")).toDate());
         else
             out += text(sample, field);
         out += LineEnd;
@@ -219,8 +202,8 @@ QByteArray valuesExport(TDM &dm, const PlanSnapshot &plan, const QLocale &locale
         }
         out += LineEnd + LineEnd;
         out += QStringLiteral("Nr.: ") + text(statMat, "MessungNr") + LineEnd;
-        out += shortDate(statMat.value(QStringLiteral("Datum")), locale) + LineEnd;
-        out += longTime(statMat.value(QStringLiteral("Zeit")), locale) + LineEnd;
+        out += shortdate::text(statMat.value(QStringLiteral("Datum")).toDate()) + LineEnd;
+        out += shortdate::timeText(statMat.value(QStringLiteral("Zeit")).toTime()) + LineEnd;
         const MeasurementKey key{statMat.asDouble(QStringLiteral("MainID")), statMat.currentKey()};
         for (const CurvePoint &p : curvestore::readPoints(dm.a5, key)) {
             out += QString::number(p.laufendeNr) + pairSeparator + fixedText(p.x, plan.xDecimals, locale)

@@ -7,7 +7,8 @@
 # sensor reports the crosshead's position; simbench-devices.log there lists every command
 # the motor controller received and every move of the crosshead. The simulators end with
 # the program. VG_SIMBENCH_PROGRAM names another program of the build to start in its place
-# (a path inside the build folder).
+# (a path inside the build folder). VG_SIMBENCH_STATION_ONLY=1 writes the station's settings
+# record alone, without plan and sample, for a first start as the README walks it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/simbench"
@@ -37,7 +38,10 @@ export VG_COM_5="$FORCE_TTY" VG_COM_6="$TRAVEL_TTY" VG_COM_7="$MOTOR_TTY"
 echo "simbench: force gauge COM 5 = $FORCE_TTY, travel sensor COM 6 = $TRAVEL_TTY, motor COM 7 = $MOTOR_TTY"
 
 # The station's settings record, the tensile-test plan and a sample on it.
-sqlite3 "$work/Data/standard.abs" < "$top/tests/sim/bench/simbench.sql"
+sqlite3 "$work/Data/standard.abs" < "$top/tests/sim/bench/simbench-station.sql"
+if [ -z "${VG_SIMBENCH_STATION_ONLY:-}" ]; then
+    sqlite3 "$work/Data/standard.abs" < "$top/tests/sim/bench/simbench.sql"
+fi
 
 cd "$work"
 "$build/$program" "$@"

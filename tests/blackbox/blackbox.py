@@ -528,10 +528,11 @@ def text_of(control):
 class SimBench:
     """The simulated bench: force gauge (COM 5), travel sensor (COM 6) and motor controller
     (COM 7) on pseudo-terminals, with their settings record, the tensile-test plan and a
-    sample written into the session's database. Its log lists what the motor controller
-    received and where the crosshead was."""
+    sample written into the session's database (the settings record alone when not
+    `plan_and_sample`). Its log lists what the motor controller received and where the
+    crosshead was."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, plan_and_sample=True):
         self.log_path = os.path.join(folder.path, "simbench-devices.log")
         self.process = start_child([env_path("VG_SIMBENCH_DEVICES"), "--log", self.log_path],
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
@@ -542,7 +543,10 @@ class SimBench:
                 raise RuntimeError("the bench simulators did not start")
             name, _, path = line.strip().partition("=")
             ports[name] = path
-        folder.apply_sql(env_path("VG_SIMBENCH_SQL"))
+        plan_and_sample_sql = env_path("VG_SIMBENCH_SQL")
+        folder.apply_sql(os.path.join(os.path.dirname(plan_and_sample_sql), "simbench-station.sql"))
+        if plan_and_sample:
+            folder.apply_sql(plan_and_sample_sql)
         self.env = {"VG_COM_5": ports["FORCE_TTY"], "VG_COM_6": ports["TRAVEL_TTY"], "VG_COM_7": ports["MOTOR_TTY"]}
 
     def events(self, kind=None, since=None):
@@ -588,8 +592,8 @@ class Session:
         self._programs = []
         self._benches = []
 
-    def start_simbench(self):
-        bench = SimBench(self.folder)
+    def start_simbench(self, plan_and_sample=True):
+        bench = SimBench(self.folder, plan_and_sample)
         self._benches.append(bench)
         return bench
 
@@ -660,3 +664,49 @@ def open_from_settings_menu(program, item, window_title):
     program.display.click(find(program.main_window(), "push button", "Einstellungen"))
     press(find(program.wait_menu(item), "menu item", item))
     return program.window(window_title)
+
+
+# --- Windows in front ------------------------------------------------------------------------
+def overlap(first, second):
+    """Whether two (left, top, right, bottom) rectangles share some area."""
+    return first[0] < second[2] and second[0] < first[2] and first[1] < second[3] and second[1] < first[3]
+
+
+def settled_new_windows(program, before, timeout=20, quiet=1.0):
+    """Waits until the program shows X windows that were not in `before` (a set of ids) and
+    no window has come or gone for `quiet` seconds; returns the new ones as {id: (window,
+    title)}, empty when none came within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    seen, since = None, time.monotonic()
+    while True:
+        _pump()
+        current = {window.id: (window, title) for window, title in program.client_windows()}
+        new = {wid: entry for wid, entry in current.items() if wid not in before}
+        if seen is None or set(current) != seen:
+            seen, since = set(current), time.monotonic()
+        elif new and time.monotonic() - since >= quiet:
+            return new
+        if time.monotonic() >= deadline:
+            return new
+        time.sleep(0.1)
+
+
+def covering(display, window, allowed=()):
+    """The titles of the windows stacked above `window` whose frames overlap its frame,
+    leaving out the ids in `allowed` (windows opened from it, such as its own dialogs)."""
+    stack = display.stacking()
+    if window.id not in stack:
+        return ["(the window is not managed)"]
+    mine = display.frame(window)
+    found = []
+    for wid in stack[stack.index(window.id) + 1:]:
+        if wid in allowed:
+            continue
+        above = display.x.create_resource_object("window", wid)
+        try:
+            if overlap(display.frame(above), mine):
+                title = above.get_full_property(display.atom("_NET_WM_NAME"), display.atom("UTF8_STRING"))
+                found.append(title.value.decode("utf-8", "replace") if title else hex(wid))
+        except Exception:  # a window that went while it was read
+            continue
+    return found

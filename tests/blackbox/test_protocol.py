@@ -20,7 +20,7 @@ PRINT_GRAPH = "Graph drucken"
 
 def prepare(folder):
     """German texts, the PDF folder of the print setting and one sample on a plan with one
-    measurement of POINTS points."""
+    measurement of POINTS points, taken on 13 December 2026 at 14:05:09."""
     with open(folder.settings_file, "w") as ini:
         ini.write("[LastDir]\r\nLanguage=1\r\n[Print]\r\nPdfFolder=printed\r\n")
     options = "0" * 13 + "11" + "0" * 2 + "01" + "0" * 62
@@ -30,8 +30,9 @@ def prepare(folder):
                                  YaxScaleCode, XaxScaleCode, MaxL, MaxU)
             VALUES (1, 'Zugversuch BB', 1, '{options}', 1, 1, 2, 1, 1, 100, 300);
             INSERT INTO skalen (MainID, SkalaID, ChargenNr, MessArtCode, PrueferCode) VALUES (1, 'BB-0815', 'CH-7', 1, 1);
-            INSERT INTO StatMat (Lnr, MainID, MessungNr, LnrMessung, Anzahl, Max, Mittelwert, Min, UrteilCode, PrueferCode)
-            VALUES (1, 1, 1, 1, {POINTS}, 240, 120, 0, 1, 1);
+            INSERT INTO StatMat (Lnr, MainID, MessungNr, LnrMessung, Anzahl, Max, Mittelwert, Min, UrteilCode, PrueferCode,
+                                 Datum, Zeit)
+            VALUES (1, 1, 1, 1, {POINTS}, 240, 120, 0, 1, 1, '2026-12-13', '14:05:09');
             INSERT INTO MessArtStatMat (MainID, LnrStatMat, MaxL, MaxU) VALUES (1, 1, 100, 300);
             WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < {POINTS})
             INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) SELECT 1, 1, n, n * 0.05, n * 1.2 FROM p;
@@ -73,6 +74,10 @@ class Protocol(unittest.TestCase):
         text = subprocess.run(["pdftotext", "-layout", files[0], "-"], capture_output=True, text=True).stdout
         for part in ("BB-0815", "Messung Nr.:", "Zugversuch BB"):
             self.assertIn(part, text)
+        # The measurement's date and time in the program's language, as everywhere else.
+        self.assertIn("13.12.2026", text)
+        self.assertIn("14:05:09", text)
+        self.assertNotIn("Dec", text)
 
 
 if __name__ == "__main__":

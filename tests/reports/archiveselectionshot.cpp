@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
             // Runs inside the archive window's modal loop.
             QTimer::singleShot(800, FormAuswahl, [&] {
                 failures += !shot("open");
-                FormAuswahl->edits[0]->setText(shortdate::text(QDate(2024, 6, 1), QLocale()));
+                FormAuswahl->edits[0]->setText(shortdate::text(QDate(2024, 6, 1)));
                 FormAuswahl->edits[2]->setText(QStringLiteral("SIM-0010"));
                 FormAuswahl->edits[3]->setText(QStringLiteral("SIM-0030"));
                 FormAuswahl->ButtAuswahlClick();

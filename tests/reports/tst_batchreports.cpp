@@ -141,8 +141,8 @@ void TestBatchReports::batchList_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
 
-    const QString date = shortdate::text(QDate(2024, 3, 4), QLocale());
-    const QString measured = shortdate::text(QDate(2024, 3, 5), QLocale());
+    const QString date = shortdate::text(QDate(2024, 3, 4), shortdate::languageLocale(globals::LangGerman));
+    const QString measured = shortdate::text(QDate(2024, 3, 5), shortdate::languageLocale(globals::LangGerman));
     QTest::newRow("header: title 2, the sample's date and tester, no verdict")
         << ProtocolOptions{}
         << QStringList{"Prüflabor Nord", "Serienprotokoll", "Proben-Nr. : P-0815", "Datum : " + date,
@@ -195,7 +195,7 @@ void TestBatchReports::histogram_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
 
-    const QString measured = shortdate::text(QDate(2024, 3, 5), QLocale());
+    const QString measured = shortdate::text(QDate(2024, 3, 5), shortdate::languageLocale(globals::LangGerman));
     QTest::newRow("header, sample block, comment, panel, footer")
         << BatchReportFixture::allSwitches() << QString()
         << QStringList{"Messprotokoll Zugversuch", "Proben-Nr. : P-0815", "Behandlung : gehärtet", "Punkte : 3",

@@ -12,6 +12,7 @@
 #include "histogramchart.h"
 #include "inifile.h"
 #include "messages.h"
+#include "shortdate.h"
 #include "standin.h"
 #include "statisticsfixture.h"
 #include "table.h"
@@ -310,7 +311,7 @@ private slots:
         const auto dates = v.window.DBChart1->xAxis->ticker().dynamicCast<QCPAxisTickerText>();
         QVERIFY(dates);
         QCOMPARE(dates->ticks().keys(), (QList<double>{1, 2, 3}));
-        QCOMPARE(dates->ticks().value(2), QLocale().toString(QDate(2026, 3, 3), QLocale::ShortFormat));
+        QCOMPARE(dates->ticks().value(2), shortdate::text(QDate(2026, 3, 3)));
         v.tool("xBeschrift")->click();
         QVERIFY(!v.window.DBChart1->xAxis->ticker().dynamicCast<QCPAxisTickerText>());
     }

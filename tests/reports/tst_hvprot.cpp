@@ -85,7 +85,7 @@ void TestHvProt::texts_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
 
-    const QString date = shortdate::text(QDate(2024, 3, 5), QLocale());
+    const QString date = shortdate::text(QDate(2024, 3, 5), shortdate::languageLocale(globals::LangGerman));
     QTest::newRow("header: station, title, numbers, measurement's date, tester and verdict")
         << ProtocolOptions{} << false << false
         << QStringList{"Prüflabor Nord",

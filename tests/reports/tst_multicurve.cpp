@@ -136,7 +136,7 @@ private slots:
             QCOMPARE(globals::MultiCurveToNr, QStringLiteral("4"));
             QCOMPARE(b.numbersInView(), (QList<int>{2, 3, 4}));
             QCOMPARE(b.measurements().asInt(QStringLiteral("MessungNr")), 4);
-            QCOMPARE(globals::LastSeriesDate, shortdate::text(QDate(2024, 3, 4), QLocale()));
+            QCOMPARE(globals::LastSeriesDate, shortdate::text(QDate(2024, 3, 4)));
             QCOMPARE(globals::LastSeriesTime, QStringLiteral("10:00:04"));
             QVERIFY(!b.graph->autoRefresh());
             checked = true;

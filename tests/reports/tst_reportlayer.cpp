@@ -283,7 +283,7 @@ void TestReportLayer::fieldTexts_data()
     QTest::newRow("text that looks like a number stays text")
         << QVariant(QStringLiteral("007")) << std::optional<int>(3) << QStringLiteral("007");
     QTest::newRow("date in the short format")
-        << QVariant(QDate(2024, 3, 5)) << std::optional<int>() << shortdate::text(QDate(2024, 3, 5), QLocale());
+        << QVariant(QDate(2024, 3, 5)) << std::optional<int>() << shortdate::text(QDate(2024, 3, 5));
     QTest::newRow("time with seconds") << QVariant(QTime(14, 5, 7)) << std::optional<int>()
                                        << QStringLiteral("14:05:07");
     QTest::newRow("empty field") << QVariant() << std::optional<int>(3) << QString();

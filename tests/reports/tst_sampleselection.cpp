@@ -3,6 +3,7 @@
 // the short date the edits read and show.
 #include "archivefixture.h"
 #include "formauswahl.h"
+#include "globals.h"
 #include "messages.h"
 #include "sampleselection.h"
 #include "shortdate.h"
@@ -79,7 +80,7 @@ private slots:
         QTest::newRow("German short year") << "de_DE" << edits({{0, "05.03.24"}, {1, "06.03.24"}})
                                            << QStringList{"2", "O'Neil"};
         QTest::newRow("English date range")
-            << "en_US" << edits({{0, "2/15/2024"}, {1, "3/5/2024"}}) << QStringList{"10", "2"};
+            << "en_US" << edits({{0, "15/2/2024"}, {1, "5/3/2024"}}) << QStringList{"10", "2"};
         QTest::newRow("British date") << "en_GB" << edits({{1, "10/01/2024"}}) << QStringList{"1", "A100"};
         QTest::newRow("sample numbers compare as text")
             << "de_DE" << edits({{2, "1"}, {3, "2"}}) << QStringList{"1", "10", "2"};
@@ -107,6 +108,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
+        // Dates are typed in the program's language, whatever the system's locale.
+        globals::LangNo = locale.startsWith(QLatin1String("de")) ? globals::LangGerman : globals::LangEnglish;
         StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         type(window, texts);
         QVERIFY(window.ButtAuswahlClick());
@@ -146,7 +149,7 @@ private slots:
         QCOMPARE(db.dialogs.shown.size(), 1);
         QCOMPARE(db.dialogs.shown[0].kind, UserDialogs::Kind::Warning);
         QCOMPARE(db.dialogs.shown[0].text,
-                 msgText(Msg::NotADate).arg(typed, shortdate::text(QDate::currentDate(), QLocale())));
+                 msgText(Msg::NotADate).arg(typed, shortdate::text(QDate::currentDate())));
     }
 
     void shortDateHasAFourDigitYear_data()
@@ -189,6 +192,7 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
         ArchiveFixture db;
         db.openAll();
+        globals::LangNo = globals::LangGerman;
         StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
         window.show();
         QTest::mouseDClick(window.edits[0], Qt::LeftButton);

@@ -1,5 +1,7 @@
 #include "shortdate.h"
 
+#include "globals.h"
+
 #include <QRegularExpression>
 
 namespace shortdate {
@@ -24,6 +26,17 @@ QString lenient(QString f)
 
 } // namespace
 
+QLocale languageLocale(qint32 langNo)
+{
+    return globals::isGerman(langNo) ? QLocale(QLocale::German, QLocale::Germany)
+                                     : QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+QLocale languageLocale()
+{
+    return languageLocale(globals::LangNo);
+}
+
 QString format(const QLocale &locale)
 {
     return withFourDigitYear(locale.dateFormat(QLocale::ShortFormat));
@@ -32,6 +45,16 @@ QString format(const QLocale &locale)
 QString text(const QDate &date, const QLocale &locale)
 {
     return date.isValid() ? locale.toString(date, format(locale)) : QString();
+}
+
+QString timeText(const QTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+QString dateTimeText(const QDateTime &moment, const QLocale &locale)
+{
+    return moment.isValid() ? text(moment.date(), locale) + u' ' + timeText(moment.time()) : QString();
 }
 
 std::optional<QDate> parse(const QString &typed, const QLocale &locale, const QDate &today)

@@ -1,0 +1,242 @@
+"""Every window in front: on the simulated bench with a measured sample, under a window
+manager, in German and in English, every window and dialog that the main window's tool bar,
+its settings and info menus, the sample header's captions and the measurement list open
+comes in front of the data windows (the graph and the sample list stay on top): nothing
+stacked above it covers it, and after a click on a data window a click on it brings it
+forward again. Whatever else it opens (a question on closing) is checked the same way.
+
+Run through CTest (blackbox.py needs its paths): the harness of tests/blackbox."""
+
+import os
+import sys
+import time
+import unittest
+
+import blackbox
+from blackbox import find, press, wait_until
+
+TEXTS = {
+    1: {"log on": blackbox.LOG_ON_TITLE, "list": "Messreihen", "graph": "Grafik", "settings": "Einstellungen",
+        "info": "Info über das Programm",
+        "tool bar": ["Neue Probe", "Suchen und Archiv", "Datenbank öffnen", "Datenbank kopieren", "Drucken",
+                     "Anmelden: anderen Prüfer wählen"],
+        "list buttons": ["Charge", "Kurven", "Analyse", "Statistik", "Liste", "START",
+                         "Messreihen der Probe als Excel-Tabelle exportieren", "Aktuelle Messung löschen"],
+        "click": "Klick:", "run": "Messung", "stop": "Stopp"},
+    2: {"log on": "Tester log-on", "list": "Measurement series", "graph": "Graph", "settings": "Settings",
+        "info": "About the program",
+        "tool bar": ["New sample", "Search and archive", "Open database", "Copy database", "Print",
+                     "Log on: choose another tester"],
+        "list buttons": ["Batch", "Curves", "Analysis", "Statistics", "List", "START",
+                         "Export the sample's measurements as a spreadsheet", "Delete the current measurement"],
+        "click": "Click:", "run": "Measurement", "stop": "Stop"},
+}
+
+# The settings menu: scales, testers, customers, company address and options, verdict texts,
+# interfaces, database maintenance, field captions; then the two languages.
+SETTINGS_ITEMS_BEFORE_LANGUAGES = 8
+MEASUREMENTS = 4
+POINTS = 51
+
+
+def prepare(folder, language):
+    """The bench's sample SIM-0001 with a few measured curves, the texts in `language`."""
+    with open(folder.settings_file, "w") as ini:
+        ini.write(f"[LastDir]\r\nLanguage={language}\r\n")
+    with folder.connect() as db:
+        main_id = db.execute("SELECT MainID FROM skalen WHERE SkalaID = 'SIM-0001'").fetchone()[0]
+        db.execute("UPDATE skalen SET Datum = date('now'), Zeit = '10:00:00' WHERE MainID = ?", (main_id,))
+        for n in range(1, MEASUREMENTS + 1):
+            lnr = db.execute("INSERT INTO StatMat (MainID, MessungNr, LnrMessung, Anzahl, Max, Mittelwert, Min, "
+                             "UrteilCode, PrueferCode, Datum, Zeit) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 1, date('now'), "
+                             "'10:00:00')", (main_id, n, n, POINTS, 450 + n, 200 + n, 5)).lastrowid
+            db.executemany("INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (?, ?, ?, ?, ?)",
+                           [(main_id, lnr, i, i * 0.1, 90 * i * 0.1 + n) for i in range(1, POINTS + 1)])
+
+
+class WindowsInFront(unittest.TestCase):
+    language = 1
+
+    def setUp(self):
+        self.texts = TEXTS[self.language]
+        self.problems = []
+        self.checked = []
+
+    # --- one opener ---------------------------------------------------------------------
+    def known_windows(self):
+        return {window.id for window, _ in self.program.client_windows()}
+
+    def opened_since(self, before):
+        """The program's windows that are not in `before` and not one of the windows that
+        stand from the start (the data windows hide and show again around some commands)."""
+        return {window.id: (window, title) for window, title in self.program.client_windows()
+                if window.id not in before and title not in self.standing}
+
+    def open_and_check(self, what, open_it, before=None):
+        """Runs `open_it`, checks every window it brings (and what closing them brings) and
+        closes them again, so that only the windows of `before` are left."""
+        before = before if before is not None else self.known_windows()
+        open_it()
+        blackbox.settled_new_windows(self.program, before)
+        if not self.opened_since(before):
+            self.problems.append(f"{what}: no window opened")
+            return
+        for _ in range(12):
+            new = self.opened_since(before)
+            if not new:
+                return
+            self.check(what, new)
+            self.close_top(new)
+            blackbox.settled_new_windows(self.program, before, timeout=3, quiet=0.8)
+        self.problems.append(f"{what}: windows would not close: {[t for _, t in new.values()]}")
+
+    def check(self, what, new):
+        display = self.session.display
+        stack = display.stacking()
+        top_id = max(new, key=lambda wid: stack.index(wid) if wid in stack else -1)
+        top, title = new[top_id]
+        self.checked.append(f"{what} -> {title!r}")
+        print(f"checking {what} -> {title!r}", file=sys.stderr, flush=True)
+        covered = blackbox.covering(display, top)
+        if covered:
+            self.problems.append(f"{what}: {title!r} opens beneath {covered}")
+            self.shoot(what)
+            return
+        # A click on the graph window and back: the window comes forward again.
+        graphs = [window for window, name in self.program.client_windows() if name == self.texts["graph"]]
+        if not graphs:
+            return
+        # (Over a modal window the window manager may keep the focus where it is.)
+        display.activate(graphs[0])
+        try:
+            wait_until(lambda: display.stacking()[-1] == graphs[0].id, 3, "the graph window comes forward")
+        except AssertionError:
+            pass
+        display.activate(top)
+        try:
+            wait_until(lambda: not blackbox.covering(display, top), 5, f"{title!r} comes forward again")
+        except AssertionError:
+            self.problems.append(f"{what}: {title!r} stays beneath {blackbox.covering(display, top)} when clicked")
+            self.shoot(what)
+
+    def shoot(self, what):
+        """A screenshot of the screen, when VG_SHOTS names a folder."""
+        shots = os.environ.get("VG_SHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            name = "".join(c if c.isalnum() else "-" for c in what)
+            self.session.display.screenshot(os.path.join(shots, f"front-{self.language}-{name}.png"))
+
+    def close_top(self, new):
+        display = self.session.display
+        stack = display.stacking()
+        top_id = max(new, key=lambda wid: stack.index(wid) if wid in stack else -1)
+        window, title = new[top_id]
+        if title == self.texts["log on"]:
+            blackbox.press_button(self.program.window(title, "dialog"), "OK")
+            return
+        run = self.program.windows(name=self.texts["run"])
+        if title == self.texts["run"] and run:
+            blackbox.press_button(run[0], self.texts["stop"])
+            return
+        display.ask_to_close(window)
+
+    # --- the walk -----------------------------------------------------------------------
+    def test_every_window_comes_in_front(self):
+        with blackbox.Session() as session:
+            self.session = session
+            bench = session.start_simbench()
+            prepare(session.folder, self.language)
+            self.program = program = session.start_program(bench.env)
+            dialog = program.window(self.texts["log on"], "dialog", timeout=60)
+            blackbox.press_button(dialog, "OK")
+            program.wait_gone(self.texts["log on"])
+            main = program.main_window()
+            listing = program.window(self.texts["list"])
+            program.window(self.texts["graph"])
+            self.standing = {title for _, title in program.client_windows()}
+
+            for name in self.texts["tool bar"]:
+                button = find(main, "push button", name)
+                if button is None or not button.getState().contains(blackbox.pyatspi.STATE_ENABLED):
+                    continue
+                self.open_and_check(f"tool bar {name!r}", lambda b=button: press(b))
+
+            # The settings menu's items before the two languages, chosen from the keyboard
+            # as the menu drops down under the pointer.
+            for position in range(1, SETTINGS_ITEMS_BEFORE_LANGUAGES + 1):
+                self.open_and_check(f"settings menu item {position}",
+                                    lambda n=position: self.choose(main, self.texts["settings"], n))
+            # The info button opens the info window, its arrow the menu with the help pages.
+            self.open_and_check("info button", lambda: self.session.display.click(find(main, "push button", self.texts["info"])))
+            self.open_and_check("info menu: help", lambda: self.choose(main, self.texts["info"], 2, arrow=True))
+
+            header = self.header_window()
+            for caption in self.link_captions(header):
+                self.open_and_check(f"header caption {caption.name!r}",
+                                    lambda c=caption: session.display.click(c))
+
+            for name in self.texts["list buttons"]:
+                button = find(listing, "push button", name)
+                if button is None or not button.getState().contains(blackbox.pyatspi.STATE_ENABLED):
+                    self.problems.append(f"list button {name!r} is not there or disabled")
+                    continue
+                self.open_and_check(f"list button {name!r}", lambda b=button: press(b))
+
+            print("checked:\n  " + "\n  ".join(self.checked), file=sys.stderr)
+            self.assertFalse(self.problems, "\n".join(self.problems))
+
+    def choose(self, main, menu_button, position, arrow=False):
+        """Drops down the menu of `menu_button` (by its arrow when `arrow`) and chooses its
+        enabled item at `position` (from 1) with the arrow keys and Return."""
+        display = self.session.display
+        button = find(main, "push button", menu_button)
+        if arrow:
+            extents = button.queryComponent().getExtents(blackbox.pyatspi.DESKTOP_COORDS)
+            display.root.warp_pointer(extents.x + extents.width - 4, extents.y + extents.height // 2)
+            blackbox.xtest.fake_input(display.x, blackbox.X.ButtonPress, 1)
+            blackbox.xtest.fake_input(display.x, blackbox.X.ButtonRelease, 1)
+            display.x.sync()
+        else:
+            display.click(button)
+        time.sleep(0.8)
+        for _ in range(position):
+            display.press_key("Down")
+        display.press_key("Return")
+
+    def header_window(self):
+        def holding():
+            for window in self.program.windows():
+                if self.link_captions(window):
+                    return window
+            return None
+        return wait_until(holding, 20, "the sample header shows")
+
+    def link_captions(self, window):
+        """The captions of `window` whose description says what a click on them opens."""
+        return [label for label in self.descendants(window, "label")
+                if (label.description or "").startswith(self.texts["click"])]
+
+    @staticmethod
+    def descendants(root, role):
+        """Every descendant of `root` with `role`, in tree order."""
+        found = []
+        stack = [root]
+        while stack:
+            node = stack.pop(0)
+            for index in range(node.childCount):
+                child = node.getChildAtIndex(index)
+                if child is None:
+                    continue
+                if child.getRoleName() == role:
+                    found.append(child)
+                stack.append(child)
+        return found
+
+
+class WindowsInFrontEnglish(WindowsInFront):
+    language = 2
+
+
+if __name__ == "__main__":
+    unittest.main()
