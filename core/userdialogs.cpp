@@ -68,19 +68,19 @@ public:
     }
 };
 
-UserDialogs *installed = nullptr;
+UserDialogs *installedDialogs = nullptr;
 
 } // namespace
 
 UserDialogs &UserDialogs::instance()
 {
     static QtUserDialogs qtDialogs;
-    return installed ? *installed : qtDialogs;
+    return installedDialogs ? *installedDialogs : qtDialogs;
 }
 
 void UserDialogs::install(UserDialogs *dialogs)
 {
-    installed = dialogs;
+    installedDialogs = dialogs;
 }
 
 namespace {

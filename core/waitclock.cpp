@@ -5,7 +5,7 @@
 
 namespace {
 
-WaitClock *installed = nullptr;
+WaitClock *installedClock = nullptr;
 
 } // namespace
 
@@ -27,10 +27,10 @@ bool WaitClock::skipTo(qint64)
 WaitClock &WaitClock::current()
 {
     static WaitClock monotonic;
-    return installed ? *installed : monotonic;
+    return installedClock ? *installedClock : monotonic;
 }
 
 void WaitClock::install(WaitClock *clock)
 {
-    installed = clock;
+    installedClock = clock;
 }

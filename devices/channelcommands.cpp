@@ -17,8 +17,7 @@
 
 namespace {
 
-using Step = CommandStep;
-using K = Step::Kind;
+using CommandKind = CommandStep::Kind;
 
 // Largest normalised threshold the amplifier accepts.
 constexpr double ThresholdLimit = 1.05;
@@ -30,39 +29,39 @@ ChannelCommands::ChannelCommands(TFormTaster5 &form, Amplifier &amplifier, Wait 
 {
 }
 
-void ChannelCommands::run(int port, const Step &step, int comPort)
+void ChannelCommands::run(int port, const CommandStep &step, int comPort)
 {
     SerialLine &line = *(port == 2 ? m_form.ApdComPort2 : m_form.ApdComPort1);
     const THeidenhain6 &reader = *(port == 2 ? m_form.Heidenhain2 : m_form.Heidenhain1);
     switch (step.kind) {
-    case K::Send:
+    case CommandKind::Send:
         line.write(step.bytes);
         break;
-    case K::SendActive:
+    case CommandKind::SendActive:
         if (!reader.CancelJob())
             line.write(step.bytes);
         break;
-    case K::DriveSend:
+    case CommandKind::DriveSend:
         if (!m_form.Heidenhain1->CancelJob()) {
             m_form.ApdComPort1->flushInput();
             m_form.ApdComPort1->write(step.bytes);
             m_wait(10);
         }
         break;
-    case K::FlushActive:
+    case CommandKind::FlushActive:
         if (!reader.CancelJob())
             line.flushInput();
         break;
-    case K::Wait:
+    case CommandKind::Wait:
         m_wait(step.ms);
         break;
-    case K::Release:
+    case CommandKind::Release:
         m_amplifier.HPXrelease(comPort);
         break;
-    case K::Tare:
+    case CommandKind::Tare:
         amplifierTare(comPort);
         break;
-    case K::Tare2:
+    case CommandKind::Tare2:
         setModeMax(comPort, 0);
         m_wait(50);
         m_amplifier.HPXclearMaxValue(comPort);
@@ -94,7 +93,7 @@ void ChannelCommands::StopC(int, int comPort)
     if (m_form.Heidenhain1->CancelJob())
         return;
     if (const CommandRow *row = DeviceFacts::of(m_form.Port1.DeviceCode).stop())
-        for (const Step &step : row->steps)
+        for (const CommandStep &step : row->steps)
             run(1, step, comPort);
 }
 
@@ -121,14 +120,14 @@ void ChannelCommands::TWOCancel5(int code, int comPort)
 void ChannelCommands::TasterZero(int code, int comPort)
 {
     if (const CommandRow *row = DeviceFacts::of(code).tare(1))
-        for (const Step &step : row->steps)
+        for (const CommandStep &step : row->steps)
             run(1, step, comPort);
 }
 
 void ChannelCommands::TasterZero2(int code, int comPort)
 {
     if (const CommandRow *row = DeviceFacts::of(code).tare(2))
-        for (const Step &step : row->steps)
+        for (const CommandStep &step : row->steps)
             run(2, step, comPort);
 }
 

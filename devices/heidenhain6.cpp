@@ -11,6 +11,7 @@
 #include "heidenhain6.h"
 
 #include "busyscope.h"
+#include "controlcharacters.h"
 #include "kepttext.h"
 #include "waitloop.h"
 
@@ -75,10 +76,8 @@ bool keeps(Keep keep, unsigned char c)
     return false;
 }
 
-constexpr char CR = '\r';
-constexpr char LF = '\n';
-constexpr char STX = 0x02;
-constexpr char ETX = 0x03;
+using ascii::STX;
+using ascii::ETX;
 
 // The decimal part of a value text cut to at most 4 digits, with DS as its separator.
 QString cutDecimals(const QString &value, QChar ds)

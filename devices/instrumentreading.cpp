@@ -8,6 +8,7 @@
 #include "instrumentreading.h"
 
 #include "amplifierchannel.h"
+#include "controlcharacters.h"
 #include "devicefacts.h"
 #include "messages.h"
 #include "readingchannel.h"
@@ -21,8 +22,8 @@
 namespace {
 
 
-constexpr char STX = 0x02;
-constexpr char ENQ = 0x05;
+using ascii::STX;
+using ascii::ENQ;
 
 bool hasStep(const std::vector<ReadingStep> &steps, ReadingStep::Kind kind)
 {

@@ -21,7 +21,7 @@ const QString setup = QStringLiteral("Setup");
 const QString port = QStringLiteral("Schnittstelle am PC");
 const QString refPoint = QStringLiteral("Referenzpunkt");
 const QString autoRef = QStringLiteral("Referenzfahrt automatisch nach dem Programmstart");
-const QString table = QStringLiteral("Tischlage - Fahrt zum/vom Motor");
+const QString tableTravel = QStringLiteral("Tischlage - Fahrt zum/vom Motor");
 const QString motor = QStringLiteral("Motor");
 const QString endPos = QStringLiteral("Endposition");
 const QString smallest = QStringLiteral("der kleinste Schritt in mm");
@@ -45,7 +45,7 @@ const NumberKey numberKeys[] = {
      .whole = &MotorIniValues::IniComPort},
     {.section = refPoint, .key = "PositionA", .min = -1e6, .max = 1e6, .real = &MotorIniValues::RefPositionA},
     {.section = refPoint, .key = "PositionB", .min = -1e6, .max = 1e6, .real = &MotorIniValues::RefPositionB},
-    {.section = table, .key = "Richtung", .min = -1e6, .max = 1e6, .whole = &MotorIniValues::MotorDirection},
+    {.section = tableTravel, .key = "Richtung", .min = -1e6, .max = 1e6, .whole = &MotorIniValues::MotorDirection},
     {.section = motor, .key = "StepPerMy", .min = 1, .max = 1e6, .whole = &MotorIniValues::IniStepPerMy},
     {.section = motor, .key = "Typ", .min = MotorTyp0, .max = MotorTypNone, .whole = &MotorIniValues::MotorTyp},
     {.section = motor, .key = "SpeedPer1MMmin", .min = 1e-6, .max = 1e6, .real = &MotorIniValues::SpeedPer1MM},
@@ -126,7 +126,7 @@ bool MotorIni::write(const QString &path, const MotorIniValues &v, QString *fail
     ini.writeFloat(refPoint, QStringLiteral("PositionA"), v.RefPositionA);
     ini.writeFloat(refPoint, QStringLiteral("PositionB"), v.RefPositionB);
     ini.writeBool(autoRef, QStringLiteral("Schalter"), v.AutoRefRun);
-    ini.writeInt(table, QStringLiteral("Richtung"), v.MotorDirection);
+    ini.writeInt(tableTravel, QStringLiteral("Richtung"), v.MotorDirection);
     ini.writeFloat(smallest, QStringLiteral("Microstep"), v.MicroStepMM);
     ini.writeString(da58, QStringLiteral("Kanal"), v.DA58Kanal);
     return ini.save(path, failureMessage);

@@ -3,6 +3,7 @@
 #include "readingrows.h"
 
 #include "coderows.h"
+#include "controlcharacters.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ using Part = FieldRule::Part;
 using Strip = FieldRule::Strip;
 using R = Reader;
 
-constexpr char STX = 0x02;
-constexpr char SOH = 0x01;
+using ascii::STX;
+using ascii::SOH;
 
 ReadingStep wait(int ms) { return {.kind = Kind::Wait, .ms = ms}; }
 ReadingStep flushIn() { return {.kind = Kind::FlushIn}; }

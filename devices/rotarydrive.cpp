@@ -3,6 +3,7 @@
 #include "rotarydrive.h"
 
 #include "checkedinteger.h"
+#include "controlcharacters.h"
 #include "devicefacts.h"
 
 #include "formtaster5.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr qint64 FullTurn = 36000000;    // hundred-thousandths of a degree
-constexpr char ESC = '\x1B';
+using ascii::ESC;
 
 // The drive's numbers: blanks around them allowed, '.' as the decimal point.
 std::optional<double> toNumber(const QString &text)

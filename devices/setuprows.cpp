@@ -2,10 +2,11 @@
 #include "setuprows.h"
 
 #include "coderows.h"
+#include "controlcharacters.h"
 
 namespace {
 
-constexpr char EOT = 0x04;
+using ascii::EOT;
 
 using Step = SetupStep;
 using K = Step::Kind;

@@ -23,17 +23,17 @@ ProgramWide<TFMArtSkal> FMArtSkal;
 
 namespace {
 
-struct Edit {
+struct FieldEdit {
     const char *name;
     const char *field;
     Msg caption;
 };
-constexpr Edit kTolerances[] = {
+constexpr FieldEdit kTolerances[] = {
     {"DBEdit3", "Sollwert", Msg::NominalValueCaption}, {"DBEdit4", "UTolA", Msg::LowerToleranceA},
     {"DBEdit5", "OTolA", Msg::UpperToleranceA},        {"DBEdit7", "UTolB", Msg::LowerToleranceB},
     {"DBEdit6", "OTolB", Msg::UpperToleranceB},
 };
-constexpr Edit kLimits[] = {
+constexpr FieldEdit kLimits[] = {
     {"DBEdit15", "StartZeit", Msg::StartTime},   {"DBEdit16", "StartWeg", Msg::StartTravel},
     {"DBEdit17", "StartKraft", Msg::StartForce}, {"DBEdit18", "MinWerte", Msg::MinValues},
     {"DBEdit19", "MaxWerte", Msg::MaxValues},    {"DBEdit20", "StopKraft", Msg::StopForce},
@@ -82,7 +82,7 @@ TFMArtSkal::TFMArtSkal(QWidget *parent)
     connect(&m_limits, &Table::rowChanged, this, &TFMArtSkal::DBEdit1Change);
 
     auto *tolerances = new QFormLayout;
-    for (const Edit &e : kTolerances) {
+    for (const FieldEdit &e : kTolerances) {
         QLineEdit *edit = boundEdit(m_limits, e.name, e.field);
         connect(edit, &QLineEdit::editingFinished, this, &TFMArtSkal::sampleChanged);
         tolerances->addRow(caption(e.caption), edit);
@@ -93,7 +93,7 @@ TFMArtSkal::TFMArtSkal(QWidget *parent)
     toleranceGroup->setLayout(tolerances);
 
     auto *limits = new QFormLayout;
-    for (const Edit &e : kLimits)
+    for (const FieldEdit &e : kLimits)
         limits->addRow(caption(e.caption), boundEdit(m_limits, e.name, e.field));
     limits->addRow(caption(Msg::UnitYCaption), boundText(m_plans, QStringLiteral("DBText2"), QStringLiteral("LookYScale"), this));
     auto *limitGroup = new QGroupBox;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int MinimumWidth = 340;  // room for the title and the button captions
+constexpr int DialogMinimumWidth = 340;  // room for the title and the button captions
 
 } // namespace
 
@@ -65,7 +65,7 @@ TFormDialogNew::TFormDialogNew(TDM &dm, QWidget *parent)
         w->hide();
     // No control of the window offers the complete copy.
     GroupBox2->hide();
-    setMinimumWidth(MinimumWidth);
+    setMinimumWidth(DialogMinimumWidth);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Edit1);
     layout->addWidget(BitBtn1);

@@ -31,7 +31,7 @@ using B = TBiDiDBNavigator::Button;
 
 // Point numbers reach at most one per stored curve point.
 constexpr int MaxPointNumber = 10001;
-constexpr int MinimumWidth = 720;
+constexpr int ListMinimumWidth = 720;
 
 } // namespace
 
@@ -113,9 +113,9 @@ TFormTolWerte::TFormTolWerte(TFormTolList &list, TDM &dm)
     connect(&dm, &TDM::toleranceCurveInserted, this, &QWidget::close);
 
     // Room for the five columns beside the buttons, whatever the stored width.
-    setMinimumWidth(MinimumWidth);
+    setMinimumWidth(ListMinimumWidth);
     const userforms::Geometry g = userforms::readGeometry(userforms::Window::TW);
-    setGeometry(g.left, g.top, std::max(g.width.value_or(MinimumWidth), MinimumWidth), g.height.value_or(460));
+    setGeometry(g.left, g.top, std::max(g.width.value_or(ListMinimumWidth), ListMinimumWidth), g.height.value_or(460));
 }
 
 void TFormTolWerte::showEvent(QShowEvent *event)

@@ -14,7 +14,6 @@
 namespace {
 
 using B = TBiDiDBNavigator::Button;
-using Edit = MasterDataEditor::Edit;
 
 const std::vector<B> ListButtons{B::First, B::Last, B::Insert, B::Delete, B::Cancel, B::Refresh};
 

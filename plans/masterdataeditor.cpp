@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int MinimumWidth = 480;
+constexpr int EditorMinimumWidth = 480;
 constexpr int GridHeight = 480;
 
 } // namespace
@@ -102,7 +102,7 @@ MasterDataEditor::MasterDataEditor(TDM &dm, Table &table, Design design, QWidget
     m_buttons->addWidget(BtBack);
     layout->addLayout(m_buttons);
     // Wide enough for the captions and a grid of a few columns.
-    resize(sizeHint().expandedTo(QSize(MinimumWidth, DBGrid1 ? GridHeight : 0)));
+    resize(sizeHint().expandedTo(QSize(EditorMinimumWidth, DBGrid1 ? GridHeight : 0)));
 }
 
 QWidget *MasterDataEditor::control(const QString &field) const

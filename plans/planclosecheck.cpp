@@ -33,13 +33,13 @@ constexpr Required kRequired[] = {
 };
 
 // Active windows need an upper limit strictly above the lower one.
-struct Window {
+struct LimitWindow {
     Option option;
     const char *lower;
     const char *upper;
     const char *control;
 };
-constexpr Window kWindows[] = {
+constexpr LimitWindow kLimitWindows[] = {
     {.option = Option::CheckMAX, .lower = "MaxL", .upper = "MaxU", .control = "EditMaxL"},
     {.option = Option::CheckMid, .lower = "MidL", .upper = "MidU", .control = "EditMidL"},
     {.option = Option::CheckMin, .lower = "MinL", .upper = "MinU", .control = "EditMinL"},
@@ -83,7 +83,7 @@ std::optional<PlanCloseCheck::Failure> checkFields(const PlanCloseCheck::Input &
         result.setCyclesToOne = true;
     if (isEmpty(in.field("Int2")) || isEmpty(in.field("Int3")))
         return fail(TextSlot::EnterCycleValues);
-    for (const Window &w : kWindows) {
+    for (const LimitWindow &w : kLimitWindows) {
         if (in.options->checked(w.option)
             && !(in.field(w.upper).toDouble() > in.field(w.lower).toDouble()))
             return fail(TextSlot::UpperLimitTooLow, w.control);

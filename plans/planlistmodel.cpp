@@ -5,7 +5,7 @@
 
 namespace {
 
-const char *const kFields[PlanListModel::ColumnCount] = {"Bezeichnung", "LookAblauf", "LookYScale", "LookXScale"};
+const char *const kColumnFields[PlanListModel::ColumnCount] = {"Bezeichnung", "LookAblauf", "LookYScale", "LookXScale"};
 
 } // namespace
 
@@ -39,7 +39,7 @@ QVariant PlanListModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case YUnit: return QStringLiteral("Y");
     case XUnit: return QStringLiteral("X");
-    default: return m_plans.label(QString::fromLatin1(kFields[section]));
+    default: return m_plans.label(QString::fromLatin1(kColumnFields[section]));
     }
 }
 
@@ -47,7 +47,7 @@ void PlanListModel::reload()
 {
     beginResetModel();
     for (int c = 0; c < ColumnCount; ++c)
-        m_fields[c] = m_plans.fieldIndex(QString::fromLatin1(kFields[c]));
+        m_fields[c] = m_plans.fieldIndex(QString::fromLatin1(kColumnFields[c]));
     m_rows = m_plans.isOpen() ? m_plans.rows() : std::vector<QVariantList>{};
     endResetModel();
 }

@@ -56,11 +56,11 @@ constexpr int HistogramStretch = 2;
 constexpr int FigureDigits = 16;
 
 // The value series and the plan option that switches each on at show.
-struct ResultSeries {
+struct ResultSeriesOption {
     int number;
     O option;
 };
-constexpr std::array<ResultSeries, 5> ResultSeriesOptions{{{TrendChart::MinSeries, O::CheckMin},
+constexpr std::array<ResultSeriesOption, 5> ResultSeriesOptions{{{TrendChart::MinSeries, O::CheckMin},
                                                            {TrendChart::MeanSeries, O::CheckMid},
                                                            {TrendChart::MaxSeries, O::CheckMAX},
                                                            {TrendChart::EinYSeries, O::CheckEinY},
@@ -301,7 +301,7 @@ void TFChargen::FormShow()
     TrendChart &t = *m_trend;
     for (int number : TrendChart::order())
         t.setActive(number, false);
-    for (const ResultSeries &r : ResultSeriesOptions)
+    for (const ResultSeriesOption &r : ResultSeriesOptions)
         t.setActive(r.number, options.checked(r.option));
     t.setValueFormat(graphValueFormat(m_graph));
     applyColours();

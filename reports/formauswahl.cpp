@@ -60,7 +60,7 @@ constexpr int BatchFrom = 4;
 constexpr int BatchTo = 5;
 
 // A command button with its caption and hint.
-struct CommandRow {
+struct CommandButton {
     QToolButton *TFormAuswahl::*button;
     const char *name;
     TextRef caption;
@@ -68,7 +68,7 @@ struct CommandRow {
     void (TFormAuswahl::*command)();
 };
 
-const CommandRow CommandRows[] = {
+const CommandButton CommandButtons[] = {
     {&TFormAuswahl::ToolButton4, "ToolButton4", TextSlot::ArchiveListButton, TextSlot::ArchiveListHint,
      &TFormAuswahl::ButtonListeDruckenClick},
     {&TFormAuswahl::ToolButton2, "ToolButton2", TextSlot::ArchiveTextExportButton, TextSlot::ArchiveTextExportHint,
@@ -193,7 +193,7 @@ void TFormAuswahl::buildWindow()
     connect(ToolButton1, &QToolButton::clicked, this, &TFormAuswahl::ButtAuswahlClick);
     auto *commands = new QVBoxLayout;
     commands->setSpacing(2);
-    for (const CommandRow &row : CommandRows) {
+    for (const CommandButton &row : CommandButtons) {
         QToolButton *button = commandButton(row.name, panel);
         this->*row.button = button;
         connect(button, &QToolButton::clicked, this, row.command);
@@ -291,7 +291,7 @@ void TFormAuswahl::setCaptions()
             samples.label(QLatin1String(sampleselection::Edits[std::size_t(2 * row)].field)));
     ToolButton1->setText(plaintext::caption(uiText(TextSlot::ArchiveApplyButton)));
     setHintAndName(ToolButton1, uiText(TextSlot::ArchiveApplyHint));
-    for (const CommandRow &row : CommandRows) {
+    for (const CommandButton &row : CommandButtons) {
         QToolButton *button = this->*row.button;
         button->setText(plaintext::caption(row.caption.text()));
         setHintAndName(button, row.hint.text());

@@ -40,7 +40,6 @@ using storedcurves::Column;
 
 constexpr int MinWidth = 500;
 constexpr int MinHeight = 400;
-constexpr QSize LargestSize{1600, 1200};
 constexpr int MaxStep = 100;
 constexpr int StepOfStep = 10;
 
@@ -135,7 +134,7 @@ TFormDataView::TFormDataView(Parts parts, QWidget *parent)
     setObjectName(QStringLiteral("FormDataView"));
     buildWindow();
     setMinimumSize(MinWidth, MinHeight);
-    placeWindow(*this, userforms::Window::DV, LargestSize);
+    placeWindow(*this, userforms::Window::DV, kLargestViewSize);
 
     connect(m_dm.TStatMat, &Table::rowChanged, this, [this] {
         if (currentLnr() != m_loadedLnr)

@@ -15,7 +15,7 @@ namespace {
 constexpr double BarWidthShare = 0.7;    // of the room each class has on the axis
 constexpr double WidestBar = 0.1;        // of the axis, for very few classes
 constexpr int MostClassLabels = 8;       // labelled classes stand at least 1/8 of the axis apart
-constexpr double AxisMarginShare = 0.05; // of the span shown left and right of the drawing
+constexpr double SpanMarginShare = 0.05; // of the span shown left and right of the drawing
 constexpr double NarrowestSpan = 0.1;
 constexpr int LabelRoom = 4;             // pixels around the names above the plot
 
@@ -174,7 +174,7 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
         found = true;
     }
     if (found) {
-        const double margin = std::max(span.size(), NarrowestSpan) * AxisMarginShare + NarrowestSpan / 2;
+        const double margin = std::max(span.size(), NarrowestSpan) * SpanMarginShare + NarrowestSpan / 2;
         plot.xAxis->setRange(span.lower - margin, span.upper + margin);
     }
     // Each bar is labelled with its class; labels closer than their share of the axis would

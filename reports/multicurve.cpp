@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr QSize LargestSize{1600, 1200};
 constexpr double PointSize = 4.0;
 
 // Series of the chart that draw copies of the graph's series: tolerance curve, limit lines.
@@ -83,7 +82,7 @@ TMultiCurve::TMultiCurve(Parts parts, QWidget *parent)
     buildChart();
     layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar1")));
     layout->addWidget(DBChart1, 1);
-    placeWindow(*this, userforms::Window::MC, LargestSize);
+    placeWindow(*this, userforms::Window::MC, kLargestViewSize);
 }
 
 TMultiCurve::~TMultiCurve() = default;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double AxisMarginShare = 0.05;  // of the data span, around the drawn points
+constexpr double DataMarginShare = 0.05;  // of the data span, around the drawn points
 constexpr double SinglePointMargin = 1.0;
 constexpr int MarkerSize = 7;
 
@@ -170,7 +170,7 @@ void TrendChart::undoZoom()
     if (!any)
         return;
     const auto widen = [](const QCPRange &range) {
-        const double margin = range.size() > 0.0 ? range.size() * AxisMarginShare : SinglePointMargin;
+        const double margin = range.size() > 0.0 ? range.size() * DataMarginShare : SinglePointMargin;
         return QCPRange(range.lower - margin, range.upper + margin);
     };
     m_plot.xAxis->setRange(widen(keys));

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int ChannelA = 1;
-
 int codeOf(int channel) { return channel == ChannelA ? globals::DeviceCodeA : globals::DeviceCodeB; }
 int portOf(int channel) { return channel == ChannelA ? globals::ComPortA : globals::ComPortB; }
 

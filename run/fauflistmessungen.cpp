@@ -47,10 +47,8 @@ namespace {
 
 using O = PlanOptions::Option;
 
-constexpr int MinWidth = 434;
-constexpr int MinHeight = 372;
-constexpr int MaxWidth = 630;
-constexpr int MaxHeight = 600;
+constexpr int MeasurementListMinWidth = 434;
+constexpr int MeasurementListMinHeight = 372;
 constexpr int NavigatorButtonWidth = 28;
 // The large-value panels: never lower than this; the value's font grows with the panel.
 constexpr int MinPanelHeight = 56;
@@ -170,8 +168,8 @@ TFAuflistMessungen::TFAuflistMessungen(QWidget *parent)
 {
     setObjectName(QStringLiteral("FAuflistMessungen"));
     buildWindow();
-    setMinimumSize(MinWidth, MinHeight);
-    placeWindow(*this, userforms::Window::AM, QSize(MaxWidth, MaxHeight));
+    setMinimumSize(MeasurementListMinWidth, MeasurementListMinHeight);
+    placeWindow(*this, userforms::Window::AM, kLargestWindowSize);
     // The three panels share one height; the value panel's own stored height leads.
     setPanelHeight(userforms::readPanelHeights().label);
 }

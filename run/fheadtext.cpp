@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int MinWidth = 630;
-constexpr int MinHeight = 370;
+constexpr int HeadTextMinWidth = 630;
+constexpr int HeadTextMinHeight = 370;
 
 // A header field: its control, caption label, field and, for a lookup, its list table.
 struct HeaderField {
@@ -117,10 +117,10 @@ TFHeadText::TFHeadText(QWidget *parent)
 {
     setObjectName(QStringLiteral("FHeadText"));
     buildFrame();
-    setMinimumSize(MinWidth, MinHeight);
+    setMinimumSize(HeadTextMinWidth, HeadTextMinHeight);
     // The header keeps its place; its size is always the smallest one.
-    placeWindow(*this, userforms::Window::ST, QSize(MinWidth, MinHeight));
-    resize(MinWidth, MinHeight);
+    placeWindow(*this, userforms::Window::ST, QSize(HeadTextMinWidth, HeadTextMinHeight));
+    resize(HeadTextMinWidth, HeadTextMinHeight);
 }
 
 void TFHeadText::buildFrame()
@@ -292,8 +292,8 @@ void TFHeadText::showEvent(QShowEvent *event)
 void TFHeadText::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (width() < MinWidth || height() < MinHeight)
-        resize(std::max(width(), MinWidth), std::max(height(), MinHeight));
+    if (width() < HeadTextMinWidth || height() < HeadTextMinHeight)
+        resize(std::max(width(), HeadTextMinWidth), std::max(height(), HeadTextMinHeight));
 }
 
 bool TFHeadText::eventFilter(QObject *watched, QEvent *event)

@@ -23,13 +23,11 @@
 
 namespace {
 
-constexpr int MinWidth = 300;
-constexpr int MinHeight = 200;
-constexpr int MaxWidth = 630;
-constexpr int MaxHeight = 600;
+constexpr int SampleListMinWidth = 300;
+constexpr int SampleListMinHeight = 200;
 constexpr int FirstOptionalColumn = 6;
 
-const QStringList Columns{
+const QStringList SampleColumns{
     QStringLiteral("SkalaID"), QStringLiteral("Datum"), QStringLiteral("LookupPruefer"),
     QStringLiteral("ChargenNr"), QStringLiteral("LookMessArt"), QStringLiteral("LookKunde"),
     QStringLiteral("Abteilung"), QStringLiteral("Lieferant"), QStringLiteral("Lieferschein"),
@@ -64,7 +62,7 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    m_model = new FieldGridModel(samples, Columns, this);
+    m_model = new FieldGridModel(samples, SampleColumns, this);
     DBGrid2->setModel(m_model);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -84,8 +82,8 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
     DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(DBGrid2, 1);
 
-    setMinimumSize(MinWidth, MinHeight);
-    placeWindow(*this, userforms::Window::AF, QSize(MaxWidth, MaxHeight));
+    setMinimumSize(SampleListMinWidth, SampleListMinHeight);
+    placeWindow(*this, userforms::Window::AF, kLargestWindowSize);
 }
 
 void TFormAuflistfenster::setDeleteSampleCommand(std::function<void()> command)

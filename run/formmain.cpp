@@ -33,8 +33,6 @@
 namespace {
 
 constexpr int ReplotIntervalMs = 40;  // about 25 redraws a second while a run feeds points
-constexpr int MaxWidth = 630;
-constexpr int MaxHeight = 600;
 constexpr int MinSize = 400;
 constexpr int LabelPadding = 2;     // around a mark's text, in pixels
 constexpr int MinPlotHeight = 200;  // plot height assumed before the first layout
@@ -56,11 +54,11 @@ constexpr std::array<AxisText, 3> YTexts{{{"TextGraphY", "LookYScale"}, {"TextGr
                                           {"TextGraphY2", "LookY2Scale"}}};
 
 // Statistics panel: measurement field and caption slot.
-struct StatField {
+struct StatFieldCaption {
     const char *field;
     TextSlot caption;
 };
-constexpr std::array<StatField, 6> StatFields{{{"Anzahl", TextSlot::PointCountCaption},
+constexpr std::array<StatFieldCaption, 6> StatFields{{{"Anzahl", TextSlot::PointCountCaption},
                                                {"Min", TextSlot::MinCaption},
                                                {"Max", TextSlot::StatisticsMaxCaption},
                                                {"MaxP", TextSlot::TravelAtMaxCaption},
@@ -120,7 +118,7 @@ TFormMain::TFormMain(QWidget *parent)
     layout->addWidget(Panel5);
     layout->addWidget(DBChart1, 1);
     setMinimumSize(MinSize, MinSize);
-    placeWindow(*this, userforms::Window::Ma, QSize(MaxWidth, MaxHeight));
+    placeWindow(*this, userforms::Window::Ma, kLargestWindowSize);
 
     m_replotTimer.setSingleShot(true);
     m_replotTimer.setInterval(ReplotIntervalMs);
@@ -213,7 +211,7 @@ void TFormMain::buildStatistics()
 void TFormMain::updateStatistics()
 {
     for (int i = 0; i < int(StatFields.size()); ++i) {
-        const StatField &f = StatFields[std::size_t(i)];
+        const StatFieldCaption &f = StatFields[std::size_t(i)];
         Panel5->findChild<QLabel *>(QStringLiteral("Caption%1").arg(QLatin1String(f.field)))
             ->setText(uiText(f.caption));
         QString text;

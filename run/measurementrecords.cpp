@@ -32,7 +32,7 @@ bool fail(const QString &reason)
     return false;
 }
 
-QVariantList currentMeasurementKey(TDM &dm)
+QVariantList currentKeyValues(TDM &dm)
 {
     return {dm.TStatMat->value(QStringLiteral("MainID")), dm.TStatMat->value(QStringLiteral("Lnr"))};
 }
@@ -104,7 +104,7 @@ int pointCount()
         return 0;
     return DM->a5
         .queryValue(QStringLiteral(R"(SELECT COUNT(*) FROM "werte" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
-                    currentMeasurementKey(*DM))
+                    currentKeyValues(*DM))
         .toInt();
 }
 
@@ -125,7 +125,7 @@ bool MessreiheDel(TDM &dm)
             return fail(dm.a5.lastError());
         if (!m.isEmpty()) {
             ok = dm.a5.execute(QStringLiteral(R"(DELETE FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
-                               currentMeasurementKey(dm))
+                               currentKeyValues(dm))
                  || fail(dm.a5.lastError());
             ok = ok && (m.remove() || fail(dm.a5.lastError()));
         }

@@ -17,7 +17,7 @@
 
 namespace {
 
-void writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &value)
+void writePointCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &value)
 {
     if (value.isNull())
         return;
@@ -61,11 +61,11 @@ QString PointsWorkbook::write(Database &db, qint64 statMatLnr, const QStringList
     lxw_worksheet *sheet = workbook_add_worksheet(book, "KraftWeg");
     for (int col = 0; col < columns.size(); ++col) {
         const QString title = titles.value(col);
-        writeCell(sheet, 0, lxw_col_t(col), title.isEmpty() ? columns.at(col) : title);
+        writePointCell(sheet, 0, lxw_col_t(col), title.isEmpty() ? columns.at(col) : title);
     }
     for (std::size_t row = 0; row < points.rows.size(); ++row) {
         for (int col = 0; col < columns.size(); ++col)
-            writeCell(sheet, lxw_row_t(row + 1), lxw_col_t(col), points.rows[row].value(col));
+            writePointCell(sheet, lxw_row_t(row + 1), lxw_col_t(col), points.rows[row].value(col));
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)

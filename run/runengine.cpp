@@ -39,8 +39,6 @@ namespace {
 
 using Option = PlanOptions::Option;
 
-constexpr int ChannelA = 1;
-constexpr int ChannelB = 2;
 constexpr double ReversedStartRef = 11110.0;
 constexpr int StandstillRepeats = 10;
 constexpr double DefaultMicroStepMm = 0.005;

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+// The channel numbers of the two instruments.
+inline constexpr int ChannelA = 1;
+inline constexpr int ChannelB = 2;
+
 struct RunReading
 {
     bool ok = true;

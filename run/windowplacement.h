@@ -8,4 +8,9 @@
 
 class QWidget;
 
+// The largest size of the run's main window and its measurement and sample lists.
+inline constexpr QSize kLargestWindowSize{630, 600};
+// The largest size of the data view and the curve views.
+inline constexpr QSize kLargestViewSize{1600, 1200};
+
 void placeWindow(QWidget &window, userforms::Window section, QSize largest);

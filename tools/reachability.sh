@@ -37,8 +37,10 @@ build="$top/build/reachability"
 buildLog=$(mktemp)
 # Line tables only (-g1): the check reads the symbols and, for inline functions and template
 # instances, the source file each comes from; full debug information would only slow the build.
+# The layer libraries compile in batches of sources (VG_UNITY_BUILD), as in the test builds; every
+# function still gets its own section, so the linker drops what nothing reaches just the same.
 if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-           -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCH=OFF \
+           -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON \
            -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" \
            -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" &&
        cmake --build "$build" -j "$jobs" --target VandorGraphM; } >"$buildLog" 2>&1; then

@@ -14,6 +14,8 @@ linker=()
 if command -v ld.lld >/dev/null; then
     linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 fi
+# The layer libraries compile in batches of sources (VG_UNITY_BUILD): most of a source's
+# compile time goes into parsing the Qt headers, which a batch parses once.
 
 if [[ $# -eq 0 || "${1:-}" == "--quick" ]]; then
     "$top/tools/reachability.sh" --jobs "$jobs"
@@ -21,7 +23,7 @@ fi
 
 if [[ "${1:-}" == "--quick" ]]; then
     quick="$top/build/quick"
-    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF "${linker[@]}"
+    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
     cmake --build "$quick" -j "$jobs"
     exec ctest --test-dir "$quick" --output-on-failure -j "$jobs" --timeout 300
 elif [[ $# -gt 0 ]]; then
@@ -37,12 +39,12 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # line, and compiling and linking take less time than with full debug information.
 asan="$top/build/test-asan"
 cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF "${linker[@]}"
+    -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
 cmake --build "$asan" -j "$jobs"
 ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
 
 tsan="$top/build/test-tsan"
 cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF "${linker[@]}"
+    -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
 cmake --build "$tsan" -j "$jobs"
 ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300

@@ -10,11 +10,6 @@
 namespace qjhpx {
 namespace {
 
-DeviceGuard lockIdle(int port)
-{
-    return DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
-}
-
 bool validIndex(int index)
 {
     return index == kNoIndex || (index >= 0 && index <= 255);
@@ -35,7 +30,7 @@ int64_t CommandPatterns::registerRead(int port, int code, int index)
 {
     if (!validIndex(index))
         return -1;
-    const DeviceGuard guard = lockIdle(port);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     const std::optional<uint32_t> param = index == kNoIndex ? std::nullopt : std::optional<uint32_t>(index);
@@ -48,7 +43,7 @@ int CommandPatterns::registerWrite(int port, int code, int64_t value,
 {
     if (!validIndex(index) || (check ? !check(value) : !fitsBesideIndex(value, code, index)))
         return -1;
-    const DeviceGuard guard = lockIdle(port);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     const int bytes = commandCounts(code).paramBytes;
@@ -59,7 +54,7 @@ int CommandPatterns::registerWrite(int port, int code, int64_t value,
 
 int CommandPatterns::plainCommand(int port, int code)
 {
-    const DeviceGuard guard = lockIdle(port);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     return guard.connection().sendRawCommand(code, nullptr, 0) ? 0 : -1;
@@ -79,7 +74,7 @@ int CommandPatterns::fieldWrite(int port, int readCode, int writeCode, RegisterF
     const std::optional<uint32_t> checked = checkFieldValue(field.mask, value);
     if (!checked || !validIndex(index))
         return -1;
-    const DeviceGuard guard = lockIdle(port);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     const int64_t word = registerRead(port, readCode, index);

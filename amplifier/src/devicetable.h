@@ -84,4 +84,10 @@ private:
     std::array<Slot, kSlots> m_slots;
 };
 
+// The command lock of an idle device: what an export takes to talk to the device.
+inline DeviceGuard lockCommand(int port)
+{
+    return DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
+}
+
 } // namespace qjhpx

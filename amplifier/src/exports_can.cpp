@@ -8,9 +8,7 @@
 
 using qjhpx::CommandPatterns;
 using qjhpx::DeviceGuard;
-using qjhpx::DeviceTable;
-using qjhpx::LockKind;
-using qjhpx::RequiredState;
+using qjhpx::lockCommand;
 
 namespace {
 
@@ -41,7 +39,7 @@ int32_t HPXsetCanSetting(int32_t port, int32_t index, int32_t value)
 int32_t HPXsetCanID(int32_t port, int32_t index, int32_t identifier)
 {
     // Both halves under one hold of the port, so no other caller writes in between.
-    const DeviceGuard guard = DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     const int32_t low = HPXsetCanSetting(port, index & ~kHighHalf, int32_t(uint32_t(identifier) & 0xFFFF));
@@ -52,7 +50,7 @@ int32_t HPXsetCanID(int32_t port, int32_t index, int32_t identifier)
 
 int32_t HPXgetCanID(int32_t port, int32_t index)
 {
-    const DeviceGuard guard = DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     const int32_t low = HPXgetCanSetting(port, index & ~kHighHalf);
@@ -66,7 +64,7 @@ int32_t HPXgetCanID(int32_t port, int32_t index)
 
 int32_t HPXisCanAvailable(int32_t port)
 {
-    const DeviceGuard guard = DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     if (guard.connection().model < 3)

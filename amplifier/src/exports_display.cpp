@@ -11,6 +11,7 @@ using qjhpx::Answer;
 using qjhpx::DeviceConnection;
 using qjhpx::DeviceGuard;
 using qjhpx::DeviceTable;
+using qjhpx::lockCommand;
 using qjhpx::LockKind;
 using qjhpx::RequiredState;
 
@@ -87,7 +88,7 @@ int32_t HPXDispCalcNorm(int32_t port)
 
 double HPXDispGetNorm(int32_t port)
 {
-    const DeviceGuard guard = DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1.0;
     DeviceConnection &connection = guard.connection();

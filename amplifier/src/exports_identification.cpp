@@ -13,9 +13,7 @@ using qjhpx::Answer;
 using qjhpx::CommandPatterns;
 using qjhpx::DeviceConnection;
 using qjhpx::DeviceGuard;
-using qjhpx::DeviceTable;
-using qjhpx::LockKind;
-using qjhpx::RequiredState;
+using qjhpx::lockCommand;
 
 namespace {
 
@@ -24,10 +22,6 @@ constexpr int kSerialByteGapMs = 10;
 constexpr int kUserTextLength = 256;
 constexpr uint8_t kCommandKnown = 0xA0;
 
-DeviceGuard lockCommand(int32_t port)
-{
-    return DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
-}
 
 } // namespace
 

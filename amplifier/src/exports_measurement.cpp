@@ -7,29 +7,17 @@
 #include "commandpatterns.h"
 #include "conversions.h"
 #include "devicetable.h"
+#include "devicewords.h"
 
 using qjhpx::Answer;
 using qjhpx::CommandPatterns;
 using qjhpx::DeviceConnection;
 using qjhpx::DeviceGuard;
-using qjhpx::DeviceTable;
-using qjhpx::LockKind;
-using qjhpx::RequiredState;
+using qjhpx::lockCommand;
 
 namespace {
 
-constexpr uint32_t kControlUnipolar = 1u << 12;
-constexpr uint32_t kControlChannel = 1u << 17;
-constexpr uint32_t kControlDivider = 0x7FF;
-constexpr uint32_t kOptionExtension3 = 1u << 6;
-constexpr uint32_t kOptionSleepMode = 1u << 9;
-constexpr uint32_t kSpecialSleepBit = 1u << 6;
 constexpr int kTimeoutMs = DeviceConnection::kStandardTimeoutMs;
-
-DeviceGuard lockCommand(int32_t port)
-{
-    return DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
-}
 
 std::optional<uint32_t> queryWord(DeviceConnection &connection, int code)
 {
@@ -98,7 +86,7 @@ int32_t HPXisBipol(int32_t port)
     const int32_t control = HPXgetControl(port);
     if (control < 0)
         return -1;
-    return (uint32_t(control) & kControlUnipolar) ? 0 : 1;
+    return (uint32_t(control) & qjhpx::kControlUnipolar) ? 0 : 1;
 }
 
 int32_t HPXgetChannel(int32_t port)
@@ -111,7 +99,7 @@ int32_t HPXgetChannel(int32_t port)
     const int32_t control = HPXgetControl(port);
     if (control < 0)
         return -1;
-    return (uint32_t(control) & kControlChannel) ? 1 : 0;
+    return (uint32_t(control) & qjhpx::kControlChannel) ? 1 : 0;
 }
 
 double HPXgetFreq(int32_t port)
@@ -121,13 +109,13 @@ double HPXgetFreq(int32_t port)
         return -1.0;
     DeviceConnection &connection = guard.connection();
     std::optional<double> hz;
-    if (connection.model >= 3 || (connection.options & kOptionExtension3)) {
+    if (connection.model >= 3 || (connection.options & qjhpx::kOptionExtension3)) {
         if (const std::optional<uint32_t> counter = queryWord(connection, 22))
             hz = qjhpx::counterFrequency(*counter);
     } else {
         const int32_t control = HPXgetControl(port);
         if (control >= 0)
-            hz = qjhpx::controlFrequency(uint32_t(control) & kControlDivider);
+            hz = qjhpx::controlFrequency(uint32_t(control) & qjhpx::kControlDivider);
     }
     return hz.value_or(-1.0);
 }
@@ -138,7 +126,7 @@ int32_t HPXsetFreq(int32_t port, double hz)
     if (!guard)
         return -1;
     DeviceConnection &connection = guard.connection();
-    const std::optional<uint32_t> divider = qjhpx::frequencyDivider(hz, connection.options & kOptionExtension3);
+    const std::optional<uint32_t> divider = qjhpx::frequencyDivider(hz, connection.options & qjhpx::kOptionExtension3);
     if (!divider)
         return -1;
     return connection.sendCommand(18, *divider) ? 0 : -1;
@@ -243,8 +231,8 @@ int32_t HPXgetSpecialMode(int32_t port)
     const std::optional<uint32_t> word = queryWord(guard.connection(), 137);
     if (!word)
         return -1;
-    const uint32_t sleepBit = guard.connection().sleepFlag > 0 ? kSpecialSleepBit : 0;
-    return int32_t((*word & ~kSpecialSleepBit) | sleepBit);
+    const uint32_t sleepBit = guard.connection().sleepFlag > 0 ? qjhpx::kSpecialSleepBit : 0;
+    return int32_t((*word & ~qjhpx::kSpecialSleepBit) | sleepBit);
 }
 
 int32_t HPXsetSpecialMode(int32_t port, int32_t word)
@@ -255,9 +243,9 @@ int32_t HPXsetSpecialMode(int32_t port, int32_t word)
     if (!guard)
         return -1;
     DeviceConnection &connection = guard.connection();
-    if ((connection.options & kOptionSleepMode) || word == 0)
-        connection.sleepFlag = (uint32_t(word) & kSpecialSleepBit) ? 1 : 0;
-    return connection.sendCommand(136, uint32_t(word) & ~kSpecialSleepBit) ? 0 : -1;
+    if ((connection.options & qjhpx::kOptionSleepMode) || word == 0)
+        connection.sleepFlag = (uint32_t(word) & qjhpx::kSpecialSleepBit) ? 1 : 0;
+    return connection.sendCommand(136, uint32_t(word) & ~qjhpx::kSpecialSleepBit) ? 0 : -1;
 }
 
 int32_t HPXsetSpecialModeSleep(int32_t port, int32_t flag)
@@ -267,7 +255,7 @@ int32_t HPXsetSpecialModeSleep(int32_t port, int32_t flag)
         return -1;
     DeviceConnection &connection = guard.connection();
     const int normalised = flag != 0 ? 1 : 0;
-    if ((connection.options & kOptionSleepMode) || normalised == 0)
+    if ((connection.options & qjhpx::kOptionSleepMode) || normalised == 0)
         connection.sleepFlag = normalised;
     return 0;
 }

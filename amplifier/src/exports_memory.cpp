@@ -14,9 +14,7 @@
 using qjhpx::Answer;
 using qjhpx::DeviceConnection;
 using qjhpx::DeviceGuard;
-using qjhpx::DeviceTable;
-using qjhpx::LockKind;
-using qjhpx::RequiredState;
+using qjhpx::lockCommand;
 
 namespace {
 
@@ -120,10 +118,6 @@ int32_t copyIn(int32_t port, int waitMs, int32_t count, int32_t address, uint8_t
     return copied;
 }
 
-DeviceGuard lockCommand(int32_t port)
-{
-    return DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
-}
 
 } // namespace
 

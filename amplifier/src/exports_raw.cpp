@@ -9,6 +9,7 @@
 using qjhpx::DeviceConnection;
 using qjhpx::DeviceGuard;
 using qjhpx::DeviceTable;
+using qjhpx::lockCommand;
 using qjhpx::LockKind;
 using qjhpx::RequiredState;
 
@@ -18,7 +19,7 @@ int32_t QJsendBytes(int32_t port, const uint8_t *bytes, int32_t length)
 {
     if (!bytes || length <= 0)
         return -1;
-    const DeviceGuard guard = DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
+    const DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     return guard.connection().sendBytes(std::span(bytes, size_t(length))) ? 0 : -1;
@@ -30,7 +31,7 @@ int32_t QJasynchronousSendBytes(int32_t port, const uint8_t *bytes, int32_t leng
         *event = QJHPX_NO_EVENT;
     if (!bytes || length <= 0)
         return -1;
-    DeviceGuard guard = DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
+    DeviceGuard guard = lockCommand(port);
     if (!guard)
         return -1;
     DeviceConnection &connection = guard.connection();

@@ -10,6 +10,7 @@
 #include "commap.h"
 #include "ctswait.h"
 #include "devicetable.h"
+#include "devicewords.h"
 
 #include <cstring>
 
@@ -18,9 +19,6 @@ namespace {
 
 constexpr int kHandshakeTimeoutMs = 5000;
 constexpr int kDefaultBaud = 38400;
-constexpr uint32_t kOptionSleepMode = 1u << 9;
-constexpr uint32_t kSpecialSleepBit = 1u << 6;
-constexpr uint32_t kControlUnipolar = 1u << 12;
 constexpr int kFlagBaud = 1;
 constexpr int kFlagWaitForDevice = 2;
 constexpr int kFlagHardwareHandshake = 4;

@@ -6,24 +6,18 @@
 #include "commandtable.h"
 #include "conversions.h"
 #include "devicetable.h"
+#include "devicewords.h"
 #include "exporttable.h"
 
 namespace qjhpx {
 namespace {
 
-constexpr uint32_t kControlUnipolar = 1u << 12;
-constexpr uint32_t kSpecialSleepBit = 1u << 6;
 constexpr int kCalibrationSyncMs = 5000;
 constexpr int kCalibrationValueMs = 5000;
 
 const ExportRow *rowAt(int row)
 {
     return row >= 0 && row < kExportTableSize ? &kExportTable[row] : nullptr;
-}
-
-DeviceGuard lockCommand(int32_t port)
-{
-    return DeviceTable::instance().lock(port, LockKind::Command, RequiredState::Idle);
 }
 
 bool accepts(const ExportRow &row, int64_t value)
