@@ -14,8 +14,10 @@ linker=()
 if command -v ld.lld >/dev/null; then
     linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 fi
-# The layer libraries compile in batches of sources (VG_UNITY_BUILD): most of a source's
-# compile time goes into parsing the Qt headers, which a batch parses once.
+# The sanitizer builds compile the layer libraries in batches of sources (VG_UNITY_BUILD): most
+# of a source's compile time goes into parsing the Qt headers, which a batch parses once. The
+# quick build compiles each source alone, as the program's own build does, so that a source
+# that leans on an include of its neighbour in a batch fails there.
 
 if [[ $# -eq 0 || "${1:-}" == "--quick" ]]; then
     "$top/tools/reachability.sh" --jobs "$jobs"
@@ -23,7 +25,7 @@ fi
 
 if [[ "${1:-}" == "--quick" ]]; then
     quick="$top/build/quick"
-    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
+    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF "${linker[@]}"
     cmake --build "$quick" -j "$jobs"
     exec ctest --test-dir "$quick" --output-on-failure -j "$jobs" --timeout 300
 elif [[ $# -gt 0 ]]; then
