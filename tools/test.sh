@@ -3,30 +3,34 @@
 # UndefinedBehaviorSanitizer, then the amplifier library and its stress tests under
 # ThreadSanitizer. GUI tests run on the offscreen platform.
 # --quick: one Debug build without sanitizers in build/quick, for the edit-test loop.
-# Both first check that every routine of the program is reachable from the program itself.
+# Both check that every routine of the program is reachable from the program itself before they
+# run the tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The test builds link some hundred and fifty programs: lld (tools/setup.sh installs it) links
 # each in a fraction of the default linker's time.
-linker=()
+useLld=
 if command -v ld.lld >/dev/null; then
-    linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
+    useLld=-fuse-ld=lld
 fi
+linker=(-DCMAKE_EXE_LINKER_FLAGS="$useLld" -DCMAKE_SHARED_LINKER_FLAGS="$useLld")
+# The builds that also serve tools/reachability.sh: every function and datum in its own section,
+# the programs linked without the unreached ones, so that the check reads off the build that runs
+# the tests which routines the program never reaches.
+checkedBuild=(-DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections"
+              -DCMAKE_EXE_LINKER_FLAGS="$useLld -Wl,--gc-sections" -DCMAKE_SHARED_LINKER_FLAGS="$useLld")
 # The sanitizer builds compile the layer libraries in batches of sources (VG_UNITY_BUILD): most
 # of a source's compile time goes into parsing the Qt headers, which a batch parses once. The
 # quick build compiles each source alone, as the program's own build does, so that a source
 # that leans on an include of its neighbour in a batch fails there.
 
-if [[ $# -eq 0 || "${1:-}" == "--quick" ]]; then
-    "$top/tools/reachability.sh" --jobs "$jobs"
-fi
-
 if [[ "${1:-}" == "--quick" ]]; then
     quick="$top/build/quick"
-    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF "${linker[@]}"
+    cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF "${checkedBuild[@]}"
     cmake --build "$quick" -j "$jobs"
+    "$top/tools/reachability.sh" "$quick" --jobs "$jobs"
     exec ctest --test-dir "$quick" --output-on-failure -j "$jobs" --timeout 300
 elif [[ $# -gt 0 ]]; then
     echo "usage: $0 [--quick]" >&2
@@ -41,8 +45,9 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # line, and compiling and linking take less time than with full debug information.
 asan="$top/build/test-asan"
 cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
+    -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${checkedBuild[@]}"
 cmake --build "$asan" -j "$jobs"
+"$top/tools/reachability.sh" "$asan" --jobs "$jobs"
 ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
 
 tsan="$top/build/test-tsan"
