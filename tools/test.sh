@@ -9,6 +9,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Runs a step and prints how long it took, so that a slow CI run shows where its time went.
+step() {
+    local name=$1 started=$SECONDS
+    shift
+    "$@"
+    echo "test.sh: $name took $((SECONDS - started)) s"
+}
 # The test builds link some hundred and fifty programs: lld (tools/setup.sh installs it) links
 # each in a fraction of the default linker's time.
 useLld=
@@ -29,8 +36,8 @@ checkedBuild=(-DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections"
 if [[ "${1:-}" == "--quick" ]]; then
     quick="$top/build/quick"
     cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF "${checkedBuild[@]}"
-    cmake --build "$quick" -j "$jobs"
-    "$top/tools/reachability.sh" "$quick" --jobs "$jobs"
+    step build cmake --build "$quick" -j "$jobs"
+    step reachability "$top/tools/reachability.sh" "$quick" --jobs "$jobs"
     exec ctest --test-dir "$quick" --output-on-failure -j "$jobs" --timeout 300
 elif [[ $# -gt 0 ]]; then
     echo "usage: $0 [--quick]" >&2
@@ -46,12 +53,12 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 asan="$top/build/test-asan"
 cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
     -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${checkedBuild[@]}"
-cmake --build "$asan" -j "$jobs"
-"$top/tools/reachability.sh" "$asan" --jobs "$jobs"
-ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
+step "address sanitizer build" cmake --build "$asan" -j "$jobs"
+step reachability "$top/tools/reachability.sh" "$asan" --jobs "$jobs"
+step "address sanitizer tests" ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
 
 tsan="$top/build/test-tsan"
 cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
     -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
-cmake --build "$tsan" -j "$jobs"
-ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300
+step "thread sanitizer build" cmake --build "$tsan" -j "$jobs"
+step "thread sanitizer tests" ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300
