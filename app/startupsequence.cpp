@@ -172,6 +172,9 @@ void StartupSequence::createAll()
     m_amplifier = std::make_unique<AmplifierBinding>();
     if (!m_amplifier->load(AmplifierBinding::defaultLibraryName()))
         qWarning("Amplifier library not loaded: %s", qPrintable(m_amplifier->errorString()));
+    else if (!m_amplifier->missing().isEmpty())
+        // An older or foreign library: the channels' calls of these functions will fail.
+        qWarning("Amplifier library lacks: %s", qPrintable(m_amplifier->missing().join(QLatin1String(", "))));
     m_channels = std::make_unique<TFormTaster5>();
     TFormTaster5 &channels = *m_channels;
     channels.setAmplifier(m_amplifier.get());

@@ -12,7 +12,6 @@ public:
     ProgramWide(const ProgramWide &) = delete;
     ProgramWide &operator=(const ProgramWide &) = delete;
 
-    T *get() const { return m_object; }
     operator T *() const { return m_object; }
     T *operator->() const { return m_object; }
     T &operator*() const { return *m_object; }

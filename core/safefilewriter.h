@@ -22,8 +22,6 @@ public:
     bool commit();
 
     const QString &path() const { return m_path; }
-    // The system's reason for the first failure; empty while nothing failed.
-    const QString &errorString() const { return m_error; }
     // The first failure was a full disk (or a file size limit).
     bool diskFull() const { return m_diskFull; }
     // "The file ... could not be written (reason). The old file is kept. Free disk space or

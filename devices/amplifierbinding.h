@@ -25,7 +25,6 @@ public:
     // Loads `library` (a path or a file name) and binds every function it exports; true
     // when the library loaded. missing() then names the functions it does not export.
     bool load(const QString &library);
-    bool isLoaded() const { return m_handle != nullptr; }
     // The error text of the last failed load.
     QString errorString() const { return m_error; }
     // Names of the functions the loaded library did not export.

@@ -28,8 +28,6 @@ public:
     enum class Kind { Check, Radio };
     // Value conversions of positions 2, 3 and 31.
     enum class Conversion { Normal = 0, Absolute = 1, Inverse = 2 };
-    // Main result of a measurement (position 17).
-    enum class MainResult { Max = 0, Mittelwert, Min, Ein, Einx, Aus, Ausx };
     // The groups of positions that one editor writer stores together, in writing order.
     enum class Writer { CheckBoxes, Switches, Conversions, Windows, ActiveField, SaveEachLast };
 
@@ -73,10 +71,6 @@ public:
     void setValue(Option option, int value);
     void setChecked(Option option, bool on) { setValue(option, on ? 1 : 0); }
 
-    Conversion conversionX() const { return Conversion(value(Option::WertumwandlungX)); }
-    Conversion conversionY() const { return Conversion(value(Option::WertumwandlungY)); }
-    Conversion conversionY2() const { return Conversion(value(Option::WertumwandlungY2)); }
-    MainResult mainResult() const { return MainResult(value(Option::ActiveField)); }
     // The exclusive partner of an option, or the option itself when it has none.
     static Option partnerOf(Option option);
 

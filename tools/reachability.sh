@@ -92,6 +92,8 @@ export -f libraryFunctions layerFunctionsOfTest
 export top build layers
 printf '%s\n' $layerLibraries |
     xargs -P "$jobs" -I{} bash -c 'layer=$(basename "$1" .a); libraryFunctions "$1" | sed "s/^-\t/${layer#libvg_}\t/" >"$2/$(basename "$1").functions"' _ {} "$work"
+find "$build/tests" -name '*.o' -not -path '*_autogen/*' -print0 |
+    xargs -0 -P "$jobs" -n 8 bash -c 'for o; do layerFunctionsOfTest "$o"; done >"$0/tests.$$.functions"' "$work"
 sort -u "$work"/*.functions >"$work/defined"
 codeSymbols "$program" | sort -u >"$work/kept"
 
@@ -104,11 +106,14 @@ fromLibraries+='|qt_metacast|::metaObject\(\)|staticMetaObject'
 compilerMade='lambda|\(anonymous namespace\)|_GLOBAL__sub_I|~|::tr\(char const\*|operator=\(|::([A-Za-z_][A-Za-z0-9_]*)(<.*>)?::\1\(|^[a-z]+[[:space:]]([A-Za-z_][A-Za-z0-9_]*)(<.*>)?::\3\('
 # A template's instance counts as reached when the program reaches the same function of the
 # template with other arguments: a test's instance of ProgramWide<T>::get() is not a routine of
-# its own. So names are compared without their template arguments, and a conversion operator
-# without the type it converts to (operator T*).
+# its own. So an instance's name is compared without its template arguments and without its
+# parameters (which may be the arguments), and a conversion operator without the type it converts
+# to (operator T*).
 awk -F'\t' 'function generic(name) {
+                 if (name !~ /</) return name
                  while (gsub(/<[^<>]*>/, "", name)) {}
-                 sub(/::operator [A-Za-z_][A-Za-z0-9_:]*[*&]?\(\)/, "::operator T()", name)
+                 sub(/\(.*/, "", name)
+                 sub(/::operator [A-Za-z_][A-Za-z0-9_:]*[*&]?$/, "::operator T", name)
                  return name
              }
              NR == FNR { kept[generic($0)] = 1; next }

@@ -188,7 +188,7 @@ private slots:
         objects.keep(firstRecorder, std::make_unique<Recorder>(QStringLiteral("first"), firstRecorder, events));
         Recorder &second =
             objects.keep(secondRecorder, std::make_unique<Recorder>(QStringLiteral("second"), secondRecorder, events));
-        QCOMPARE(secondRecorder.get(), &second);
+        QCOMPARE(static_cast<Recorder *>(secondRecorder), &second);
         QVERIFY(firstRecorder);
 
         objects.clear();

@@ -36,14 +36,14 @@ private slots:
         QObject outerObject;
         {
             const ProgramWide<QObject>::Binding outer(instance, outerObject);
-            QCOMPARE(instance.get(), &outerObject);
+            QCOMPARE(static_cast<QObject *>(instance), &outerObject);
             {
                 StandIn<QObject> inner(instance);
-                QCOMPARE(instance.get(), &inner);
+                QCOMPARE(static_cast<QObject *>(instance), &inner);
                 instance->setObjectName(QStringLiteral("inner"));
                 QCOMPARE(inner.objectName(), QStringLiteral("inner"));
             }
-            QCOMPARE(instance.get(), &outerObject);
+            QCOMPARE(static_cast<QObject *>(instance), &outerObject);
         }
         QVERIFY(!instance);
     }

@@ -39,7 +39,6 @@ private slots:
         QVERIFY(writer.write("second\n"));
         QVERIFY(writer.commit());
         QCOMPARE(contentOf(path), QByteArray("first;second\n"));
-        QVERIFY(writer.errorString().isEmpty());
     }
 
     void fullDiskKeepsTheOldFile_data()
@@ -76,7 +75,7 @@ private slots:
         QCOMPARE(contentOf(path), QByteArray("old content\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.txt"});
         // The reason is told in the program's words, not as the system's text.
-        QCOMPARE(writer.errorString(), msgText(Msg::ReasonDiskFull));
+        QCOMPARE(writer.failureMessage(), SafeFileWriter::failureMessage(path, msgText(Msg::ReasonDiskFull)));
         QVERIFY(writer.failureMessage().contains(QDir::toNativeSeparators(path)));
     }
 

@@ -23,7 +23,6 @@ private slots:
     {
         AmplifierBinding library;
         QVERIFY(!library.load(QStringLiteral("/nonexistent/libqjhpx.so.1")));
-        QVERIFY(!library.isLoaded());
         QVERIFY(!library.errorString().isEmpty());
         double value = 7.0;
         QCOMPARE(library.HPXread(1, &value), -1);

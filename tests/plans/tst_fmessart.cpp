@@ -472,7 +472,7 @@ void TestFMessArt::runMode10()
     QCOMPARE(plans().asInt("X1kanalCode"), 6);
     QCOMPARE(plans().asInt("XaxTypeCode"), 3);
     QCOMPARE(plans().asInt("XaxScaleCode"), 4);
-    QCOMPARE(editor.options().conversionY(), PlanOptions::Conversion::Absolute);
+    QCOMPARE(PlanOptions::Conversion(editor.options().value(Option::WertumwandlungY)), PlanOptions::Conversion::Absolute);
     QVERIFY(child<QAbstractButton>("WertumwandlungY1")->isChecked());
     QVERIFY(!child<QWidget>("RadioGroupKurven")->isEnabled());
     QVERIFY(child<QAbstractButton>("RadioGroupKurven0")->isChecked());

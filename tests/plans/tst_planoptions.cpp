@@ -130,7 +130,7 @@ void TestPlanOptions::nonDigitReadsAsZeroAndLaterPositionsStillLoad()
     QVERIFY(!options.checked(Option::CheckMin));
     QVERIFY(options.checked(Option::ShowMaxX));
     QVERIFY(!options.checked(Option::ResetKraft2));
-    QCOMPARE(options.mainResult(), PlanOptions::MainResult::Einx);
+    QCOMPARE(options.value(Option::ActiveField), 4);   // Einx
 }
 
 // A plan with an empty string after one with everything set must show nothing set.
@@ -146,7 +146,7 @@ void TestPlanOptions::radioOutOfRangeIsClamped()
 {
     PlanOptions options;
     options.load(withAt(2, u'9'));
-    QCOMPARE(options.conversionX(), PlanOptions::Conversion::Inverse);
+    QCOMPARE(PlanOptions::Conversion(options.value(Option::WertumwandlungX)), PlanOptions::Conversion::Inverse);
     options.load(withAt(4, u'7'));
     QVERIFY(options.checked(Option::GraphSave));
     QCOMPARE(options.value(Option::GraphSave), 1);
