@@ -144,7 +144,10 @@ void TFormMain::buildChart()
     DBChart1->yAxis->grid()->setVisible(false);
     DBChart1->xAxis2->setVisible(false);
     DBChart1->yAxis2->setVisible(false);
-    DBChart1->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    DBChart1->setInteractions(QCP::iRangeZoom);
+    DBChart1->setSelectionRectMode(QCP::srmCustom);
+    connect(DBChart1->selectionRect(), &QCPSelectionRect::accepted, this,
+            [this](const QRect &rect, QMouseEvent *) { chartRectangleDrawn(rect); });
 
     for (const graphseries::Spec &spec : graphseries::specs()) {
         QCPAxis *keyAxis = spec.topAxis ? DBChart1->xAxis2 : DBChart1->xAxis;
@@ -453,6 +456,23 @@ void TFormMain::reloadData()
          R"(SELECT "Tiefe", "Haerte" FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ? ORDER BY "Nummer")");
     load(graphseries::SingleValues,
          R"(SELECT "LaufendeNr", "Haerte" FROM "WerteStat" WHERE "MainID" = ? AND "LnrStatMat" = ? ORDER BY "Nummer")");
+}
+
+void TFormMain::chartRectangleDrawn(const QRect &rect)
+{
+    if (rect.width() < 0 && rect.height() < 0) {
+        scaleAxes();
+        showRightText();
+    } else {
+        const QRect zoomed = rect.normalized();
+        if (zoomed.width() < 2 || zoomed.height() < 2)
+            return;   // a click, not a rectangle
+        DBChart1->xAxis->setRange(DBChart1->xAxis->pixelToCoord(zoomed.left()),
+                                  DBChart1->xAxis->pixelToCoord(zoomed.right()));
+        DBChart1->yAxis->setRange(DBChart1->yAxis->pixelToCoord(zoomed.bottom()),
+                                  DBChart1->yAxis->pixelToCoord(zoomed.top()));
+    }
+    DBChart1->replot();
 }
 
 void TFormMain::scaleAxes()

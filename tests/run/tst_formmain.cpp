@@ -11,7 +11,7 @@
 
 #include <qcustomplot.h>
 
-#include <QtTest>
+#include <QTest>
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;
@@ -418,6 +418,37 @@ private slots:
         QCOMPARE(b.window.findChild<QLabel *>(QStringLiteral("CaptionMax"))->text(), QStringLiteral("text 80"));
         b.window.toggleStatistics();
         QVERIFY(!b.window.Panel5->isVisible());
+    }
+
+    // A rectangle dragged towards the lower right zooms into it; one dragged back towards the
+    // upper left returns to the curve's own axes and reads the axis texts again.
+    void zoomRectangleAndItsUndo()
+    {
+        Bench b({}, {{QStringLiteral("TextGraphX"), QStringLiteral("Weg")}});
+        b.window.resize(600, 450);
+        b.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+        b.window.ShowGraph();
+        QCustomPlot *chart = b.window.DBChart1;
+        const QCPRange full = chart->xAxis->range();
+        const QRect plot = chart->axisRect()->rect();
+        const QPoint upperLeft = plot.center() - QPoint(plot.width() / 4, plot.height() / 4);
+        const QPoint lowerRight = plot.center() + QPoint(plot.width() / 4, plot.height() / 4);
+        auto drag = [chart](QPoint from, QPoint to) {
+            QTest::mousePress(chart, Qt::LeftButton, {}, from);
+            QTest::mouseMove(chart, to);
+            QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+        };
+
+        drag(upperLeft, lowerRight);
+        QVERIFY2(chart->xAxis->range().size() < full.size() * 0.6, "zoomed into the rectangle");
+
+        b.db.dm->TabMessArt->edit();
+        b.db.dm->TabMessArt->setValue(QStringLiteral("TextGraphX"), QStringLiteral("Kraftweg"));
+        b.db.dm->TabMessArt->post();
+        drag(lowerRight, upperLeft);
+        QCOMPARE(chart->xAxis->range(), full);
+        QVERIFY2(chart->xAxis->label().startsWith(QStringLiteral("Kraftweg")), qPrintable(chart->xAxis->label()));
     }
 
     void geometryFromTheSettingsIsCapped_data()
