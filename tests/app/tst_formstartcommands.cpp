@@ -11,7 +11,7 @@
 
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 class TestFormStartCommands : public QObject
 {

@@ -11,7 +11,7 @@
 #include "workbookreader.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 class TestArchiveExport : public QObject
 {

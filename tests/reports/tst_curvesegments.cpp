@@ -3,7 +3,7 @@
 // kept inside the curve, and the figure text in a German locale.
 #include "curvesegments.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <climits>
 

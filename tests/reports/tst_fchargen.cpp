@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;

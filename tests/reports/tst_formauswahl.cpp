@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <qcustomplot.h>
 
-#include <QtTest>
+#include <QTest>
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;

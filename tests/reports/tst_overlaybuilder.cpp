@@ -5,7 +5,7 @@
 #include "overlaybuilder.h"
 #include "overlaysource.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

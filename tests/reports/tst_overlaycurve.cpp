@@ -5,7 +5,7 @@
 
 #include <qcustomplot.h>
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -14,7 +14,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 

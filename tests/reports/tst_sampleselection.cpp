@@ -9,7 +9,7 @@
 #include "shortdate.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 using Texts = sampleselection::Texts;
 Q_DECLARE_METATYPE(Texts)

@@ -7,7 +7,7 @@
 #include "statisticsfixture.h"
 #include "table.h"
 
-#include <QtTest>
+#include <QTest>
 
 using O = PlanOptions::Option;
 

@@ -5,7 +5,7 @@
 #include "histogramclasses.h"
 #include "statisticfield.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>

@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;

@@ -9,7 +9,7 @@
 
 #include <QLineEdit>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class TestFormComTest : public QObject
 {

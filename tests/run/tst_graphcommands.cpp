@@ -27,7 +27,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <qcustomplot.h>
 

@@ -3,7 +3,7 @@
 #include "messages.h"
 #include "runfakes.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QEventLoop>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "runsettingsreader.h"
 #include "table.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

@@ -12,7 +12,7 @@
 #include "table.h"
 
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
