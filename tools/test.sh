@@ -8,6 +8,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# Most tests wait on simulated devices, timers and windows rather than compute: twice as many
+# side by side as there are cores keep the cores busy.
+testJobs=$((jobs * 2))
 export QT_QPA_PLATFORM=offscreen
 # Runs a step and prints how long it took, so that a slow CI run shows where its time went.
 step() {
@@ -38,7 +41,7 @@ if [[ "${1:-}" == "--quick" ]]; then
     cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVG_BUILD_BENCH=OFF "${checkedBuild[@]}"
     step build cmake --build "$quick" -j "$jobs"
     step reachability "$top/tools/reachability.sh" "$quick" --jobs "$jobs"
-    exec ctest --test-dir "$quick" --output-on-failure -j "$jobs" --timeout 300
+    exec ctest --test-dir "$quick" --output-on-failure -j "$testJobs" --timeout 300
 elif [[ $# -gt 0 ]]; then
     echo "usage: $0 [--quick]" >&2
     exit 2
@@ -55,7 +58,7 @@ cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_D
     -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${checkedBuild[@]}"
 step "address sanitizer build" cmake --build "$asan" -j "$jobs"
 step reachability "$top/tools/reachability.sh" "$asan" --jobs "$jobs"
-step "address sanitizer tests" ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300
+step "address sanitizer tests" ctest --test-dir "$asan" --output-on-failure -j "$testJobs" --timeout 300
 
 tsan="$top/build/test-tsan"
 cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
