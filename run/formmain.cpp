@@ -461,17 +461,14 @@ void TFormMain::reloadData()
 void TFormMain::chartRectangleDrawn(const QRect &rect)
 {
     if (rect.width() < 0 && rect.height() < 0) {
-        scaleAxes();
-        showRightText();
-    } else {
-        const QRect zoomed = rect.normalized();
-        if (zoomed.width() < 2 || zoomed.height() < 2)
-            return;   // a click, not a rectangle
-        DBChart1->xAxis->setRange(DBChart1->xAxis->pixelToCoord(zoomed.left()),
-                                  DBChart1->xAxis->pixelToCoord(zoomed.right()));
-        DBChart1->yAxis->setRange(DBChart1->yAxis->pixelToCoord(zoomed.bottom()),
-                                  DBChart1->yAxis->pixelToCoord(zoomed.top()));
+        ShowGraph();   // as it stood before the zoom, the axis texts read again
+        return;
     }
+    const QRect zoomed = rect.normalized();
+    if (zoomed.width() < 2 || zoomed.height() < 2)
+        return;   // a click, not a rectangle
+    DBChart1->xAxis->setRange(DBChart1->xAxis->pixelToCoord(zoomed.left()), DBChart1->xAxis->pixelToCoord(zoomed.right()));
+    DBChart1->yAxis->setRange(DBChart1->yAxis->pixelToCoord(zoomed.bottom()), DBChart1->yAxis->pixelToCoord(zoomed.top()));
     DBChart1->replot();
 }
 

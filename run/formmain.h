@@ -95,8 +95,8 @@ public:
     void ToolButton3Click();
     void toggleStatistics();
     // A rectangle dragged on the chart: drawn towards the lower right it zooms into the
-    // rectangle, drawn towards the upper left it undoes the zoom (the axes as the curve lays
-    // them out, the axis texts read again). `rect` runs from where the drag began to where it ended.
+    // rectangle, drawn towards the upper left it undoes the zoom (the graph drawn again as it
+    // stood, its axis texts read again). `rect` runs from where the drag began to where it ended.
     void chartRectangleDrawn(const QRect &rect);
 
     // --- Live curves of a run --------------------------------------------------------

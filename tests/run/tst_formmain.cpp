@@ -424,13 +424,15 @@ private slots:
     // upper left returns to the curve's own axes and reads the axis texts again.
     void zoomRectangleAndItsUndo()
     {
-        Bench b({}, {{QStringLiteral("TextGraphX"), QStringLiteral("Weg")}});
+        Bench b({{O::CheckMAX, 1}}, {{QStringLiteral("MaxL"), 2.0}, {QStringLiteral("MaxU"), 12.0},
+                                     {QStringLiteral("TextGraphX"), QStringLiteral("Weg")}});
         b.window.resize(600, 450);
         b.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b.window));
         b.window.ShowGraph();
         QCustomPlot *chart = b.window.DBChart1;
         const QCPRange full = chart->xAxis->range();
+        const QCPRange fullY = chart->yAxis->range();   // with room for the upper line's label
         const QRect plot = chart->axisRect()->rect();
         const QPoint upperLeft = plot.center() - QPoint(plot.width() / 4, plot.height() / 4);
         const QPoint lowerRight = plot.center() + QPoint(plot.width() / 4, plot.height() / 4);
@@ -448,6 +450,7 @@ private slots:
         b.db.dm->TabMessArt->post();
         drag(lowerRight, upperLeft);
         QCOMPARE(chart->xAxis->range(), full);
+        QCOMPARE(chart->yAxis->range(), fullY);
         QVERIFY2(chart->xAxis->label().startsWith(QStringLiteral("Kraftweg")), qPrintable(chart->xAxis->label()));
     }
 
