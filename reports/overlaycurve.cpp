@@ -1,5 +1,35 @@
 #include "overlaycurve.h"
 
+namespace {
+
+// QCPAxis::coordToPixel of a linear axis, without its call and its branches per point: the
+// same operations in the same order, so the pixels are the same to the last bit.
+struct AxisPixels {
+    bool horizontal;
+    bool reversed;
+    double lower;
+    double upper;
+    double size;
+    double length;   // the axis rect's width or height
+    double start;    // its left or bottom
+    explicit AxisPixels(const QCPAxis &axis)
+        : horizontal(axis.orientation() == Qt::Horizontal)
+        , reversed(axis.rangeReversed())
+        , lower(axis.range().lower)
+        , upper(axis.range().upper)
+        , size(axis.range().size())
+        , length(horizontal ? axis.axisRect()->width() : axis.axisRect()->height())
+        , start(horizontal ? axis.axisRect()->left() : axis.axisRect()->bottom())
+    {}
+    double operator()(double coord) const
+    {
+        const double along = reversed ? (upper - coord) / size * length : (coord - lower) / size * length;
+        return horizontal ? along + start : start - along;
+    }
+};
+
+} // namespace
+
 void OverlayCurve::draw(QCPPainter *painter)
 {
     const std::optional<QVector<QPointF>> lines = plainLine();
@@ -28,6 +58,8 @@ std::optional<QVector<QPointF>> OverlayCurve::plainLine() const
         return std::nullopt;
     const QCPRange keys = key->range();
     const QCPRange values = value->range();
+    const AxisPixels x(*key);
+    const AxisPixels y(*value);
     QVector<QPointF> lines;
     lines.reserve(data()->size());
     // Read through the const iterators: the non-const ones would copy points shared with
@@ -37,8 +69,7 @@ std::optional<QVector<QPointF>> OverlayCurve::plainLine() const
         // Also false for a point without a number.
         if (!keys.contains(point->key) || !values.contains(point->value))
             return std::nullopt;
-        // The axes' own conversion, to the last bit the one QCPCurve's lines take.
-        lines.append({key->coordToPixel(point->key), value->coordToPixel(point->value)});
+        lines.append({x(point->key), y(point->value)});
     }
     return lines;
 }
