@@ -129,10 +129,15 @@ struct TFormAuswahl::DeletionScope {
         window.ProgressBar1->setRange(0, steps);
         window.ProgressBar1->setValue(1);
         window.ProgressBar1->show();
+        // Fitted to their contents, the grid's columns measure the texts of up to a thousand
+        // rows after every sample deleted; while the samples go, the columns keep their
+        // widths, and fit the samples left once at the end.
+        window.DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         window.repaint();
     }
     ~DeletionScope()
     {
+        window.DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         window.m_deleting = false;
         window.m_content->setEnabled(true);
         window.ProgressBar1->hide();

@@ -9,11 +9,13 @@
 #include "standin.h"
 #include "textslots.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <cstdio>
@@ -160,6 +162,9 @@ private slots:
         QVERIFY(!window.isVisible());
         // Closing lifted the selection.
         QCOMPARE(db.shownSamples(), QStringList{"T1"});
+        // The grid's columns, left alone while the samples went, fit their contents again.
+        for (int column = 0; column < window.DBGrid2->model()->columnCount(); ++column)
+            QCOMPARE(window.DBGrid2->horizontalHeader()->sectionResizeMode(column), QHeaderView::ResizeToContents);
     }
 
     // Esc during the list deletion stops it after the sample being deleted; the next list
