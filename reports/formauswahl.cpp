@@ -129,15 +129,14 @@ struct TFormAuswahl::DeletionScope {
         window.ProgressBar1->setRange(0, steps);
         window.ProgressBar1->setValue(1);
         window.ProgressBar1->show();
-        // Fitted to their contents, the grid's columns measure the texts of up to a thousand
-        // rows after every sample deleted; while the samples go, the columns keep their
-        // widths, and fit the samples left once at the end.
-        window.DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        // While the samples go, the columns keep their widths, and fit the samples left once
+        // at the end.
+        window.fitColumns(false);
         window.repaint();
     }
     ~DeletionScope()
     {
-        window.DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        window.fitColumns(window.isVisible());
         window.m_deleting = false;
         window.m_content->setEnabled(true);
         window.ProgressBar1->hide();
@@ -245,7 +244,7 @@ void TFormAuswahl::buildWindow()
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();
     DBGrid2->setItemDelegateForColumn(int(GridColumns.indexOf(QStringLiteral("Datum"))), new ShortDateDelegate(DBGrid2));
-    DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumns(false);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     linkGridToCursor(*DBGrid2, *m_dm.Table1);
     connect(DBGrid2, &QTableView::clicked, this,
@@ -269,8 +268,22 @@ void TFormAuswahl::buildWindow()
 
 void TFormAuswahl::showEvent(QShowEvent *event)
 {
+    fitColumns(true);
     FormShow();
     QDialog::showEvent(event);
+}
+
+void TFormAuswahl::hideEvent(QHideEvent *event)
+{
+    fitColumns(false);
+    QDialog::hideEvent(event);
+}
+
+void TFormAuswahl::fitColumns(bool fit)
+{
+    // Fitted to their contents, the columns measure the texts of up to a thousand rows after
+    // every change of the samples, which the hidden window has no need of.
+    DBGrid2->horizontalHeader()->setSectionResizeMode(fit ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
 }
 
 void TFormAuswahl::FormShow()
