@@ -43,8 +43,19 @@ void OverlayCurve::draw(QCPPainter *painter)
     painter->setPen(pen());
     painter->setBrush(Qt::NoBrush);
     // Every point: an antialiased line blends each of its segments into the pixels it
-    // touches, so leaving out points, however close, changes the picture.
-    drawCurveLine(painter, *lines);
+    // touches, so leaving out points, however close, changes the picture. Drawn as QCPCurve
+    // draws its line, less its search for points without a number, which a line inside the
+    // ranges has none of: nothing for an invisible pen, a pen one pixel wide cosmetic on a
+    // raster device, one polyline.
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0)
+        return;
+    applyDefaultAntialiasingHint(painter);
+    if (!painter->modes().testFlag(QCPPainter::pmVectorized) && qFuzzyCompare(painter->pen().widthF(), 1.0)) {
+        QPen cosmetic = painter->pen();
+        cosmetic.setWidth(0);
+        painter->setPen(cosmetic);
+    }
+    painter->drawPolyline(lines->constData(), int(lines->size()));
 }
 
 std::optional<QVector<QPointF>> OverlayCurve::plainLine() const
@@ -54,7 +65,8 @@ std::optional<QVector<QPointF>> OverlayCurve::plainLine() const
     if (!key || !value || key->orientation() != Qt::Horizontal || value->orientation() != Qt::Vertical ||
         key->scaleType() != QCPAxis::stLinear ||
         value->scaleType() != QCPAxis::stLinear || !selection().isEmpty() || brush().style() != Qt::NoBrush ||
-        lineStyle() != lsLine || !scatterStyle().isNone() || data()->isEmpty())
+        lineStyle() != lsLine || !scatterStyle().isNone() || data()->isEmpty() ||
+        parentPlot()->plottingHints().testFlag(QCP::phFastPolylines))
         return std::nullopt;
     const QCPRange keys = key->range();
     const QCPRange values = value->range();

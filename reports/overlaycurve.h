@@ -1,6 +1,7 @@
 // A curve of the multi-curve overlay that converts a plain line lying wholly inside the axes'
-// ranges to pixels in one straight pass, without QCPCurve's search for the parts to clip; it
-// paints every point, as QCPCurve does. Any other curve is drawn by QCPCurve itself.
+// ranges to pixels in one straight pass and paints it as one polyline, without QCPCurve's
+// search for the parts to clip and for gaps; it paints every point, pixel for pixel as
+// QCPCurve does. Any other curve is drawn by QCPCurve itself.
 #pragma once
 
 #include <qcustomplot.h>
@@ -15,10 +16,10 @@ public:
     using QCPCurve::QCPCurve;
 
 protected:
-    // A plain line (nothing selected, no fill, no point marks, linear axes) whose points all
-    // lie in the axes' ranges is converted to pixels straight, as QCPCurve converts it when
-    // there is nothing to clip. Any other curve, or one reaching out of the ranges, is drawn
-    // as QCPCurve does.
+    // A plain line (nothing selected, no fill, no point marks, linear axes, no fast-polyline
+    // hint) whose points all lie in the axes' ranges is converted to pixels straight, as
+    // QCPCurve converts it when there is nothing to clip. Any other curve, or one reaching
+    // out of the ranges, is drawn as QCPCurve does.
     void draw(QCPPainter *painter) override;
 
 private:
