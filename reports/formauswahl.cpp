@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,6 +113,8 @@ QToolButton *commandButton(const char *name, QWidget *parent)
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
+
+constexpr qint64 ProgressIntervalMs = 40;
 
 } // namespace
 
@@ -479,7 +482,14 @@ void TFormAuswahl::Button1DeleteClick()
     SampleDeletion::Outcome outcome;
     {
         const DeletionScope scope(*this, samples.rowCount() + 1);
-        outcome = SampleDeletion(samples, m_dm.a5).deleteAll([this](int deleted) {
+        // The bar and the window's events are served after the first sample and then at most
+        // every ProgressIntervalMs: the bar still moves, and a deletion of many small samples
+        // is not spent repainting it.
+        QElapsedTimer sinceServed;
+        outcome = SampleDeletion(samples, m_dm.a5).deleteAll([this, &sinceServed](int deleted) {
+            if (sinceServed.isValid() && !sinceServed.hasExpired(ProgressIntervalMs))
+                return true;
+            sinceServed.start();
             ProgressBar1->setValue(deleted + 1);
             // Esc reaches the window here; it stops the deletion after this sample.
             QCoreApplication::processEvents();
