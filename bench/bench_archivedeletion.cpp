@@ -1,26 +1,32 @@
 // The archive's deletion of a selection, measured in one run and printed as ratios: 1000
 // selected samples of 3 measurements with 1001 points each (and a row in every other table
-// that depends on a sample) deleted through the sample table's cascade, one transaction per
-// sample, against raw SQL DELETEs of the same rows, also one transaction per sample. Run in
-// databases that hold further, unselected samples of the same size, to show the time per
-// sample stays flat as the file grows.
+// that depends on a sample) deleted by the archive window's "delete the selection" (the
+// selection applied from its batch edits, then the samples deleted one transaction each,
+// the progress bar moved and events processed after each), against raw SQL DELETEs of the
+// same rows, also one transaction per sample. The two run alternately on fresh copies of
+// one database after a warm-up round, printed as min / median / max. Run in databases that
+// hold further, unselected samples of the same size, to show the time per sample stays flat
+// as the file grows.
 // Usage: bench_archivedeletion [folder for the temporary files] [unselected samples ...]
+#include "alternating.h"
 #include "database.h"
+#include "formauswahl.h"
 #include "generateddatabase.h"
-#include "predicate.h"
-#include "sampledeletion.h"
-#include "table.h"
+#include "rights.h"
 #include "tdm.h"
 #include "transaction.h"
+#include "userdialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,7 +34,22 @@ namespace {
 constexpr int Selected = 1000;
 constexpr int MeasurementsPerSample = 3;
 constexpr int Points = 1001;
+constexpr int Rounds = 3;
 const QString SelectedBatch = QStringLiteral("SEL");
+// The window's batch edits, from and to.
+constexpr std::size_t BatchFrom = 4;
+constexpr std::size_t BatchTo = 5;
+
+// The user confirms both warnings; the closing message needs no answer.
+class ConfirmingDialogs final : public UserDialogs
+{
+public:
+    void showMessage(Kind, const QString &) override {}
+    void showWithoutWaiting(Kind, const QString &) override {}
+    bool askYesNo(const QString &) override { return true; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+};
 
 // Every table that holds rows of a sample, children before their parents.
 const char *const SampleTables[] = {"werte", "werte2", "WerteStat", "MessArtStatMat", "StatMat",
@@ -61,48 +82,60 @@ bool generate(const QString &path, int others)
          {QStringLiteral("INSERT INTO MArtSkal (MainID) SELECT MainID FROM skalen"), {}}});
 }
 
-// Seconds the program takes: the selection as the archive window sets it, then its deletion.
-double programSeconds(const QString &path)
+// The archive window open on a database, the selected batch in its edits.
+class OpenArchive
 {
-    TDM dm;
-    const ProgramWide<TDM>::Binding dmBound(DM, dm);
-    if (!dm.a5.open(path) || !dm.OpenAll())
-        return -1;
-    QElapsedTimer timer;
-    timer.start();
-    dm.Table1->setFilter(Predicate().atLeast(QStringLiteral("ChargenNr"), SelectedBatch)
-                             .atMost(QStringLiteral("ChargenNr"), SelectedBatch));
-    const SampleDeletion::Outcome outcome =
-        SampleDeletion(*dm.Table1, dm.a5).deleteAll([](int) { return true; });
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    return outcome.deleted == Selected && !outcome.failed() ? seconds : -1;
-}
+public:
+    explicit OpenArchive(const QString &path)
+    {
+        if (!m_dm.a5.open(path) || !m_dm.OpenAll())
+            return;
+        m_window = std::make_unique<TFormAuswahl>(m_dm);
+        m_windowBound.emplace(FormAuswahl, *m_window);
+        m_window->show();
+        QApplication::processEvents();
+        m_window->edits[BatchFrom]->setText(SelectedBatch);
+        m_window->edits[BatchTo]->setText(SelectedBatch);
+    }
+    // What "delete the selection" does; true when every selected sample is gone.
+    bool deleteSelection()
+    {
+        if (!m_window)
+            return false;
+        m_window->Button1DeleteClick();
+        return m_dm.a5.queryValue(QStringLiteral("SELECT COUNT(*) FROM skalen WHERE ChargenNr = ?"), {SelectedBatch})
+                   .toInt() == 0;
+    }
 
-// Seconds for the same rows deleted by plain statements keyed by MainID.
-double rawSeconds(const QString &path)
+private:
+    TDM m_dm;
+    const ProgramWide<TDM>::Binding m_dmBound{DM, m_dm};
+    std::unique_ptr<TFormAuswahl> m_window;
+    std::optional<ProgramWide<TFormAuswahl>::Binding> m_windowBound;
+};
+
+// The same rows deleted by plain statements keyed by MainID; true when all were.
+bool rawDeletion(Database &db)
 {
-    Database db;
-    if (!db.open(path))
-        return -1;
-    QElapsedTimer timer;
-    timer.start();
     const QueryResult ids = db.query(QStringLiteral("SELECT MainID FROM skalen WHERE ChargenNr = ?"), {SelectedBatch});
     for (const QVariantList &row : ids.rows) {
         Transaction tx = db.transaction();
         for (const char *table : SampleTables)
             if (!db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE MainID = ?").arg(QLatin1String(table)), {row[0]}))
-                return -1;
+                return false;
         if (!tx.commit())
-            return -1;
+            return false;
     }
-    return ids.rows.size() == std::size_t(Selected) ? double(timer.nsecsElapsed()) / 1e9 : -1;
+    return ids.rows.size() == std::size_t(Selected);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir scratch(argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("archive-XXXXXX"))
                                    : QDir::temp().filePath(QStringLiteral("archive-XXXXXX")));
     std::vector<int> sizes;
@@ -110,32 +143,62 @@ int main(int argc, char *argv[])
         sizes.push_back(QByteArray(argv[i]).toInt());
     if (sizes.empty())
         sizes = {0, 1000, 3000};
+    ConfirmingDialogs dialogs;
+    UserDialogs::install(&dialogs);
+    rights::Flags all{};
+    all.fill(true);
+    rights::setTesters({{.code = 1, .flags = all}});
+    rights::setActiveTester(1);
 
-    std::printf("Deleting %d selected samples (%d measurements x %d points each), one transaction per sample\n",
-                Selected, MeasurementsPerSample, Points);
-    std::printf("%16s %9s %11s %11s %7s %18s\n", "other samples", "file MB", "program s", "raw SQL s", "ratio",
-                "program ms/sample");
+    std::printf("Deleting %d selected samples (%d measurements x %d points each), one transaction per sample, "
+                "%d rounds after a warm-up\n",
+                Selected, MeasurementsPerSample, Points, Rounds);
     int failures = 0;
     for (int others : sizes) {
         const QString built = scratch.filePath(QStringLiteral("built.abs"));
-        const QString program = scratch.filePath(QStringLiteral("program.abs"));
-        const QString raw = scratch.filePath(QStringLiteral("raw.abs"));
-        for (const QString &file : {built, program, raw})
-            QFile::remove(file);
-        if (!generate(built, others) || !QFile::copy(built, program) || !QFile::copy(built, raw)) {
+        const QString copy = scratch.filePath(QStringLiteral("copy.abs"));
+        QFile::remove(built);
+        if (!generate(built, others)) {
             std::fprintf(stderr, "could not build the database of %d other samples\n", others);
             return 1;
         }
-        const double megabytes = double(QFileInfo(built).size()) / (1024.0 * 1024.0);
+        // Each side deletes from a fresh copy, opened untimed.
+        const auto fresh = [&] {
+            QFile::remove(copy);
+            return QFile::copy(built, copy);
+        };
+        std::optional<Database> raw;
+        std::optional<OpenArchive> archive;
+        bool ok = true;
+        const std::vector<Side> sides{
+            {"raw SQL DELETEs", [&] { ok = rawDeletion(*raw) && ok; },
+             [&] {
+                 archive.reset();
+                 raw.reset();
+                 ok = fresh() && raw.emplace().open(copy) && ok;
+             }},
+            {"the archive window's deletion", [&] { ok = archive->deleteSelection() && ok; },
+             [&] {
+                 raw.reset();
+                 archive.reset();
+                 ok = fresh() && ok;
+                 archive.emplace(copy);
+             }},
+        };
+        const std::vector<std::vector<double>> times = alternate(1, Rounds, sides);
+        raw.reset();
+        archive.reset();
+        std::printf("%d other samples, file %.0f MB:\n", others, double(QFileInfo(built).size()) / (1024.0 * 1024.0));
+        printComparison(sides, times, "(goal <= 2)");
+        const Spread perSample = spreadOf(times[1]);
+        std::printf("  the window's deletion per sample: %.3f / %.3f / %.3f ms (min / median / max)\n",
+                    perSample.min / Selected, perSample.median / Selected, perSample.max / Selected);
+        failures += ok ? 0 : 1;
         QFile::remove(built);
-        const double programS = programSeconds(program);
-        const double rawS = rawSeconds(raw);
-        failures += programS < 0 || rawS < 0;
-        std::printf("%16d %9.0f %11.2f %11.2f %7.2f %18.2f\n", others, megabytes, programS, rawS, programS / rawS,
-                    programS * 1000.0 / Selected);
-        for (const QString &file : {program, raw})
-            QFile::remove(file);
+        QFile::remove(copy);
     }
     std::printf("goal: ratio <= 2 and ms/sample flat as the file grows\n");
+    rights::reset();
+    UserDialogs::install(nullptr);
     return failures;
 }

@@ -1,8 +1,9 @@
 // Master data against plain SQL, measured in one run and printed as ratios and rates:
 //  1. a 10001-point measurement taken into a tolerance curve that holds 10001 points (the
 //     program's path: copy into the measured-value buffer, then in one transaction delete
-//     the points, append the band and number it) vs a raw DELETE and prepared INSERT of the
-//     same band in one transaction (goal <= 1.5x);
+//     the points, append the band and number it) vs raw SQL with the same reads and writes:
+//     the measurement read, the points deleted, the band inserted, its numbers read back
+//     (goal <= 1.5x);
 //  2. the complete copy of a sample with 5, 10, 20 and 40 measurements of 1000 points: time
 //     per measurement, which stays flat when the copy grows linearly.
 // Timed after a warm-up, the sides of 1 alternately, printed as min / median / max.
@@ -18,7 +19,6 @@
 #include "tolerancecurves.h"
 #include "transaction.h"
 #include "userdialogs.h"
-#include "valuebuffer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -77,27 +77,50 @@ bool addSample(Database &db, qint64 mainId, int measurements, int points)
     return transaction.commit();
 }
 
-// The band the program makes of the measurement, as the raw path inserts it.
-bool rawBand(Database &db, const std::vector<curvestore::TolerancePoint> &band)
+// Raw SQL doing the program's reads and writes: the measurement's points read in their
+// order, and in one transaction the curve's points deleted, the band inserted and its
+// numbering read back in stored order (a band just taken is numbered: no write follows).
+bool rawBand(Database &db, double mainId, qint64 lnr)
 {
+    sqlite3 *handle = db.handle();
+    sqlite3_stmt *read = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "SELECT LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 FROM werte WHERE MainID = ? AND LnrStatMat = ? "
+                       "ORDER BY LaufendeNr, Nummer",
+                       -1, &read, nullptr);
+    sqlite3_bind_double(read, 1, mainId);
+    sqlite3_bind_int64(read, 2, lnr);
+    std::vector<CurvePoint> points;
+    while (sqlite3_step(read) == SQLITE_ROW)
+        points.push_back({sqlite3_column_int(read, 0), sqlite3_column_double(read, 1), sqlite3_column_double(read, 2),
+                          sqlite3_column_double(read, 3), sqlite3_column_double(read, 4)});
+    sqlite3_finalize(read);
+
     Transaction transaction = db.transaction();
     if (!db.execute(QStringLiteral("DELETE FROM TolWerte WHERE TolCode = 1")))
         return false;
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db.handle(),
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(handle,
                        "INSERT INTO TolWerte (TolCode, ObenY, ObenX, UntenY, UntenX, LNr) VALUES (1, ?, ?, ?, ?, ?)", -1,
-                       &stmt, nullptr);
-    for (const curvestore::TolerancePoint &t : band) {
-        sqlite3_bind_double(stmt, 1, t.obenY);
-        sqlite3_bind_double(stmt, 2, t.obenX);
-        sqlite3_bind_double(stmt, 3, t.untenY);
-        sqlite3_bind_double(stmt, 4, t.untenX);
-        sqlite3_bind_int(stmt, 5, t.lnr);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
+                       &insert, nullptr);
+    for (const curvestore::TolerancePoint &t : curvestore::toleranceBand(points)) {
+        sqlite3_bind_double(insert, 1, t.obenY);
+        sqlite3_bind_double(insert, 2, t.obenX);
+        sqlite3_bind_double(insert, 3, t.untenY);
+        sqlite3_bind_double(insert, 4, t.untenX);
+        sqlite3_bind_int(insert, 5, t.lnr);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
     }
-    sqlite3_finalize(stmt);
-    return transaction.commit();
+    sqlite3_finalize(insert);
+    sqlite3_stmt *numbers = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT rowid, LNr FROM TolWerte WHERE TolCode = 1 ORDER BY rowid", -1, &numbers, nullptr);
+    qint64 expected = 0;
+    bool numbered = true;
+    while (sqlite3_step(numbers) == SQLITE_ROW)
+        numbered = sqlite3_column_int64(numbers, 1) == ++expected && numbered;
+    sqlite3_finalize(numbers);
+    return numbered && expected == qint64(points.size()) && transaction.commit();
 }
 
 // Deletes the copies the copy benchmark made (every sample above `keep`), untimed.
@@ -137,10 +160,10 @@ int main(int argc, char **argv)
     // 1. The curve from the measurement, each run replacing the 10001 points of the last.
     ToleranceCurves curves(dm.a5);
     bool ok = true;
-    Button1KopierenClick(dm);
-    const std::vector<curvestore::TolerancePoint> band = curvestore::toleranceBand(ValueBuffer.points());
+    const MeasurementKey measurement = currentMeasurementKey(dm);
     const std::vector<Side> sides{
-        {"raw DELETE + INSERT, one transaction", [&] { ok = rawBand(dm.a5, band) && ok; }},
+        {"raw SELECT, DELETE, INSERT, numbers read",
+         [&] { ok = rawBand(dm.a5, measurement.mainId, measurement.lnr) && ok; }},
         {"buffer copy, delete, band, numbering",
          [&] {
              ok = curves.replacePoints(1, [&] {

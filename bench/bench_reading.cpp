@@ -1,9 +1,11 @@
 // One instrument reading (TT1GetVal) against the pty instrument simulator, for an
 // assembled-line reading and a line-reader reading: the time from the reply going out on the
-// line to the value in the program, as p50 / p99 / max, on an idle machine and with three
-// busy threads beside it, plus the CPU used per second of reading (program and simulator
-// share the process). Goal: p99 under 5 ms, and no busy waiting.
-// Usage: bench_reading [readings per shape]
+// line to the value in the program, as p50 / p99 / max over at least 1000 readings, on an
+// idle machine and with eight busy threads beside it, plus the CPU the reading thread uses
+// per second of reading. The simulator answers from a thread of its own, so the reader is
+// asleep on its line when the reply goes out, as it is against an instrument.
+// Goal: p99 under 5 ms, and no busy waiting.
+// Usage: bench_reading [readings per shape, at least 1000]
 #include "alternating.h"
 #include "amplifierchannel.h"
 #include "formreadings.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -21,13 +24,18 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int Com = 7;
-constexpr int ReplyDelayMs = 20;
+constexpr int ReplyDelayMs = 10;
+constexpr int MinReadings = 1000;
+constexpr int BusyThreads = 8;
 
 class NoAmplifier final : public AmplifierChannel
 {
@@ -35,7 +43,7 @@ public:
     int read(int, double &) override { return 0; }
 };
 
-// Processor time of this thread (the program and the simulator), not of the load's threads.
+// Processor time of this thread (the program), not of the simulator's or the load's threads.
 double cpuSeconds()
 {
     rusage usage{};
@@ -76,21 +84,53 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The simulator, living and answering in a thread of its own.
+class SimulatorThread
+{
+public:
+    SimulatorThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        inThread([this] { m_sim = std::make_unique<InstrumentSimulator>(); });
+    }
+    ~SimulatorThread()
+    {
+        inThread([this] { m_sim.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Runs `work` in the simulator's thread and waits for it.
+    void inThread(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+    }
+    InstrumentSimulator &sim() { return *m_sim; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<InstrumentSimulator> m_sim;
+};
+
 void measure(const Shape &shape, int count, const QString &traceFolder, const char *load)
 {
-    InstrumentSimulator sim;
-    sim.exportAsCom(Com);
+    SimulatorThread simulator;
     QElapsedTimer clock;
     clock.start();
-    qint64 sentAt = 0;
+    std::atomic<qint64> sentAt{0};
     // The reply goes out ReplyDelayMs after the request; its moment on the line is noted.
-    sim.setReplyHandler([&](const QByteArray &received) {
-        if (received.endsWith(shape.request))
-            QTimer::singleShot(ReplyDelayMs, Qt::PreciseTimer, &sim, [&] {
-                sentAt = clock.nsecsElapsed();
-                sim.send(shape.reply, 0);
-            });
-        return QByteArray();
+    simulator.inThread([&] {
+        InstrumentSimulator &sim = simulator.sim();
+        sim.exportAsCom(Com);
+        sim.setReplyHandler([&](const QByteArray &received) {
+            if (received.endsWith(shape.request))
+                QTimer::singleShot(ReplyDelayMs, Qt::PreciseTimer, &sim, [&] {
+                    sentAt = clock.nsecsElapsed();
+                    sim.send(shape.reply, 0);
+                });
+            return QByteArray();
+        });
     });
     TFormTaster5 form;
     form.setTraceFolder(traceFolder);
@@ -115,8 +155,9 @@ void measure(const Shape &shape, int count, const QString &traceFolder, const ch
     }
     const double cpu = cpuSeconds() - cpuStart;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
-    std::printf("%-32s %-14s reply to value p50 %5.2f  p99 %5.2f  max %5.2f ms (goal p99 < 5)  CPU %4.1f %% of a core\n",
-                shape.name, load, quantile(latency, 0.5), quantile(latency, 0.99), spreadOf(latency).max,
+    std::printf("%-32s %-16s %d readings, reply to value p50 %5.2f  p99 %5.2f  max %5.2f ms (goal p99 < 5)  "
+                "CPU %4.1f %% of a core\n",
+                shape.name, load, count, quantile(latency, 0.5), quantile(latency, 0.99), spreadOf(latency).max,
                 100.0 * cpu / seconds);
 }
 
@@ -127,14 +168,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int readings = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    const int readings = argc > 1 ? std::max(MinReadings, atoi(argv[1])) : MinReadings;
     QTemporaryDir traces;
     const Shape shapes[] = {{"assembled line (code 75, \"M\")", 75, "M", "12.5\n"},
                             {"line reader (code 1100, IBRi)", 1100, "DAS 1.1\r", "K001+12.34567\r"}};
     for (const Shape &shape : shapes)
         measure(shape, readings, traces.path(), "idle");
-    const Load busy(3);
+    const std::string busyLabel = std::to_string(BusyThreads) + " busy threads";
+    const Load busy(BusyThreads);
     for (const Shape &shape : shapes)
-        measure(shape, readings, traces.path(), "3 busy threads");
+        measure(shape, readings, traces.path(), busyLabel.c_str());
     return 0;
 }

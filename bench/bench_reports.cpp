@@ -1,8 +1,9 @@
 // Single-measurement protocols to PDF, measured in one run and printed as ratios:
-//  1. 50 protocols of 50 measurements with 10001 points each, one after the other as the
-//     print menu makes them (make the measurement current, the graph window draws it, the
-//     protocol is filled and written as PDF): time per page over the 50 pages, first five
-//     against last five;
+//  1. series of 50 protocols of 50 measurements with 10001 points each, one after the other
+//     as the print menu makes them (make the measurement current, the graph window draws it,
+//     the protocol is filled and written as PDF): the first five pages of a series against
+//     its last five, series after series after a warm-up series, so that neither side pays
+//     for a cold start;
 //  2. one protocol against its floor: one raw ordered SELECT of the measurement's points
 //     plus drawing a chart of that curve alone into a PDF page, the two alternately after a
 //     warm-up, as min / median / max.
@@ -23,13 +24,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -100,11 +99,6 @@ bool protocolPage(TDM &dm, TFormMain &graph, int lnr)
     return !reportoutput::pdf(protocol.QuickRep1BeforePrint()).isEmpty();
 }
 
-double mean(const std::vector<double> &v, std::size_t from, std::size_t count)
-{
-    return std::accumulate(v.begin() + long(from), v.begin() + long(from + count), 0.0) / double(count);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -128,24 +122,26 @@ int main(int argc, char *argv[])
     const ProgramWide<TFormMain>::Binding graphBound(FormMain, graph);
     graph.resize(630, 520);
 
-    std::vector<double> perPage;
-    for (int lnr = 1; lnr <= Measurements; ++lnr) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool made = protocolPage(dm, graph, lnr);
-        perPage.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!made) {
-            std::printf("protocol %d made no page\n", lnr);
-            return 1;
-        }
+    // One series per round: its first five pages timed, the next forty made untimed, its last
+    // five timed.
+    constexpr int Timed = 5;
+    bool made = true;
+    const auto protocols = [&](int from, int to) {
+        for (int lnr = from; lnr <= to; ++lnr)
+            made = protocolPage(dm, graph, lnr) && made;
+    };
+    const std::vector<Side> series{
+        {"first five pages of a series", [&] { protocols(1, Timed); }},
+        {"last five pages of the series", [&] { protocols(Measurements - Timed + 1, Measurements); },
+         [&] { protocols(Timed + 1, Measurements - Timed); }},
+    };
+    const std::vector<std::vector<double>> seriesTimes = alternate(1, 5, series);
+    if (!made) {
+        std::printf("a protocol made no page\n");
+        return 1;
     }
-    const double first = mean(perPage, 0, 5);
-    const double last = mean(perPage, perPage.size() - 5, 5);
-    const Spread page = spreadOf(perPage);
-    std::printf("50 protocols of 10001 points to PDF, one after the other: %.2f / %.2f / %.2f ms per page "
-                "(min / median / max), first five %.2f ms, last five %.2f ms\n",
-                page.min, page.median, page.max, first, last);
-    std::printf("  ratio last vs first pages: %.2f (target <= 1.2)\n", last / first);
+    std::printf("series of %d protocols of %d points to PDF, one after the other, per page:\n", Measurements, Points);
+    printComparison(series, seriesTimes, "(target <= 1.2)", Timed);
 
     const std::vector<Side> sides{
         {"ordered SELECT and the bare chart in a PDF", [&] { floorPage(dm.a5, Measurements); }},

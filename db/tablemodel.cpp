@@ -37,9 +37,29 @@ void TableModel::ensureCached() const
     m_cached = true;
 }
 
+void TableModel::deferLoading()
+{
+    if (m_deferred)
+        return;
+    beginResetModel();
+    m_deferred = true;
+    m_cached = false;
+    m_rows.clear();
+    endResetModel();
+}
+
+void TableModel::load()
+{
+    if (!m_deferred)
+        return;
+    beginResetModel();
+    m_deferred = false;
+    endResetModel();
+}
+
 int TableModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid())
+    if (parent.isValid() || m_deferred)
         return 0;
     ensureCached();
     return int(m_rows.size());
@@ -52,7 +72,7 @@ int TableModel::columnCount(const QModelIndex &parent) const
 
 QVariant TableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || m_deferred || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
     ensureCached();
     if (index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))

@@ -29,6 +29,10 @@ public:
 
     // The field shown in `column`; empty when out of range.
     QString fieldName(int column) const;
+    // Until load(), the model has no rows and reads nothing: for a grid nobody sees yet,
+    // whose table may hold thousands of rows. load() shows the table's rows (a reset).
+    void deferLoading();
+    void load();
     Table &table() const { return m_table; }
 
 private:
@@ -38,6 +42,7 @@ private:
 
     Table &m_table;
     std::vector<int> m_columns;   // field indexes of the visible fields
+    bool m_deferred = false;
     mutable bool m_cached = false;
     mutable std::vector<QVariantList> m_rows;
 };

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -113,6 +114,8 @@ QToolButton *commandButton(const char *name, QWidget *parent)
     return button;
 }
 
+constexpr qint64 ProgressIntervalMs = 40;
+
 } // namespace
 
 // While a deletion runs: busy cursor, the window's controls disabled (Esc still reaches the
@@ -129,10 +132,14 @@ struct TFormAuswahl::DeletionScope {
         window.ProgressBar1->setRange(0, steps);
         window.ProgressBar1->setValue(1);
         window.ProgressBar1->show();
+        // While the samples go, the columns keep their widths, and fit the samples left once
+        // at the end.
+        window.fitColumns(false);
         window.repaint();
     }
     ~DeletionScope()
     {
+        window.fitColumns(window.isVisible());
         window.m_deleting = false;
         window.m_content->setEnabled(true);
         window.ProgressBar1->hide();
@@ -240,7 +247,7 @@ void TFormAuswahl::buildWindow()
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();
     DBGrid2->setItemDelegateForColumn(int(GridColumns.indexOf(QStringLiteral("Datum"))), new ShortDateDelegate(DBGrid2));
-    DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumns(false);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     linkGridToCursor(*DBGrid2, *m_dm.Table1);
     connect(DBGrid2, &QTableView::clicked, this,
@@ -264,8 +271,22 @@ void TFormAuswahl::buildWindow()
 
 void TFormAuswahl::showEvent(QShowEvent *event)
 {
+    fitColumns(true);
     FormShow();
     QDialog::showEvent(event);
+}
+
+void TFormAuswahl::hideEvent(QHideEvent *event)
+{
+    fitColumns(false);
+    QDialog::hideEvent(event);
+}
+
+void TFormAuswahl::fitColumns(bool fit)
+{
+    // Fitted to their contents, the columns measure the texts of up to a thousand rows after
+    // every change of the samples, which the hidden window has no need of.
+    DBGrid2->horizontalHeader()->setSectionResizeMode(fit ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
 }
 
 void TFormAuswahl::FormShow()
@@ -461,7 +482,14 @@ void TFormAuswahl::Button1DeleteClick()
     SampleDeletion::Outcome outcome;
     {
         const DeletionScope scope(*this, samples.rowCount() + 1);
-        outcome = SampleDeletion(samples, m_dm.a5).deleteAll([this](int deleted) {
+        // The bar and the window's events are served after the first sample and then at most
+        // every ProgressIntervalMs: the bar still moves, and a deletion of many small samples
+        // is not spent repainting it.
+        QElapsedTimer sinceServed;
+        outcome = SampleDeletion(samples, m_dm.a5).deleteAll([this, &sinceServed](int deleted) {
+            if (sinceServed.isValid() && !sinceServed.hasExpired(ProgressIntervalMs))
+                return true;
+            sinceServed.start();
             ProgressBar1->setValue(deleted + 1);
             // Esc reaches the window here; it stops the deletion after this sample.
             QCoreApplication::processEvents();

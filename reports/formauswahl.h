@@ -87,6 +87,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -97,6 +98,9 @@ private:
     void setCaptions();
     void setColours();
     void putToday(QLineEdit *edit);
+    // The grid's columns fitted to their contents (while the window shows) or left at their
+    // widths.
+    void fitColumns(bool fit);
 
     TDM &m_dm;
     QWidget *m_content = nullptr;

@@ -1,77 +1,31 @@
 #include "overlaycurve.h"
 
-#include <algorithm>
-#include <cmath>
-
-namespace overlay {
-
 namespace {
 
-bool isNumber(const QPointF &p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
-} // namespace
-
-QVector<QPointF> onDevicePixels(const QVector<QPointF> &points, const QTransform &toDevice)
-{
-    // The device X of an affine transform, without QTransform::map's call per point. Column
-    // n takes X from n - 0.5 up to n + 0.5, the X that sharp painting puts into pixel n.
-    const double m11 = toDevice.m11();
-    const double m21 = toDevice.m21();
-    const double dx = toDevice.dx();
-    const auto column = [=](const QPointF &p) { return std::floor(m11 * p.x() + m21 * p.y() + dx + 0.5); };
-    QVector<QPointF> kept;
-    kept.reserve(points.size());
-    const qsizetype count = points.size();
-    qsizetype first = 0;
-    while (first < count) {
-        if (!isNumber(points[first])) {
-            kept.append(points[first++]);
-            continue;
-        }
-        // The run of `first`: its lowest and highest point by Y, which a transform that
-        // neither rotates nor shears keeps the lowest and highest on the device.
-        const double runColumn = column(points[first]);
-        qsizetype lowest = first;
-        qsizetype highest = first;
-        qsizetype end = first + 1;
-        for (; end < count && isNumber(points[end]) && column(points[end]) == runColumn; ++end) {
-            if (points[end].y() < points[lowest].y())
-                lowest = end;
-            if (points[end].y() > points[highest].y())
-                highest = end;
-        }
-        // In point order, each once.
-        qsizetype previous = -1;
-        for (qsizetype index : {first, std::min(lowest, highest), std::max(lowest, highest), end - 1}) {
-            if (index != previous)
-                kept.append(points[index]);
-            previous = index;
-        }
-        first = end;
-    }
-    return kept;
-}
-
-} // namespace overlay
-
-namespace {
-
-// The pixel of `coord` on the linear `axis`: a + b * coord, from the axis' own pixels of its
-// range's ends.
-struct LinearPixels {
-    double a = 0.0;
-    double b = 0.0;
-    explicit LinearPixels(const QCPAxis &axis)
+// QCPAxis::coordToPixel of a linear axis, without its call and its branches per point: the
+// same operations in the same order, so the pixels are the same to the last bit.
+struct AxisPixels {
+    bool horizontal;
+    bool reversed;
+    double lower;
+    double upper;
+    double size;
+    double length;   // the axis rect's width or height
+    double start;    // its left or bottom
+    explicit AxisPixels(const QCPAxis &axis)
+        : horizontal(axis.orientation() == Qt::Horizontal)
+        , reversed(axis.rangeReversed())
+        , lower(axis.range().lower)
+        , upper(axis.range().upper)
+        , size(axis.range().size())
+        , length(horizontal ? axis.axisRect()->width() : axis.axisRect()->height())
+        , start(horizontal ? axis.axisRect()->left() : axis.axisRect()->bottom())
+    {}
+    double operator()(double coord) const
     {
-        const QCPRange range = axis.range();
-        const double lower = axis.coordToPixel(range.lower);
-        b = (axis.coordToPixel(range.upper) - lower) / range.size();
-        a = lower - b * range.lower;
+        const double along = reversed ? (upper - coord) / size * length : (coord - lower) / size * length;
+        return horizontal ? along + start : start - along;
     }
-    double operator()(double coord) const { return a + b * coord; }
 };
 
 } // namespace
@@ -88,11 +42,20 @@ void OverlayCurve::draw(QCPPainter *painter)
     applyFillAntialiasingHint(painter);
     painter->setPen(pen());
     painter->setBrush(Qt::NoBrush);
-    const QTransform toDevice = painter->deviceTransform();
-    const bool thinRasterLine = !painter->modes().testFlag(QCPPainter::pmVectorized) &&
-                                pen().style() == Qt::SolidLine && pen().widthF() <= 1.0 &&
-                                toDevice.type() <= QTransform::TxScale;
-    drawCurveLine(painter, thinRasterLine ? overlay::onDevicePixels(*lines, toDevice) : *lines);
+    // Every point: an antialiased line blends each of its segments into the pixels it
+    // touches, so leaving out points, however close, changes the picture. Drawn as QCPCurve
+    // draws its line, less its search for points without a number, which a line inside the
+    // ranges has none of: nothing for an invisible pen, a pen one pixel wide cosmetic on a
+    // raster device, one polyline.
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0)
+        return;
+    applyDefaultAntialiasingHint(painter);
+    if (!painter->modes().testFlag(QCPPainter::pmVectorized) && qFuzzyCompare(painter->pen().widthF(), 1.0)) {
+        QPen cosmetic = painter->pen();
+        cosmetic.setWidth(0);
+        painter->setPen(cosmetic);
+    }
+    painter->drawPolyline(lines->constData(), int(lines->size()));
 }
 
 std::optional<QVector<QPointF>> OverlayCurve::plainLine() const
@@ -102,12 +65,13 @@ std::optional<QVector<QPointF>> OverlayCurve::plainLine() const
     if (!key || !value || key->orientation() != Qt::Horizontal || value->orientation() != Qt::Vertical ||
         key->scaleType() != QCPAxis::stLinear ||
         value->scaleType() != QCPAxis::stLinear || !selection().isEmpty() || brush().style() != Qt::NoBrush ||
-        lineStyle() != lsLine || !scatterStyle().isNone() || data()->isEmpty())
+        lineStyle() != lsLine || !scatterStyle().isNone() || data()->isEmpty() ||
+        parentPlot()->plottingHints().testFlag(QCP::phFastPolylines))
         return std::nullopt;
     const QCPRange keys = key->range();
     const QCPRange values = value->range();
-    const LinearPixels x(*key);
-    const LinearPixels y(*value);
+    const AxisPixels x(*key);
+    const AxisPixels y(*value);
     QVector<QPointF> lines;
     lines.reserve(data()->size());
     // Read through the const iterators: the non-const ones would copy points shared with

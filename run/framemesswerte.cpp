@@ -48,6 +48,9 @@ TFrameMesswerte::TFrameMesswerte(Table &points, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("FrameMesswerte"));
     m_model = new TableModel(points, this);
+    // The current measurement's points are read once the grid shows or a caller moves in it:
+    // the program creates this frame at start-up, long before anyone opens the editor.
+    m_model->deferLoading();
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
@@ -101,8 +104,15 @@ int TFrameMesswerte::currentPointNumber() const
     return currentValue(QStringLiteral("LaufendeNr")).toInt();
 }
 
+void TFrameMesswerte::showEvent(QShowEvent *event)
+{
+    m_model->load();
+    QWidget::showEvent(event);
+}
+
 void TFrameMesswerte::move(Move move)
 {
+    m_model->load();
     const int rows = m_model->rowCount();
     if (rows == 0)
         return;
@@ -119,6 +129,7 @@ void TFrameMesswerte::move(Move move)
 
 QVariant TFrameMesswerte::currentValue(const QString &field) const
 {
+    m_model->load();
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return {};

@@ -30,6 +30,9 @@ public:
 
     QTableView *grid() const { return m_grid; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QVariant currentValue(const QString &field) const;
     int columnOf(const QString &field) const;

@@ -21,6 +21,7 @@ benches=(
   bench_curveviews
   bench_reports
   bench_masterdata
+  bench_startup
 )
 cmake --build "$build" --target "${benches[@]}"
 for bench in "${benches[@]}"; do

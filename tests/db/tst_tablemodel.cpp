@@ -80,6 +80,26 @@ private slots:
         QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("Delta"));
     }
 
+    // A deferred model stays empty while its table's view changes, and load() shows the view
+    // as it is then, with a reset the grid follows.
+    void deferredUntilLoaded()
+    {
+        TableModel model(*m_probe);
+        QCOMPARE(model.rowCount(), 4);
+        model.deferLoading();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.data(model.index(0, 1)), QVariant());
+        m_probe->setFilter(Predicate().atLeast(QStringLiteral("Sort"), 3));
+        QCOMPARE(model.rowCount(), 0);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.load();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("Delta"));
+        model.load();
+        QCOMPARE(resets.count(), 1);
+    }
+
     void editsGoThroughThePendingRow()
     {
         TableModel model(*m_probe);

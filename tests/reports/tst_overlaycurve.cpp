@@ -1,55 +1,17 @@
-// The overlay's curves paint only the points that change the picture: which points of a
-// polyline stay per device pixel column, and that a dense curve paints the picture of all
-// its points on screen and in a bitmap.
+// The overlay's curves paint what QCPCurve paints of the same points, pixel for pixel, with
+// the pens, antialiasing and devices of the overlay window: on screen, as a bitmap and on a
+// report page.
+#include "overlaybuilder.h"
 #include "overlaycurve.h"
 
 #include <qcustomplot.h>
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-constexpr double Gap = std::numeric_limits<double>::quiet_NaN();
-// How far the rounding of segments may move a pixel: a segment shorter than a pixel can leave
-// out the pixel of its end, which the fewer, longer segments then paint.
-constexpr int Near = 2;
-
-QStringList describe(const QVector<QPointF> &points)
-{
-    QStringList out;
-    for (const QPointF &p : points)
-        out.append(std::isnan(p.x()) ? QStringLiteral("gap") : QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
-    return out;
-}
-
-// A chart of `size` with one curve of `points` (X, Y pairs) drawn by a `Curve`, its axes'
-// ranges `zoom` times those the points take, X running right to left when `reversed`,
-// painted into an image at `scale`.
-template <class Curve>
-QImage painted(const QVector<QPointF> &points, QSize size, double scale, double zoom, bool reversed)
-{
-    QCustomPlot chart;
-    chart.resize(size);
-    // Only the curve's pixels and the background: no grid dot shows through a gap.
-    chart.xAxis->grid()->setVisible(false);
-    chart.yAxis->grid()->setVisible(false);
-    auto *curve = new Curve(chart.xAxis, chart.yAxis);
-    QVector<QCPCurveData> data;
-    for (const QPointF &p : points)
-        data.append(QCPCurveData(double(data.size()), p.x(), p.y()));
-    curve->data()->set(data, true);
-    curve->setPen(QPen(Qt::darkBlue, 1));
-    // Sharp pixels: a pixel is there or not.
-    curve->setAntialiased(false);
-    chart.rescaleAxes();
-    chart.xAxis->scaleRange(zoom);
-    chart.yAxis->scaleRange(zoom);
-    chart.xAxis->setRangeReversed(reversed);
-    return chart.toPixmap(0, 0, scale).toImage();
-}
 
 // A measured curve's shape: rising and falling with ripples, a drop straight down and a
 // stretch running back, far more points than pixels.
@@ -64,98 +26,134 @@ QVector<QPointF> denseCurve()
     return points;
 }
 
-// The pixels of `image` whose colour `other` has nowhere within `Near` pixels of them.
-QList<QPoint> unmatched(const QImage &image, const QImage &other)
+// Where the overlay window's chart ends up.
+enum class Device { Window, Bitmap, ReportPage };
+
+// The chart as the overlay window sets it up, with one curve of `points` (X, Y pairs) drawn
+// by a `Curve` in the look `look` of the overlay's plan, its axes' ranges `zoom` times those
+// the points take, X running right to left when `reversed`, painted on `device`.
+template <class Curve>
+QImage painted(const QVector<QPointF> &points, const overlay::Curve &look, double zoom, bool reversed, Device device)
 {
-    QList<QPoint> out;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            bool found = false;
-            for (int dy = -Near; dy <= Near && !found; ++dy)
-                for (int dx = -Near; dx <= Near && !found; ++dx)
-                    found = other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == image.pixel(x, y);
-            if (!found)
-                out.append({x, y});
-        }
-    return out;
+    QCustomPlot chart;
+    chart.resize(900, 650);
+    auto *curve = new Curve(chart.xAxis, chart.yAxis);
+    QVector<QCPCurveData> data;
+    for (const QPointF &p : points)
+        data.append(QCPCurveData(double(data.size()), p.x(), p.y()));
+    curve->data()->set(data, true);
+    curve->setPen(QPen(look.colour, look.lineWidth));
+    if (look.pointsShown)
+        curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 3));
+    chart.rescaleAxes();
+    chart.xAxis->scaleRange(zoom);
+    chart.yAxis->scaleRange(zoom);
+    chart.xAxis->setRangeReversed(reversed);
+    switch (device) {
+    case Device::Window:
+        chart.show();
+        if (!QTest::qWaitForWindowExposed(&chart))
+            return {};
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        return chart.grab().toImage();
+    case Device::Bitmap:
+        return chart.toPixmap().toImage();
+    case Device::ReportPage: {
+        // As a report's preview page takes the chart: moved and scaled onto the page, its
+        // pens kept from turning cosmetic.
+        QImage page(2400, 1800, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QCPPainter painter(&page);
+        painter.translate(70.3, 40.6);
+        painter.scale(2.41, 2.39);
+        painter.setClipRect(QRectF(0, 0, 900, 650));
+        painter.setMode(QCPPainter::pmVectorized, false);
+        painter.setMode(QCPPainter::pmNoCaching, false);
+        painter.setMode(QCPPainter::pmNonCosmetic, true);
+        chart.toPainter(&painter, 900, 650);
+        return page;
+    }
+    }
+    return {};
+}
+
+// The looks of the overlay's curves: the forward and return curves of a full overlay with
+// return curves, and of a short one a curve with points and one drawn wide.
+overlay::Curve lookOf(int measurements, int reihen, int series)
+{
+    std::vector<overlay::Row> rows;
+    for (int n = 1; n <= measurements; ++n)
+        rows.push_back({.lnr = n, .messungNr = n, .reserve2 = {}});
+    const overlay::Layout layout = overlay::build(rows, {.num1 = double(measurements), .reihen = reihen});
+    const auto found = std::ranges::find(layout.curves, series, &overlay::Curve::series);
+    return found != layout.curves.end() ? *found : overlay::Curve{};
+}
+
+// The pixels in which two pictures of one size differ.
+qsizetype differing(const QImage &one, const QImage &other)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            count += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+    return count;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(overlay::Curve)
+Q_DECLARE_METATYPE(Device)
 
 class TestOverlayCurve : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void keptPoints_data()
-    {
-        QTest::addColumn<QVector<QPointF>>("points");
-        QTest::addColumn<QTransform>("toDevice");
-        QTest::addColumn<QStringList>("kept");
-
-        // Pixel column 10 takes X from 9.5 up to 10.5.
-        const QTransform same;
-        QTest::newRow("nothing") << QVector<QPointF>{} << same << QStringList{};
-        QTest::newRow("one point") << QVector<QPointF>{{3.5, 1}} << same << QStringList{"3.5,1"};
-        QTest::newRow("a point between first and last of its pixel is dropped")
-            << QVector<QPointF>{{9.7, 5.1}, {10.0, 5.2}, {10.3, 5.3}} << same << QStringList{"9.7,5.1", "10.3,5.3"};
-        QTest::newRow("a vertical run keeps first, highest, lowest and last in their order")
-            << QVector<QPointF>{{19.6, 0}, {19.8, 30}, {20.0, -10}, {20.2, 5}, {20.4, 8}} << same
-            << QStringList{"19.6,0", "19.8,30", "20,-10", "20.4,8"};
-        QTest::newRow("lowest before highest")
-            << QVector<QPointF>{{7.0, 4}, {7.1, -3}, {7.2, 1}, {7.3, 9}, {7.35, 2}, {7.4, 3}} << same
-            << QStringList{"7,4", "7.1,-3", "7.3,9", "7.4,3"};
-        QTest::newRow("every point in its own column stays")
-            << QVector<QPointF>{{0, 0}, {1, 1}, {2, 2}} << same << QStringList{"0,0", "1,1", "2,2"};
-        QTest::newRow("a column left and entered again is a new run")
-            << QVector<QPointF>{{5.1, 0}, {5.2, 1}, {6.1, 1}, {5.4, 2}, {5.3, 3}, {5.2, 4}} << same
-            << QStringList{"5.1,0", "5.2,1", "6.1,1", "5.4,2", "5.2,4"};
-        QTest::newRow("a gap ends the run and stays")
-            << QVector<QPointF>{{1.1, 0}, {1.2, 1}, {Gap, Gap}, {1.3, 2}, {1.35, 3}, {1.4, 4}} << same
-            << QStringList{"1.1,0", "1.2,1", "gap", "1.3,2", "1.4,4"};
-        QTest::newRow("columns of a device twice as fine")
-            << QVector<QPointF>{{10.1, 0}, {10.2, 1}, {10.3, 2}} << QTransform::fromScale(2, 2)
-            << QStringList{"10.1,0", "10.2,1", "10.3,2"};
-        QTest::newRow("columns of a moved device")
-            << QVector<QPointF>{{10.0, 0}, {10.1, 1}, {10.25, 2}} << QTransform::fromTranslate(0.3, 0)
-            << QStringList{"10,0", "10.1,1", "10.25,2"};
-    }
-    void keptPoints()
-    {
-        QFETCH(QVector<QPointF>, points);
-        QFETCH(QTransform, toDevice);
-        QFETCH(QStringList, kept);
-        QCOMPARE(describe(overlay::onDevicePixels(points, toDevice)), kept);
-    }
-
-    // Every pixel of either picture has its like at most `Near` pixels away in the other: a
-    // dropped ripple, peak or drop would leave pixels of its own.
+    // The overlay's curve paints, pixel for pixel, what the user sees of the curve of all
+    // points: the same coverage of every antialiased pixel.
     void paintsThePictureOfAllPoints_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<double>("scale");
+        QTest::addColumn<overlay::Curve>("look");
         QTest::addColumn<double>("zoom");
         QTest::addColumn<bool>("reversed");
+        QTest::addColumn<Device>("device");
 
-        // Whole curves stay clear of the chart's edges, where clipping has rules of its own.
-        QTest::newRow("window") << QSize(900, 650) << 1.0 << 1.1 << false;
-        QTest::newRow("small window") << QSize(300, 200) << 1.0 << 1.1 << false;
-        QTest::newRow("bitmap at twice the resolution") << QSize(900, 650) << 2.0 << 1.1 << false;
-        QTest::newRow("X right to left") << QSize(900, 650) << 1.0 << 1.1 << true;
-        QTest::newRow("zoomed into the middle: clipped at the edges") << QSize(900, 650) << 1.0 << 0.5 << false;
+        const struct {
+            const char *name;
+            overlay::Curve look;
+        } looks[] = {{"forward curve of a full overlay", lookOf(40, 2, overlay::FirstCurveSeries)},
+                     {"return curve of a full overlay", lookOf(40, 2, overlay::FirstCurveSeries + 40)},
+                     {"wide curve of a short overlay", lookOf(10, 1, 14)},
+                     {"curve with points of a short overlay", lookOf(10, 1, overlay::FirstCurveSeries)}};
+        const struct {
+            const char *name;
+            Device device;
+        } devices[] = {{"window", Device::Window}, {"bitmap", Device::Bitmap}, {"report page", Device::ReportPage}};
+        // Whole curves stay clear of the chart's edges; zoomed in, they are clipped.
+        const struct {
+            const char *name;
+            double zoom;
+            bool reversed;
+        } views[] = {{"whole", 1.1, false}, {"X right to left", 1.1, true}, {"zoomed into the middle", 0.5, false}};
+        for (const auto &look : looks)
+            for (const auto &device : devices)
+                for (const auto &view : views)
+                    QTest::addRow("%s, %s, %s", look.name, device.name, view.name)
+                        << look.look << view.zoom << view.reversed << device.device;
     }
     void paintsThePictureOfAllPoints()
     {
-        QFETCH(QSize, size);
-        QFETCH(double, scale);
+        QFETCH(overlay::Curve, look);
         QFETCH(double, zoom);
         QFETCH(bool, reversed);
+        QFETCH(Device, device);
+        QVERIFY(look.colour.isValid());
         const QVector<QPointF> points = denseCurve();
-        const QImage all = painted<QCPCurve>(points, size, scale, zoom, reversed);
-        const QImage fewer = painted<OverlayCurve>(points, size, scale, zoom, reversed);
-        QCOMPARE(fewer.size(), all.size());
-        QCOMPARE(unmatched(fewer, all), QList<QPoint>{});
-        QCOMPARE(unmatched(all, fewer), QList<QPoint>{});
+        const QImage all = painted<QCPCurve>(points, look, zoom, reversed, device);
+        const QImage overlay = painted<OverlayCurve>(points, look, zoom, reversed, device);
+        QVERIFY(!all.isNull());
+        QCOMPARE(overlay.size(), all.size());
+        QCOMPARE(differing(overlay, all), 0);
     }
 };
 

@@ -9,11 +9,13 @@
 #include "standin.h"
 #include "textslots.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdio>
@@ -160,6 +162,13 @@ private slots:
         QVERIFY(!window.isVisible());
         // Closing lifted the selection.
         QCOMPARE(db.shownSamples(), QStringList{"T1"});
+        // The grid's columns, left at their widths while the samples went and while the
+        // window is closed, fit their contents again when it shows.
+        const QHeaderView *header = window.DBGrid2->horizontalHeader();
+        QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+        window.show();
+        for (int column = 0; column < header->count(); ++column)
+            QCOMPARE(header->sectionResizeMode(column), QHeaderView::ResizeToContents);
     }
 
     // Esc during the list deletion stops it after the sample being deleted; the next list

@@ -8,6 +8,7 @@
 #include "formmesswerte.h"
 #include "measurementbookmarks.h"
 #include "table.h"
+#include "tablemodel.h"
 #include "userformssettings.h"
 
 #include <QAction>
@@ -87,6 +88,7 @@ class TestFormMesswerte : public QObject
 
 private slots:
     void opensOnTheMeasurement();
+    void gridShowsTheCurrentMeasurementOnceShown();
     void zeroAndUndoThroughTheButtons();
     void typedValueTakesPartInTheEdit();
     void undoOfferedAfterRevisit();
@@ -119,6 +121,34 @@ void TestFormMesswerte::opensOnTheMeasurement()
     QVERIFY(f.offered(QStringLiteral("ToolButton7")));
     QVERIFY(!f.offered(QStringLiteral("ToolButton5")));
     QVERIFY(f.form->minimumSize() == QSize(400, 580));
+}
+
+// The point grid reads its points only once it shows, and then shows the measurement that
+// is current by then, whichever way it became current.
+void TestFormMesswerte::gridShowsTheCurrentMeasurementOnceShown()
+{
+    EditorWindowFixture f;
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    const auto *model = qobject_cast<const TableModel *>(grid->model());
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(f.dm->TStatMat->locate(QStringLiteral("Lnr"), f.lnr[1]));
+    f.form->show();
+    QCoreApplication::processEvents();
+    int measurementColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString field = model->fieldName(column);
+        const bool key = field == QLatin1String("Nummer") || field == QLatin1String("MainID")
+                         || field == QLatin1String("LnrStatMat");
+        QCOMPARE(grid->isColumnHidden(column), key);
+        if (field == QLatin1String("LnrStatMat"))
+            measurementColumn = column;
+    }
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(model->data(model->index(9, measurementColumn), Qt::EditRole).toLongLong(), f.lnr[1]);
+    QVERIFY(f.dm->TStatMat->locate(QStringLiteral("Lnr"), f.lnr[0]));
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(model->data(model->index(0, measurementColumn), Qt::EditRole).toLongLong(), f.lnr[0]);
 }
 
 void TestFormMesswerte::zeroAndUndoThroughTheButtons()
