@@ -57,6 +57,16 @@ void StripLeadingZeros(QString &text)
     text = text.mid(start - 1, strippedTail);
 }
 
+BlankBounds BlanksTrimmed(QStringView text)
+{
+    BlankBounds bounds{0, text.size()};
+    while (bounds.first < bounds.last && text.at(bounds.first) == u' ')
+        ++bounds.first;
+    while (bounds.last > bounds.first && text.at(bounds.last - 1) == u' ')
+        --bounds.last;
+    return bounds;
+}
+
 qint32 HexToInt(const QString &text)
 {
     quint32 value = 0;

@@ -33,6 +33,14 @@ WordBytes WordToBytes(quint16 value);
 // "[" + text + "]": the unit suffix of labels and axis titles.
 QString InBrackets(const QString &text);
 
+// Where `text` begins and ends without the blanks around it: [first, last), empty when the
+// text is blank. Only the blank counts: a control byte or a tab at the edge stays.
+struct BlankBounds {
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
+BlankBounds BlanksTrimmed(QStringView text);
+
 // Prepends 1, 2 or 3 blanks when the text is exactly that much shorter than `width`;
 // otherwise returns it unchanged.
 QString PadLeft(const QString &text, int width);

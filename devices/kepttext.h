@@ -7,6 +7,7 @@
 #pragma once
 
 #include "innerletters.h"
+#include "texthelpers.h"
 
 #include <QList>
 #include <QString>
@@ -51,15 +52,10 @@ public:
     QString field(qsizetype from, qsizetype length) const
     {
         const QString cut = m_kept.mid(from, length);
-        qsizetype first = 0;
-        qsizetype last = cut.size();
-        while (first < last && cut.at(first) == u' ')
-            ++first;
-        while (last > first && cut.at(last - 1) == u' ')
-            --last;
+        const BlankBounds inner = BlanksTrimmed(cut);
         QString text;
         for (qsizetype i = 0; i < cut.size(); ++i) {
-            if (i > first && i < last)
+            if (i > inner.first && i < inner.last)
                 text += m_droppedBefore.at(from + i);
             text += cut.at(i);
         }

@@ -39,13 +39,8 @@ QString hashPart(const QString &text, FieldRule::Part part)
 
 QString trimBlanks(const QString &text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
+    const BlankBounds bounds = BlanksTrimmed(text);
+    return text.mid(bounds.first, bounds.last - bounds.first);
 }
 
 } // namespace

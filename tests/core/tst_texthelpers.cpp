@@ -146,6 +146,27 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(PadLeft(text, width), expected);
     }
+
+    void blanksTrimmed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("blanks both sides") << "  12 3 " << 2 << 6;
+        QTest::newRow("no blanks") << "12" << 0 << 2;
+        QTest::newRow("all blank") << "   " << 3 << 3;
+        QTest::newRow("empty") << "" << 0 << 0;
+        QTest::newRow("tab and control byte stay") << "\t1\x02 " << 0 << 3;
+    }
+    void blanksTrimmed()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const BlankBounds bounds = BlanksTrimmed(text);
+        QCOMPARE(bounds.first, first);
+        QCOMPARE(bounds.last, last);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextHelpers)
