@@ -573,6 +573,15 @@ class SimBench:
             self.process.stdin.write(f"{device} {'-' if reply is None else reply.hex()}\n")
         self.process.stdin.flush()
 
+    def travel_at(self, at):
+        """The crosshead's position at time `at` (s since the epoch), as logged."""
+        travel = 0.0
+        for when, _, detail in self.events("position"):
+            if when > at:
+                break
+            travel = float(detail)
+        return travel
+
     def travel_mm(self):
         """The crosshead's position as last logged."""
         positions = self.events("position")
@@ -626,6 +635,16 @@ LOG_ON_TITLE = "Prüfer anmelden"
 RUN_TITLE = "Messung"
 # The type-1 controller's stop commands: ESC breaks the move, a blank resets.
 STOP_COMMANDS = {r"\x1b", r"\x20"}
+# Points that make a whole curve of the bench rather than a handful. The bench streams 50
+# lines a second and its specimen breaks after about five seconds; the run takes one point a
+# pass, so a sanitizer build on a machine busy with other tests records about a third of
+# the lines (72 seen), an idle one nearly all.
+WHOLE_CURVE_POINTS = 50
+# A run that ends, however it ends, keeps at the least the points up to this many seconds
+# before the end; and the travel the crosshead covers in a line period or two (1 mm/s), for
+# comparing what was stored with where the crosshead was.
+KEPT_UP_TO_S = 1.0
+TRAVEL_SLACK_MM = 0.06
 
 
 def log_on(program):

@@ -60,8 +60,13 @@ class ExitMidRun(ExitCase):
             measurements = session.folder.query("SELECT Lnr, UrteilCode, Datum FROM StatMat")
             self.assertEqual(len(measurements), 1, "the run's measurement is kept")
             lnr, verdict, date = measurements[0]
-            points = session.folder.query("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?", lnr)[0][0]
-            self.assertGreater(points, 20)
+            points, reached = session.folder.query(
+                "SELECT COUNT(*), MAX(Tiefe) FROM werte WHERE LnrStatMat = ?", lnr)[0]
+            self.assertGreaterEqual(points, 2)
+            # The curve reaches where the crosshead was just before the end: nothing recorded
+            # is lost (how many points that makes depends on how busy the machine is).
+            kept_travel = bench.travel_at(asked_at - blackbox.KEPT_UP_TO_S)
+            self.assertGreaterEqual(reached, kept_travel - blackbox.TRAVEL_SLACK_MM)
             self.assertIn(verdict, (1, 2))
             self.assertIsNotNone(date)
 

@@ -15,11 +15,6 @@ import unittest
 import blackbox
 
 SAMPLE = "SIM-0001"
-# What the run keeps at the least: the points up to this many seconds before the kill.
-KEPT_UP_TO_S = 1.0
-# Travel the crosshead covers in a line period or two (1 mm/s), for the comparison of
-# what was stored with where the crosshead was.
-TRAVEL_SLACK_MM = 0.06
 
 FINISHED = re.compile(r"Die Messung (\d+) von Probe (\S+) wurde unterbrochen\. Ihre (\d+) gespeicherten Messpunkte "
                       r"wurden jetzt ausgewertet und beurteilt\.")
@@ -28,16 +23,6 @@ REMOVED = re.compile(r"Die Messung (\d+) von Probe (\S+) wurde unterbrochen, bev
 
 # The run window's status line while it waits: the seconds of the wait.
 WAITING = re.compile(r"\b30 \[s\]")
-
-
-def travel_at(bench, at):
-    """The crosshead's position at time `at` (s since the epoch), as the bench logged it."""
-    travel = 0.0
-    for when, _, detail in bench.events("position"):
-        if when > at:
-            break
-        travel = float(detail)
-    return travel
 
 
 def change(folder, sql):
@@ -99,7 +84,7 @@ class InterruptedRun(unittest.TestCase):
             "SELECT COUNT(*), MAX(Tiefe) FROM werte WHERE LnrStatMat = ?", lnr)[0]
         self.assertEqual(int(match.group(3)), points)
         self.assertEqual(count, points)
-        self.assertGreaterEqual(reached, kept_travel_mm - TRAVEL_SLACK_MM, "points of the last second lost")
+        self.assertGreaterEqual(reached, kept_travel_mm - blackbox.TRAVEL_SLACK_MM, "points of the last second lost")
         self.assertIsNotNone(maximum)
         self.assertIn(verdict, (1, 2))
         self.assertIsNotNone(date)
@@ -116,7 +101,7 @@ class InterruptedRun(unittest.TestCase):
             blackbox.wait_until(lambda: bench.travel_mm() > 2.5, 30, "the crosshead moves")
             killed_at = self.kill(session, program)
             # The crosshead goes on without the program; what counts is where it was.
-            kept_travel = travel_at(bench, killed_at - KEPT_UP_TO_S)
+            kept_travel = bench.travel_at(killed_at - blackbox.KEPT_UP_TO_S)
             self.assertGreater(kept_travel, 1.0)
 
             program, message = self.restart(session, bench)
@@ -150,7 +135,7 @@ class InterruptedRun(unittest.TestCase):
             lnr = session.folder.query("SELECT Lnr FROM StatMat")[0][0]
             points, reached = session.folder.query(
                 "SELECT COUNT(*), MAX(Tiefe) FROM werte WHERE LnrStatMat = ?", lnr)[0]
-            self.assertGreater(points, 100)
+            self.assertGreater(points, blackbox.WHOLE_CURVE_POINTS)
             self.assertGreater(reached, 4.0)
             self.assertEqual(session.folder.query("SELECT COUNT(*) FROM werte WHERE LnrStatMat <> ?", lnr), [(0,)])
 
@@ -180,7 +165,7 @@ class InterruptedRun(unittest.TestCase):
                 self.assertIsNone(message)
             verdict, points = session.folder.query("SELECT UrteilCode, Anzahl FROM StatMat")[0]
             self.assertIn(verdict, (1, 2))
-            self.assertGreater(points, 100)
+            self.assertGreater(points, blackbox.WHOLE_CURVE_POINTS)
             self.assertGreater(reached, 4.0)
             print(f"killed {'while the curve was stored' if marked else 'after the curve was stored'}")
 

@@ -10,6 +10,7 @@ import time
 import unittest
 
 import blackbox
+import pyatspi
 from blackbox import find, press_button, text_of, wait_until
 
 PLAN = "Zugversuch"
@@ -70,6 +71,9 @@ class ReadmeFirstStart(unittest.TestCase):
         for key in text:
             self.display.press_key(key)
         self.display.press_key("Tab")
+        # Keys travel through the X server, a button press through the accessibility bus:
+        # the next press waits until the program has taken the keys up to the Tab.
+        wait_until(lambda: not edit.getState().contains(pyatspi.STATE_FOCUSED), 20, f"the edit takes {text!r}")
 
     def test_readme_steps_to_a_stored_measurement(self):
         with blackbox.Session() as session:

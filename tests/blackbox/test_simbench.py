@@ -35,7 +35,7 @@ class SimulatedBench(unittest.TestCase):
             self.assertEqual([row[1] for row in measurements], [1, 2])
             for lnr, number, maximum, verdict, date in measurements:
                 points = session.folder.query("SELECT COUNT(*), MAX(Tiefe) FROM werte WHERE LnrStatMat = ?", lnr)[0]
-                self.assertGreater(points[0], 100, f"measurement {number}: points")
+                self.assertGreater(points[0], blackbox.WHOLE_CURVE_POINTS, f"measurement {number}: points")
                 self.assertGreater(points[1], 4.0, f"measurement {number}: travel reached")
                 self.assertTrue(410 < maximum < 510, f"measurement {number}: Max {maximum}")
                 self.assertIsNotNone(date)

@@ -323,6 +323,7 @@ private slots:
         QString line;
         m_form->LoopforVal(line);
         QVERIFY(m_form->Heidenhain1->CancelJob());
+        QTRY_COMPARE(m_dialogs->shown.size(), 1);
         QTest::qWait(50);
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.first().text, msgText(Msg::DeviceLost).arg(ComA));
@@ -350,8 +351,9 @@ private slots:
         QVERIFY(m_form->initcom(24, ComA, 9600).ok);
         globals::MotorConnected = globals::FlagTrue;
         QSignalSpy brake(m_form.get(), &TFormTaster5::motorBrakeRequested);
+        // The reply comes once the watchdog has braked, however late its timer fires.
+        connect(m_form.get(), &TFormTaster5::motorBrakeRequested, m_simA.get(), [this] { m_simA->send("3.5\r"); });
         m_form->Timer1->start();
-        m_simA->send("3.5\r", 2300);
         QString line;
         m_form->LoopforVal(line);
         m_form->Timer1->stop();
