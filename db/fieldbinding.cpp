@@ -24,6 +24,9 @@ FieldBinding::FieldBinding(Table &table, const QString &field, QWidget *control)
     });
     if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) { write(text); });
+        // What the user typed stays as typed while the edit has the keyboard; leaving it
+        // shows the value in the field's format.
+        connect(edit, &QLineEdit::editingFinished, this, &FieldBinding::show);
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int index) {
             if (index < 0)
@@ -45,7 +48,9 @@ void FieldBinding::write(const QVariant &value)
 {
     if (m_showing)
         return;
+    m_writing = true;
     m_table.setValue(m_field, value);
+    m_writing = false;
 }
 
 void FieldBinding::show()
@@ -57,7 +62,7 @@ void FieldBinding::show()
     const int index = m_table.fieldIndex(m_field);
     const QString text = index < 0 ? QString() : m_table.fields()[std::size_t(index)].displayText(value);
     if (auto *edit = qobject_cast<QLineEdit *>(m_control.data())) {
-        if (!edit->hasFocus() || edit->text() != text)
+        if (!m_writing && edit->text() != text)
             edit->setText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(m_control.data())) {
         // Lookup keys of another type (a text "2" for the number 2) compare as numbers.

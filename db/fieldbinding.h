@@ -32,4 +32,5 @@ private:
     QString m_field;
     QPointer<QWidget> m_control;
     bool m_showing = false;
+    bool m_writing = false;    // the value changes because the user typed into the control
 };

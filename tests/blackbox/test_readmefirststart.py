@@ -10,7 +10,6 @@ import time
 import unittest
 
 import blackbox
-import pyatspi
 from blackbox import find, press_button, text_of, wait_until
 
 PLAN = "Zugversuch"
@@ -72,8 +71,9 @@ class ReadmeFirstStart(unittest.TestCase):
             self.display.press_key(key)
         self.display.press_key("Tab")
         # Keys travel through the X server, a button press through the accessibility bus:
-        # the next press waits until the program has taken the keys up to the Tab.
-        wait_until(lambda: not edit.getState().contains(pyatspi.STATE_FOCUSED), 20, f"the edit takes {text!r}")
+        # the next press waits until the edit shows the whole number typed (in the field's
+        # format once left: "0" shows as "0.00").
+        wait_until(lambda: number_in(text_of(edit)) == float(text), 20, f"the edit shows {text!r}")
 
     def test_readme_steps_to_a_stored_measurement(self):
         with blackbox.Session() as session:
@@ -130,6 +130,14 @@ class ReadmeFirstStart(unittest.TestCase):
                 "WHERE s.SkalaID = ? AND p.Bezeichnung = ?", SAMPLE, PLAN)
             self.assertEqual(len(rows), 1, rows)
             self.assertGreater(rows[0][2], 1, "the measurement holds no curve")
+
+
+def number_in(text):
+    """The number an edit shows, None when it shows none."""
+    try:
+        return float(text)
+    except ValueError:
+        return None
 
 
 def text_after_combo(root, caption):

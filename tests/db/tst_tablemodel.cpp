@@ -142,6 +142,29 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Gamma"));
         QCOMPARE(art->currentIndex(), -1); // key 7 is not in the list
     }
+
+    // A formatted number field keeps what the user types while the edit has the keyboard
+    // (showing the formatted value after the first digit made "1000" come out as "1.00")
+    // and shows the value formatted once the edit is left.
+    void typedNumberKeptUntilTheEditIsLeft()
+    {
+        QWidget window;
+        auto *sort = new QLineEdit(&window);
+        auto *next = new QLineEdit(&window);
+        sort->move(0, 0);
+        next->move(0, 40);
+        new FieldBinding(*m_probe, QStringLiteral("Sort"), sort);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        sort->setFocus();
+        sort->selectAll();
+        QTest::keyClicks(sort, QStringLiteral("1000"));
+        QCOMPARE(sort->text(), QStringLiteral("1000"));
+        QCOMPARE(m_probe->value(QStringLiteral("Sort")).toDouble(), 1000.0);
+        QTest::keyClick(sort, Qt::Key_Tab);
+        QVERIFY(!sort->hasFocus());
+        QCOMPARE(sort->text(), QStringLiteral("1000.00"));
+    }
 };
 
 QTEST_MAIN(TestTableModel)
