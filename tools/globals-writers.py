@@ -42,8 +42,6 @@ CHANGING_CALL = re.compile(r"\s*\.\s*(clear|fill|append|prepend|insert|remove|re
 INCREMENTED = re.compile(r"(\+\+|--)\s*$")
 ADDRESS = re.compile(r"(^|[=(,{;?:]|\breturn)\s*&\s*$")
 SWAPPED = re.compile(r"\b(swap|exchange)\s*\(\s*$")
-# A bare name after these is a member or a qualified name of something else.
-MEMBER_BEFORE = re.compile(r"(\.|->|::)\s*$")
 # A bare name after a type (or after a '&' or '*' that follows one) is declared there.
 DECLARED_AFTER = re.compile(r"(?:\b([A-Za-z_]\w*)|>)\s*[&*]?\s*$")
 NOT_TYPES = {"return", "else", "case", "do", "throw", "co_return", "co_yield", "and", "or", "not"}
@@ -113,10 +111,9 @@ def writes_in(path, rel, names, groups):
         if is_write(code, m.start(), m.end()):
             found.append((m.group(2), code.count("\n", 0, m.start()) + 1))
     if rel != HEADER and OPENS_NAMESPACE.search(code):
+        # Not after '.', '->' or '::': a member or a qualified name of something else.
         for m in re.finditer(r"(?<![\w:.>])" + use, code):
             before = code[:m.start()]
-            if MEMBER_BEFORE.search(before):
-                continue
             declared = DECLARED_AFTER.search(before)
             if declared and declared.group(1) not in NOT_TYPES:
                 continue

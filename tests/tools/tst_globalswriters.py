@@ -59,6 +59,11 @@ void g(Other &s)
 """
 
 
+# Every write allowed where it stands.
+OWNED = [("Count", "run/writer.cpp core/owner.cpp", "r"), ("Name", "run/writer.cpp", "r"),
+         ("station", "run/writer.cpp", "r")]
+
+
 def writes(text, file):
     return {f"{file}:{number}" for number, line in enumerate(text.splitlines(), 1) if line.endswith("// W")}
 
@@ -82,35 +87,29 @@ class GlobalsWriters(unittest.TestCase):
         return done.returncode, done.stdout
 
     def test_lists_every_write_form_and_no_read(self):
-        rows = [("Count", "run/writer.cpp core/owner.cpp", "r"), ("Name", "run/writer.cpp", "r"),
-                ("station", "run/writer.cpp", "r")]
-        status, out = self.run_tool(rows, "--list")
+        status, out = self.run_tool(OWNED, "--list")
         listed = {line.rsplit(":", 1)[0] for line in out.splitlines() if line.endswith(("Count", "Name", "station"))}
         self.assertEqual(listed, writes(WRITER, "run/writer.cpp") | writes(OWNER, "core/owner.cpp"))
         self.assertEqual(status, 0, out)
 
-    def test_fails_on_a_write_outside_the_owner(self):
-        rows = [("Count", "core/owner.cpp", "r"), ("Name", "run/writer.cpp", "r"), ("station", "run/writer.cpp", "r")]
-        status, out = self.run_tool(rows)
-        self.assertEqual(status, 1)
-        self.assertIn("run/writer.cpp:4: Count is written outside its owners (core/owner.cpp)", out)
-        self.assertNotIn("core/owner.cpp:5", out)
-
-    def test_fails_on_a_written_variable_without_a_row_and_on_a_row_for_nothing(self):
-        rows = [("Count", "run/writer.cpp core/owner.cpp", "r"), ("station", "run/writer.cpp", "r"),
-                ("Gone", "run/writer.cpp", "r")]
-        status, out = self.run_tool(rows)
-        self.assertEqual(status, 1)
-        self.assertIn("run/writer.cpp:8: Name is written but has no owner", out)
-        self.assertIn("Gone: no such variable", out)
+    def test_fails_on_a_write_the_table_does_not_allow(self):
+        cases = {
+            "outside the owner": ([("Count", "core/owner.cpp", "r")] + OWNED[1:],
+                                  "run/writer.cpp:4: Count is written outside its owners (core/owner.cpp)"),
+            "no row": (OWNED[:1] + OWNED[2:], "run/writer.cpp:8: Name is written but has no owner"),
+            "a row for nothing": (OWNED + [("Gone", "run/writer.cpp", "r")], "Gone: no such variable"),
+        }
+        for case, (rows, told) in cases.items():
+            with self.subTest(case):
+                status, out = self.run_tool(rows)
+                self.assertEqual(status, 1)
+                self.assertIn(told, out)
+                self.assertNotIn("core/owner.cpp:5", out)
 
     def test_counts_writes_per_file(self):
-        rows = [("Count", "run/writer.cpp core/owner.cpp", "r"), ("Name", "run/writer.cpp", "r"),
-                ("station", "run/writer.cpp", "r")]
-        _, out = self.run_tool(rows, "--per-file")
+        _, out = self.run_tool(OWNED, "--per-file")
         self.assertIn("   1  core/owner.cpp", out)
         self.assertIn("  10  run/writer.cpp", out)
-
 
 if __name__ == "__main__":
     unittest.main()
