@@ -45,7 +45,6 @@
 #include "userformssettings.h"
 #include "waitloop.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -162,17 +161,13 @@ bool isPending(const QWidget *window)
     return !window || qobject_cast<const PendingWindow *>(window);
 }
 
-// A check box of a window by its name; nullptr while that window is not built.
-const QAbstractButton *optionBox(const QWidget *window, const char *name)
-{
-    return isPending(window) ? nullptr : window->findChild<QAbstractButton *>(QLatin1String(name));
-}
-
-// The motor option as the settings record stores it (written by the device set-up window).
-bool motorOptionStored()
+// The options as the settings record stores them (written by the options and the device set-up
+// windows); all off while no settings record is open.
+ReserveOptions::Options storedOptions()
 {
     Table *setUp = DM ? DM->TabSetUp : nullptr;
-    return setUp && setUp->isOpen() && ReserveOptions::read(setUp->asText(QStringLiteral("Reserve"))).motor;
+    return setUp && setUp->isOpen() ? ReserveOptions::read(setUp->asText(QStringLiteral("Reserve")))
+                                    : ReserveOptions::Options{};
 }
 
 // Closes and shows again a built window that is showing, so that it reads its data anew.
@@ -492,14 +487,15 @@ void TFormStart::ChangeCaption()
 
 void TFormStart::SwitchHints()
 {
-    const QAbstractButton *hints = optionBox(GetAddress, "HintsYN");
-    // Until the options window is built, hints stay on.
-    m_hintsOn = !hints || hints->isChecked();
+    const ReserveOptions::Options stored = storedOptions();
+    // Until the options window is built, which puts the stored options in order, hints stay
+    // on and nothing is exported.
+    const bool optionsBuilt = !isPending(GetAddress);
+    m_hintsOn = !optionsBuilt || stored.hints;
     if (m_hintsOn)
         GetAllHints();
-    const QAbstractButton *autoExport = optionBox(GetAddress, "AutoExportYN");
-    globals::AutoExportOn = globals::toFlag(autoExport && autoExport->isChecked());
-    globals::MotorConnected = globals::toFlag(motorOptionStored());
+    globals::AutoExportOn = globals::toFlag(optionsBuilt && stored.autoExport);
+    globals::MotorConnected = globals::toFlag(stored.motor);
     const bool motorOn = globals::isSet(globals::MotorConnected);
     if (!motorOn && Motor1)
         Motor1->FMotorTyp = MotorTypNone;

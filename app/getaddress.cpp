@@ -50,8 +50,9 @@ struct Box {
 const std::vector<Box> &boxes()
 {
     static const std::vector<Box> rows = {
-        {&TGetAddress::HintsYN, "HintsYN", 1, TextSlot::HintsOption, {}, Shown::Always, {}},
-        {&TGetAddress::AutoExportYN, "AutoExportYN", 2, TextSlot::AutoExportOption, {}, Shown::Always, {}},
+        {&TGetAddress::HintsYN, "HintsYN", ReserveOptions::HintsPosition, TextSlot::HintsOption, {}, Shown::Always, {}},
+        {&TGetAddress::AutoExportYN, "AutoExportYN", ReserveOptions::AutoExportPosition, TextSlot::AutoExportOption, {},
+         Shown::Always, {}},
         {&TGetAddress::MotorYN, "MotorYN", ReserveOptions::MotorPosition, TextSlot::MotorConnectedOption, {},
          Shown::BeforeFirstShow, false, false},
         {&TGetAddress::AutoZipYN, "AutoZipYN", 4, TextSlot::ArchiveZipOption,

@@ -2,7 +2,9 @@
 // InitCom (channel A) and InitCom2 (channel B) from the settings record and the current
 // test plan, with the COM collision check against the motor port, the rotary drive's
 // counts per degree and tare, and the amplifier set-up order (frequency, input channel,
-// norm, thresholds, display unit). Sets DeviceCodeA/B, ComPortA/B and ComError.
+// norm, thresholds, display unit). The one writer of DeviceCodeA/B and ComPortA/B: the
+// devices on the opened ports, which the driver, the graph and the analysis read (a run
+// decides from its own snapshot of the settings record). Sets ComError.
 #pragma once
 
 #include <functional>

@@ -6,7 +6,9 @@ ReserveOptions::Options ReserveOptions::read(const QString &reserve)
     return {.motor = digitAt(reserve, MotorPosition) != 0,
             .useCom2 = digitAt(reserve, UseCom2Position) != 0,
             .angleIndex = digitAt(reserve, AnglePosition),
-            .useMotorPos = digitAt(reserve, MotorPosPosition) != 0};
+            .useMotorPos = digitAt(reserve, MotorPosPosition) != 0,
+            .hints = digitAt(reserve, HintsPosition) != 0,
+            .autoExport = digitAt(reserve, AutoExportPosition) != 0};
 }
 
 int ReserveOptions::digitAt(const QString &reserve, int position)

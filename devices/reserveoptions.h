@@ -1,7 +1,8 @@
 // The settings record's option string Reserve. The device set-up window owns four
 // positions: 3 motor connected, 9 second port used, 10 mm (0) or angle (1), 11 motor
-// position shown; the graph reads position 7, the inverted X axis, and the protocols
-// position 5, the logo, which the options window keeps. Positions are 1-based; '1' (any non-zero digit) = on.
+// position shown; the options window keeps the rest, among them 1 hints, 2 automatic export,
+// 5 the logo on the protocols, 7 the graph's inverted X axis. Positions are 1-based; '1' (any
+// non-zero digit) = on.
 #pragma once
 
 #include <QString>
@@ -9,6 +10,8 @@
 class ReserveOptions
 {
 public:
+    static constexpr int HintsPosition = 1;           // tool tips on the main window's commands
+    static constexpr int AutoExportPosition = 2;      // the export line after each measurement
     static constexpr int MotorPosition = 3;
     static constexpr int UseCom2Position = 9;
     static constexpr int AnglePosition = 10;
@@ -25,6 +28,8 @@ public:
         bool useCom2 = false;
         int angleIndex = 0;      // item index of the mm/angle choice
         bool useMotorPos = false;
+        bool hints = false;
+        bool autoExport = false;
         bool operator==(const Options &) const = default;
     };
 

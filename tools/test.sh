@@ -3,8 +3,8 @@
 # UndefinedBehaviorSanitizer, then the amplifier library and its stress tests under
 # ThreadSanitizer. GUI tests run on the offscreen platform.
 # --quick: one Debug build without sanitizers in build/quick, for the edit-test loop.
-# Both check that every routine of the program is reachable from the program itself before they
-# run the tests.
+# Both check that every routine of the program is reachable from the program itself, and that the
+# program-wide state is written only where tools/globals-owners.txt allows, before they run the tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -35,6 +35,9 @@ checkedBuild=(-DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections"
 # of a source's compile time goes into parsing the Qt headers, which a batch parses once. The
 # quick build compiles each source alone, as the program's own build does, so that a source
 # that leans on an include of its neighbour in a batch fails there.
+
+# Needs no build: a write to the program-wide state outside its owners fails at once.
+step "globals writers" "$top/tools/globals-writers.py"
 
 if [[ "${1:-}" == "--quick" ]]; then
     quick="$top/build/quick"

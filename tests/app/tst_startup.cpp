@@ -725,6 +725,32 @@ private slots:
         QCOMPARE(FormStart->findChild<QAction *>(QStringLiteral("Motorfunktionen"))->isVisible(), menuShown);
     }
 
+    // The automatic export follows the option the settings record stores, and a change in the
+    // options window once that window has stored it.
+    void autoExportFollowsTheStoredOption_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored off, switched on") << false;
+        QTest::newRow("stored on, switched off") << true;
+    }
+    void autoExportFollowsTheStoredOption()
+    {
+        QFETCH(bool, stored);
+        const QString reserve = ReserveOptions::withDigit(QString(ReserveOptions::Length, u'0'),
+                                                          ReserveOptions::AutoExportPosition, stored ? 1 : 0);
+        seed(createDatabase(QStringLiteral("Data/standard.abs")),
+             {{"INSERT INTO \"SetUpSt\" (\"Reserve\") VALUES (?)", {reserve}}});
+        start();
+        showMainWindow();
+        FormStart->SwitchHints();
+        QCOMPARE(globals::isSet(globals::AutoExportOn), stored);
+
+        GetAddress->findChild<QAbstractButton *>(QStringLiteral("AutoExportYN"))->setChecked(!stored);
+        FormStart->SwitchHints();
+
+        QCOMPARE(globals::isSet(globals::AutoExportOn), !stored);
+    }
+
     // The plan editor reads the motor type of the settings record itself.
     void planEditorFollowsTheMotorType_data()
     {
