@@ -3,6 +3,7 @@
 #include "hvprot.h"
 
 #include "applicationtitle.h"
+#include "buffercommands.h"
 #include "database.h"
 #include "formmain.h"
 #include "globals.h"
@@ -179,9 +180,7 @@ Snapshot readSnapshot(TDM &dm, ReportLogo &logo)
     s.remarkA = text(sample, "Bemerk");
     s.remarkB = text(measurement, "Bemerkung");
     s.comment = text(sample, "Komentar");
-    s.points =
-        dm.a5.queryValue(QStringLiteral(R"(SELECT COUNT(*) FROM "werte" WHERE "MainID" = ? AND "LnrStatMat" = ?)"), key)
-            .toLongLong();
+    s.points = curvestore::countPoints(dm.a5, currentMeasurementKey(dm));
     return s;
 }
 

@@ -3,6 +3,8 @@
 // chart's curve holds, so that drawing them copies nothing.
 #pragma once
 
+#include "curvestore.h"
+
 #include <qcustomplot.h>
 
 #include <QVector>
@@ -15,8 +17,8 @@ class Database;
 
 namespace storedcurves {
 
-// The point columns of `werte` a curve can be drawn from.
-enum class Column { Tiefe, Haerte, Haerte2, Tiefe2 };
+// The point columns a curve can be drawn from.
+using Column = curvestore::PointColumn;
 
 // One curve: X from one column, Y from another.
 struct Pair {

@@ -1,6 +1,10 @@
+// The points table's statement texts, then the reads, the deletes, the run's writes and the
+// editor's updates over them. An update of every point hands each written row to a collector,
+// so that the change and the points it left take one pass.
 #include "curvestore.h"
 
 #include "database.h"
+#include "runpoints.h"
 
 #include <sqlite3.h>
 
@@ -13,13 +17,102 @@ namespace curvestore {
 
 namespace {
 
+// The columns in the order of PointColumn.
 const QString PointsSql = QStringLiteral(
     "SELECT \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\" FROM \"werte\""
     " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
+const QString RowKeysSql = QStringLiteral(
+    "SELECT \"Nummer\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
+const QString CountSql = QStringLiteral("SELECT COUNT(*) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?");
+// %1: ASC for the first point, DESC for the last.
+const QString EndSql = QStringLiteral("SELECT \"Tiefe\", \"Tiefe2\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
+                                      " ORDER BY \"LaufendeNr\" %1, \"Nummer\" %1 LIMIT 1");
+const QString DeletePointsSql = QStringLiteral("DELETE FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?");
+const QString DeleteNumberedSql = QStringLiteral(
+    "DELETE FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? AND \"LaufendeNr\" BETWEEN ? AND ?");
+const QString InsertSql = QStringLiteral(
+    "INSERT INTO \"werte\" (\"MainID\", \"LnrStatMat\", \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\")"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+const QString UpdateSql = QStringLiteral(
+    "UPDATE \"werte\" SET \"LaufendeNr\" = ?3, \"Tiefe\" = ?4, \"Haerte\" = ?5, \"Tiefe2\" = ?6, \"Haerte2\" = ?7"
+    " WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2 AND \"Nummer\" = ?8");
+const QString DeleteRowSql = QStringLiteral(
+    "DELETE FROM \"werte\" WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2 AND \"Nummer\" = ?3");
+const QString RenumberSql = QStringLiteral(
+    "UPDATE \"werte\" SET \"LaufendeNr\" = r.n FROM "
+    "(SELECT \"Nummer\", row_number() OVER (ORDER BY \"LaufendeNr\", \"Nummer\") AS n "
+    "FROM \"werte\" WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2) AS r "
+    "WHERE \"werte\".\"Nummer\" = r.\"Nummer\" AND \"werte\".\"LaufendeNr\" IS NOT r.n");
+
+QVariantList keyValues(const MeasurementKey &key)
+{
+    return {key.mainId, key.lnr};
+}
+
+// Steps the points statement of `key`, handing each row to `row`; false when the read failed.
+template <typename Row>
+bool stepPoints(Database &db, const MeasurementKey &key, Row &&row)
+{
+    sqlite3_stmt *stmt = db.prepared(PointsSql);
+    if (!stmt)
+        return false;
+    sqlite3_bind_double(stmt, 1, key.mainId);
+    sqlite3_bind_int64(stmt, 2, key.lnr);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    if (rc != SQLITE_DONE)
+        db.setError();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+// A prepared writing statement; a failure to prepare it is recorded as the database's error.
+sqlite3_stmt *preparedWrite(Database &db, const QString &sql)
+{
+    sqlite3_stmt *stmt = db.prepared(sql);
+    if (!stmt)
+        db.setError();
+    return stmt;
+}
+
+// Binds the key and the values of slot `i`; the return columns stay null without a return curve.
+void bindSlot(sqlite3_stmt *stmt, const MeasurementKey &key, const RunPoints &p, int i, bool withReturn)
+{
+    sqlite3_bind_double(stmt, 1, key.mainId);
+    sqlite3_bind_int64(stmt, 2, key.lnr);
+    sqlite3_bind_int(stmt, 3, p.number[std::size_t(i)]);
+    sqlite3_bind_double(stmt, 4, p.x1[std::size_t(i)]);
+    sqlite3_bind_double(stmt, 5, p.y1[std::size_t(i)]);
+    if (withReturn) {
+        sqlite3_bind_double(stmt, 6, p.x2[std::size_t(i)]);
+        sqlite3_bind_double(stmt, 7, p.y2[std::size_t(i)]);
+    } else {
+        sqlite3_bind_null(stmt, 6);
+        sqlite3_bind_null(stmt, 7);
+    }
+}
+
+// Steps a bound statement once; false (recorded as the database's error) when it fails.
+bool stepDone(Database &db, sqlite3_stmt *stmt)
+{
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!done)
+        db.setError();
+    sqlite3_reset(stmt);
+    return done;
+}
+
+// One column an update of points sets, to the SQL expression `value` over the old row.
+struct PointAssignment {
+    PointColumn column;
+    QString value;
+};
 
 // The SQL function an update of points hands each written row to: (LaufendeNr, Tiefe,
 // Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 = LaufendeNr .. 4 =
-// Haerte2) unchanged, so it can stand for that column's new value.
+// Haerte2, as PointColumn) unchanged, so it can stand for that column's new value.
 constexpr auto CollectFunction = "vg_collect_point";
 const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
                                           QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
@@ -63,27 +156,31 @@ void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_value(context, argv[std::clamp(which, 0, 4)]);
 }
 
+QString quoted(PointColumn column)
+{
+    return QLatin1Char('"') + PointColumns[std::size_t(column)] + QLatin1Char('"');
+}
+
 // The update's text: the last assignment's value goes through the collector, which sees
 // every column's new value.
 QString updateSql(const std::vector<PointAssignment> &assignments, int paramCount)
 {
+    Q_ASSERT(!assignments.empty());
     std::array<QString, 5> values;
     for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = QLatin1Char('"') + PointColumns[i] + QLatin1Char('"');
+        values[i] = quoted(PointColumn(i));
     QStringList sets;
     for (const PointAssignment &a : assignments) {
-        const auto column = std::find(PointColumns.begin(), PointColumns.end(), a.column);
-        Q_ASSERT(column != PointColumns.end());
-        values[std::size_t(column - PointColumns.begin())] = a.value;
-        sets << QStringLiteral("\"%1\" = %2").arg(a.column, a.value);
+        values[std::size_t(a.column)] = a.value;
+        sets << QStringLiteral("%1 = %2").arg(quoted(a.column), a.value);
     }
-    const auto last = std::find(PointColumns.begin(), PointColumns.end(), assignments.back().column);
     QStringList arguments;
     for (const QString &value : values)
         arguments << value;
-    arguments << QString::number(last - PointColumns.begin());
-    sets.last() = QStringLiteral("\"%1\" = %2(%3)")
-                      .arg(assignments.back().column, QLatin1String(CollectFunction), arguments.join(QStringLiteral(", ")));
+    arguments << QString::number(int(assignments.back().column));
+    sets.last() = QStringLiteral("%1 = %2(%3)")
+                      .arg(quoted(assignments.back().column), QLatin1String(CollectFunction),
+                           arguments.join(QStringLiteral(", ")));
     return QStringLiteral("UPDATE \"werte\" SET %1 WHERE \"MainID\" = ?%2 AND \"LnrStatMat\" = ?%3")
         .arg(sets.join(QStringLiteral(", ")))
         .arg(paramCount + 1)
@@ -104,41 +201,18 @@ sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
     return db.prepared(sql);
 }
 
-} // namespace
-
-std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key)
+// One correction move of X `x` by |?2 * y|: a positive X moves by ?1 * |K y|, then, tested
+// again, a negative X moves by -?1 * |K y|.
+QString correctedSql(PointColumn x, PointColumn y)
 {
-    return readCurve(db, key).points;
+    const QString amount = QStringLiteral("abs(?2 * coalesce(%1, 0))").arg(quoted(y));
+    const QString first = QStringLiteral("(CASE WHEN %1 > 0 THEN %1 + ?1 * %2 ELSE %1 END)").arg(quoted(x), amount);
+    return QStringLiteral("CASE WHEN %1 < 0 THEN %1 - ?1 * %2 ELSE %1 END").arg(first, amount);
 }
 
-StoredCurve readCurve(Database &db, const MeasurementKey &key)
-{
-    StoredCurve curve;
-    sqlite3_stmt *stmt = db.prepared(PointsSql);
-    if (!stmt)
-        return curve;
-    sqlite3_bind_double(stmt, 1, key.mainId);
-    sqlite3_bind_int64(stmt, 2, key.lnr);
-    bool numbered = true;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
-                               sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
-                               sqlite3_column_double(stmt, 4)};
-        // A null or fractional number reads as an integer here, yet is none.
-        numbered = numbered && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER
-                   && sqlite3_column_int64(stmt, 0) == qint64(curve.points.size()) + 1;
-        curve.points.push_back(point);
-    }
-    if (rc != SQLITE_DONE)
-        db.setError();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    curve.ok = rc == SQLITE_DONE;
-    curve.numbered = curve.ok && numbered;
-    return curve;
-}
-
+// Sets `assignments` in every point of the measurement (one UPDATE; `params` are its
+// parameters ?1.., the expressions' own) and gives the points as the update left them,
+// collected while it wrote them; read again only when it visited them out of point order.
 StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
                          const QVariantList &params)
 {
@@ -176,6 +250,169 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
         curve.numbered = curve.points[i].laufendeNr == int(i) + 1;
     curve.ok = true;
     return curve;
+}
+
+} // namespace
+
+std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key)
+{
+    return readCurve(db, key).points;
+}
+
+StoredCurve readCurve(Database &db, const MeasurementKey &key)
+{
+    StoredCurve curve;
+    bool numbered = true;
+    curve.ok = stepPoints(db, key, [&](sqlite3_stmt *stmt) {
+        const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
+                               sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
+                               sqlite3_column_double(stmt, 4)};
+        // A null or fractional number reads as an integer here, yet is none.
+        numbered = numbered && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER
+                   && sqlite3_column_int64(stmt, 0) == qint64(curve.points.size()) + 1;
+        curve.points.push_back(point);
+    });
+    curve.numbered = curve.ok && numbered;
+    return curve;
+}
+
+std::optional<double> PointRow::value(PointColumn column) const
+{
+    const int c = int(column);
+    // Only a zero can be a missing value, so only a zero costs the second look.
+    const double value = sqlite3_column_double(m_stmt, c);
+    if (value == 0.0 && sqlite3_column_type(m_stmt, c) == SQLITE_NULL)
+        return std::nullopt;
+    return value;
+}
+
+bool visitPoints(Database &db, const MeasurementKey &key, const std::function<void(const PointRow &)> &visit)
+{
+    return stepPoints(db, key, [&visit](sqlite3_stmt *stmt) { visit(PointRow(stmt)); });
+}
+
+QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &fields)
+{
+    QStringList quotedFields;
+    for (const QString &field : fields)
+        quotedFields.append(QLatin1Char('"') + field + QLatin1Char('"'));
+    return db.query(
+        QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"")
+            .arg(quotedFields.join(QLatin1Char(','))),
+        {statMatLnr});
+}
+
+std::optional<std::vector<qint64>> rowKeys(Database &db, const MeasurementKey &key)
+{
+    const QueryResult rows = db.query(RowKeysSql, keyValues(key));
+    if (!rows.ok)
+        return std::nullopt;
+    std::vector<qint64> keys;
+    keys.reserve(rows.rows.size());
+    for (const QVariantList &row : rows.rows)
+        keys.push_back(row.value(0).toLongLong());
+    return keys;
+}
+
+int countPoints(Database &db, const MeasurementKey &key)
+{
+    return db.queryValue(CountSql, keyValues(key)).toInt();
+}
+
+std::optional<CurveEnds> curveEnds(Database &db, const MeasurementKey &key)
+{
+    const QueryResult first = db.query(EndSql.arg(QStringLiteral("ASC")), keyValues(key));
+    const QueryResult last = db.query(EndSql.arg(QStringLiteral("DESC")), keyValues(key));
+    if (!first.ok || !last.ok || first.isEmpty())
+        return std::nullopt;
+    const auto number = [](const QVariant &v) { return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()); };
+    return CurveEnds{.firstX = number(first.value(0, QStringLiteral("Tiefe"))),
+                     .firstX2 = number(first.value(0, QStringLiteral("Tiefe2"))),
+                     .lastX = number(last.value(0, QStringLiteral("Tiefe")))};
+}
+
+bool deletePoints(Database &db, const MeasurementKey &key)
+{
+    return db.execute(DeletePointsSql, keyValues(key));
+}
+
+bool deleteRows(Database &db, const MeasurementKey &key, std::span<const qint64> rows)
+{
+    if (rows.empty())
+        return true;
+    sqlite3_stmt *remove = preparedWrite(db, DeleteRowSql);
+    if (!remove)
+        return false;
+    for (const qint64 row : rows) {
+        sqlite3_bind_double(remove, 1, key.mainId);
+        sqlite3_bind_int64(remove, 2, key.lnr);
+        sqlite3_bind_int64(remove, 3, row);
+        if (!stepDone(db, remove))
+            return false;
+    }
+    return true;
+}
+
+bool deleteNumbered(Database &db, const MeasurementKey &key, int from, int to)
+{
+    return db.execute(DeleteNumberedSql, keyValues(key) + QVariantList{from, to});
+}
+
+bool renumber(Database &db, const MeasurementKey &key)
+{
+    return db.execute(RenumberSql, keyValues(key));
+}
+
+std::optional<std::vector<qint64>> insertSlots(Database &db, const MeasurementKey &key, const RunPoints &points,
+                                               int from, int to, bool withReturn)
+{
+    std::vector<qint64> rows;
+    if (from >= to)
+        return rows;
+    sqlite3_stmt *insert = preparedWrite(db, InsertSql);
+    if (!insert)
+        return std::nullopt;
+    rows.reserve(std::size_t(to - from));
+    for (int i = from; i < to; ++i) {
+        bindSlot(insert, key, points, i, withReturn);
+        if (!stepDone(db, insert))
+            return std::nullopt;
+        rows.push_back(db.lastInsertId());
+    }
+    return rows;
+}
+
+bool updateSlots(Database &db, const MeasurementKey &key, const RunPoints &points, int from,
+                 std::span<const qint64> rows, bool withReturn)
+{
+    if (rows.empty())
+        return true;
+    sqlite3_stmt *update = preparedWrite(db, UpdateSql);
+    if (!update)
+        return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bindSlot(update, key, points, from + int(i), withReturn);
+        sqlite3_bind_int64(update, 8, rows[i]);
+        if (!stepDone(db, update))
+            return false;
+    }
+    return true;
+}
+
+StoredCurve shiftPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns, double by)
+{
+    std::vector<PointAssignment> update;
+    for (const PointColumn column : columns)
+        update.push_back({column, quoted(column) + QStringLiteral(" + ?1")});
+    return updatePoints(db, key, update, {by});
+}
+
+StoredCurve correctPoints(Database &db, const MeasurementKey &key, bool withSecond, double direction, double factor)
+{
+    std::vector<PointAssignment> update{{PointColumn::Tiefe, correctedSql(PointColumn::Tiefe, PointColumn::Haerte)}};
+    if (withSecond)
+        update.push_back({PointColumn::Tiefe2, correctedSql(PointColumn::Tiefe2, PointColumn::Haerte2)});
+    return updatePoints(db, key, update, {direction, factor});
 }
 
 double cutTo4Decimals(double v)

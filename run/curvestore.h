@@ -1,17 +1,25 @@
-// Reading and updating the points of one measurement (`werte` rows of one `StatMat` row),
-// and turning a buffered curve into a tolerance band. Bulk work is one prepared statement.
+// Every statement on the points table `werte` (the points of one `StatMat` row each): the
+// reads in the columns and order their callers need, counting and deleting points, the run's
+// writes while it records and the edits of the measured-values editor; and turning a buffered
+// curve into a tolerance band. Statements on points of one measurement carry both of its keys,
+// so none reaches another measurement's points. Bulk work is one prepared statement.
 #pragma once
 
 #include "curvepoint.h"
+#include "queryresult.h"
 
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
 class Database;
+struct RunPoints;
+struct sqlite3_stmt;
 
 // The measurement a curve belongs to: `StatMat.MainID` and `StatMat.Lnr`.
 struct MeasurementKey {
@@ -20,6 +28,8 @@ struct MeasurementKey {
 };
 
 namespace curvestore {
+
+// --- Reading ---------------------------------------------------------------------------
 
 // Every point of the measurement, in point order (`LaufendeNr`, then stored order). Not
 // clamped: the statistics see every stored row.
@@ -33,16 +43,78 @@ struct StoredCurve {
 };
 StoredCurve readCurve(Database &db, const MeasurementKey &key);
 
-// One column an update of points sets, to the SQL expression `value` over the old row.
-struct PointAssignment {
-    QString column;
-    QString value;
+// The value columns of a point.
+enum class PointColumn { LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 };
+
+// One point while visitPoints() passes it; valid only during the visit.
+class PointRow
+{
+public:
+    explicit PointRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    // The column's value; nullopt when it is missing (null).
+    std::optional<double> value(PointColumn column) const;
+
+private:
+    sqlite3_stmt *m_stmt;
 };
-// Sets `assignments` in every point of the measurement (one UPDATE; `params` are its
-// parameters ?1.., the expressions' own) and gives the points as the update left them,
-// collected while it wrote them; read again only when it visited them out of point order.
-StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vector<PointAssignment> &assignments,
-                         const QVariantList &params);
+// Hands every point of the measurement to `visit`, in point order, as it is read: nothing is
+// copied for the caller. False when the read failed (Database::lastError()); the points read
+// before the failure were handed on.
+bool visitPoints(Database &db, const MeasurementKey &key, const std::function<void(const PointRow &)> &visit);
+
+// The fields `fields` of every point row naming measurement `statMatLnr` (by that key alone),
+// in point order; result.ok is false when the read failed.
+QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &fields);
+
+// The row keys (`Nummer`) of the points in point order; nullopt when the read failed.
+std::optional<std::vector<qint64>> rowKeys(Database &db, const MeasurementKey &key);
+
+// The number of stored points; 0 when there is none or the read failed.
+int countPoints(Database &db, const MeasurementKey &key);
+
+// The X values (`Tiefe`, and `Tiefe2` of the first) of the first and the last point in point
+// order; nullopt where a value is missing.
+struct CurveEnds {
+    std::optional<double> firstX;
+    std::optional<double> firstX2;
+    std::optional<double> lastX;
+};
+// nullopt when the measurement has no point or a read failed.
+std::optional<CurveEnds> curveEnds(Database &db, const MeasurementKey &key);
+
+// --- Writing ---------------------------------------------------------------------------
+// Each returns false (or nullopt) at the first failure, Database::lastError() telling why; a
+// caller that wants all or nothing runs it in its transaction.
+
+// Deletes every point of the measurement.
+bool deletePoints(Database &db, const MeasurementKey &key);
+// Deletes the rows `rows` (`Nummer`) of the measurement; a row of another measurement stays.
+bool deleteRows(Database &db, const MeasurementKey &key, std::span<const qint64> rows);
+// Deletes the points numbered from..to (`LaufendeNr`, both included).
+bool deleteNumbered(Database &db, const MeasurementKey &key, int from, int to);
+// Numbers the points 1..n in point order; only points whose number changes are written.
+bool renumber(Database &db, const MeasurementKey &key);
+
+// The run's writes of slots of `points`; the second curve's columns are null unless
+// `withReturn`.
+// Inserts slots from..to-1 in slot order; the keys (`Nummer`) of the new rows.
+std::optional<std::vector<qint64>> insertSlots(Database &db, const MeasurementKey &key, const RunPoints &points,
+                                               int from, int to, bool withReturn);
+// Writes slots from..from+rows.size()-1 into their rows, `rows[i]` the key of slot from+i.
+bool updateSlots(Database &db, const MeasurementKey &key, const RunPoints &points, int from,
+                 std::span<const qint64> rows, bool withReturn);
+
+// The editor's changes of every point of the measurement, each one UPDATE; they give the
+// points as the change left them (collected while it wrote them; read again only when it
+// visited them out of point order).
+// Adds `by` to each of `columns`.
+StoredCurve shiftPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns, double by);
+// The compliance correction of X by |factor * Y| (of the second curve too when `withSecond`):
+// with `direction` -1 a positive X moves down, then a negative X (tested again) moves up;
+// with +1 the reverse. X = 0 stays.
+StoredCurve correctPoints(Database &db, const MeasurementKey &key, bool withSecond, double direction, double factor);
+
+// --- Tolerance band --------------------------------------------------------------------
 
 // One row of a tolerance band (`TolWerte`).
 struct TolerancePoint {

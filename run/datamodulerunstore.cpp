@@ -14,13 +14,9 @@
 #include "tdm.h"
 #include "valuebuffer.h"
 
-namespace {
-
-const QString RowKeysSql = QStringLiteral(
-    "SELECT \"Nummer\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
-const QString DeleteRowSql = QStringLiteral("DELETE FROM \"werte\" WHERE \"Nummer\" = ?");
-
-} // namespace
+#include <algorithm>
+#include <optional>
+#include <span>
 
 DataModuleRunStore::DataModuleRunStore(TDM &dm, RunEvaluation *evaluation)
     : m_dm(dm), m_evaluation(evaluation), m_writer(dm.a5)
@@ -68,17 +64,13 @@ void DataModuleRunStore::loadPoints(RunPoints &into)
         return;
     const MeasurementKey key = currentMeasurementKey(m_dm);
     const std::vector<CurvePoint> stored = curvestore::readPoints(m_dm.a5, key);
-    const QueryResult rows = m_dm.a5.query(RowKeysSql, {key.mainId, key.lnr});
-    if (!rows.ok || rows.rows.size() != stored.size())
+    const std::optional<std::vector<qint64>> rows = curvestore::rowKeys(m_dm.a5, key);
+    if (!rows || rows->size() != stored.size())
         return;
-    std::vector<qint64> adopted;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const qint64 nummer = rows.rows[i].value(0).toLongLong();
-        if (into.count == RunPoints::Capacity) {
-            // More than a curve holds: the rest goes, as a paste of the buffer would leave it.
-            m_dm.a5.execute(DeleteRowSql, {nummer});
-            continue;
-        }
+    const std::size_t kept = std::min(stored.size(), std::size_t(RunPoints::Capacity));
+    // More than a curve holds: the rest goes, as a paste of the buffer would leave it.
+    curvestore::deleteRows(m_dm.a5, key, std::span<const qint64>(*rows).subspan(kept));
+    for (std::size_t i = 0; i < kept; ++i) {
         const CurvePoint &p = stored[i];
         const int slot = into.count++;
         into.x1[slot] = p.x;
@@ -86,19 +78,18 @@ void DataModuleRunStore::loadPoints(RunPoints &into)
         into.x2[slot] = p.x2;
         into.y2[slot] = p.y2;
         into.number[slot] = p.laufendeNr;
-        adopted.push_back(nummer);
     }
+    std::vector<qint64> adopted(rows->begin(), rows->begin() + std::ptrdiff_t(kept));
     m_writer.adopt(std::move(adopted));
 }
 
 void DataModuleRunStore::deletePoints()
 {
-    Table &statMat = *m_dm.TStatMat;
-    if (statMat.isEmpty())
+    if (m_dm.TStatMat->isEmpty())
         return;
-    m_dm.a5.execute(QStringLiteral("DELETE FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"),
-                    {statMat.value(QStringLiteral("MainID")), statMat.value(QStringLiteral("Lnr"))});
-    m_writer.begin(currentMeasurementKey(m_dm));
+    const MeasurementKey key = currentMeasurementKey(m_dm);
+    curvestore::deletePoints(m_dm.a5, key);
+    m_writer.begin(key);
     m_dm.Table2->refresh();
 }
 
@@ -243,11 +234,7 @@ QString DataModuleRunStore::describeStored()
     const Table &statMat = *m_dm.TStatMat;
     if (statMat.isEmpty())
         return {};
-    const MeasurementKey key = currentMeasurementKey(m_dm);
-    const int points = m_dm.a5
-                           .queryValue(QStringLiteral("SELECT COUNT(*) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"),
-                                       {key.mainId, key.lnr})
-                           .toInt();
+    const int points = curvestore::countPoints(m_dm.a5, currentMeasurementKey(m_dm));
     return msgText(Msg::RunStoredPoints)
         .arg(points)
         .arg(statMat.asText(QStringLiteral("MessungNr")), m_dm.Table1->asText(QStringLiteral("SkalaID")));

@@ -1,6 +1,7 @@
 #include "formmain.h"
 
 #include "axisformat.h"
+#include "buffercommands.h"
 #include "controlhint.h"
 #include "devicefacts.h"
 #include "globals.h"
@@ -429,19 +430,24 @@ void TFormMain::reloadData()
     if (!DM->TStatMat->isOpen() || DM->TStatMat->isEmpty())
         return;
     const QVariantList key{DM->TStatMat->value(QStringLiteral("MainID")), DM->TStatMat->value(QStringLiteral("Lnr"))};
-    const QueryResult points = DM->a5.query(
-        QStringLiteral(R"(SELECT "Tiefe", "Haerte", "Haerte2", "LaufendeNr", "Tiefe2" FROM "werte" )"
-                       R"(WHERE "MainID" = ? AND "LnrStatMat" = ? ORDER BY "LaufendeNr", "Nummer")"),
-        key);
-    const int xCol = column(XColumns, globals::XAxisSource);
-    const int yCol = column(YColumns, globals::YAxisSource);
-    const int returnX = DeviceFacts::of(globals::DeviceCodeA).secondOverX ? 0 : 4;
+    // The point columns by the column numbers of XColumns and YColumns.
+    using C = curvestore::PointColumn;
+    constexpr std::array<C, 5> PointColumns{C::Tiefe, C::Haerte, C::Haerte2, C::LaufendeNr, C::Tiefe2};
+    const C x = PointColumns[std::size_t(column(XColumns, globals::XAxisSource))];
+    const C y = PointColumns[std::size_t(column(YColumns, globals::YAxisSource))];
+    const C returnX = DeviceFacts::of(globals::DeviceCodeA).secondOverX ? C::Tiefe : C::Tiefe2;
     QList<double> fx, fy, rx, ry, tx, ty;
-    for (const QVariantList &row : points.rows) {
-        appendIfNumbers(fx, fy, row[xCol], row[yCol]);
-        appendIfNumbers(rx, ry, row[returnX], row[2]);
-        appendIfNumbers(tx, ty, row[0], row[4]);
-    }
+    const auto append = [](QList<double> &xs, QList<double> &ys, std::optional<double> px, std::optional<double> py) {
+        if (!px || !py)
+            return;
+        xs.append(*px);
+        ys.append(*py);
+    };
+    curvestore::visitPoints(DM->a5, currentMeasurementKey(*DM), [&](const curvestore::PointRow &row) {
+        append(fx, fy, row.value(x), row.value(y));
+        append(rx, ry, row.value(returnX), row.value(C::Haerte2));
+        append(tx, ty, row.value(C::Tiefe), row.value(C::Tiefe2));
+    });
     setPoints(graphseries::Forward, fx, fy);
     setPoints(graphseries::Return, rx, ry);
     setPoints(graphseries::ThirdTrace, tx, ty);

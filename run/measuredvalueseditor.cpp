@@ -1,7 +1,7 @@
-// Each edit is one set-based statement over the measurement's points plus, where the edit
-// asks for it, a renumbering and one field of the measurement record, followed by the
-// re-evaluation; all inside one transaction. The point statements end with the two bound
-// key parameters MainID and LnrStatMat, so no edit reaches another measurement's points.
+// Each edit is one set-based change of the measurement's points (the point store's
+// statements carry both keys of the measurement, so no edit reaches another measurement's
+// points) plus, where the edit asks for it, a renumbering and one field of the measurement
+// record, followed by the re-evaluation; all inside one transaction.
 // The points are known once after the change (an update collects them as it writes them,
 // else they are read): the renumbering check and the re-evaluation both work on them.
 #include "measuredvalueseditor.h"
@@ -18,11 +18,8 @@
 #include <algorithm>
 
 struct MeasuredValuesEditor::Change {
-    std::vector<curvestore::PointAssignment> update;  // sets these in every point; empty = none
-    QString pointsSql;        // else a statement over the points; the key condition is appended
-    QVariantList params;      // parameters before the two keys
-    QString condition;        // narrows the points further, after the key condition
-    QVariantList conditionParams;
+    // Changes the points and gives them as it left them; empty: the points stay as they are.
+    std::function<curvestore::StoredCurve(Database &, const MeasurementKey &)> points;
     bool renumber = false;
     QString stateField;       // field of the measurement record to set; empty = none
     QVariant stateValue;
@@ -31,42 +28,36 @@ struct MeasuredValuesEditor::Change {
 
 namespace {
 
-constexpr auto Scope = " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?";
+using curvestore::PointColumn;
+using PointChange = std::function<curvestore::StoredCurve(Database &, const MeasurementKey &)>;
 
-// Adds ?1 to `value`, and to `second` when `both`.
-std::vector<curvestore::PointAssignment> shift(const QString &value, const QString &second, bool both)
+// Adds `by` to `column`, and to `second` when `both`.
+PointChange shift(PointColumn column, PointColumn second, bool both, double by)
 {
-    std::vector<curvestore::PointAssignment> update{{value, QStringLiteral("\"%1\" + ?1").arg(value)}};
-    if (both)
-        update.push_back({second, QStringLiteral("\"%1\" + ?1").arg(second)});
-    return update;
+    return [=](Database &db, const MeasurementKey &key) {
+        std::vector<PointColumn> columns{column};
+        if (both)
+            columns.push_back(second);
+        return curvestore::shiftPoints(db, key, columns, by);
+    };
 }
 
-// One correction move of X `x` by |?2 * y|: a positive X moves by ?1 * |K y|, then, tested
-// again, a negative X moves by -?1 * |K y|.
-QString correctedSql(const QString &x, const QString &y)
+// The correction by `factor` in `direction` (-1 corrects, +1 takes it back), of the return
+// curve too when `both`.
+PointChange correction(bool both, double direction, double factor)
 {
-    const QString amount = QStringLiteral("abs(?2 * coalesce(\"%1\", 0))").arg(y);
-    const QString first = QStringLiteral("(CASE WHEN \"%1\" > 0 THEN \"%1\" + ?1 * %2 ELSE \"%1\" END)").arg(x, amount);
-    return QStringLiteral("CASE WHEN %1 < 0 THEN %1 - ?1 * %2 ELSE %1 END").arg(first, amount);
+    return [=](Database &db, const MeasurementKey &key) {
+        return curvestore::correctPoints(db, key, both, direction, factor);
+    };
 }
 
-// The correction of the forward curve, and of the return curve when `both`.
-std::vector<curvestore::PointAssignment> correction(bool both)
+// `remove` deletes points; the points as it left them.
+PointChange deleting(std::function<bool(Database &, const MeasurementKey &)> remove)
 {
-    std::vector<curvestore::PointAssignment> update{
-        {QStringLiteral("Tiefe"), correctedSql(QStringLiteral("Tiefe"), QStringLiteral("Haerte"))}};
-    if (both)
-        update.push_back({QStringLiteral("Tiefe2"), correctedSql(QStringLiteral("Tiefe2"), QStringLiteral("Haerte2"))});
-    return update;
+    return [remove = std::move(remove)](Database &db, const MeasurementKey &key) {
+        return remove(db, key) ? curvestore::readCurve(db, key) : curvestore::StoredCurve{};
+    };
 }
-
-// Only points whose number changes are written.
-constexpr auto RenumberSql =
-    "UPDATE \"werte\" SET \"LaufendeNr\" = r.n FROM "
-    "(SELECT \"Nummer\", row_number() OVER (ORDER BY \"LaufendeNr\", \"Nummer\") AS n "
-    "FROM \"werte\" WHERE \"MainID\" = ?1 AND \"LnrStatMat\" = ?2) AS r "
-    "WHERE \"werte\".\"Nummer\" = r.\"Nummer\" AND \"werte\".\"LaufendeNr\" IS NOT r.n";
 
 // The measurement is stamped with the active tester of the settings record; without one
 // it keeps its tester.
@@ -100,8 +91,7 @@ std::optional<MeasuredValuesEditor::State> MeasuredValuesEditor::state(qint64 st
 bool MeasuredValuesEditor::zeroY(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.update = shift(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
-                      .params = {-state.min},
+        return Change{.points = shift(PointColumn::Haerte, PointColumn::Haerte2, reihen != 1, -state.min),
                       .renumber = true,
                       .stateField = QStringLiteral("Horizontal"),
                       .stateValue = state.min};
@@ -111,8 +101,7 @@ bool MeasuredValuesEditor::zeroY(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::undoZeroY(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.update = shift(QStringLiteral("Haerte"), QStringLiteral("Haerte2"), reihen != 1),
-                      .params = {state.horizontal},
+        return Change{.points = shift(PointColumn::Haerte, PointColumn::Haerte2, reihen != 1, state.horizontal),
                       .stateField = QStringLiteral("Horizontal"),
                       .stateValue = 0.0};
     });
@@ -124,8 +113,7 @@ bool MeasuredValuesEditor::zeroX(qint64 statMatLnr, int reihen)
         const auto offset = xZeroOffset(state, statMatLnr, reihen);
         if (!offset)
             return Change{};
-        return Change{.update = shift(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
-                      .params = {-*offset},
+        return Change{.points = shift(PointColumn::Tiefe, PointColumn::Tiefe2, reihen > 1, -*offset),
                       .renumber = true,
                       .stateField = QStringLiteral("Vertikal"),
                       .stateValue = *offset};
@@ -135,8 +123,7 @@ bool MeasuredValuesEditor::zeroX(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::undoZeroX(qint64 statMatLnr, int reihen)
 {
     return run(statMatLnr, [reihen](const State &state) {
-        return Change{.update = shift(QStringLiteral("Tiefe"), QStringLiteral("Tiefe2"), reihen > 1),
-                      .params = {state.vertikal},
+        return Change{.points = shift(PointColumn::Tiefe, PointColumn::Tiefe2, reihen > 1, state.vertikal),
                       .stateField = QStringLiteral("Vertikal"),
                       .stateValue = 0.0};
     });
@@ -145,8 +132,7 @@ bool MeasuredValuesEditor::undoZeroX(qint64 statMatLnr, int reihen)
 bool MeasuredValuesEditor::Korrigieren(qint64 statMatLnr, int reihen, double factor)
 {
     return run(statMatLnr, [reihen, factor](const State &) {
-        return Change{.update = correction(reihen > 1),
-                      .params = {-1.0, factor},
+        return Change{.points = correction(reihen > 1, -1.0, factor),
                       .stateField = QStringLiteral("Reserve"),
                       .stateValue = 1.0};
     });
@@ -155,8 +141,7 @@ bool MeasuredValuesEditor::Korrigieren(qint64 statMatLnr, int reihen, double fac
 bool MeasuredValuesEditor::undoKorrigieren(qint64 statMatLnr, int reihen, double factor)
 {
     return run(statMatLnr, [reihen, factor](const State &) {
-        return Change{.update = correction(reihen > 1),
-                      .params = {1.0, factor},
+        return Change{.points = correction(reihen > 1, 1.0, factor),
                       .stateField = QStringLiteral("Reserve"),
                       .stateValue = 0.0};
     });
@@ -165,9 +150,9 @@ bool MeasuredValuesEditor::undoKorrigieren(qint64 statMatLnr, int reihen, double
 bool MeasuredValuesEditor::deletePoint(qint64 statMatLnr, qint64 pointKey)
 {
     return run(statMatLnr, [pointKey](const State &) {
-        return Change{.pointsSql = QStringLiteral("DELETE FROM \"werte\""),
-                      .condition = QStringLiteral(" AND \"Nummer\" = ?"),
-                      .conditionParams = {pointKey},
+        return Change{.points = deleting([pointKey](Database &db, const MeasurementKey &key) {
+                          return curvestore::deleteRows(db, key, {&pointKey, 1});
+                      }),
                       .stamp = true};
     });
 }
@@ -177,29 +162,26 @@ bool MeasuredValuesEditor::deleteRange(qint64 statMatLnr, const PointRange &rang
     if (!range.isDeletable())
         return true;
     return run(statMatLnr, [range](const State &) {
-        return Change{.pointsSql = QStringLiteral("DELETE FROM \"werte\""),
-                      .condition = QStringLiteral(" AND \"LaufendeNr\" BETWEEN ? AND ?"),
-                      .conditionParams = {range.from, range.to},
+        return Change{.points = deleting([range](Database &db, const MeasurementKey &key) {
+                          return curvestore::deleteNumbered(db, key, range.from, range.to);
+                      }),
                       .stamp = true};
     });
 }
 
 std::optional<double> MeasuredValuesEditor::xZeroOffset(const State &state, qint64 statMatLnr, int reihen)
 {
-    const QString end = QStringLiteral("SELECT \"Tiefe\", \"Tiefe2\" FROM \"werte\"") + QLatin1String(Scope)
-                        + QStringLiteral(" ORDER BY \"LaufendeNr\" %1, \"Nummer\" %1 LIMIT 1");
-    const QueryResult first = m_db.query(end.arg(QStringLiteral("ASC")), {state.mainId, statMatLnr});
-    const QueryResult last = m_db.query(end.arg(QStringLiteral("DESC")), {state.mainId, statMatLnr});
-    if (!first.ok || !last.ok || first.isEmpty())
+    const std::optional<curvestore::CurveEnds> ends = curvestore::curveEnds(m_db, {double(state.mainId), statMatLnr});
+    if (!ends)
         return std::nullopt;
     // A missing value is no candidate for the offset.
-    std::vector<QVariant> candidates{first.value(0, QStringLiteral("Tiefe")), last.value(0, QStringLiteral("Tiefe"))};
+    std::vector<std::optional<double>> candidates{ends->firstX, ends->lastX};
     if (reihen > 1)
-        candidates.push_back(first.value(0, QStringLiteral("Tiefe2")));
+        candidates.push_back(ends->firstX2);
     std::optional<double> offset;
-    for (const QVariant &candidate : candidates) {
-        if (!candidate.isNull())
-            offset = offset ? std::min(*offset, candidate.toDouble()) : candidate.toDouble();
+    for (const std::optional<double> &candidate : candidates) {
+        if (candidate)
+            offset = offset ? std::min(*offset, *candidate) : *candidate;
     }
     return offset;
 }
@@ -214,18 +196,12 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
     if (!current)
         return fail(msgText(Msg::MeasurementMissing).arg(statMatLnr));
     const Change change = build(*current);
-    const QVariantList keys{current->mainId, statMatLnr};
-    if (!change.pointsSql.isEmpty()
-        && !m_db.execute(change.pointsSql + QLatin1String(Scope) + change.condition,
-                         change.params + keys + change.conditionParams))
-        return fail(m_db.lastError());
     const MeasurementKey key{double(current->mainId), statMatLnr};
-    curvestore::StoredCurve curve = change.update.empty() ? curvestore::readCurve(m_db, key)
-                                                          : curvestore::updatePoints(m_db, key, change.update, change.params);
+    curvestore::StoredCurve curve = change.points ? change.points(m_db, key) : curvestore::readCurve(m_db, key);
     if (!curve.ok)
         return fail(m_db.lastError());
     if (change.renumber && !curve.numbered) {
-        if (!m_db.execute(QLatin1String(RenumberSql), keys))
+        if (!curvestore::renumber(m_db, key))
             return fail(m_db.lastError());
         // The renumbering keeps the point order.
         for (std::size_t i = 0; i < curve.points.size(); ++i)

@@ -1,5 +1,6 @@
 #include "measurementrecords.h"
 
+#include "buffercommands.h"
 #include "globals.h"
 #include "samplerenumbering.h"
 #include "table.h"
@@ -102,10 +103,7 @@ int pointCount()
 {
     if (!DM->TStatMat->isOpen() || DM->TStatMat->isEmpty())
         return 0;
-    return DM->a5
-        .queryValue(QStringLiteral(R"(SELECT COUNT(*) FROM "werte" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
-                    currentKeyValues(*DM))
-        .toInt();
+    return curvestore::countPoints(DM->a5, currentMeasurementKey(*DM));
 }
 
 bool MessreiheDel()

@@ -2,6 +2,7 @@
 // therefore the commit point, and the finished file is renamed over the target.
 #include "pointsworkbook.h"
 
+#include "curvestore.h"
 #include "database.h"
 #include "messages.h"
 #include "safefilewriter.h"
@@ -41,13 +42,7 @@ QStringList PointsWorkbook::fields()
 QString PointsWorkbook::write(Database &db, qint64 statMatLnr, const QStringList &titles, const QString &path)
 {
     const QStringList columns = fields();
-    QStringList quoted;
-    for (const QString &field : columns)
-        quoted.append(QLatin1Char('"') + field + QLatin1Char('"'));
-    const QueryResult points = db.query(
-        QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"")
-            .arg(quoted.join(QLatin1Char(','))),
-        {statMatLnr});
+    const QueryResult points = curvestore::readFields(db, statMatLnr, columns);
     if (!points.ok)
         return db.lastError();
 
