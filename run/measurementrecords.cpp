@@ -1,12 +1,15 @@
 #include "measurementrecords.h"
 
 #include "globals.h"
+#include "measurementbookmarks.h"
 #include "samplerenumbering.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
 #include "transaction.h"
 #include "userdialogs.h"
+
+#include <QDateTime>
 
 #include <array>
 
@@ -72,18 +75,13 @@ QString lastError()
     return g_error;
 }
 
-bool CheckMessart()
+bool CheckMessart(TDM &dm)
 {
-    if (DM->Table1->asText(QStringLiteral("LookMessArt")).trimmed().isEmpty()) {
+    if (dm.Table1->asText(QStringLiteral("LookMessArt")).trimmed().isEmpty()) {
         showMessage(uiText(TextSlot::NoTestPlanMessage));
         return false;
     }
     return true;
-}
-
-bool NeueMessung()
-{
-    return NeueMessung(*DM);
 }
 
 bool NeueMessung(TDM &dm)
@@ -100,12 +98,48 @@ bool NeueMessung(TDM &dm)
 
 int pointCount()
 {
-    if (!DM->TStatMat->isOpen() || DM->TStatMat->isEmpty())
+    return pointCount(*DM);
+}
+
+int pointCount(TDM &dm)
+{
+    if (!dm.TStatMat->isOpen() || dm.TStatMat->isEmpty())
         return 0;
-    return DM->a5
+    return dm.a5
         .queryValue(QStringLiteral(R"(SELECT COUNT(*) FROM "werte" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
-                    currentKeyValues(*DM))
+                    currentKeyValues(dm))
         .toInt();
+}
+
+void stampRecord(Table &record, const Table &setUp, const QDateTime &at)
+{
+    record.edit();
+    record.setValue(QStringLiteral("Datum"), at.date());
+    record.setValue(QStringLiteral("Zeit"), at.time());
+    record.setValue(QStringLiteral("PrueferCode"), setUp.value(QStringLiteral("ActiveUserCode")));
+}
+
+void stampMeasurement(TDM &dm)
+{
+    Table &m = *dm.TStatMat;
+    // A continued series stamps the measurement the date-stamp bookmark names; while that
+    // bookmark names none, the current measurement stays.
+    if (globals::isSet(globals::ContinueSeries))
+        MeasurementBookmarks::ReadMyMessNrTStatMat3(m);
+    stampRecord(m, *dm.TabSetUp, QDateTime::currentDateTime());
+}
+
+void stampSample(TDM &dm)
+{
+    Table &s = *dm.Table1;
+    // Posting the sample re-reads its measurements; the current one stays current.
+    const QVariant measurement = dm.TStatMat->value(QStringLiteral("Lnr"));
+    s.suspendUpdates();
+    stampRecord(s, *dm.TabSetUp, QDateTime::currentDateTime());
+    s.post();
+    s.resumeUpdates();
+    if (!measurement.isNull())
+        dm.TStatMat->locate(QStringLiteral("Lnr"), measurement);
 }
 
 bool MessreiheDel()
