@@ -8,6 +8,7 @@
 #include "tdm.h"
 
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -132,9 +133,12 @@ private slots:
         QFETCH(bool, recordStays);
         QFETCH(int, measurements);
         Bench b(pointsBefore);
-        QVariant stampInRun;
+        // The run's own stamp of its measurement, as its finish writes one.
+        const QTime runStamp(1, 2, 3);
         b.command.setRun([&] {
-            stampInRun = b.measurements().value(QStringLiteral("Zeit"));
+            b.measurements().edit();
+            b.measurements().setValue(QStringLiteral("Zeit"), runStamp);
+            b.measurements().post();
             b.db.addPoints(1, int(b.currentLnr()), runPoints);
             if (runRemoves)
                 return !b.measurements().remove();
@@ -150,8 +154,10 @@ private slots:
         const QVariant sampleDate =
             b.db.dm->a5.queryValue(QStringLiteral(R"(SELECT "Datum" FROM "skalen" WHERE "MainID" = 1)"));
         QCOMPARE(!sampleDate.isNull(), kept);
-        if (recordStays)
-            QCOMPARE(b.measurements().value(QStringLiteral("Zeit")), stampInRun);
+        if (recordStays) {
+            QVERIFY(b.measurements().locate(QStringLiteral("Lnr"), made));
+            QCOMPARE(b.measurements().value(QStringLiteral("Zeit")).toTime(), runStamp);
+        }
     }
 
     // A continued series runs into the current measurement: no new record.
