@@ -354,7 +354,8 @@ void StartupSequence::wireMeasurementList(const Parts &parts)
     // The sample list's "ID löschen" is the archive selection's deletion of the current sample.
     parts.sampleList.setDeleteSampleCommand([&archive = parts.archiveSelection] { archive.ToolButton6Click(); });
     parts.archiveSelection.setArchiveList(&parts.archiveList);
-    // START of the graph window and the measurement list, and the values command.
+    // The run command behind the measurement list's START, which the graph follows, and the
+    // graph's values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = parts.dm, .graph = parts.graph, .station = parts.station, .editor = parts.valuesEditor, .list = list});
     list.setBatchViewCommand([&batch = parts.batch] { batch.showModal(); });

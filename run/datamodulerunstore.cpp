@@ -150,10 +150,7 @@ RunStore::Finished DataModuleRunStore::finishCurrent(double motorSpeed, const QD
     }
     if (!measurementrecords::WriteMessArtStatMat(m_dm, motorSpeed))
         return fail(measurementrecords::lastError());
-    statMat.edit();
-    statMat.setValue(QStringLiteral("Datum"), stamp.date());
-    statMat.setValue(QStringLiteral("Zeit"), stamp.time());
-    statMat.setValue(QStringLiteral("PrueferCode"), m_dm.TabSetUp->value(QStringLiteral("ActiveUserCode")));
+    measurementrecords::stampRecord(statMat, *m_dm.TabSetUp, stamp);
     if (!statMat.post()) {
         const QString error = m_dm.a5.lastError();
         statMat.cancel();

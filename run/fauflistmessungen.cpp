@@ -15,6 +15,7 @@
 #include "reserveoptions.h"
 #include "resultexport.h"
 #include "rights.h"
+#include "runcommand.h"
 #include "table.h"
 #include "tdm.h"
 #include "texthelpers.h"
@@ -360,20 +361,32 @@ void TFAuflistMessungen::titleClicked(int column)
     m_model->sortByColumn(column);
 }
 
+void TFAuflistMessungen::follow(RunCommand &command)
+{
+    m_command = &command;
+    connect(&command, &RunCommand::starting, this, &TFAuflistMessungen::runStarting);
+    connect(&command, &RunCommand::ended, this, &TFAuflistMessungen::runEnded);
+}
+
 void TFAuflistMessungen::NeueMessrMessenClick()
 {
-    if (!CheckRight(RightMeasure))
-        return;
-    const bool hideDisplays = m_options.checked(O::GraphSave);
-    if (hideDisplays) {
+    if (CheckRight(RightMeasure) && m_command)
+        m_command->measure();
+}
+
+void TFAuflistMessungen::runStarting()
+{
+    if (m_options.checked(O::GraphSave)) {
         DBGrid2->hide();
         if (FormMain)
             FormMain->setChartVisible(false);
     }
     setEnabled(false);
     ButtonStart->hide();
-    if (FormMain)
-        FormMain->ButtonMessenClick();
+}
+
+void TFAuflistMessungen::runEnded()
+{
     if (globals::isSet(globals::MotorConnected) && Motor1)
         Motor1->StoPCom();
     ButtonStart->show();

@@ -21,6 +21,7 @@ class QTableView;
 class TBiDiDBNavigator;
 class QToolBar;
 class QToolButton;
+class RunCommand;
 class TFormMain;
 class Table;
 
@@ -28,11 +29,14 @@ class TFAuflistMessungen : public QWidget
 {
     Q_OBJECT
 public:
-    // The list over the data module's tables; START runs the graph window's measure command.
+    // The list over the data module's tables; START runs the run command it follows.
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
 
-    // START: after right 1, the graph window's measure command; then the last
-    // measurement becomes current (unless the run continues the current one).
+    // START runs `command` (which must outlive the list's use of it); while it runs the list
+    // is disabled; when it is over the motor gets its stop command (when connected) and the
+    // last measurement becomes current (unless the run continues the current one).
+    void follow(RunCommand &command);
+    // START: after right 1, the run command.
     void NeueMessrMessenClick();
     // Asks, checks right 7 and deletes the current measurement with renumbering.
     void MessreiheDelClick();
@@ -100,6 +104,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void runStarting();
+    void runEnded();
     void editFieldEntered();
     void gridEntered();
     void buildWindow();
@@ -114,6 +120,7 @@ private:
     void setViewCommand(const char *name, std::function<void()> command);
 
     std::function<bool(const QString &)> m_ask;
+    RunCommand *m_command = nullptr;
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;

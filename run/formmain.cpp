@@ -6,25 +6,23 @@
 #include "devicefacts.h"
 #include "globals.h"
 #include "graphseries.h"
-#include "measurementbookmarks.h"
 #include "measurementrecords.h"
 #include "messages.h"
 #include "plansnapshot.h"
 #include "reserveoptions.h"
+#include "runcommand.h"
 #include "table.h"
 #include "tdm.h"
 #include "windowplacement.h"
 
 #include <qcustomplot.h>
 
-#include <QDate>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
-#include <QTime>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -662,52 +660,22 @@ bool TFormMain::ReadMyMessNr()
 
 void TFormMain::PutDate()
 {
-    Table &m = *DM->TStatMat;
-    // A continued series stamps the measurement the date-stamp bookmark names; while that
-    // bookmark names none, the current measurement stays.
-    if (globals::isSet(globals::ContinueSeries))
-        MeasurementBookmarks::ReadMyMessNrTStatMat3(m);
-    m.edit();
-    m.setValue(QStringLiteral("Datum"), QDate::currentDate());
-    m.setValue(QStringLiteral("Zeit"), QTime::currentTime());
-    m.setValue(QStringLiteral("PrueferCode"), DM->TabSetUp->value(QStringLiteral("ActiveUserCode")));
+    measurementrecords::stampMeasurement(*DM);
 }
 
-void TFormMain::PutDateMain()
+void TFormMain::follow(RunCommand &command)
 {
-    Table &s = *DM->Table1;
-    // Posting the sample re-reads its measurements; the current one stays current.
-    const QVariant measurement = DM->TStatMat->value(QStringLiteral("Lnr"));
-    s.suspendUpdates();
-    s.edit();
-    s.setValue(QStringLiteral("Datum"), QDate::currentDate());
-    s.setValue(QStringLiteral("Zeit"), QTime::currentTime());
-    s.setValue(QStringLiteral("PrueferCode"), DM->TabSetUp->value(QStringLiteral("ActiveUserCode")));
-    s.post();
-    s.resumeUpdates();
-    if (!measurement.isNull())
-        DM->TStatMat->locate(QStringLiteral("Lnr"), measurement);
+    connect(&command, &RunCommand::started, this, &TFormMain::clearLiveCurves);
+    // What the settling changes is drawn once, when the measurement is settled; showing the
+    // window again draws nothing of its own.
+    connect(&command, &RunCommand::settling, this, [this] { m_autoRefresh = false; });
+    connect(&command, &RunCommand::finished, this, &TFormMain::runFinished);
 }
 
-void TFormMain::ButtonMessenClick()
+void TFormMain::runFinished(qint64, bool kept)
 {
-    if (!measurementrecords::CheckMessart())
-        return;
-    if (!globals::isSet(globals::ContinueSeries))
-        measurementrecords::NeueMessung();
-    const QVariant measured = DM->TStatMat->value(QStringLiteral("Lnr"));
-    clearLiveCurves();
-    const bool finished = m_run ? m_run() : false;
-    m_autoRefresh = false;
-    // The run may already have dropped its record; then no other measurement is touched.
-    if (!finished && !measured.isNull() && DM->TStatMat->locate(QStringLiteral("Lnr"), measured)
-        && measurementrecords::pointCount() < 2)
-        DM->TStatMat->remove();
-    if (finished) {
-        PutDateMain();
-    } else {
+    if (!kept)
         showNormal();
-    }
     m_autoRefresh = true;
     ShowGraph();
 }

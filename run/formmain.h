@@ -1,7 +1,7 @@
 // The graph window: one chart of 35 series over the current measurement (stored forward
 // and return curves, switch bars, tolerance curve and lines, evaluation frames, limit
-// crossing, live curves of a run), its tool bar, the statistics panel, the measure
-// command and the date stamps of a finished measurement.
+// crossing, live curves of a run), its tool bar and the statistics panel. It follows the
+// run command: live curves cleared when a run starts, the stored curve drawn when it is over.
 #pragma once
 
 #include "graphseries.h"
@@ -24,15 +24,12 @@ class QFrame;
 class QLabel;
 class QToolBar;
 class QToolButton;
+class RunCommand;
 
 class TFormMain : public QWidget
 {
     Q_OBJECT
 public:
-    // The run of one measurement (the run window's start) into the current measurement;
-    // true when the run kept the measurement and finished it (statistics, plan copy,
-    // verdict, date, export), false when it dropped or left it.
-    using RunCommand = std::function<bool()>;
     // The values command: the measured-values editor on the current measurement.
     using ValuesCommand = std::function<void()>;
     // The print command: the protocol preview of the current measurement.
@@ -40,7 +37,10 @@ public:
 
     explicit TFormMain(QWidget *parent = nullptr);
 
-    void setRunCommand(RunCommand run) { m_run = std::move(run); }
+    // Follows `command` (which must outlive the window's use of it): a run's start clears the
+    // live curves, its end draws the settled measurement, and shows the window again when the
+    // run did not finish its measurement.
+    void follow(RunCommand &command);
     void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
     void setPrintCommand(PrintCommand print) { m_print = std::move(print); }
 
@@ -77,7 +77,6 @@ public:
     void BarOff();
     void StoreMyMessNr();
     bool ReadMyMessNr();
-    void ButtonMessenClick();
     // ToolButtonWerte, also the measurement list's grid menu.
     void MesswerteClick();
     // ButtonPrintGr: the print preview of the current measurement's protocol.
@@ -85,8 +84,6 @@ public:
     // Stamps the current measurement with today, now and the active tester (the caller
     // posts).
     void PutDate();
-    // Stamps the current sample the same way and posts; the current sample stays.
-    void PutDateMain();
     // The format menu of ToolButton12: `item` 0..3 for "X 0.0".."X auto", 4..7 for
     // "Y 0.0".."Y auto".
     void chooseAxisFormat(int item);
@@ -120,6 +117,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void runFinished(qint64 measurement, bool kept);
     void buildChart();
     void buildToolBar();
     void buildStatistics();
@@ -138,7 +136,6 @@ private:
     // The program option "X axis inverted (maximum on the left)".
     static bool invertX();
 
-    RunCommand m_run;
     ValuesCommand m_values;
     PrintCommand m_print;
     QList<QCPAbstractPlottable *> m_series;

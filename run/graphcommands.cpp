@@ -11,9 +11,11 @@
 #include "tdm.h"
 
 GraphCommands::GraphCommands(Parts parts)
-    : m_view(parts.graph, &parts.list)
+    : m_view(parts.graph, &parts.list), m_run(parts.dm)
 {
-    parts.graph.setRunCommand([&station = parts.station, view = &m_view] { return station.measureAndWait(view); });
+    m_run.setRun([&station = parts.station, view = &m_view] { return station.measureAndWait(view); });
+    parts.graph.follow(m_run);
+    parts.list.follow(m_run);
     parts.graph.setValuesCommand([&dm = parts.dm, &editor = parts.editor] {
         editor.ShowFor(dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong());
     });

@@ -1,11 +1,13 @@
-// The graph window's commands over the program's run and editor: the measure command runs
-// the run station into the new measurement and draws it live, the values command opens the
+// The graph window's commands over the program's run and editor: the run command (START of
+// the measurement list) runs the run station into the new measurement, drawn live on the
+// graph, and the graph and the list follow it; the values command opens the
 // measured-values editor on the current measurement, and every change of points there
 // redraws the graph and recolours the measurement list; deleted points date-stamp the
 // measurement and, in the limit-depth run mode, set its limit depth again.
 #pragma once
 
 #include "graphrunview.h"
+#include "runcommand.h"
 
 class RunStation;
 class TDM;
@@ -29,4 +31,5 @@ public:
 
 private:
     GraphRunView m_view;
+    RunCommand m_run;
 };

@@ -26,5 +26,5 @@ void GraphRunView::statusChanged(TextSlot, RunColour)
 
 void GraphRunView::runFinished()
 {
-    // The measure command redraws the stored curve once the measurement is settled.
+    // The graph draws the stored curve when the run command has settled the measurement.
 }

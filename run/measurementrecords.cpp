@@ -2,12 +2,15 @@
 
 #include "buffercommands.h"
 #include "globals.h"
+#include "measurementbookmarks.h"
 #include "samplerenumbering.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
 #include "transaction.h"
 #include "userdialogs.h"
+
+#include <QDateTime>
 
 #include <array>
 
@@ -73,18 +76,13 @@ QString lastError()
     return g_error;
 }
 
-bool CheckMessart()
+bool CheckMessart(TDM &dm)
 {
-    if (DM->Table1->asText(QStringLiteral("LookMessArt")).trimmed().isEmpty()) {
+    if (dm.Table1->asText(QStringLiteral("LookMessArt")).trimmed().isEmpty()) {
         showMessage(uiText(TextSlot::NoTestPlanMessage));
         return false;
     }
     return true;
-}
-
-bool NeueMessung()
-{
-    return NeueMessung(*DM);
 }
 
 bool NeueMessung(TDM &dm)
@@ -101,9 +99,45 @@ bool NeueMessung(TDM &dm)
 
 int pointCount()
 {
-    if (!DM->TStatMat->isOpen() || DM->TStatMat->isEmpty())
+    return pointCount(*DM);
+}
+
+int pointCount(TDM &dm)
+{
+    if (!dm.TStatMat->isOpen() || dm.TStatMat->isEmpty())
         return 0;
-    return curvestore::countPoints(DM->a5, currentMeasurementKey(*DM));
+    return curvestore::countPoints(dm.a5, currentMeasurementKey(dm));
+}
+
+void stampRecord(Table &record, const Table &setUp, const QDateTime &at)
+{
+    record.edit();
+    record.setValue(QStringLiteral("Datum"), at.date());
+    record.setValue(QStringLiteral("Zeit"), at.time());
+    record.setValue(QStringLiteral("PrueferCode"), setUp.value(QStringLiteral("ActiveUserCode")));
+}
+
+void stampMeasurement(TDM &dm)
+{
+    Table &m = *dm.TStatMat;
+    // A continued series stamps the measurement the date-stamp bookmark names; while that
+    // bookmark names none, the current measurement stays.
+    if (globals::isSet(globals::ContinueSeries))
+        MeasurementBookmarks::ReadMyMessNrTStatMat3(m);
+    stampRecord(m, *dm.TabSetUp, QDateTime::currentDateTime());
+}
+
+void stampSample(TDM &dm)
+{
+    Table &s = *dm.Table1;
+    // Posting the sample re-reads its measurements; the current one stays current.
+    const QVariant measurement = dm.TStatMat->value(QStringLiteral("Lnr"));
+    s.suspendUpdates();
+    stampRecord(s, *dm.TabSetUp, QDateTime::currentDateTime());
+    s.post();
+    s.resumeUpdates();
+    if (!measurement.isNull())
+        dm.TStatMat->locate(QStringLiteral("Lnr"), measurement);
 }
 
 bool MessreiheDel()

@@ -1,23 +1,33 @@
 // The measurement records of the current sample: the plan check before a run, a new
-// measurement, the point count, deleting one measurement with renumbering, and the plan
-// copy kept with each measurement. All work on the data module's current rows.
+// measurement, the point count, deleting one measurement with renumbering, the plan copy
+// kept with each measurement, and the date stamps of a measurement and of the sample. All
+// work on the data module's current rows.
 #pragma once
 
 #include <QString>
 
+class QDateTime;
 class TDM;
+class Table;
 
 namespace measurementrecords {
 
-// False, after the message of UI text 29, when the current sample has no test plan.
-bool CheckMessart();
-// Appends a measurement to the current sample numbered one past the last one (1 for
-// the first) and makes it current.
-bool NeueMessung();
-// The same over the data module `dm`.
+// False, after the message of UI text 29, when the current sample of `dm` has no test plan.
+bool CheckMessart(TDM &dm);
+// Appends a measurement to the current sample of `dm` numbered one past the last one (1
+// for the first) and makes it current.
 bool NeueMessung(TDM &dm);
 // Number of stored points of the current measurement.
 int pointCount();
+int pointCount(TDM &dm);
+// Puts the current row of `record` (a sample or a measurement) into edit with the date and
+// time of `at` and the active tester of `setUp`; the caller posts.
+void stampRecord(Table &record, const Table &setUp, const QDateTime &at);
+// Stamps the current measurement of `dm` with now (a continued series the one the date-stamp
+// bookmark names, when it names one); the caller posts.
+void stampMeasurement(TDM &dm);
+// Stamps the current sample of `dm` with now and posts it; the current measurement stays.
+void stampSample(TDM &dm);
 // Deletes the current measurement with its switch events, points, single values and
 // plan copy, then renumbers the rest (LnrMessung by creation, MessungNr in the list's
 // order), all in one transaction: on any failure every row stays as it was and the

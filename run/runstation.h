@@ -1,6 +1,6 @@
 // The run as the program has it: the run window over the real drivers, the data module's
-// store and a steady clock. The graph window's measure command calls measure() on the
-// current sample's new measurement record and follows runEnded().
+// store and a steady clock. The run command (START) runs it through measureAndWait() into the
+// current sample's new measurement record.
 #pragma once
 
 #include "datamodulerunstore.h"

@@ -12,6 +12,7 @@
 #include "inifile.h"
 #include "passworddlg.h"
 #include "planoptions.h"
+#include "runcommand.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
@@ -110,11 +111,15 @@ int main(int argc, char *argv[])
     });
     const QString name = language == globals::LangGerman ? QStringLiteral("graph-lists-de.png")
                                                          : QStringLiteral("graph-lists-en.png");
-    QObject::connect(FormStart, &TFormStart::shown, FormStart, [&output, name] {
+    // START runs stand-in runs instead of the run station.
+    RunCommand standInStart(*DM);
+    QObject::connect(FormStart, &TFormStart::shown, FormStart, [&output, name, &standInStart] {
         FormStart->ChangeUser();
         addPlanAndSample();
         int run = 0;
-        FormMain->setRunCommand([&run] { return standInRun(run++); });
+        standInStart.setRun([&run] { return standInRun(run++); });
+        FormMain->follow(standInStart);
+        FAuflistMessungen->follow(standInStart);
         for (int i = 0; i < 3; ++i)
             FAuflistMessungen->NeueMessrMessenClick();
         FormMain->setGeometry(20, 40, 630, 520);

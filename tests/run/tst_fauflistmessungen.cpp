@@ -9,6 +9,7 @@
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
 #include "plaintext.h"
+#include "runcommand.h"
 #include "graphlistfixture.h"
 #include "standin.h"
 #include "workbookreader.h"
@@ -93,7 +94,7 @@ private slots:
         for (int i = 0; i < existing.size(); ++i)
             db.addMeasurement(1, i + 1, existing[i]);
         db.openAll();
-        QVERIFY(measurementrecords::NeueMessung());
+        QVERIFY(measurementrecords::NeueMessung(*db.dm));
         QCOMPARE(db.dm->TStatMat->asInt(QStringLiteral("MessungNr")), next);
         QCOMPARE(db.dm->TStatMat->rowCount(), existing.size() + 1);
         QCOMPARE(db.dm->TStatMat->rowNumber(), existing.size());
@@ -507,12 +508,15 @@ private slots:
     {
         ListBench b;
         StandIn<TFormMain> graph{FormMain};
-        graph.setRunCommand([&b] {
+        RunCommand command(*b.db.dm);
+        graph.follow(command);
+        command.setRun([&b] {
             const Table &m = *b.db.dm->TStatMat;
             b.db.addPoints(1, m.asInt(QStringLiteral("Lnr")), 12);
             return true;
         });
         StandIn<TFAuflistMessungen> list{FAuflistMessungen};
+        list.follow(command);
         list.show();
         QTest::mouseClick(list.ButtonStart, Qt::LeftButton);
         QCOMPARE(b.db.dm->TStatMat->rowCount(), 4);

@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "graphseries.h"
 #include "measurementrecords.h"
+#include "runcommand.h"
 #include "graphlistfixture.h"
 #include "standin.h"
 #include "userformssettings.h"
@@ -500,8 +501,10 @@ private slots:
         db.openAll();
         StandIn<TFormMain> w{FormMain};
         bool ran = false;
-        w.setRunCommand([&ran] { ran = true; return true; });
-        w.ButtonMessenClick();
+        RunCommand command(*db.dm);
+        command.setRun([&ran] { ran = true; return true; });
+        w.follow(command);
+        command.measure();
         QVERIFY(!ran);
         QCOMPARE(db.dialogs.shown.size(), 1);
         QCOMPARE(db.dialogs.shown.first().text, QStringLiteral("text 29"));
@@ -529,14 +532,16 @@ private slots:
         Bench b({});
         if (runDrops)
             b.db.execute({"DELETE FROM werte WHERE Nummer > (SELECT MIN(Nummer) FROM werte)"});
-        b.window.setRunCommand([&] {
+        RunCommand command(*b.db.dm);
+        b.window.follow(command);
+        command.setRun([&] {
             Table &m = *b.db.dm->TStatMat;
             if (runDrops)
                 return !m.remove();
             b.db.addPoints(m.value(QStringLiteral("MainID")).toInt(), m.value(QStringLiteral("Lnr")).toInt(), points);
             return points >= 2;
         });
-        b.window.ButtonMessenClick();
+        command.measure();
         QCOMPARE(b.db.dm->TStatMat->rowCount(), measurements);
         QVERIFY(b.window.autoRefresh());
         QCOMPARE(b.db.dm->Table1->value(QStringLiteral("Datum")).isNull(), !finished);

@@ -1,0 +1,42 @@
+// START as one command. What a run leaves behind is settled here once: the run itself
+// drops a record it ends with fewer than two points while it can still write; a record the
+// run left unfinished (its storage failed, or no run was set) goes here when it holds fewer
+// than two points. A record the run dropped is not looked for again, so no other
+// measurement is touched.
+#include "runcommand.h"
+
+#include "globals.h"
+#include "measurementrecords.h"
+#include "table.h"
+#include "tdm.h"
+
+RunCommand::RunCommand(TDM &dm, QObject *parent)
+    : QObject(parent), m_dm(dm)
+{
+}
+
+void RunCommand::measure()
+{
+    emit starting();
+    if (measurementrecords::CheckMessart(m_dm)) {
+        if (!globals::isSet(globals::ContinueSeries))
+            measurementrecords::NeueMessung(m_dm);
+        const qint64 measurement = m_dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong();
+        const bool hasRecord = !m_dm.TStatMat->value(QStringLiteral("Lnr")).isNull();
+        emit started(measurement);
+        const bool kept = m_run ? m_run() : false;
+        emit settling(measurement);
+        if (hasRecord && !kept)
+            dropIfLeftShort(measurement);
+        if (kept)
+            measurementrecords::stampSample(m_dm);
+        emit finished(measurement, kept);
+    }
+    emit ended();
+}
+
+void RunCommand::dropIfLeftShort(qint64 measurement)
+{
+    if (m_dm.TStatMat->locate(QStringLiteral("Lnr"), measurement) && measurementrecords::pointCount(m_dm) < 2)
+        m_dm.TStatMat->remove();
+}
