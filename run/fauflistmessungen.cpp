@@ -363,15 +363,14 @@ void TFAuflistMessungen::titleClicked(int column)
 
 void TFAuflistMessungen::follow(RunCommand &command)
 {
-    m_command = &command;
     connect(&command, &RunCommand::starting, this, &TFAuflistMessungen::runStarting);
     connect(&command, &RunCommand::ended, this, &TFAuflistMessungen::runEnded);
 }
 
 void TFAuflistMessungen::NeueMessrMessenClick()
 {
-    if (CheckRight(RightMeasure) && m_command)
-        m_command->measure();
+    if (CheckRight(RightMeasure))
+        FormMain->ButtonMessenClick();
 }
 
 void TFAuflistMessungen::runStarting()

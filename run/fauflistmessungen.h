@@ -29,14 +29,15 @@ class TFAuflistMessungen : public QWidget
 {
     Q_OBJECT
 public:
-    // The list over the data module's tables; START runs the run command it follows.
+    // The list over the data module's tables; START calls the graph window's measure command.
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
 
-    // START runs `command` (which must outlive the list's use of it); while it runs the list
-    // is disabled; when it is over the motor gets its stop command (when connected) and the
-    // last measurement becomes current (unless the run continues the current one).
+    // Follows `command`, the run START starts (it must outlive the list's use of it): while it
+    // runs the list is disabled; when it is over the motor gets its stop command (when
+    // connected) and the last measurement becomes current (unless the run continues the
+    // current one).
     void follow(RunCommand &command);
-    // START: after right 1, the run command.
+    // START: after right 1, the graph window's measure command.
     void NeueMessrMessenClick();
     // Asks, checks right 7 and deletes the current measurement with renumbering.
     void MessreiheDelClick();
@@ -120,7 +121,6 @@ private:
     void setViewCommand(const char *name, std::function<void()> command);
 
     std::function<bool(const QString &)> m_ask;
-    RunCommand *m_command = nullptr;
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;

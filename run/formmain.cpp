@@ -665,11 +665,18 @@ void TFormMain::PutDate()
 
 void TFormMain::follow(RunCommand &command)
 {
+    m_command = &command;
     connect(&command, &RunCommand::started, this, &TFormMain::clearLiveCurves);
     // What the settling changes is drawn once, when the measurement is settled; showing the
     // window again draws nothing of its own.
     connect(&command, &RunCommand::settling, this, [this] { m_autoRefresh = false; });
     connect(&command, &RunCommand::finished, this, &TFormMain::runFinished);
+}
+
+void TFormMain::ButtonMessenClick()
+{
+    if (m_command)
+        m_command->measure();
 }
 
 void TFormMain::runFinished(qint64, bool kept)

@@ -41,6 +41,8 @@ public:
     // live curves, its end draws the settled measurement, and shows the window again when the
     // run did not finish its measurement.
     void follow(RunCommand &command);
+    // The measure command the measurement list's START buttons call: the followed run command.
+    void ButtonMessenClick();
     void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
     void setPrintCommand(PrintCommand print) { m_print = std::move(print); }
 
@@ -136,6 +138,7 @@ private:
     // The program option "X axis inverted (maximum on the left)".
     static bool invertX();
 
+    RunCommand *m_command = nullptr;
     ValuesCommand m_values;
     PrintCommand m_print;
     QList<QCPAbstractPlottable *> m_series;

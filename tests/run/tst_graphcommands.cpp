@@ -196,9 +196,13 @@ void TestGraphCommands::motorLineClosedAfterTheRun()
     MotorSimulator motorSim(1);
     qputenv("VG_COM_44", motorSim.slavePath().toLocal8Bit());
     Program p(LoggedOnTester::allRights(), MotorWindow::Manual);
-    p.connectMotor("StopKraft = 50");
+    // The gauge's force rises from its construction on: counted from START, and with some
+    // seconds to the stop force, the run records a curve however long a busy machine takes
+    // to set up and start it.
+    p.connectMotor("StopKraft = 500");
     const ProgramWide<TMotor1>::Binding motorBound(Motor1, p.s.motor);
     QTimer::singleShot(20000, &p.graph, [&] { p.s.station->window().StaticText7Click(); });   // never hang
+    p.gauge.force = 0.0;
     QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
     globals::MotorConnected = globals::FlagFalse;
     QVERIFY(p.s.db.dm->TStatMat->rowCount() == 2);
