@@ -15,7 +15,7 @@
 #include "rights.h"
 #include "tdm.h"
 #include "transaction.h"
-#include "userdialogs.h"
+#include "yesdialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,17 +39,6 @@ const QString SelectedBatch = QStringLiteral("SEL");
 // The window's batch edits, from and to.
 constexpr std::size_t BatchFrom = 4;
 constexpr std::size_t BatchTo = 5;
-
-// The user confirms both warnings; the closing message needs no answer.
-class ConfirmingDialogs final : public UserDialogs
-{
-public:
-    void showMessage(Kind, const QString &) override {}
-    void showWithoutWaiting(Kind, const QString &) override {}
-    bool askYesNo(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-};
 
 // Every table that holds rows of a sample, children before their parents.
 const char *const SampleTables[] = {"werte", "werte2", "WerteStat", "MessArtStatMat", "StatMat",
@@ -143,7 +132,7 @@ int main(int argc, char *argv[])
         sizes.push_back(QByteArray(argv[i]).toInt());
     if (sizes.empty())
         sizes = {0, 1000, 3000};
-    ConfirmingDialogs dialogs;
+    YesDialogs dialogs;
     UserDialogs::install(&dialogs);
     rights::Flags all{};
     all.fill(true);

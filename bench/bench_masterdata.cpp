@@ -18,7 +18,7 @@
 #include "tdm.h"
 #include "tolerancecurves.h"
 #include "transaction.h"
-#include "userdialogs.h"
+#include "yesdialogs.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -33,17 +33,6 @@ namespace {
 constexpr int Points = int(MaxCurvePoints);
 constexpr int Runs = 21;
 constexpr int CopyPoints = 1000;
-
-// The buffer's count message and any other box answer nothing here.
-class SilentDialogs final : public UserDialogs
-{
-public:
-    void showMessage(Kind, const QString &) override {}
-    void showWithoutWaiting(Kind, const QString &) override {}
-    bool askYesNo(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-};
 
 bool execute(Database &db, const QString &sql, const QVariantList &params = {})
 {
@@ -140,7 +129,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/masterdata-XXXXXX") : QString());
     const QString path = scratch.filePath(QStringLiteral("bench.abs"));
-    SilentDialogs dialogs;
+    YesDialogs dialogs;
     UserDialogs::install(&dialogs);
     if (const auto error = databasefile::create(path)) {
         std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(path), qPrintable(*error));
