@@ -8,13 +8,9 @@
 // program for later runs.
 // Usage: bench_startup [rounds]
 #include "alternating.h"
-#include "applicationtitle.h"
 #include "formstart.h"
 #include "passworddlg.h"
-#include "singleinstance.h"
-#include "splashform.h"
-#include "startupsequence.h"
-#include "windowlayering.h"
+#include "programstart.h"
 
 #include <sqlite3.h>
 
@@ -42,10 +38,6 @@ const char *const StartFlag = "--start";
 int startProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VandorGraphM"));
-    const SingleInstance instance(QDir::currentPath());
-    if (!instance.isFirst())
-        return 1;
     struct LogOnWatch : QObject {
         bool eventFilter(QObject *watched, QEvent *event) override
         {
@@ -58,19 +50,12 @@ int startProgram(int argc, char *argv[])
         }
     } watch;
     app.installEventFilter(&watch);
-    auto splash = std::make_unique<TSplashForm>();
-    splash->showNow();
-    applicationtitle::set(QStringLiteral("VandorGraphM"));
-    StartupSequence startup;
-    startup.createAll();
-    splash.reset();
-    const WindowLayering layering(*FormStart);
-    QObject::connect(FormStart, &TFormStart::shown, [] {
-        std::printf("main window\n");
-        std::fflush(stdout);
+    return programstart::run(app, [](TFormStart &main) {
+        QObject::connect(&main, &TFormStart::shown, [] {
+            std::printf("main window\n");
+            std::fflush(stdout);
+        });
     });
-    FormStart->show();
-    return app.exec();
 }
 
 bool execute(sqlite3 *db, const char *sql)
