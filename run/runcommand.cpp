@@ -21,12 +21,12 @@ void RunCommand::measure()
     if (measurementrecords::CheckMessart(m_dm)) {
         if (!globals::isSet(globals::ContinueSeries))
             measurementrecords::NeueMessung(m_dm);
-        const qint64 measurement = m_dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong();
-        const bool hasRecord = !m_dm.TStatMat->value(QStringLiteral("Lnr")).isNull();
+        const QVariant record = m_dm.TStatMat->value(QStringLiteral("Lnr"));
+        const qint64 measurement = record.toLongLong();
         emit started(measurement);
         const bool kept = m_run ? m_run() : false;
         emit settling(measurement);
-        if (hasRecord && !kept)
+        if (!record.isNull() && !kept)
             dropIfLeftShort(measurement);
         if (kept)
             measurementrecords::stampSample(m_dm);
