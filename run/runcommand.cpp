@@ -1,12 +1,13 @@
 // START as one command. What a run leaves behind is settled here once: the run itself
-// drops a record it ends with fewer than two points while it can still write; a record the
-// run left unfinished (its storage failed, or no run was set) goes here when it holds fewer
-// than two points. A record the run dropped is not looked for again, so no other
+// drops a record too short to keep while it can still write; a record the run left
+// unfinished (its storage failed, or no run was set) goes here when it is too short to keep
+// (the same rule, tooShortToKeep). A record the run dropped is not looked for again, so no other
 // measurement is touched.
 #include "runcommand.h"
 
 #include "globals.h"
 #include "measurementrecords.h"
+#include "runstore.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -37,6 +38,6 @@ void RunCommand::measure()
 
 void RunCommand::dropIfLeftShort(qint64 measurement)
 {
-    if (m_dm.TStatMat->locate(QStringLiteral("Lnr"), measurement) && measurementrecords::pointCount(m_dm) < 2)
+    if (m_dm.TStatMat->locate(QStringLiteral("Lnr"), measurement) && tooShortToKeep(measurementrecords::pointCount(m_dm)))
         m_dm.TStatMat->remove();
 }

@@ -1008,7 +1008,7 @@ void RunEngine::close()
     RunStore &store = m_dev.store;
     m_lastFinished = false;
     if (!m_storageLost) {
-        if (store.pointCount() < 2) {
+        if (tooShortToKeep(store.pointCount())) {
             store.deleteMeasurement();
             m_finishPending = false;
         } else if (m_finishPending) {

@@ -13,6 +13,12 @@
 
 struct RunPoints;
 
+// A measurement is a curve from two points on; a run that ends with fewer does not keep it.
+inline bool tooShortToKeep(int points)
+{
+    return points < 2;
+}
+
 class RunStore
 {
 public:
