@@ -11,6 +11,7 @@
 #include "plansnapshot.h"
 #include "reserveoptions.h"
 #include "runcommand.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "windowplacement.h"
@@ -671,6 +672,19 @@ void TFormMain::follow(RunCommand &command)
     // window again draws nothing of its own.
     connect(&command, &RunCommand::settling, this, [this] { m_autoRefresh = false; });
     connect(&command, &RunCommand::finished, this, &TFormMain::runFinished);
+}
+
+void TFormMain::follow(Session &session)
+{
+    connect(&session, &Session::planChanged, this, &TFormMain::planFollowed);
+}
+
+void TFormMain::planFollowed(const PlanSnapshot &plan)
+{
+    if (isVisible())
+        ShowGraph();
+    // Only plans of the limit-depth mode show the limit-crossing button.
+    EHTShow->setVisible(plan.runMode == RunMode::km11LimitDepth);
 }
 
 void TFormMain::ButtonMessenClick()
