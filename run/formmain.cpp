@@ -18,6 +18,7 @@
 
 #include <qcustomplot.h>
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -175,10 +176,11 @@ void TFormMain::buildToolBar()
         auto *button = new QToolButton(ToolBar1);
         button->setObjectName(QString::fromLatin1(tool.name));
         connect(button, &QToolButton::clicked, this, tool.command);
-        ToolBar1->addWidget(button);
+        ToolBar1->addWidget(button)->setObjectName(QString::fromLatin1(tool.name) + QStringLiteral("Action"));
     }
     EHTShow = ToolBar1->findChild<QToolButton *>(QStringLiteral("EHTShow"));
-    EHTShow->setVisible(false);
+    m_limitCrossingAction = ToolBar1->findChild<QAction *>(QStringLiteral("EHTShowAction"));
+    showLimitCrossingButton(false);
 
     ToolButton12 = new QToolButton(ToolBar1);
     ToolButton12->setObjectName(QStringLiteral("ToolButton12"));
@@ -683,8 +685,15 @@ void TFormMain::planFollowed(const PlanSnapshot &plan)
 {
     if (isVisible())
         ShowGraph();
-    // Only plans of the limit-depth mode show the limit-crossing button.
-    EHTShow->setVisible(plan.runMode == RunMode::km11LimitDepth);
+    showLimitCrossingButton(plan.runMode == RunMode::km11LimitDepth);
+}
+
+void TFormMain::showLimitCrossingButton(bool shown)
+{
+    // A tool bar shows its buttons by their actions: a button hidden by itself comes back at
+    // the bar's next layout. The button follows at once, before the bar is laid out.
+    m_limitCrossingAction->setVisible(shown);
+    EHTShow->setVisible(shown);
 }
 
 void TFormMain::ButtonMessenClick()

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCPAbstractPlottable;
 class QCPAxis;
 class QCPItemText;
@@ -127,6 +128,8 @@ protected:
 private:
     void runFinished(qint64 measurement, bool kept);
     void planFollowed(const PlanSnapshot &plan);
+    // The limit-crossing button, shown for limit-depth plans only.
+    void showLimitCrossingButton(bool shown);
     void buildChart();
     void buildToolBar();
     void buildStatistics();
@@ -146,6 +149,7 @@ private:
     static bool invertX();
 
     RunCommand *m_command = nullptr;
+    QAction *m_limitCrossingAction = nullptr;
     ValuesCommand m_values;
     PrintCommand m_print;
     QList<QCPAbstractPlottable *> m_series;
