@@ -1,7 +1,7 @@
 // The program's present work as one object: the plan of the current sample, the station's
 // options and whether a run goes on. The windows follow its signals instead of switching one
 // another; it is the one writer of the run mode (`CurKraftModus`) and of the station options
-// (`AutoExportOn`, `MotorConnected`) that the plans, devices and run layers read.
+// (`AutoExportOn`, `MotorConnected`) that the devices, plans, reports and run engine read.
 #pragma once
 
 #include "plansnapshot.h"
