@@ -38,7 +38,6 @@
 #include "printdialog.h"
 #include "reorgdb.h"
 #include "rights.h"
-#include "reserveoptions.h"
 #include "table.h"
 #include "tdm.h"
 #include "toolbaricons.h"
@@ -161,15 +160,6 @@ bool isPending(const QWidget *window)
     return !window || qobject_cast<const PendingWindow *>(window);
 }
 
-// The options as the settings record stores them (written by the options and the device set-up
-// windows); all off while no settings record is open.
-ReserveOptions::Options storedOptions()
-{
-    Table *setUp = DM ? DM->TabSetUp : nullptr;
-    return setUp && setUp->isOpen() ? ReserveOptions::read(setUp->asText(QStringLiteral("Reserve")))
-                                    : ReserveOptions::Options{};
-}
-
 // Closes and shows again a built window that is showing, so that it reads its data anew.
 void reopenIfShowing(QWidget *window)
 {
@@ -192,12 +182,13 @@ struct GeometryRow {
 
 } // namespace
 
-TFormStart::TFormStart(QWidget *parent)
+TFormStart::TFormStart(Session &session, QWidget *parent)
     : QMainWindow(parent)
     , ToolBar1(new QToolBar(this))
     , PopupMenu6(new QMenu(this))
     , HelpInfo(new QMenu(this))
     , Image1(new QLabel(this))
+    , m_session(session)
     , m_closeRetry(new QTimer(this))
 {
     setObjectName(QStringLiteral("FormStart"));
@@ -231,6 +222,7 @@ TFormStart::TFormStart(QWidget *parent)
     m_closeRetry->setSingleShot(true);
     m_closeRetry->setInterval(CloseRetryMs);
     connect(m_closeRetry, &QTimer::timeout, this, &QWidget::close);
+    connect(&m_session, &Session::optionsChanged, this, &TFormStart::optionsApplied);
 }
 
 TFormStart::~TFormStart()
@@ -487,16 +479,14 @@ void TFormStart::ChangeCaption()
 
 void TFormStart::SwitchHints()
 {
-    const ReserveOptions::Options stored = storedOptions();
-    // Until the options window is built, which puts the stored options in order, hints stay
-    // on and nothing is exported.
-    const bool optionsBuilt = !isPending(GetAddress);
-    m_hintsOn = !optionsBuilt || stored.hints;
-    if (m_hintsOn)
+    m_session.applyStoredOptions();
+}
+
+void TFormStart::optionsApplied(const Session::Options &options)
+{
+    if (options.hintsOn())
         GetAllHints();
-    globals::AutoExportOn = globals::toFlag(optionsBuilt && stored.autoExport);
-    globals::MotorConnected = globals::toFlag(stored.motor);
-    const bool motorOn = globals::isSet(globals::MotorConnected);
+    const bool motorOn = options.motorConnected();
     if (!motorOn && Motor1)
         Motor1->FMotorTyp = MotorTypNone;
     for (const char *name : {"ToolButton12", "ToolButton13"})
@@ -781,7 +771,7 @@ void TFormStart::connectDataWindows()
     });
     connect(FHeadText, &TFHeadText::captionClicked, this, [this](const QString &label) {
         // The plan of a sample under measurement stays as it is.
-        if (label == QLatin1String("Label8") && !(FormComTest && FormComTest->isVisible()))
+        if (label == QLatin1String("Label8") && m_session.runState() == Session::RunState::Idle)
             GerteingebenClick();
         const std::pair<const char *, Command> editors[] = {
             {"Label1", &TFormStart::ToolButton3Click},
@@ -872,29 +862,12 @@ void TFormStart::GerteingebenClick()
 
 void TFormStart::EditSkalaIDChange()
 {
-    if (globals::isSet(globals::AppClosing) || !DM)
-        return;
-    Table *plan = DM->TabMessArt;
-    if (plan && plan->isOpen()) {
-        if (Table *skalen = openSkalen())
-            plan->locate(QStringLiteral("Code"), skalen->value(QStringLiteral("MessArtCode")));
-        if (FormMain && FormMain->isVisible())
-            FormMain->ShowGraph();
-        globals::CurKraftModus = quint16(plan->asInt(QStringLiteral("KraftModus")));
-    }
-    // Only plans of the limit-depth mode show the limit-crossing button.
-    if (FormMain)
-        FormMain->EHTShow->setVisible(globals::CurKraftModus == 11);
-    if (FAuflistMessungen) {
-        if (DM->TStatMat->isOpen() && FAuflistMessungen->isVisible())
-            FAuflistMessungen->ColorMAx();
-        FAuflistMessungen->ChangeAllParams();
-    }
+    m_session.followCurrentSample();
 }
 
 bool TFormStart::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && !m_hintsOn)
+    if (event->type() == QEvent::ToolTip && !m_session.options().hintsOn())
         return true;
     // A click on the main window raises it on the desktop even when it is active already, and
     // no activation follows that would bring the data windows back in front of it.
@@ -919,7 +892,7 @@ void TFormStart::closeEvent(QCloseEvent *event)
     if (FormDataView && FormDataView->isVisible())
         FormDataView->close();
     m_closeRetry->stop();
-    if (globals::isSet(globals::MotorConnected) && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
+    if (m_session.options().motorConnected() && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
         Motor1->motorBreak();
         Motor1->Close();
     }

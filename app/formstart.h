@@ -4,6 +4,7 @@
 #pragma once
 
 #include "programwide.h"
+#include "session.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -22,7 +23,8 @@ class TFormStart : public QMainWindow
     Q_OBJECT
 public:
     // FormCreate: LogonText cleared, AppDir := the program folder, LastMotorPlanCode 9999.
-    explicit TFormStart(QWidget *parent = nullptr);
+    // Follows the options `session` applies; `session` must outlive the window.
+    explicit TFormStart(Session &session, QWidget *parent = nullptr);
     ~TFormStart() override;
 
     // The working database of the maintenance and project commands (not owned).
@@ -39,7 +41,7 @@ public:
     void prepareWindows();
     // Application title "VandorSoft  9.0L " and the caption with the database file.
     void ChangeCaption();
-    // Applies the options for hints, automatic export and motor.
+    // Has the session apply the stored options for hints, automatic export and motor.
     void SwitchHints();
     // Runs the log-on dialog (unless it is open already); "99999" closes the main window.
     void ChangeUser();
@@ -84,8 +86,8 @@ public:
     void MesswerteClick();              // measurement list on/off
     void Schnittstelle2Click();         // device set-up window, modal; then hints and activation
     void GerteingebenClick();           // test-plan editor, modal; then the plan is applied
-    // Applies the current sample's plan: graph redraw, run mode and reversal fraction,
-    // the graph's limit-crossing button, the measurement list's display.
+    // Has the session follow the current sample's plan, which the graph and the
+    // measurement list follow in turn.
     void EditSkalaIDChange();
     // After the new-sample dialog made a sample: its plan applied, the database saved.
     void newSampleMade();
@@ -121,6 +123,8 @@ private:
     void buildToolBar();
     void buildMenus();
     void connectDataWindows();
+    // Hints on or off, the motor commands shown or hidden by `options`.
+    void optionsApplied(const Session::Options &options);
     // Captions of the measurement list and graph windows in the current language.
     void setListTitles();
     void sampleShown(bool measured);
@@ -135,6 +139,7 @@ private:
     QToolButton *toolButton(const char *name) const;
     QAction *menuItem(const char *name) const;
 
+    Session &m_session;
     WorkingDatabase *m_working = nullptr;
     std::function<void()> m_logonDialog;
     bool m_firstShowDone = false;
@@ -144,7 +149,6 @@ private:
     // is the focus returning from it.
     bool m_logOnDismissed = false;
     bool m_prepareScheduled = false;
-    bool m_hintsOn = true;
     bool m_closed = false;
     QTimer *m_closeRetry;
     QElapsedTimer m_closeAsked;

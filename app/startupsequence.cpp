@@ -58,6 +58,7 @@
 #include "pendingwindows.h"
 #include "runrecovery.h"
 #include "runstation.h"
+#include "session.h"
 #include "referenceeditors.h"
 #include "reserveoptions.h"
 #include "rotarydrive.h"
@@ -135,6 +136,7 @@ StartupSequence::~StartupSequence()
     m_working.reset();
     m_protocolPrint.reset();
     m_graphCommands.reset();
+    m_session.reset();
     m_valuesEvaluation.reset();
     m_drive.reset();
     m_overload.reset();
@@ -184,10 +186,11 @@ void StartupSequence::createAll()
     m_drive = std::make_unique<RotaryDrive>(channels);
     m_overload = std::make_unique<OverloadCheck>();
     m_valuesEvaluation = std::make_unique<StoredEvaluation>(currentPlanSnapshot);
+    m_session = std::make_unique<Session>(dm);
     m_motorWindow = std::make_unique<TFormMotor>(motor);
     TFormMotor &motorWindow = *m_motorWindow;
 
-    TFormStart &mainWindow = make(FormStart, "TFormStart");
+    TFormStart &mainWindow = make(FormStart, "TFormStart", *m_session);
     TGetAddress &options = make(GetAddress, "TGetAddress");
     TFMessArt &planEditor = make(FMessArt, "TFMessArt");
     TFormMesswerte &valuesEditor = make(FormMesswerte, "TFormMesswerte", dm, *m_valuesEvaluation);
@@ -344,6 +347,8 @@ void StartupSequence::wireDatabase(const Parts &parts)
 void StartupSequence::wireMeasurementList(const Parts &parts)
 {
     TFAuflistMessungen &list = parts.measurementList;
+    // The options window is built: the options it stores apply as they are from now on.
+    m_session->setOptionsWindowBuilt();
     // Closed options apply at once: the hints, and the measurement list shown anew by them.
     QObject::connect(&parts.options, &TGetAddress::optionsClosed, &parts.mainWindow,
                      [&mainWindow = parts.mainWindow, &list] {
@@ -358,6 +363,11 @@ void StartupSequence::wireMeasurementList(const Parts &parts)
     // graph's values command.
     m_graphCommands = std::make_unique<GraphCommands>(GraphCommands::Parts{
         .dm = parts.dm, .graph = parts.graph, .station = parts.station, .editor = parts.valuesEditor, .list = list});
+    // The session knows from the run command whether a run goes on; the graph, then the list,
+    // follow the plan of the current sample that the session takes.
+    m_session->follow(m_graphCommands->runCommand());
+    parts.graph.follow(*m_session);
+    list.follow(*m_session);
     list.setBatchViewCommand([&batch = parts.batch] { batch.showModal(); });
     list.setQuestionDialog(
         [&dialog = parts.question](const QString &question) { return dialog.ask(question) == TOKRightDlg::ResultYes; });

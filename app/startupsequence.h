@@ -20,6 +20,7 @@ class GraphCommands;
 class ProtocolPrintCommand;
 class MasterDataCommands;
 class RotaryDrive;
+class Session;
 class StoredEvaluation;
 class TDM;
 class TFormMotor;
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<RotaryDrive> m_drive;
     std::unique_ptr<OverloadCheck> m_overload;
     std::unique_ptr<StoredEvaluation> m_valuesEvaluation;
+    // The current sample's plan, the options and the run state that the windows follow.
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<GraphCommands> m_graphCommands;
     std::unique_ptr<ProtocolPrintCommand> m_protocolPrint;
     std::unique_ptr<DataModuleDatabase> m_working;

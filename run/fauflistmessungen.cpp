@@ -16,6 +16,7 @@
 #include "resultexport.h"
 #include "rights.h"
 #include "runcommand.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "texthelpers.h"
@@ -365,6 +366,18 @@ void TFAuflistMessungen::follow(RunCommand &command)
 {
     connect(&command, &RunCommand::starting, this, &TFAuflistMessungen::runStarting);
     connect(&command, &RunCommand::ended, this, &TFAuflistMessungen::runEnded);
+}
+
+void TFAuflistMessungen::follow(Session &session)
+{
+    connect(&session, &Session::planChanged, this, &TFAuflistMessungen::planFollowed);
+}
+
+void TFAuflistMessungen::planFollowed()
+{
+    if (DM->TStatMat->isOpen() && isVisible())
+        ColorMAx();
+    ChangeAllParams();
 }
 
 void TFAuflistMessungen::NeueMessrMessenClick()

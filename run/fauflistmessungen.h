@@ -22,6 +22,7 @@ class TBiDiDBNavigator;
 class QToolBar;
 class QToolButton;
 class RunCommand;
+class Session;
 class TFormMain;
 class Table;
 
@@ -37,6 +38,9 @@ public:
     // connected) and the last measurement becomes current (unless the run continues the
     // current one).
     void follow(RunCommand &command);
+    // Follows `session` (which must outlive the list): a plan it follows sets the columns,
+    // large values and colours (while the list shows) and the point labels.
+    void follow(Session &session);
     // START: after right 1, the graph window's measure command.
     void NeueMessrMessenClick();
     // Asks, checks right 7 and deletes the current measurement with renumbering.
@@ -107,6 +111,7 @@ protected:
 private:
     void runStarting();
     void runEnded();
+    void planFollowed();
     void editFieldEntered();
     void gridEntered();
     void buildWindow();

@@ -11,12 +11,14 @@
 #include "plansnapshot.h"
 #include "reserveoptions.h"
 #include "runcommand.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "windowplacement.h"
 
 #include <qcustomplot.h>
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -174,10 +176,11 @@ void TFormMain::buildToolBar()
         auto *button = new QToolButton(ToolBar1);
         button->setObjectName(QString::fromLatin1(tool.name));
         connect(button, &QToolButton::clicked, this, tool.command);
-        ToolBar1->addWidget(button);
+        ToolBar1->addWidget(button)->setObjectName(QString::fromLatin1(tool.name) + QStringLiteral("Action"));
     }
     EHTShow = ToolBar1->findChild<QToolButton *>(QStringLiteral("EHTShow"));
-    EHTShow->setVisible(false);
+    m_limitCrossingAction = ToolBar1->findChild<QAction *>(QStringLiteral("EHTShowAction"));
+    showLimitCrossingButton(false);
 
     ToolButton12 = new QToolButton(ToolBar1);
     ToolButton12->setObjectName(QStringLiteral("ToolButton12"));
@@ -671,6 +674,26 @@ void TFormMain::follow(RunCommand &command)
     // window again draws nothing of its own.
     connect(&command, &RunCommand::settling, this, [this] { m_autoRefresh = false; });
     connect(&command, &RunCommand::finished, this, &TFormMain::runFinished);
+}
+
+void TFormMain::follow(Session &session)
+{
+    connect(&session, &Session::planChanged, this, &TFormMain::planFollowed);
+}
+
+void TFormMain::planFollowed(const PlanSnapshot &plan)
+{
+    if (isVisible())
+        ShowGraph();
+    showLimitCrossingButton(plan.runMode == RunMode::km11LimitDepth);
+}
+
+void TFormMain::showLimitCrossingButton(bool shown)
+{
+    // A tool bar shows its buttons by their actions: a button hidden by itself comes back at
+    // the bar's next layout. The button follows at once, before the bar is laid out.
+    m_limitCrossingAction->setVisible(shown);
+    EHTShow->setVisible(shown);
 }
 
 void TFormMain::ButtonMessenClick()

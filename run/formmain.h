@@ -1,7 +1,8 @@
 // The graph window: one chart of 35 series over the current measurement (stored forward
 // and return curves, switch bars, tolerance curve and lines, evaluation frames, limit
 // crossing, live curves of a run), its tool bar and the statistics panel. It follows the
-// run command: live curves cleared when a run starts, the stored curve drawn when it is over.
+// run command: live curves cleared when a run starts, the stored curve drawn when it is over;
+// and the session: drawn again for the plan of the current sample.
 #pragma once
 
 #include "graphseries.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCPAbstractPlottable;
 class QCPAxis;
 class QCPItemText;
@@ -25,6 +27,8 @@ class QLabel;
 class QToolBar;
 class QToolButton;
 class RunCommand;
+class Session;
+struct PlanSnapshot;
 
 class TFormMain : public QWidget
 {
@@ -41,6 +45,9 @@ public:
     // live curves, its end draws the settled measurement, and shows the window again when the
     // run did not finish its measurement.
     void follow(RunCommand &command);
+    // Follows `session` (which must outlive the window): a plan it follows redraws the window
+    // when shown, and the limit-crossing button shows for limit-depth plans only.
+    void follow(Session &session);
     // The measure command the measurement list's START buttons call: the followed run command.
     void ButtonMessenClick();
     void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
@@ -120,6 +127,9 @@ protected:
 
 private:
     void runFinished(qint64 measurement, bool kept);
+    void planFollowed(const PlanSnapshot &plan);
+    // The limit-crossing button, shown for limit-depth plans only.
+    void showLimitCrossingButton(bool shown);
     void buildChart();
     void buildToolBar();
     void buildStatistics();
@@ -139,6 +149,7 @@ private:
     static bool invertX();
 
     RunCommand *m_command = nullptr;
+    QAction *m_limitCrossingAction = nullptr;
     ValuesCommand m_values;
     PrintCommand m_print;
     QList<QCPAbstractPlottable *> m_series;

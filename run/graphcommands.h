@@ -29,6 +29,9 @@ public:
     // Sets the graph's hooks; the parts must outlive this object.
     explicit GraphCommands(Parts parts);
 
+    // The run command behind START, for those that follow it besides the graph and the list.
+    RunCommand &runCommand() { return m_run; }
+
 private:
     GraphRunView m_view;
     RunCommand m_run;

@@ -76,6 +76,7 @@ PlanSnapshot planSnapshotOf(const Table &plan)
     s.code = plan.asInt(QStringLiteral("Code"));
     s.bezeichnung = plan.asText(QStringLiteral("Bezeichnung"));
     s.text = plan.asText(QStringLiteral("Text"));
+    s.runMode = runModeOf(plan.asInt(QStringLiteral("KraftModus")));
     s.reihen = plan.asInt(QStringLiteral("Reihen"));
     s.sollwert = plan.asDouble(QStringLiteral("Sollwert"));
     for (const ToleranceWindowDef &def : toleranceWindows()) {

@@ -1,8 +1,11 @@
-// What the evaluation of a measurement needs from its test plan, copied once: the number
-// of curves, the limit value, the seven tolerance windows with their options, limits and
-// captions, evaluation frame 1, the units and the option flags of the exports. Built from
-// the data module's current plan (`TabMessArt`) by currentPlanSnapshot().
+// What the evaluation of a measurement and the windows need from its test plan, copied
+// once: the run mode, the number of curves, the limit value, the seven tolerance windows with
+// their options, limits and captions, evaluation frame 1, the units and the option flags of
+// the exports. Built from the data module's current plan (`TabMessArt`) by
+// currentPlanSnapshot().
 #pragma once
+
+#include "runmode.h"
 
 #include <QString>
 
@@ -53,6 +56,7 @@ struct PlanSnapshot {
     int code = 0;
     QString bezeichnung;
     QString text;
+    RunMode runMode{};          // `KraftModus`
     int reihen = 1;             // number of curves
     double sollwert = 0.0;      // limit of the limit-crossing depth
     std::array<WindowLimits, ToleranceWindowCount> windows{};

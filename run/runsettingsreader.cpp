@@ -53,8 +53,8 @@ RunSettings readRunSettings(TDM &dm)
     s.UseCom2 = reserve.useCom2;
     s.useMotorPos = reserve.useMotorPos;
 
-    // The station's options as the main window last applied them from the record (SwitchHints),
-    // which the windows around the run show too.
+    // The station's options as the session last applied them from the record, which the
+    // windows around the run show too.
     s.MotorConnected = globals::MotorConnected != globals::FlagFalse;
     s.MotorCapType = globals::MotorCapType;
     s.CountsPerDegree = globals::CountsPerDegree;

@@ -39,7 +39,10 @@ private slots:
         db.openAll();
         StandIn<TFormMain> graph{FormMain};
         StandIn<TFAuflistMessungen> list{FAuflistMessungen};
-        TFormStart start;
+        Session session(*db.dm);
+        graph.follow(session);
+        list.follow(session);
+        TFormStart start(session);
         start.EditSkalaIDChange();
         QCOMPARE(int(globals::CurKraftModus), mode);
         QCOMPARE(graph.EHTShow->isVisibleTo(&graph), limitButton);
@@ -64,7 +67,8 @@ private slots:
         db.insert(QStringLiteral("skalen"), sample);
         db.openAll();
         StandIn<TFHeadText> header{FHeadText};
-        TFormStart start;
+        Session session(*db.dm);
+        TFormStart start(session);
         start.FormShow();
         header.show();
         for (const char *name : {"ToolButton1", "ToolButton2"})
@@ -78,7 +82,8 @@ private slots:
         db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}});
         db.openAll();
         StandIn<TFHeadText> header{FHeadText};
-        TFormStart start;
+        Session session(*db.dm);
+        TFormStart start(session);
         header.show();
         start.GetAllHints();
         QVERIFY(header.findChild<QWidget *>(QStringLiteral("PanelLieferant"))->isVisible());

@@ -63,8 +63,9 @@ const GuardedCommand Commands[] = {
          return !globals::isSet(globals::AppClosing);
      }},
     {"tester window", rights::ManageTesters,
-     [](PlanFixture &) {
-         TFormStart frame;
+     [](PlanFixture &f) {
+         Session session(*f.dm);
+         TFormStart frame(session);
          StandIn<TFormPruef> testers{FormPruef};
          frame.Prfereingeben2Click();
          return !testers.isVisible();

@@ -1,7 +1,8 @@
 // Routines as the started program reaches them: the plan's unit decimals shape the values
 // editor and the run window from the start, the help pages open from F1, the help menu and
-// the plan editor's buttons, the motor captions follow the angle mode, and closing the
-// options window shows the measurement list again by the options just set.
+// the plan editor's buttons, the motor captions follow the angle mode, the graph and the
+// measurement list follow the current sample's plan, and closing the options window shows the
+// measurement list again by the options just set.
 #include "fauflistmessungen.h"
 #include "fmessart.h"
 #include "formhtmlhelp.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -179,6 +181,29 @@ private slots:
         QVERIFY(!GetAddress->isVisible());
         QVERIFY(FAuflistMessungen->isVisible());
         QVERIFY(bigValues->isVisible());
+    }
+
+    // The graph and the measurement list follow the plan of the current sample from the start
+    // on and when it changes: the limit-crossing button for limit-depth plans only, also on the
+    // shown graph, whose tool bar lays its buttons out anew; the point captions by the plan's
+    // X unit.
+    void dataWindowsFollowThePlan()
+    {
+        start(reserveWith({}));
+        Table &plan = *DM->TabMessArt;
+        const QString xUnit = u'[' + plan.asText(QStringLiteral("LookXScale")) + u']';
+        QVERIFY(!FormMain->EHTShow->isVisibleTo(FormMain));
+        QCOMPARE(DM->Table2->label(QStringLiteral("Tiefe")), xUnit);
+
+        plan.edit();
+        plan.setValue(QStringLiteral("KraftModus"), 11);
+        plan.post();
+        DM->Table2->setLabel(QStringLiteral("Tiefe"), QString());
+        FormStart->EditSkalaIDChange();
+
+        QVERIFY(FormMain->EHTShow->isVisibleTo(FormMain));
+        QCOMPARE(int(globals::CurKraftModus), 11);
+        QCOMPARE(DM->Table2->label(QStringLiteral("Tiefe")), xUnit);
     }
 
     void deleteAsksInTheProgramsDialog_data()

@@ -231,7 +231,10 @@ private slots:
         StandIn<TFAuflistMessungen> measurements{FAuflistMessungen};
         StandIn<TFormAuflistfenster> samples{FormAuflistfenster};
         StandIn<TFormAuswahl> archive(FormAuswahl, *db.dm);
-        TFormStart start;
+        Session session(*db.dm);
+        graph.follow(session);
+        measurements.follow(session);
+        TFormStart start(session);
         for (QWidget *window : {static_cast<QWidget *>(&graph), static_cast<QWidget *>(&measurements),
                                 static_cast<QWidget *>(&samples)})
             window->show();

@@ -454,7 +454,8 @@ void TestPrintMenu::archiveListFromTheArchiveWindow()
 void TestPrintMenu::mainWindowPrintCommandsOpenTheMenu()
 {
     MenuFixture f;
-    TFormStart start;
+    Session session(*f.dm);
+    TFormStart start(session);
     int opened = 0;
     const auto closeWhenUp = [&] {
         QTimer::singleShot(0, &f.menu, [&] {

@@ -1,0 +1,226 @@
+// The session: the plan it takes for the current sample (and the run mode it hands the lower
+// layers), the options it applies from the settings record, and the run state it reads off
+// the run command.
+#include "globals.h"
+#include "graphlistfixture.h"
+#include "reserveoptions.h"
+#include "runcommand.h"
+#include "session.h"
+#include "table.h"
+#include "tdm.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Plan 3 in the limit-depth mode with sample 1 on it, plan 5 driving by X with sample 2.
+struct TwoPlans {
+    TwoPlans()
+    {
+        db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 3}, {QStringLiteral("KraftModus"), 11}});
+        db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 5}, {QStringLiteral("KraftModus"), 3}});
+        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}, {QStringLiteral("MessArtCode"), 3}});
+        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 2}, {QStringLiteral("MessArtCode"), 5}});
+        db.openAll();
+        QObject::connect(&session, &Session::planChanged, &session,
+                         [this](const PlanSnapshot &plan) { announced.append(plan); });
+    }
+    Table &plans() { return *db.dm->TabMessArt; }
+
+    GraphListFixture db;
+    Session session{*db.dm};
+    QList<PlanSnapshot> announced;
+};
+
+QString reserveWith(bool hints, bool autoExport, bool motor)
+{
+    QString reserve(ReserveOptions::Length, u'0');
+    reserve = ReserveOptions::withDigit(reserve, ReserveOptions::HintsPosition, hints ? 1 : 0);
+    reserve = ReserveOptions::withDigit(reserve, ReserveOptions::AutoExportPosition, autoExport ? 1 : 0);
+    return ReserveOptions::withDigit(reserve, ReserveOptions::MotorPosition, motor ? 1 : 0);
+}
+
+} // namespace
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { globals::resetAll(); }
+
+    // The plan row moves to the current sample's plan; its run mode goes to the lower layers.
+    // The windows redraw on every call, so the same plan is announced again.
+    void planOfTheCurrentSampleIsFollowed_data()
+    {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<int>("planBefore");
+        QTest::addColumn<int>("plan");
+        QTest::addColumn<int>("runMode");
+        QTest::newRow("limit-depth plan, plan row elsewhere") << 1 << 5 << 3 << 11;
+        QTest::newRow("drive-by-X plan, plan row elsewhere") << 2 << 3 << 5 << 3;
+        QTest::newRow("plan row already there") << 2 << 5 << 5 << 3;
+    }
+    void planOfTheCurrentSampleIsFollowed()
+    {
+        QFETCH(int, sample);
+        QFETCH(int, planBefore);
+        QFETCH(int, plan);
+        QFETCH(int, runMode);
+        TwoPlans f;
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), sample));
+        QVERIFY(f.plans().locate(QStringLiteral("Code"), planBefore));
+
+        f.session.followCurrentSample();
+
+        QCOMPARE(f.plans().asInt(QStringLiteral("Code")), plan);
+        QCOMPARE(f.announced.size(), 1);
+        QCOMPARE(f.announced.first().code, plan);
+        QCOMPARE(int(f.announced.first().runMode), runMode);
+        QCOMPARE(int(globals::CurKraftModus), runMode);
+
+        f.session.followCurrentSample();
+        QCOMPARE(f.announced.size(), 2);
+        QCOMPARE(f.announced.last().code, plan);
+    }
+
+    // While the program closes or the plans are closed (a database being replaced) the run
+    // mode stays and the windows are left alone.
+    void nothingWithoutPlansOrWhileClosing_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("program closing") << true;
+        QTest::newRow("plans closed") << false;
+    }
+    void nothingWithoutPlansOrWhileClosing()
+    {
+        QFETCH(bool, closing);
+        TwoPlans f;
+        globals::CurKraftModus = 7;
+        if (closing)
+            globals::AppClosing = globals::FlagTrue;
+        else
+            f.plans().close();
+
+        f.session.followCurrentSample();
+
+        QVERIFY(f.announced.isEmpty());
+        QCOMPARE(int(globals::CurKraftModus), 7);
+    }
+
+    // The options as the settings record stores them; until the options window is built,
+    // hints stay on and nothing is exported. Without a settings record everything is off.
+    void optionsComeFromTheRecord_data()
+    {
+        QTest::addColumn<QString>("reserve");  // empty: no settings record open
+        QTest::addColumn<bool>("windowBuilt");
+        QTest::addColumn<bool>("hints");
+        QTest::addColumn<bool>("autoExport");
+        QTest::addColumn<bool>("motor");
+        QTest::newRow("built, all stored on") << reserveWith(true, true, true) << true << true << true << true;
+        QTest::newRow("built, all stored off") << reserveWith(false, false, false) << true << false << false << false;
+        QTest::newRow("built, export only") << reserveWith(false, true, false) << true << false << true << false;
+        QTest::newRow("not built, all stored on") << reserveWith(true, true, true) << false << true << false << true;
+        QTest::newRow("not built, all stored off") << reserveWith(false, false, false) << false << true << false << false;
+        QTest::newRow("built, no record") << QString() << true << false << false << false;
+        QTest::newRow("not built, no record") << QString() << false << true << false << false;
+    }
+    void optionsComeFromTheRecord()
+    {
+        QFETCH(QString, reserve);
+        QFETCH(bool, windowBuilt);
+        QFETCH(bool, hints);
+        QFETCH(bool, autoExport);
+        QFETCH(bool, motor);
+        GraphListFixture db;
+        if (!reserve.isEmpty())
+            db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), reserve}});
+        db.openAll();
+        if (reserve.isEmpty())
+            db.dm->TabSetUp->close();
+        Session session(*db.dm);
+        QList<Session::Options> announced;
+        connect(&session, &Session::optionsChanged, this,
+                [&announced](const Session::Options &options) { announced.append(options); });
+        if (windowBuilt)
+            session.setOptionsWindowBuilt();
+
+        session.applyStoredOptions();
+
+        QCOMPARE(announced.size(), 1);
+        for (const Session::Options &options : {announced.first(), session.options()}) {
+            QCOMPARE(options.hintsOn(), hints);
+            QCOMPARE(options.autoExport(), autoExport);
+            QCOMPARE(options.motorConnected(), motor);
+        }
+        QCOMPARE(globals::isSet(globals::AutoExportOn), autoExport);
+        QCOMPARE(globals::isSet(globals::MotorConnected), motor);
+
+        session.applyStoredOptions();
+        QCOMPARE(announced.size(), 2);
+    }
+
+    // The options window being built changes nothing until the options are applied again:
+    // tool tips keep what the last application said.
+    void builtWindowCountsFromTheNextApplication()
+    {
+        GraphListFixture db;
+        db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), reserveWith(false, true, false)}});
+        db.openAll();
+        Session session(*db.dm);
+        session.applyStoredOptions();
+        QVERIFY(session.options().hintsOn());
+
+        session.setOptionsWindowBuilt();
+        QVERIFY(session.options().hintsOn());
+        QVERIFY(!globals::isSet(globals::AutoExportOn));
+
+        session.applyStoredOptions();
+        QVERIFY(!session.options().hintsOn());
+        QVERIFY(globals::isSet(globals::AutoExportOn));
+    }
+
+    // A run goes Idle -> Measuring -> Settling -> Idle; the run itself sees Measuring and the
+    // settled measurement's finished() sees Settling. A START refused at the plan check leaves
+    // the session idle.
+    void runStateFollowsTheRunCommand_data()
+    {
+        QTest::addColumn<bool>("withPlan");
+        QTest::newRow("run") << true;
+        QTest::newRow("refused: sample without plan") << false;
+    }
+    void runStateFollowsTheRunCommand()
+    {
+        QFETCH(bool, withPlan);
+        GraphListFixture db;
+        if (withPlan)
+            db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.openAll();
+        Session session(*db.dm);
+        RunCommand command(*db.dm);
+        session.follow(command);
+        QList<Session::RunState> seen;
+        command.setRun([&] {
+            seen << session.runState();
+            db.addPoints(1, int(db.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong()), 5);
+            return true;
+        });
+        connect(&command, &RunCommand::finished, this, [&] { seen << session.runState(); });
+        QSignalSpy changes(&session, &Session::runStateChanged);
+
+        command.measure();
+
+        using S = Session::RunState;
+        QCOMPARE(seen, withPlan ? (QList<S>{S::Measuring, S::Settling}) : QList<S>{});
+        QList<S> announced;
+        for (const QList<QVariant> &change : changes)
+            announced << change.first().value<S>();
+        QCOMPARE(announced, withPlan ? (QList<S>{S::Measuring, S::Settling, S::Idle}) : QList<S>{});
+        QCOMPARE(session.runState(), S::Idle);
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
