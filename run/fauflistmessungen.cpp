@@ -527,8 +527,6 @@ void TFAuflistMessungen::ColorMAx()
     showBigValues();
     setFieldLabels();
     ButtonStart->setToolTip(planSummary(plan, false));
-    if (FormMain)
-        FormMain->setActive(10, m_options.checked(O::Schaltkontakt));
 }
 
 QString TFAuflistMessungen::planSummary(const Table &plan, bool withMeasuredSpeed)

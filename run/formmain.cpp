@@ -686,6 +686,7 @@ void TFormMain::planFollowed(const PlanSnapshot &plan)
     if (isVisible())
         ShowGraph();
     showLimitCrossingButton(plan.runMode == RunMode::km11LimitDepth);
+    setActive(graphseries::SwitchBars, plan.switchContact);
 }
 
 void TFormMain::showLimitCrossingButton(bool shown)

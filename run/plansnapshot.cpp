@@ -90,6 +90,7 @@ PlanSnapshot planSnapshotOf(const Table &plan)
     s.frame1 = {plan.asDouble(QStringLiteral("F1x1")), plan.asDouble(QStringLiteral("F1x2")),
                 plan.asDouble(QStringLiteral("F1y1")), plan.asDouble(QStringLiteral("F1y2"))};
     s.showMaxX = options.checked(PlanOptions::Option::ShowMaxX);
+    s.switchContact = options.checked(PlanOptions::Option::Schaltkontakt);
     s.yUnit = plan.asText(QStringLiteral("LookYScale"));
     s.xDecimals = plan.asInt(QStringLiteral("LookScalXDec"));
     s.yDecimals = plan.asInt(QStringLiteral("LookScalY1Dec"));

@@ -12,8 +12,10 @@
 #include "getaddress.h"
 #include "globals.h"
 #include "globalsfixture.h"
+#include "graphseries.h"
 #include "loggedontester.h"
 #include "okrightdlg.h"
+#include "planoptions.h"
 #include "reserveoptions.h"
 #include "startedprogram.h"
 #include "table.h"
@@ -204,6 +206,34 @@ private slots:
         QVERIFY(FormMain->EHTShow->isVisibleTo(FormMain));
         QCOMPARE(int(globals::CurKraftModus), 11);
         QCOMPARE(DM->Table2->label(QStringLiteral("Tiefe")), xUnit);
+    }
+
+    void graphFollowsThePlansSwitchContact_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("switch contact on") << true;
+        QTest::newRow("switch contact off") << false;
+    }
+    // The graph shows the switch contact's bars as the current plan says, also while the
+    // measurement list is closed.
+    void graphFollowsThePlansSwitchContact()
+    {
+        QFETCH(bool, on);
+        start(reserveWith({}));
+        FAuflistMessungen->close();
+        Table &plan = *DM->TabMessArt;
+        const QString stored = plan.asText(QStringLiteral("KurveNach"));
+        PlanOptions options;
+        options.load(stored);
+        options.setChecked(PlanOptions::Option::Schaltkontakt, on);
+        plan.edit();
+        plan.setValue(QStringLiteral("KurveNach"), options.write(stored, PlanOptions::Writer::CheckBoxes));
+        plan.post();
+        FormMain->setActive(graphseries::SwitchBars, !on);
+
+        FormStart->EditSkalaIDChange();
+
+        QCOMPARE(FormMain->isActive(graphseries::SwitchBars), on);
     }
 
     void deleteAsksInTheProgramsDialog_data()
