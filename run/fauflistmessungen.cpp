@@ -388,11 +388,8 @@ void TFAuflistMessungen::NeueMessrMessenClick()
 
 void TFAuflistMessungen::runStarting()
 {
-    if (m_options.checked(O::GraphSave)) {
+    if (m_options.checked(O::GraphSave))
         DBGrid2->hide();
-        if (FormMain)
-            FormMain->setChartVisible(false);
-    }
     setEnabled(false);
     ButtonStart->hide();
 }
@@ -406,8 +403,6 @@ void TFAuflistMessungen::runEnded()
         DM->TStatMat->last();
     setEnabled(true);
     DBGrid2->show();
-    if (FormMain)
-        FormMain->setChartVisible(true);
 }
 
 void TFAuflistMessungen::markAboveLimit()

@@ -11,7 +11,6 @@
 #include "plansnapshot.h"
 #include "reserveoptions.h"
 #include "runcommand.h"
-#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "windowplacement.h"
@@ -679,6 +678,7 @@ void TFormMain::follow(RunCommand &command)
 void TFormMain::follow(Session &session)
 {
     connect(&session, &Session::planChanged, this, &TFormMain::planFollowed);
+    connect(&session, &Session::runStateChanged, this, &TFormMain::runStateFollowed);
 }
 
 void TFormMain::planFollowed(const PlanSnapshot &plan)
@@ -687,6 +687,16 @@ void TFormMain::planFollowed(const PlanSnapshot &plan)
         ShowGraph();
     showLimitCrossingButton(plan.runMode == RunMode::km11LimitDepth);
     setActive(graphseries::SwitchBars, plan.switchContact);
+    m_hideChartWhileMeasuring = plan.hideGraph;
+}
+
+void TFormMain::runStateFollowed(Session::RunState state)
+{
+    // Hidden from the first point to the end of the settling.
+    if (state == Session::RunState::Measuring)
+        setChartVisible(!m_hideChartWhileMeasuring);
+    else if (state == Session::RunState::Idle)
+        setChartVisible(true);
 }
 
 void TFormMain::showLimitCrossingButton(bool shown)

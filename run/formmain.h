@@ -8,6 +8,7 @@
 #include "graphseries.h"
 #include "planoptions.h"
 #include "programwide.h"
+#include "session.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +28,6 @@ class QLabel;
 class QToolBar;
 class QToolButton;
 class RunCommand;
-class Session;
 struct PlanSnapshot;
 
 class TFormMain : public QWidget
@@ -46,7 +46,8 @@ public:
     // run did not finish its measurement.
     void follow(RunCommand &command);
     // Follows `session` (which must outlive the window): a plan it follows redraws the window
-    // when shown, and the limit-crossing button shows for limit-depth plans only.
+    // when shown, shows the limit-crossing button for limit-depth plans only and the switch
+    // contact's bars as the plan says; a plan may hide the chart while a run measures.
     void follow(Session &session);
     // The measure command the measurement list's START buttons call: the followed run command.
     void ButtonMessenClick();
@@ -59,7 +60,6 @@ public:
     QCPAbstractPlottable *series(int number) const;
     bool isActive(int number) const;
     void setActive(int number, bool active);
-    // Hides the chart while a run that saves no graph is going on.
     void setChartVisible(bool visible);
     // The texts marking the points of series `number`, in point order.
     QStringList marks(int number) const;
@@ -128,6 +128,7 @@ protected:
 private:
     void runFinished(qint64 measurement, bool kept);
     void planFollowed(const PlanSnapshot &plan);
+    void runStateFollowed(Session::RunState state);
     // The limit-crossing button, shown for limit-depth plans only.
     void showLimitCrossingButton(bool shown);
     void buildChart();
@@ -150,6 +151,7 @@ private:
 
     RunCommand *m_command = nullptr;
     QAction *m_limitCrossingAction = nullptr;
+    bool m_hideChartWhileMeasuring = false;  // the followed plan's
     ValuesCommand m_values;
     PrintCommand m_print;
     QList<QCPAbstractPlottable *> m_series;

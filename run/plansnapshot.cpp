@@ -91,6 +91,7 @@ PlanSnapshot planSnapshotOf(const Table &plan)
                 plan.asDouble(QStringLiteral("F1y1")), plan.asDouble(QStringLiteral("F1y2"))};
     s.showMaxX = options.checked(PlanOptions::Option::ShowMaxX);
     s.switchContact = options.checked(PlanOptions::Option::Schaltkontakt);
+    s.hideGraph = options.checked(PlanOptions::Option::GraphSave);
     s.yUnit = plan.asText(QStringLiteral("LookYScale"));
     s.xDecimals = plan.asInt(QStringLiteral("LookScalXDec"));
     s.yDecimals = plan.asInt(QStringLiteral("LookScalY1Dec"));

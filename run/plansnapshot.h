@@ -64,6 +64,7 @@ struct PlanSnapshot {
     Frame frame1;
     bool showMaxX = false;      // the exports carry `MaxP`
     bool switchContact = false; // the graph shows the switch contact's bars
+    bool hideGraph = false;     // no graph while the run measures (`GraphSave`)
     QString yUnit;              // Y unit text (`LookYScale`)
     int xDecimals = 0;          // decimals of the X unit (`LookScalXDec`)
     int yDecimals = 0;          // decimals of the Y unit (`LookScalY1Dec`)

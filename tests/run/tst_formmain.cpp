@@ -1,11 +1,13 @@
 // The graph window: its series and their visibility rules, tolerance lines and curve,
-// frames, axis formats, limit crossing, the measure command and the live curves.
+// frames, axis formats, limit crossing, the measure command and the live curves, and what
+// the window takes from the session it follows.
 #include "axisformat.h"
 #include "formmain.h"
 #include "globals.h"
 #include "graphseries.h"
 #include "measurementrecords.h"
 #include "runcommand.h"
+#include "session.h"
 #include "graphlistfixture.h"
 #include "standin.h"
 #include "userformssettings.h"
@@ -549,6 +551,36 @@ private slots:
             QCOMPARE(b.db.dm->TStatMat->asInt(QStringLiteral("MessungNr")), 2);
             QCOMPARE(pointsOf(b.window, graphseries::Forward), points);
         }
+    }
+
+    void chartHiddenWhileMeasuringAsThePlanSays_data()
+    {
+        QTest::addColumn<bool>("hideGraph");
+        QTest::newRow("plan hides the graph") << true;
+        QTest::newRow("plan shows the graph") << false;
+    }
+    // A plan may hide the chart while its run measures; it comes back when the run is over,
+    // also after a run that did not keep its measurement.
+    void chartHiddenWhileMeasuringAsThePlanSays()
+    {
+        QFETCH(bool, hideGraph);
+        Bench b({{O::GraphSave, hideGraph ? 1 : 0}});
+        b.window.show();
+        Session session(*b.db.dm);
+        RunCommand command(*b.db.dm);
+        session.follow(command);
+        b.window.follow(session);
+        session.followCurrentSample();
+        bool shownWhileMeasuring = true;
+        command.setRun([&] {
+            shownWhileMeasuring = b.window.DBChart1->isVisible();
+            return false;
+        });
+
+        command.measure();
+
+        QCOMPARE(shownWhileMeasuring, !hideGraph);
+        QVERIFY(b.window.DBChart1->isVisible());
     }
 };
 
