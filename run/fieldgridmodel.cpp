@@ -16,6 +16,7 @@ FieldGridModel::FieldGridModel(Table &table, const QStringList &fields, QObject 
 void FieldGridModel::reset()
 {
     beginResetModel();
+    m_counted = false;
     m_cached = false;
     m_rows.clear();
     endResetModel();
@@ -24,6 +25,14 @@ void FieldGridModel::reset()
 void FieldGridModel::labelsChanged()
 {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void FieldGridModel::ensureCounted() const
+{
+    if (m_counted)
+        return;
+    m_rowCount = m_table.isOpen() ? m_table.rowCount() : 0;
+    m_counted = true;
 }
 
 void FieldGridModel::ensureCached() const
@@ -38,8 +47,8 @@ int FieldGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    ensureCached();
-    return int(m_rows.size());
+    ensureCounted();
+    return m_rowCount;
 }
 
 int FieldGridModel::columnCount(const QModelIndex &parent) const

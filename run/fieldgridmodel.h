@@ -1,6 +1,8 @@
 // A read-only grid over the view of a Table showing a fixed list of its fields (stored or
 // lookup) in a fixed column order, titled by their display labels. The view is read in
-// one query when it changed; data() never runs SQL.
+// one query when it changed; data() never runs SQL. The rows are copied out of the table
+// on the first data() after a change, not for rowCount(): a grid nobody sees (a hidden
+// window whose selection still follows the table) counts rows but never shows them.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -33,12 +35,15 @@ public:
 
 private:
     void reset();
+    void ensureCounted() const;
     void ensureCached() const;
 
     Table &m_table;
     QStringList m_fields;
     std::vector<int> m_fieldIndexes;
     QColor m_background;
+    mutable bool m_counted = false;
+    mutable int m_rowCount = 0;
     mutable bool m_cached = false;
     mutable std::vector<QVariantList> m_rows;
 };
