@@ -35,7 +35,7 @@ void ProtocolPrintCommand::run(QWidget &caller)
     m_parts.sampleHeader.hide();
     m_parts.graph.showMinimized();
 
-    if (measurementrecords::pointCount() > 0) {
+    if (measurementrecords::pointCount(m_parts.dm) > 0) {
         THVProt protocol(m_parts.dm, m_parts.graph);
         // A minimised window takes its dialogs with it.
         protocol.preview(&caller == &m_parts.graph ? nullptr : &caller);

@@ -97,11 +97,6 @@ bool NeueMessung(TDM &dm)
     return m.last();
 }
 
-int pointCount()
-{
-    return pointCount(*DM);
-}
-
 int pointCount(TDM &dm)
 {
     if (!dm.TStatMat->isOpen() || dm.TStatMat->isEmpty())

@@ -17,8 +17,7 @@ bool CheckMessart(TDM &dm);
 // Appends a measurement to the current sample of `dm` numbered one past the last one (1
 // for the first) and makes it current.
 bool NeueMessung(TDM &dm);
-// Number of stored points of the current measurement.
-int pointCount();
+// Number of stored points of the current measurement of `dm`.
 int pointCount(TDM &dm);
 // Puts the current row of `record` (a sample or a measurement) into edit with the date and
 // time of `at` and the active tester of `setUp`; the caller posts.
