@@ -63,7 +63,17 @@ class ReadmeFirstStart(unittest.TestCase):
         time.sleep(0.5)
 
     def type_into(self, edit, text):
-        self.display.click(edit)
+        # A page chosen through the accessibility bus may still be laid out when the click
+        # comes through the X server, and the keys would go elsewhere: the click is repeated
+        # until the edit has the keyboard.
+        def has_keyboard():
+            if edit.getState().contains(blackbox.pyatspi.STATE_FOCUSED):
+                return True
+            self.display.click(edit)
+            time.sleep(0.3)
+            return False
+
+        wait_until(has_keyboard, 20, f"the edit takes the keys for {text!r}")
         self.display.press_key("End")
         for _ in range(len(text_of(edit))):
             self.display.press_key("BackSpace")
