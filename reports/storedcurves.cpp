@@ -15,7 +15,10 @@ std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<cons
         curve.clear();
         curve.reserve(qsizetype(MaxCurvePoints));
     }
-    curvestore::visitPoints(db, {mainId, lnr}, [&](const curvestore::PointRow &row) {
+    std::vector<Column> columns;
+    for (const Pair &pair : pairs)
+        columns.insert(columns.end(), {pair.x, pair.y});
+    curvestore::visitPoints(db, {mainId, lnr}, columns, [&](const curvestore::PointRow &row) {
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::optional<double> x = row.value(pairs[i].x);
             const std::optional<double> y = row.value(pairs[i].y);

@@ -17,10 +17,29 @@ namespace curvestore {
 
 namespace {
 
-// The columns in the order of PointColumn.
-const QString PointsSql = QStringLiteral(
-    "SELECT \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\" FROM \"werte\""
-    " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
+const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
+                                          QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
+                                          QStringLiteral("Haerte2")};
+constexpr std::array<PointColumn, 5> EveryColumn{PointColumn::LaufendeNr, PointColumn::Tiefe, PointColumn::Haerte,
+                                                 PointColumn::Tiefe2, PointColumn::Haerte2};
+
+QString quoted(PointColumn column)
+{
+    return QLatin1Char('"') + PointColumns[std::size_t(column)] + QLatin1Char('"');
+}
+
+// The points in point order, reading `columns` in that order.
+QString pointsSql(std::span<const PointColumn> columns)
+{
+    QStringList names;
+    for (const PointColumn column : columns)
+        names << quoted(column);
+    return QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
+                          " ORDER BY \"LaufendeNr\", \"Nummer\"")
+        .arg(names.join(QLatin1String(", ")));
+}
+// Every column in the order of PointColumn.
+const QString PointsSql = pointsSql(EveryColumn);
 const QString RowKeysSql = QStringLiteral(
     "SELECT \"Nummer\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
 const QString CountSql = QStringLiteral("SELECT COUNT(*) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?");
@@ -49,11 +68,12 @@ QVariantList keyValues(const MeasurementKey &key)
     return {key.mainId, key.lnr};
 }
 
-// Steps the points statement of `key`, handing each row to `row`; false when the read failed.
+// Steps the points statement `sql` for `key`, handing each row to `row`; false when the read
+// failed.
 template <typename Row>
-bool stepPoints(Database &db, const MeasurementKey &key, Row &&row)
+bool stepPoints(Database &db, const QString &sql, const MeasurementKey &key, Row &&row)
 {
-    sqlite3_stmt *stmt = db.prepared(PointsSql);
+    sqlite3_stmt *stmt = db.prepared(sql);
     if (!stmt)
         return false;
     sqlite3_bind_double(stmt, 1, key.mainId);
@@ -114,9 +134,6 @@ struct PointAssignment {
 // Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 = LaufendeNr .. 4 =
 // Haerte2, as PointColumn) unchanged, so it can stand for that column's new value.
 constexpr auto CollectFunction = "vg_collect_point";
-const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
-                                          QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
-                                          QStringLiteral("Haerte2")};
 
 // The points as the update visited them. While their running numbers are integers that
 // rise strictly, the visit order is the point order and no tie needs the row keys.
@@ -154,11 +171,6 @@ void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
     }
     const int which = sqlite3_value_int(argv[5]);
     sqlite3_result_value(context, argv[std::clamp(which, 0, 4)]);
-}
-
-QString quoted(PointColumn column)
-{
-    return QLatin1Char('"') + PointColumns[std::size_t(column)] + QLatin1Char('"');
 }
 
 // The update's text: the last assignment's value goes through the collector, which sees
@@ -263,7 +275,7 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key)
 {
     StoredCurve curve;
     bool numbered = true;
-    curve.ok = stepPoints(db, key, [&](sqlite3_stmt *stmt) {
+    curve.ok = stepPoints(db, PointsSql, key, [&](sqlite3_stmt *stmt) {
         const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
                                sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
                                sqlite3_column_double(stmt, 4)};
@@ -276,9 +288,18 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key)
     return curve;
 }
 
+PointRow::PointRow(sqlite3_stmt *stmt, std::span<const PointColumn> columns) : m_stmt(stmt)
+{
+    m_index.fill(-1);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        m_index[std::size_t(columns[i])] = int(i);
+}
+
 std::optional<double> PointRow::value(PointColumn column) const
 {
-    const int c = int(column);
+    const int c = m_index[std::size_t(column)];
+    if (c < 0)
+        return std::nullopt;
     // Only a zero can be a missing value, so only a zero costs the second look.
     const double value = sqlite3_column_double(m_stmt, c);
     if (value == 0.0 && sqlite3_column_type(m_stmt, c) == SQLITE_NULL)
@@ -286,9 +307,20 @@ std::optional<double> PointRow::value(PointColumn column) const
     return value;
 }
 
-bool visitPoints(Database &db, const MeasurementKey &key, const std::function<void(const PointRow &)> &visit)
+bool visitPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns,
+                 const std::function<void(const PointRow &)> &visit)
 {
-    return stepPoints(db, key, [&visit](sqlite3_stmt *stmt) { visit(PointRow(stmt)); });
+    // Each column read once, in the order of PointColumn: one statement per set of columns.
+    std::vector<PointColumn> read;
+    for (const PointColumn column : EveryColumn)
+        if (std::find(columns.begin(), columns.end(), column) != columns.end())
+            read.push_back(column);
+    std::optional<PointRow> row;   // one statement, so one row that maps its columns
+    return stepPoints(db, pointsSql(read), key, [&](sqlite3_stmt *stmt) {
+        if (!row)
+            row.emplace(stmt, read);
+        visit(*row);
+    });
 }
 
 QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &fields)

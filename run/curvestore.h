@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -50,17 +51,21 @@ enum class PointColumn { LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 };
 class PointRow
 {
 public:
-    explicit PointRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
-    // The column's value; nullopt when it is missing (null).
+    // The current row of `stmt`, whose i-th result column holds `columns[i]`.
+    PointRow(sqlite3_stmt *stmt, std::span<const PointColumn> columns);
+    // The column's value; nullopt when it is missing (null) or was not read.
     std::optional<double> value(PointColumn column) const;
 
 private:
     sqlite3_stmt *m_stmt;
+    std::array<int, 5> m_index;   // result column by PointColumn; -1: not read
 };
 // Hands every point of the measurement to `visit`, in point order, as it is read: nothing is
-// copied for the caller. False when the read failed (Database::lastError()); the points read
-// before the failure were handed on.
-bool visitPoints(Database &db, const MeasurementKey &key, const std::function<void(const PointRow &)> &visit);
+// copied for the caller. Only `columns` are read, each column costing every point, so a caller
+// names the ones it asks for. False when the read failed (Database::lastError()); the points
+// read before the failure were handed on.
+bool visitPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns,
+                 const std::function<void(const PointRow &)> &visit);
 
 // The fields `fields` of every point row naming measurement `statMatLnr` (by that key alone),
 // in point order; result.ok is false when the read failed.

@@ -443,7 +443,8 @@ void TFormMain::reloadData()
         xs.append(*px);
         ys.append(*py);
     };
-    curvestore::visitPoints(DM->a5, currentMeasurementKey(*DM), [&](const curvestore::PointRow &row) {
+    const std::array<C, 6> read{x, y, returnX, C::Haerte2, C::Tiefe, C::Tiefe2};
+    curvestore::visitPoints(DM->a5, currentMeasurementKey(*DM), read, [&](const curvestore::PointRow &row) {
         append(fx, fy, row.value(x), row.value(y));
         append(rx, ry, row.value(returnX), row.value(C::Haerte2));
         append(tx, ty, row.value(C::Tiefe), row.value(C::Tiefe2));

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 Q_DECLARE_METATYPE(std::vector<TestPoint>)
+Q_DECLARE_METATYPE(std::vector<curvestore::PointColumn>)
 
 class TestCurveStore : public QObject
 {
@@ -16,6 +17,7 @@ class TestCurveStore : public QObject
 
 private slots:
     void countsOnlyItsMeasurement();
+    void visitsInPointOrderWithMissingValues_data();
     void visitsInPointOrderWithMissingValues();
     void curveEnds_data();
     void curveEnds();
@@ -46,22 +48,38 @@ void TestCurveStore::countsOnlyItsMeasurement()
     QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample) + 1.0, three}), 0);
 }
 
+void TestCurveStore::visitsInPointOrderWithMissingValues_data()
+{
+    using C = curvestore::PointColumn;
+    QTest::addColumn<std::vector<C>>("columns");
+    QTest::addColumn<QStringList>("seen");   // LaufendeNr Tiefe Haerte Tiefe2 Haerte2; "-" = missing
+
+    // A stored zero is a value, a null is none; ties keep the order they were stored in.
+    QTest::newRow("every column") << std::vector<C>{C::LaufendeNr, C::Tiefe, C::Haerte, C::Tiefe2, C::Haerte2}
+                                  << QStringList{"1 0 100 11 110", "2 20 200 - -", "2 21 210 22 220", "3 30 300 33 330"};
+    // A column not asked for reads as missing, whatever the order and repeats of the asked.
+    QTest::newRow("some columns, out of order and twice")
+        << std::vector<C>{C::Haerte2, C::Tiefe, C::Haerte2}
+        << QStringList{"- 0 - - 110", "- 20 - - -", "- 21 - - 220", "- 30 - - 330"};
+}
+
 void TestCurveStore::visitsInPointOrderWithMissingValues()
 {
+    using C = curvestore::PointColumn;
+    QFETCH(std::vector<C>, columns);
+    QFETCH(QStringList, seen);
     EditorFixture fixture;
     const qint64 sample = fixture.addSample();
     const qint64 lnr = fixture.addMeasurement(sample, TiedPoints);
 
-    QStringList seen;
+    QStringList visited;
     const auto text = [](std::optional<double> v) { return v ? QString::number(*v) : QStringLiteral("-"); };
-    using C = curvestore::PointColumn;
-    QVERIFY(curvestore::visitPoints(fixture.db(), {double(sample), lnr}, [&](const curvestore::PointRow &row) {
-        seen << QStringList{text(row.value(C::LaufendeNr)), text(row.value(C::Tiefe)), text(row.value(C::Haerte)),
-                            text(row.value(C::Tiefe2)), text(row.value(C::Haerte2))}
-                    .join(u' ');
+    QVERIFY(curvestore::visitPoints(fixture.db(), {double(sample), lnr}, columns, [&](const curvestore::PointRow &row) {
+        visited << QStringList{text(row.value(C::LaufendeNr)), text(row.value(C::Tiefe)), text(row.value(C::Haerte)),
+                               text(row.value(C::Tiefe2)), text(row.value(C::Haerte2))}
+                       .join(u' ');
     }));
-    // A stored zero is a value, a null is none; ties keep the order they were stored in.
-    QCOMPARE(seen, (QStringList{"1 0 100 11 110", "2 20 200 - -", "2 21 210 22 220", "3 30 300 33 330"}));
+    QCOMPARE(visited, seen);
     const std::optional<std::vector<qint64>> keys = curvestore::rowKeys(fixture.db(), {double(sample), lnr});
     QVERIFY(keys);
     QCOMPARE(keys->size(), std::size_t(4));
