@@ -18,7 +18,7 @@ std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<cons
     std::vector<Column> columns;
     for (const Pair &pair : pairs)
         columns.insert(columns.end(), {pair.x, pair.y});
-    curvestore::visitPoints(db, {mainId, lnr}, columns, [&](const curvestore::PointRow &row) {
+    for (const curvestore::PointRow &row : curvestore::readRows(db, {mainId, lnr}, columns).rows) {
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::optional<double> x = row.value(pairs[i].x);
             const std::optional<double> y = row.value(pairs[i].y);
@@ -27,7 +27,7 @@ std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<cons
             Points &curve = curves[i];
             curve.append(QCPCurveData(double(curve.size()), *x, *y));
         }
-    });
+    }
     return curves;
 }
 

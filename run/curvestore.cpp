@@ -40,6 +40,20 @@ QString pointsSql(std::span<const PointColumn> columns)
 }
 // Every column in the order of PointColumn.
 const QString PointsSql = pointsSql(EveryColumn);
+// The SQL function a read of points hands each row to: (the columns read ...), returning
+// null. Taken as arguments, a row's values spare the reader SQLite's calls per column and
+// row, some 15 % of a read.
+constexpr auto ReadFunction = "vg_read_point";
+// The points in point order, each handed to the read function with `columns`.
+QString readingSql(std::span<const PointColumn> columns)
+{
+    QStringList arguments;
+    for (const PointColumn column : columns)
+        arguments << quoted(column);
+    return QStringLiteral("SELECT %1(%2) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
+                          " ORDER BY \"LaufendeNr\", \"Nummer\"")
+        .arg(QLatin1String(ReadFunction), arguments.join(QLatin1String(", ")));
+}
 const QString RowKeysSql = QStringLiteral(
     "SELECT \"Nummer\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
 const QString CountSql = QStringLiteral("SELECT COUNT(*) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?");
@@ -66,26 +80,6 @@ const QString RenumberSql = QStringLiteral(
 QVariantList keyValues(const MeasurementKey &key)
 {
     return {key.mainId, key.lnr};
-}
-
-// Steps the points statement `sql` for `key`, handing each row to `row`; false when the read
-// failed.
-template <typename Row>
-bool stepPoints(Database &db, const QString &sql, const MeasurementKey &key, Row &&row)
-{
-    sqlite3_stmt *stmt = db.prepared(sql);
-    if (!stmt)
-        return false;
-    sqlite3_bind_double(stmt, 1, key.mainId);
-    sqlite3_bind_int64(stmt, 2, key.lnr);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        row(stmt);
-    if (rc != SQLITE_DONE)
-        db.setError();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_DONE;
 }
 
 // A prepared writing statement; a failure to prepare it is recorded as the database's error.
@@ -142,27 +136,27 @@ struct Collector {
     bool inOrder = true;
 };
 
-// The collector of the update this thread is stepping. The rows reach it through this slot
-// rather than through a bound pointer argument: a row then costs SQLite one argument and a
-// type check less.
-thread_local Collector *activeCollector = nullptr;
-
-// Makes `collector` the one the rows reach while it lives.
-class CollectingScope
+// Makes `receiver` the one the rows of the statement this thread steps reach while it
+// lives. The rows reach it through this slot rather than through a bound pointer argument:
+// a row then costs SQLite one argument and a type check less.
+template <class Receiver>
+class ActiveReceiver
 {
 public:
-    explicit CollectingScope(Collector &collector) : m_previous(std::exchange(activeCollector, &collector)) {}
-    ~CollectingScope() { activeCollector = m_previous; }
-    CollectingScope(const CollectingScope &) = delete;
-    CollectingScope &operator=(const CollectingScope &) = delete;
+    explicit ActiveReceiver(Receiver &receiver) : m_previous(std::exchange(current, &receiver)) {}
+    ~ActiveReceiver() { current = m_previous; }
+    ActiveReceiver(const ActiveReceiver &) = delete;
+    ActiveReceiver &operator=(const ActiveReceiver &) = delete;
+
+    static inline thread_local Receiver *current = nullptr;
 
 private:
-    Collector *m_previous;
+    Receiver *m_previous;
 };
 
 void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (Collector *collector = activeCollector) {
+    if (Collector *collector = ActiveReceiver<Collector>::current) {
         const sqlite3_int64 nr = sqlite3_value_int64(argv[0]);
         collector->inOrder = collector->inOrder && sqlite3_value_type(argv[0]) == SQLITE_INTEGER && nr == int(nr)
                              && (collector->points.empty() || collector->points.back().laufendeNr < nr);
@@ -171,6 +165,32 @@ void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
     }
     const int which = sqlite3_value_int(argv[5]);
     sqlite3_result_value(context, argv[std::clamp(which, 0, 4)]);
+}
+
+// The row `values` holds the columns `columns` of.
+PointRow pointRow(std::span<const PointColumn> columns, sqlite3_value **values)
+{
+    PointRow row;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        // Only a zero can be a missing value, so only a zero costs the second look.
+        const double value = sqlite3_value_double(values[i]);
+        const bool missing = value == 0.0 && sqlite3_value_type(values[i]) == SQLITE_NULL;
+        row.set(columns[i], missing ? std::nullopt : std::optional<double>(value));
+    }
+    return row;
+}
+
+// The rows a read collects, in the order its statement visits them.
+struct RowReceiver {
+    std::span<const PointColumn> columns;
+    std::vector<PointRow> rows;
+};
+
+void readPoint(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (RowReceiver *receiver = ActiveReceiver<RowReceiver>::current)
+        receiver->rows.push_back(pointRow(receiver->columns, argv));
+    sqlite3_result_null(context);
 }
 
 // The update's text: the last assignment's value goes through the collector, which sees
@@ -199,18 +219,42 @@ QString updateSql(const std::vector<PointAssignment> &assignments, int paramCoun
         .arg(paramCount + 2);
 }
 
-// The update prepared; the collector function is made known to the connection the first
-// time a statement needs it.
-sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
+// The statement prepared; our SQL functions are made known to the connection the first time
+// a statement needs them.
+sqlite3_stmt *preparedWithFunctions(Database &db, const QString &sql)
 {
     if (sqlite3_stmt *stmt = db.prepared(sql))
         return stmt;
+    constexpr int Flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
     if (!db.handle()
-        || sqlite3_create_function_v2(db.handle(), CollectFunction, 6, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
-                                      collectPoint, nullptr, nullptr, nullptr)
+        || sqlite3_create_function_v2(db.handle(), CollectFunction, 6, Flags, nullptr, collectPoint, nullptr, nullptr,
+                                      nullptr)
+               != SQLITE_OK
+        || sqlite3_create_function_v2(db.handle(), ReadFunction, -1, Flags, nullptr, readPoint, nullptr, nullptr,
+                                      nullptr)
                != SQLITE_OK)
         return nullptr;
     return db.prepared(sql);
+}
+
+// Steps the points statement `sql` for `key`, handing each row to `row`; false when the read
+// failed.
+template <typename Row>
+bool stepPoints(Database &db, const QString &sql, const MeasurementKey &key, Row &&row)
+{
+    sqlite3_stmt *stmt = preparedWithFunctions(db, sql);
+    if (!stmt)
+        return false;
+    sqlite3_bind_double(stmt, 1, key.mainId);
+    sqlite3_bind_int64(stmt, 2, key.lnr);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    if (rc != SQLITE_DONE)
+        db.setError();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
 }
 
 // One correction move of X `x` by |?2 * y|: a positive X moves by ?1 * |K y|, then, tested
@@ -230,7 +274,7 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
 {
     StoredCurve curve;
     const QString sql = updateSql(assignments, int(params.size()));
-    sqlite3_stmt *stmt = preparedUpdate(db, sql);
+    sqlite3_stmt *stmt = preparedWithFunctions(db, sql);
     if (!stmt)
         return curve;
     Collector collector;
@@ -243,7 +287,7 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
         return curve;
     }
     const int rc = [&] {
-        const CollectingScope collecting(collector);
+        const ActiveReceiver<Collector> collecting(collector);
         return sqlite3_step(stmt);
     }();
     if (rc != SQLITE_DONE)
@@ -288,39 +332,35 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key)
     return curve;
 }
 
-PointRow::PointRow(sqlite3_stmt *stmt, std::span<const PointColumn> columns) : m_stmt(stmt)
-{
-    m_index.fill(-1);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        m_index[std::size_t(columns[i])] = int(i);
-}
-
-std::optional<double> PointRow::value(PointColumn column) const
-{
-    const int c = m_index[std::size_t(column)];
-    if (c < 0)
-        return std::nullopt;
-    // Only a zero can be a missing value, so only a zero costs the second look.
-    const double value = sqlite3_column_double(m_stmt, c);
-    if (value == 0.0 && sqlite3_column_type(m_stmt, c) == SQLITE_NULL)
-        return std::nullopt;
-    return value;
-}
-
-bool visitPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns,
-                 const std::function<void(const PointRow &)> &visit)
+PointRows readRows(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns)
 {
     // Each column read once, in the order of PointColumn: one statement per set of columns.
     std::vector<PointColumn> read;
     for (const PointColumn column : EveryColumn)
         if (std::find(columns.begin(), columns.end(), column) != columns.end())
             read.push_back(column);
-    std::optional<PointRow> row;   // one statement, so one row that maps its columns
-    return stepPoints(db, pointsSql(read), key, [&](sqlite3_stmt *stmt) {
-        if (!row)
-            row.emplace(stmt, read);
-        visit(*row);
-    });
+    RowReceiver receiver{.columns = read};
+    receiver.rows.reserve(MaxCurvePoints);
+    sqlite3_stmt *stepped = nullptr;
+    bool ok = [&] {
+        const ActiveReceiver<RowReceiver> receiving(receiver);
+        return stepPoints(db, readingSql(read), key, [&](sqlite3_stmt *stmt) { stepped = stmt; });
+    }();
+    // The function is called as SQLite reads the rows. Read in the order of the points'
+    // index, they need no sorting and come in point order; a statement that sorted them
+    // (the index gone) visited them in another: step through the sorted rows then.
+    if (ok && stepped && sqlite3_stmt_status(stepped, SQLITE_STMTSTATUS_SORT, 1) > 0) {
+        receiver.rows.clear();
+        ok = stepPoints(db, pointsSql(read), key, [&](sqlite3_stmt *stmt) {
+            std::array<sqlite3_value *, 5> values{};
+            for (std::size_t i = 0; i < read.size(); ++i)
+                values[i] = sqlite3_column_value(stmt, int(i));
+            receiver.rows.push_back(pointRow(read, values.data()));
+        });
+    }
+    if (!ok)
+        receiver.rows.clear();
+    return {ok, std::move(receiver.rows)};
 }
 
 QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &fields)

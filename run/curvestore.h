@@ -13,7 +13,6 @@
 #include <QtGlobal>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -47,25 +46,37 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key);
 // The value columns of a point.
 enum class PointColumn { LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 };
 
-// One point while visitPoints() passes it; valid only during the visit.
+// One point as readRows() gives it: the values of the columns read.
 class PointRow
 {
 public:
-    // The current row of `stmt`, whose i-th result column holds `columns[i]`.
-    PointRow(sqlite3_stmt *stmt, std::span<const PointColumn> columns);
     // The column's value; nullopt when it is missing (null) or was not read.
-    std::optional<double> value(PointColumn column) const;
+    std::optional<double> value(PointColumn column) const
+    {
+        const auto c = std::size_t(column);
+        return m_present[c] ? std::optional<double>(m_values[c]) : std::nullopt;
+    }
+    // Sets the column's value; nullopt: missing.
+    void set(PointColumn column, std::optional<double> value)
+    {
+        const auto c = std::size_t(column);
+        m_present[c] = value.has_value();
+        m_values[c] = value.value_or(0.0);
+    }
 
 private:
-    sqlite3_stmt *m_stmt;
-    std::array<int, 5> m_index;   // result column by PointColumn; -1: not read
+    std::array<double, 5> m_values{};
+    std::array<bool, 5> m_present{};
 };
-// Hands every point of the measurement to `visit`, in point order, as it is read: nothing is
-// copied for the caller. Only `columns` are read, each column costing every point, so a caller
-// names the ones it asks for. False when the read failed (Database::lastError()); the points
-// read before the failure were handed on.
-bool visitPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns,
-                 const std::function<void(const PointRow &)> &visit);
+
+// The points of a measurement as readRows() gives them.
+struct PointRows {
+    bool ok = false;   // false: the read failed (Database::lastError()); no rows then
+    std::vector<PointRow> rows;
+};
+// Every point of the measurement in point order (`LaufendeNr`, then stored order), reading
+// only `columns`: each column costs every point, so a reader names those it asks for.
+PointRows readRows(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns);
 
 // The fields `fields` of every point row naming measurement `statMatLnr` (by that key alone),
 // in point order; result.ok is false when the read failed.

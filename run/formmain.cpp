@@ -444,11 +444,11 @@ void TFormMain::reloadData()
         ys.append(*py);
     };
     const std::array<C, 6> read{x, y, returnX, C::Haerte2, C::Tiefe, C::Tiefe2};
-    curvestore::visitPoints(DM->a5, currentMeasurementKey(*DM), read, [&](const curvestore::PointRow &row) {
+    for (const curvestore::PointRow &row : curvestore::readRows(DM->a5, currentMeasurementKey(*DM), read).rows) {
         append(fx, fy, row.value(x), row.value(y));
         append(rx, ry, row.value(returnX), row.value(C::Haerte2));
         append(tx, ty, row.value(C::Tiefe), row.value(C::Tiefe2));
-    });
+    }
     setPoints(graphseries::Forward, fx, fy);
     setPoints(graphseries::Return, rx, ry);
     setPoints(graphseries::ThirdTrace, tx, ty);
