@@ -4,6 +4,7 @@
 #include "chartbitmapexport.h"
 #include "controlhint.h"
 #include "copiedseries.h"
+#include "curveranges.h"
 #include "formdataview.h"
 #include "formmain.h"
 #include "globals.h"
@@ -322,7 +323,7 @@ void TMultiCurve::ShowLineClick()
 
 void TMultiCurve::scaleAxes()
 {
-    DBChart1->rescaleAxes(true);
+    curveranges::rescaleAxes(*DBChart1);
     if (XMinimum->isChecked())
         DBChart1->xAxis->setRangeLower(0.0);
     if (yMinimum->isChecked())

@@ -15,7 +15,10 @@ std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<cons
         curve.clear();
         curve.reserve(qsizetype(MaxCurvePoints));
     }
-    curvestore::visitPoints(db, {mainId, lnr}, [&](const curvestore::PointRow &row) {
+    std::vector<Column> columns;
+    for (const Pair &pair : pairs)
+        columns.insert(columns.end(), {pair.x, pair.y});
+    for (const curvestore::PointRow &row : curvestore::readRows(db, {mainId, lnr}, columns).rows) {
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::optional<double> x = row.value(pairs[i].x);
             const std::optional<double> y = row.value(pairs[i].y);
@@ -24,7 +27,7 @@ std::vector<Points> read(Database &db, double mainId, qint64 lnr, std::span<cons
             Points &curve = curves[i];
             curve.append(QCPCurveData(double(curve.size()), *x, *y));
         }
-    });
+    }
     return curves;
 }
 

@@ -17,10 +17,43 @@ namespace curvestore {
 
 namespace {
 
-// The columns in the order of PointColumn.
-const QString PointsSql = QStringLiteral(
-    "SELECT \"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\" FROM \"werte\""
-    " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
+const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
+                                          QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
+                                          QStringLiteral("Haerte2")};
+constexpr std::array<PointColumn, 5> EveryColumn{PointColumn::LaufendeNr, PointColumn::Tiefe, PointColumn::Haerte,
+                                                 PointColumn::Tiefe2, PointColumn::Haerte2};
+
+QString quoted(PointColumn column)
+{
+    return QLatin1Char('"') + PointColumns[std::size_t(column)] + QLatin1Char('"');
+}
+
+// The points in point order, reading `columns` in that order.
+QString pointsSql(std::span<const PointColumn> columns)
+{
+    QStringList names;
+    for (const PointColumn column : columns)
+        names << quoted(column);
+    return QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
+                          " ORDER BY \"LaufendeNr\", \"Nummer\"")
+        .arg(names.join(QLatin1String(", ")));
+}
+// Every column in the order of PointColumn.
+const QString PointsSql = pointsSql(EveryColumn);
+// The SQL function a read of points hands each row to: (the columns read ...), returning
+// null. Taken as arguments, a row's values spare the reader SQLite's calls per column and
+// row, some 15 % of a read.
+constexpr auto ReadFunction = "vg_read_point";
+// The points in point order, each handed to the read function with `columns`.
+QString readingSql(std::span<const PointColumn> columns)
+{
+    QStringList arguments;
+    for (const PointColumn column : columns)
+        arguments << quoted(column);
+    return QStringLiteral("SELECT %1(%2) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
+                          " ORDER BY \"LaufendeNr\", \"Nummer\"")
+        .arg(QLatin1String(ReadFunction), arguments.join(QLatin1String(", ")));
+}
 const QString RowKeysSql = QStringLiteral(
     "SELECT \"Nummer\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
 const QString CountSql = QStringLiteral("SELECT COUNT(*) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?");
@@ -47,25 +80,6 @@ const QString RenumberSql = QStringLiteral(
 QVariantList keyValues(const MeasurementKey &key)
 {
     return {key.mainId, key.lnr};
-}
-
-// Steps the points statement of `key`, handing each row to `row`; false when the read failed.
-template <typename Row>
-bool stepPoints(Database &db, const MeasurementKey &key, Row &&row)
-{
-    sqlite3_stmt *stmt = db.prepared(PointsSql);
-    if (!stmt)
-        return false;
-    sqlite3_bind_double(stmt, 1, key.mainId);
-    sqlite3_bind_int64(stmt, 2, key.lnr);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        row(stmt);
-    if (rc != SQLITE_DONE)
-        db.setError();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_DONE;
 }
 
 // A prepared writing statement; a failure to prepare it is recorded as the database's error.
@@ -114,9 +128,6 @@ struct PointAssignment {
 // Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 = LaufendeNr .. 4 =
 // Haerte2, as PointColumn) unchanged, so it can stand for that column's new value.
 constexpr auto CollectFunction = "vg_collect_point";
-const std::array<QString, 5> PointColumns{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"),
-                                          QStringLiteral("Haerte"), QStringLiteral("Tiefe2"),
-                                          QStringLiteral("Haerte2")};
 
 // The points as the update visited them. While their running numbers are integers that
 // rise strictly, the visit order is the point order and no tie needs the row keys.
@@ -125,27 +136,27 @@ struct Collector {
     bool inOrder = true;
 };
 
-// The collector of the update this thread is stepping. The rows reach it through this slot
-// rather than through a bound pointer argument: a row then costs SQLite one argument and a
-// type check less.
-thread_local Collector *activeCollector = nullptr;
-
-// Makes `collector` the one the rows reach while it lives.
-class CollectingScope
+// Makes `receiver` the one the rows of the statement this thread steps reach while it
+// lives. The rows reach it through this slot rather than through a bound pointer argument:
+// a row then costs SQLite one argument and a type check less.
+template <class Receiver>
+class ActiveReceiver
 {
 public:
-    explicit CollectingScope(Collector &collector) : m_previous(std::exchange(activeCollector, &collector)) {}
-    ~CollectingScope() { activeCollector = m_previous; }
-    CollectingScope(const CollectingScope &) = delete;
-    CollectingScope &operator=(const CollectingScope &) = delete;
+    explicit ActiveReceiver(Receiver &receiver) : m_previous(std::exchange(current, &receiver)) {}
+    ~ActiveReceiver() { current = m_previous; }
+    ActiveReceiver(const ActiveReceiver &) = delete;
+    ActiveReceiver &operator=(const ActiveReceiver &) = delete;
+
+    static inline thread_local Receiver *current = nullptr;
 
 private:
-    Collector *m_previous;
+    Receiver *m_previous;
 };
 
 void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (Collector *collector = activeCollector) {
+    if (Collector *collector = ActiveReceiver<Collector>::current) {
         const sqlite3_int64 nr = sqlite3_value_int64(argv[0]);
         collector->inOrder = collector->inOrder && sqlite3_value_type(argv[0]) == SQLITE_INTEGER && nr == int(nr)
                              && (collector->points.empty() || collector->points.back().laufendeNr < nr);
@@ -156,9 +167,30 @@ void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_value(context, argv[std::clamp(which, 0, 4)]);
 }
 
-QString quoted(PointColumn column)
+// The row `values` holds the columns `columns` of.
+PointRow pointRow(std::span<const PointColumn> columns, sqlite3_value **values)
 {
-    return QLatin1Char('"') + PointColumns[std::size_t(column)] + QLatin1Char('"');
+    PointRow row;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        // Only a zero can be a missing value, so only a zero costs the second look.
+        const double value = sqlite3_value_double(values[i]);
+        const bool missing = value == 0.0 && sqlite3_value_type(values[i]) == SQLITE_NULL;
+        row.set(columns[i], missing ? std::nullopt : std::optional<double>(value));
+    }
+    return row;
+}
+
+// The rows a read collects, in the order its statement visits them.
+struct RowReceiver {
+    std::span<const PointColumn> columns;
+    std::vector<PointRow> rows;
+};
+
+void readPoint(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (RowReceiver *receiver = ActiveReceiver<RowReceiver>::current)
+        receiver->rows.push_back(pointRow(receiver->columns, argv));
+    sqlite3_result_null(context);
 }
 
 // The update's text: the last assignment's value goes through the collector, which sees
@@ -187,18 +219,42 @@ QString updateSql(const std::vector<PointAssignment> &assignments, int paramCoun
         .arg(paramCount + 2);
 }
 
-// The update prepared; the collector function is made known to the connection the first
-// time a statement needs it.
-sqlite3_stmt *preparedUpdate(Database &db, const QString &sql)
+// The statement prepared; our SQL functions are made known to the connection the first time
+// a statement needs them.
+sqlite3_stmt *preparedWithFunctions(Database &db, const QString &sql)
 {
     if (sqlite3_stmt *stmt = db.prepared(sql))
         return stmt;
+    constexpr int Flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
     if (!db.handle()
-        || sqlite3_create_function_v2(db.handle(), CollectFunction, 6, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
-                                      collectPoint, nullptr, nullptr, nullptr)
+        || sqlite3_create_function_v2(db.handle(), CollectFunction, 6, Flags, nullptr, collectPoint, nullptr, nullptr,
+                                      nullptr)
+               != SQLITE_OK
+        || sqlite3_create_function_v2(db.handle(), ReadFunction, -1, Flags, nullptr, readPoint, nullptr, nullptr,
+                                      nullptr)
                != SQLITE_OK)
         return nullptr;
     return db.prepared(sql);
+}
+
+// Steps the points statement `sql` for `key`, handing each row to `row`; false when the read
+// failed.
+template <typename Row>
+bool stepPoints(Database &db, const QString &sql, const MeasurementKey &key, Row &&row)
+{
+    sqlite3_stmt *stmt = preparedWithFunctions(db, sql);
+    if (!stmt)
+        return false;
+    sqlite3_bind_double(stmt, 1, key.mainId);
+    sqlite3_bind_int64(stmt, 2, key.lnr);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    if (rc != SQLITE_DONE)
+        db.setError();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
 }
 
 // One correction move of X `x` by |?2 * y|: a positive X moves by ?1 * |K y|, then, tested
@@ -218,7 +274,7 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
 {
     StoredCurve curve;
     const QString sql = updateSql(assignments, int(params.size()));
-    sqlite3_stmt *stmt = preparedUpdate(db, sql);
+    sqlite3_stmt *stmt = preparedWithFunctions(db, sql);
     if (!stmt)
         return curve;
     Collector collector;
@@ -231,7 +287,7 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
         return curve;
     }
     const int rc = [&] {
-        const CollectingScope collecting(collector);
+        const ActiveReceiver<Collector> collecting(collector);
         return sqlite3_step(stmt);
     }();
     if (rc != SQLITE_DONE)
@@ -263,7 +319,7 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key)
 {
     StoredCurve curve;
     bool numbered = true;
-    curve.ok = stepPoints(db, key, [&](sqlite3_stmt *stmt) {
+    curve.ok = stepPoints(db, PointsSql, key, [&](sqlite3_stmt *stmt) {
         const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
                                sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
                                sqlite3_column_double(stmt, 4)};
@@ -276,19 +332,35 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key)
     return curve;
 }
 
-std::optional<double> PointRow::value(PointColumn column) const
+PointRows readRows(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns)
 {
-    const int c = int(column);
-    // Only a zero can be a missing value, so only a zero costs the second look.
-    const double value = sqlite3_column_double(m_stmt, c);
-    if (value == 0.0 && sqlite3_column_type(m_stmt, c) == SQLITE_NULL)
-        return std::nullopt;
-    return value;
-}
-
-bool visitPoints(Database &db, const MeasurementKey &key, const std::function<void(const PointRow &)> &visit)
-{
-    return stepPoints(db, key, [&visit](sqlite3_stmt *stmt) { visit(PointRow(stmt)); });
+    // Each column read once, in the order of PointColumn: one statement per set of columns.
+    std::vector<PointColumn> read;
+    for (const PointColumn column : EveryColumn)
+        if (std::find(columns.begin(), columns.end(), column) != columns.end())
+            read.push_back(column);
+    RowReceiver receiver{.columns = read};
+    receiver.rows.reserve(MaxCurvePoints);
+    sqlite3_stmt *stepped = nullptr;
+    bool ok = [&] {
+        const ActiveReceiver<RowReceiver> receiving(receiver);
+        return stepPoints(db, readingSql(read), key, [&](sqlite3_stmt *stmt) { stepped = stmt; });
+    }();
+    // The function is called as SQLite reads the rows. Read in the order of the points'
+    // index, they need no sorting and come in point order; a statement that sorted them
+    // (the index gone) visited them in another: step through the sorted rows then.
+    if (ok && stepped && sqlite3_stmt_status(stepped, SQLITE_STMTSTATUS_SORT, 1) > 0) {
+        receiver.rows.clear();
+        ok = stepPoints(db, pointsSql(read), key, [&](sqlite3_stmt *stmt) {
+            std::array<sqlite3_value *, 5> values{};
+            for (std::size_t i = 0; i < read.size(); ++i)
+                values[i] = sqlite3_column_value(stmt, int(i));
+            receiver.rows.push_back(pointRow(read, values.data()));
+        });
+    }
+    if (!ok)
+        receiver.rows.clear();
+    return {ok, std::move(receiver.rows)};
 }
 
 QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &fields)

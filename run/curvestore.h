@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -46,21 +46,37 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key);
 // The value columns of a point.
 enum class PointColumn { LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 };
 
-// One point while visitPoints() passes it; valid only during the visit.
+// One point as readRows() gives it: the values of the columns read.
 class PointRow
 {
 public:
-    explicit PointRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
-    // The column's value; nullopt when it is missing (null).
-    std::optional<double> value(PointColumn column) const;
+    // The column's value; nullopt when it is missing (null) or was not read.
+    std::optional<double> value(PointColumn column) const
+    {
+        const auto c = std::size_t(column);
+        return m_present[c] ? std::optional<double>(m_values[c]) : std::nullopt;
+    }
+    // Sets the column's value; nullopt: missing.
+    void set(PointColumn column, std::optional<double> value)
+    {
+        const auto c = std::size_t(column);
+        m_present[c] = value.has_value();
+        m_values[c] = value.value_or(0.0);
+    }
 
 private:
-    sqlite3_stmt *m_stmt;
+    std::array<double, 5> m_values{};
+    std::array<bool, 5> m_present{};
 };
-// Hands every point of the measurement to `visit`, in point order, as it is read: nothing is
-// copied for the caller. False when the read failed (Database::lastError()); the points read
-// before the failure were handed on.
-bool visitPoints(Database &db, const MeasurementKey &key, const std::function<void(const PointRow &)> &visit);
+
+// The points of a measurement as readRows() gives them.
+struct PointRows {
+    bool ok = false;   // false: the read failed (Database::lastError()); no rows then
+    std::vector<PointRow> rows;
+};
+// Every point of the measurement in point order (`LaufendeNr`, then stored order), reading
+// only `columns`: each column costs every point, so a reader names those it asks for.
+PointRows readRows(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns);
 
 // The fields `fields` of every point row naming measurement `statMatLnr` (by that key alone),
 // in point order; result.ok is false when the read failed.

@@ -443,11 +443,12 @@ void TFormMain::reloadData()
         xs.append(*px);
         ys.append(*py);
     };
-    curvestore::visitPoints(DM->a5, currentMeasurementKey(*DM), [&](const curvestore::PointRow &row) {
+    const std::array<C, 6> read{x, y, returnX, C::Haerte2, C::Tiefe, C::Tiefe2};
+    for (const curvestore::PointRow &row : curvestore::readRows(DM->a5, currentMeasurementKey(*DM), read).rows) {
         append(fx, fy, row.value(x), row.value(y));
         append(rx, ry, row.value(returnX), row.value(C::Haerte2));
         append(tx, ty, row.value(C::Tiefe), row.value(C::Tiefe2));
-    });
+    }
     setPoints(graphseries::Forward, fx, fy);
     setPoints(graphseries::Return, rx, ry);
     setPoints(graphseries::ThirdTrace, tx, ty);

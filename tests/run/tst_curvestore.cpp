@@ -1,6 +1,6 @@
 // The point store's reads and deletes that no caller's test shows on their own: what they do
-// with an empty measurement, with ties and missing values in point order, and with rows of
-// another measurement.
+// with an empty measurement, with ties and missing values in point order, with rows of
+// another measurement, and when the read fails.
 #include "curvestore.h"
 #include "editorfixture.h"
 
@@ -9,6 +9,7 @@
 #include <algorithm>
 
 Q_DECLARE_METATYPE(std::vector<TestPoint>)
+Q_DECLARE_METATYPE(std::vector<curvestore::PointColumn>)
 
 class TestCurveStore : public QObject
 {
@@ -16,7 +17,9 @@ class TestCurveStore : public QObject
 
 private slots:
     void countsOnlyItsMeasurement();
-    void visitsInPointOrderWithMissingValues();
+    void readsInPointOrderWithMissingValues_data();
+    void readsInPointOrderWithMissingValues();
+    void aFailedReadIsToldApart();
     void curveEnds_data();
     void curveEnds();
     void deleteRowsLeavesOtherMeasurements();
@@ -46,26 +49,85 @@ void TestCurveStore::countsOnlyItsMeasurement()
     QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample) + 1.0, three}), 0);
 }
 
-void TestCurveStore::visitsInPointOrderWithMissingValues()
+void TestCurveStore::readsInPointOrderWithMissingValues_data()
+{
+    using C = curvestore::PointColumn;
+    QTest::addColumn<std::vector<TestPoint>>("points");
+    QTest::addColumn<std::vector<C>>("columns");
+    QTest::addColumn<QString>("change");   // SQL run on the database before the read
+    QTest::addColumn<QStringList>("seen");  // LaufendeNr Tiefe Haerte Tiefe2 Haerte2; "-" = missing
+
+    // Stored last point first.
+    const std::vector<TestPoint> rising{{.nr = 3, .tiefe = 30.0, .haerte = 300.0, .tiefe2 = 33.0, .haerte2 = 330.0},
+                                        {.nr = 2, .tiefe = 20.0, .haerte = 200.0},
+                                        {.nr = 1, .tiefe = 0.0, .haerte = 100.0, .tiefe2 = 11.0, .haerte2 = 110.0}};
+    const QStringList risingSeen{"1 0 100 11 110", "2 20 200 - -", "3 30 300 33 330"};
+    const std::vector<C> every{C::LaufendeNr, C::Tiefe, C::Haerte, C::Tiefe2, C::Haerte2};
+    // A stored zero is a value, a null is none.
+    QTest::newRow("every column") << rising << every << QString() << risingSeen;
+    // A column not asked for reads as missing, whatever the order and repeats of the asked.
+    QTest::newRow("some columns, out of order and twice")
+        << rising << std::vector<C>{C::Haerte2, C::Tiefe, C::Haerte2} << QString()
+        << QStringList{"- 0 - - 110", "- 20 - - -", "- 30 - - 330"};
+    // Without the index SQLite sorts after it has handed the rows over, in stored order.
+    QTest::newRow("rows reached out of point order")
+        << rising << every << QStringLiteral("DROP INDEX \"werte_IMainIDLnrStatMat\"") << risingSeen;
+    // Ties keep the order they were stored in.
+    QTest::newRow("tied running numbers")
+        << TiedPoints << every << QString()
+        << QStringList{"1 0 100 11 110", "2 20 200 - -", "2 21 210 22 220", "3 30 300 33 330"};
+    // SQL sorts a missing running number first and a fraction between the integers.
+    QTest::newRow("running numbers missing or fractional")
+        << rising << every
+        << QStringLiteral("UPDATE \"werte\" SET \"LaufendeNr\" = CASE \"LaufendeNr\" WHEN 3 THEN NULL "
+                          "WHEN 1 THEN 2.5 ELSE \"LaufendeNr\" END")
+        << QStringList{"- 30 300 33 330", "2 20 200 - -", "2.5 0 100 11 110"};
+}
+
+void TestCurveStore::readsInPointOrderWithMissingValues()
+{
+    using C = curvestore::PointColumn;
+    QFETCH(std::vector<TestPoint>, points);
+    QFETCH(std::vector<C>, columns);
+    QFETCH(QString, change);
+    QFETCH(QStringList, seen);
+    EditorFixture fixture;
+    const qint64 sample = fixture.addSample();
+    const qint64 lnr = fixture.addMeasurement(sample, points);
+    fixture.addMeasurement(sample, EditorFixture::ramp(3));
+    QVERIFY(change.isEmpty() || fixture.db().execute(change));
+
+    const curvestore::PointRows read = curvestore::readRows(fixture.db(), {double(sample), lnr}, columns);
+    QVERIFY(read.ok);
+    QStringList rows;
+    const auto text = [](std::optional<double> v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+    for (const curvestore::PointRow &row : read.rows)
+        rows << QStringList{text(row.value(C::LaufendeNr)), text(row.value(C::Tiefe)), text(row.value(C::Haerte)),
+                            text(row.value(C::Tiefe2)), text(row.value(C::Haerte2))}
+                    .join(u' ');
+    QCOMPARE(rows, seen);
+    // The row keys come in the same order: among tied numbers, the order they were stored in.
+    const std::optional<std::vector<qint64>> keys = curvestore::rowKeys(fixture.db(), {double(sample), lnr});
+    QVERIFY(keys);
+    QCOMPARE(keys->size(), std::size_t(seen.size()));
+    const auto number = [&](std::size_t i) { return seen[qsizetype(i)].section(u' ', 0, 0); };
+    for (std::size_t i = 1; i < keys->size(); ++i)
+        if (number(i) != QStringLiteral("-") && number(i) == number(i - 1))
+            QVERIFY((*keys)[i - 1] < (*keys)[i]);
+}
+
+void TestCurveStore::aFailedReadIsToldApart()
 {
     EditorFixture fixture;
     const qint64 sample = fixture.addSample();
     const qint64 lnr = fixture.addMeasurement(sample, TiedPoints);
+    fixture.db().close();
 
-    QStringList seen;
-    const auto text = [](std::optional<double> v) { return v ? QString::number(*v) : QStringLiteral("-"); };
-    using C = curvestore::PointColumn;
-    QVERIFY(curvestore::visitPoints(fixture.db(), {double(sample), lnr}, [&](const curvestore::PointRow &row) {
-        seen << QStringList{text(row.value(C::LaufendeNr)), text(row.value(C::Tiefe)), text(row.value(C::Haerte)),
-                            text(row.value(C::Tiefe2)), text(row.value(C::Haerte2))}
-                    .join(u' ');
-    }));
-    // A stored zero is a value, a null is none; ties keep the order they were stored in.
-    QCOMPARE(seen, (QStringList{"1 0 100 11 110", "2 20 200 - -", "2 21 210 22 220", "3 30 300 33 330"}));
-    const std::optional<std::vector<qint64>> keys = curvestore::rowKeys(fixture.db(), {double(sample), lnr});
-    QVERIFY(keys);
-    QCOMPARE(keys->size(), std::size_t(4));
-    QVERIFY(std::is_sorted(keys->begin() + 1, keys->begin() + 3));
+    const curvestore::PointRows read =
+        curvestore::readRows(fixture.db(), {double(sample), lnr}, std::vector{curvestore::PointColumn::Tiefe});
+    QVERIFY(!read.ok);   // not a measurement without points
+    QVERIFY(read.rows.empty());
+    QVERIFY(!fixture.db().lastError().isEmpty());
 }
 
 void TestCurveStore::curveEnds_data()
