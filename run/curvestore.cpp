@@ -124,13 +124,18 @@ struct PointAssignment {
     QString value;
 };
 
-// The SQL function an update of points hands each written row to: (LaufendeNr, Tiefe,
-// Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 = LaufendeNr .. 4 =
-// Haerte2, as PointColumn) unchanged, so it can stand for that column's new value.
+// The SQL function an update or a read of whole points hands each row to: (LaufendeNr,
+// Tiefe, Haerte, Tiefe2, Haerte2, which) returns the value argument `which` (0 = LaufendeNr
+// .. 4 = Haerte2, as PointColumn) unchanged, so it can stand for that column's new value.
 constexpr auto CollectFunction = "vg_collect_point";
+// Every point in point order, handed whole to the collector function.
+const QString CollectingReadSql =
+    QStringLiteral("SELECT %1(\"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\", 0) FROM \"werte\""
+                   " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"")
+        .arg(QLatin1String(CollectFunction));
 
-// The points as the update visited them. While their running numbers are integers that
-// rise strictly, the visit order is the point order and no tie needs the row keys.
+// The points as an update or a read visited them. While their running numbers are integers
+// that rise strictly, the visit order is the point order and no tie needs the row keys.
 struct Collector {
     std::vector<CurvePoint> points;
     bool inOrder = true;
@@ -266,6 +271,57 @@ QString correctedSql(PointColumn x, PointColumn y)
     return QStringLiteral("CASE WHEN %1 < 0 THEN %1 - ?1 * %2 ELSE %1 END").arg(first, amount);
 }
 
+// The points `collector` received in point order.
+StoredCurve collectedCurve(Collector collector)
+{
+    StoredCurve curve;
+    curve.points = std::move(collector.points);
+    curve.numbered = collector.inOrder;
+    for (std::size_t i = 0; i < curve.points.size() && curve.numbered; ++i)
+        curve.numbered = curve.points[i].laufendeNr == int(i) + 1;
+    curve.ok = true;
+    return curve;
+}
+
+// How a read through one of our SQL functions went.
+enum class Collected { Failed, InPointOrder, Sorted };
+
+// Runs the reading statement `sql` for `key`, whose function hands the rows to `receiver` as
+// SQLite reads them. Read in the order of the points' index, they need no sorting and come
+// in point order; a statement that had to sort them (the index gone) handed them over in
+// another.
+template <class Receiver>
+Collected collect(Database &db, const QString &sql, const MeasurementKey &key, Receiver &receiver)
+{
+    sqlite3_stmt *stepped = nullptr;
+    const bool ok = [&] {
+        const ActiveReceiver<Receiver> receiving(receiver);
+        return stepPoints(db, sql, key, [&](sqlite3_stmt *stmt) { stepped = stmt; });
+    }();
+    if (!ok)
+        return Collected::Failed;
+    return stepped && sqlite3_stmt_status(stepped, SQLITE_STMTSTATUS_SORT, 1) > 0 ? Collected::Sorted
+                                                                                   : Collected::InPointOrder;
+}
+
+// The points read row by row from SQLite's sorted rows.
+StoredCurve steppedCurve(Database &db, const MeasurementKey &key)
+{
+    StoredCurve curve;
+    bool numbered = true;
+    curve.ok = stepPoints(db, PointsSql, key, [&](sqlite3_stmt *stmt) {
+        const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
+                               sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
+                               sqlite3_column_double(stmt, 4)};
+        // A null or fractional number reads as an integer here, yet is none.
+        numbered = numbered && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER
+                   && sqlite3_column_int64(stmt, 0) == qint64(curve.points.size()) + 1;
+        curve.points.push_back(point);
+    });
+    curve.numbered = curve.ok && numbered;
+    return curve;
+}
+
 // Sets `assignments` in every point of the measurement (one UPDATE; `params` are its
 // parameters ?1.., the expressions' own) and gives the points as the update left them,
 // collected while it wrote them; read again only when it visited them out of point order.
@@ -300,12 +356,7 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
     // running number sorts differently in SQL: read the points then.
     if (!collector.inOrder)
         return readCurve(db, key);
-    curve.points = std::move(collector.points);
-    curve.numbered = true;
-    for (std::size_t i = 0; i < curve.points.size() && curve.numbered; ++i)
-        curve.numbered = curve.points[i].laufendeNr == int(i) + 1;
-    curve.ok = true;
-    return curve;
+    return collectedCurve(std::move(collector));
 }
 
 } // namespace
@@ -317,19 +368,17 @@ std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key)
 
 StoredCurve readCurve(Database &db, const MeasurementKey &key)
 {
-    StoredCurve curve;
-    bool numbered = true;
-    curve.ok = stepPoints(db, PointsSql, key, [&](sqlite3_stmt *stmt) {
-        const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
-                               sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
-                               sqlite3_column_double(stmt, 4)};
-        // A null or fractional number reads as an integer here, yet is none.
-        numbered = numbered && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER
-                   && sqlite3_column_int64(stmt, 0) == qint64(curve.points.size()) + 1;
-        curve.points.push_back(point);
-    });
-    curve.numbered = curve.ok && numbered;
-    return curve;
+    Collector collector;
+    collector.points.reserve(MaxCurvePoints);
+    switch (collect(db, CollectingReadSql, key, collector)) {
+    case Collected::Failed:
+        return {};
+    case Collected::Sorted:
+        return steppedCurve(db, key);
+    case Collected::InPointOrder:
+        break;
+    }
+    return collectedCurve(std::move(collector));
 }
 
 PointRows readRows(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns)
@@ -339,17 +388,11 @@ PointRows readRows(Database &db, const MeasurementKey &key, std::span<const Poin
     for (const PointColumn column : EveryColumn)
         if (std::find(columns.begin(), columns.end(), column) != columns.end())
             read.push_back(column);
-    RowReceiver receiver{.columns = read};
+    RowReceiver receiver{.columns = read, .rows = {}};
     receiver.rows.reserve(MaxCurvePoints);
-    sqlite3_stmt *stepped = nullptr;
-    bool ok = [&] {
-        const ActiveReceiver<RowReceiver> receiving(receiver);
-        return stepPoints(db, readingSql(read), key, [&](sqlite3_stmt *stmt) { stepped = stmt; });
-    }();
-    // The function is called as SQLite reads the rows. Read in the order of the points'
-    // index, they need no sorting and come in point order; a statement that sorted them
-    // (the index gone) visited them in another: step through the sorted rows then.
-    if (ok && stepped && sqlite3_stmt_status(stepped, SQLITE_STMTSTATUS_SORT, 1) > 0) {
+    const Collected collected = collect(db, readingSql(read), key, receiver);
+    bool ok = collected != Collected::Failed;
+    if (collected == Collected::Sorted) {
         receiver.rows.clear();
         ok = stepPoints(db, pointsSql(read), key, [&](sqlite3_stmt *stmt) {
             std::array<sqlite3_value *, 5> values{};

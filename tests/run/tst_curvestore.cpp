@@ -19,6 +19,8 @@ private slots:
     void countsOnlyItsMeasurement();
     void readsInPointOrderWithMissingValues_data();
     void readsInPointOrderWithMissingValues();
+    void readsWholePointsInPointOrder_data();
+    void readsWholePointsInPointOrder();
     void aFailedReadIsToldApart();
     void curveEnds_data();
     void curveEnds();
@@ -114,6 +116,48 @@ void TestCurveStore::readsInPointOrderWithMissingValues()
     for (std::size_t i = 1; i < keys->size(); ++i)
         if (number(i) != QStringLiteral("-") && number(i) == number(i - 1))
             QVERIFY((*keys)[i - 1] < (*keys)[i]);
+}
+
+void TestCurveStore::readsWholePointsInPointOrder_data()
+{
+    QTest::addColumn<std::vector<TestPoint>>("points");
+    QTest::addColumn<QString>("change");  // SQL run on the database before the read
+    QTest::addColumn<QStringList>("seen");  // LaufendeNr Tiefe Haerte Tiefe2 Haerte2; a null reads 0
+    QTest::addColumn<bool>("numbered");
+
+    // Stored last point first.
+    const std::vector<TestPoint> rising{{.nr = 3, .tiefe = 30.0, .haerte = 300.0, .tiefe2 = 33.0, .haerte2 = 330.0},
+                                        {.nr = 2, .tiefe = 20.0, .haerte = 200.0},
+                                        {.nr = 1, .tiefe = 1.0, .haerte = 100.0, .tiefe2 = 11.0, .haerte2 = 110.0}};
+    const QStringList risingSeen{"1 1 100 11 110", "2 20 200 0 0", "3 30 300 33 330"};
+    QTest::newRow("numbered") << rising << QString() << risingSeen << true;
+    // Without the index SQLite sorts after it has handed the rows over, in stored order.
+    QTest::newRow("rows reached out of point order")
+        << rising << QStringLiteral("DROP INDEX \"werte_IMainIDLnrStatMat\"") << risingSeen << true;
+    QTest::newRow("tied running numbers")
+        << TiedPoints << QString()
+        << QStringList{"1 0 100 11 110", "2 20 200 0 0", "2 21 210 22 220", "3 30 300 33 330"} << false;
+}
+
+void TestCurveStore::readsWholePointsInPointOrder()
+{
+    QFETCH(std::vector<TestPoint>, points);
+    QFETCH(QString, change);
+    QFETCH(QStringList, seen);
+    QFETCH(bool, numbered);
+    EditorFixture fixture;
+    const qint64 sample = fixture.addSample();
+    const qint64 lnr = fixture.addMeasurement(sample, points);
+    fixture.addMeasurement(sample, EditorFixture::ramp(3));
+    QVERIFY(change.isEmpty() || fixture.db().execute(change));
+
+    const curvestore::StoredCurve curve = curvestore::readCurve(fixture.db(), {double(sample), lnr});
+    QVERIFY(curve.ok);
+    QStringList read;
+    for (const CurvePoint &p : curve.points)
+        read << QStringLiteral("%1 %2 %3 %4 %5").arg(p.laufendeNr).arg(p.x).arg(p.y).arg(p.x2).arg(p.y2);
+    QCOMPARE(read, seen);
+    QCOMPARE(curve.numbered, numbered);
 }
 
 void TestCurveStore::aFailedReadIsToldApart()
