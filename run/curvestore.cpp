@@ -28,15 +28,24 @@ QString quoted(PointColumn column)
     return QLatin1Char('"') + PointColumns[std::size_t(column)] + QLatin1Char('"');
 }
 
-// The points in point order, reading `columns` in that order.
-QString pointsSql(std::span<const PointColumn> columns)
+// The points in point order, each giving the result columns `selected`.
+QString orderedPointsSql(const QString &selected)
+{
+    return QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
+                          " ORDER BY \"LaufendeNr\", \"Nummer\"")
+        .arg(selected);
+}
+QString quotedList(std::span<const PointColumn> columns)
 {
     QStringList names;
     for (const PointColumn column : columns)
         names << quoted(column);
-    return QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
-                          " ORDER BY \"LaufendeNr\", \"Nummer\"")
-        .arg(names.join(QLatin1String(", ")));
+    return names.join(QLatin1String(", "));
+}
+// The points in point order, reading `columns` in that order.
+QString pointsSql(std::span<const PointColumn> columns)
+{
+    return orderedPointsSql(quotedList(columns));
 }
 // Every column in the order of PointColumn.
 const QString PointsSql = pointsSql(EveryColumn);
@@ -47,15 +56,9 @@ constexpr auto ReadFunction = "vg_read_point";
 // The points in point order, each handed to the read function with `columns`.
 QString readingSql(std::span<const PointColumn> columns)
 {
-    QStringList arguments;
-    for (const PointColumn column : columns)
-        arguments << quoted(column);
-    return QStringLiteral("SELECT %1(%2) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
-                          " ORDER BY \"LaufendeNr\", \"Nummer\"")
-        .arg(QLatin1String(ReadFunction), arguments.join(QLatin1String(", ")));
+    return orderedPointsSql(QStringLiteral("%1(%2)").arg(QLatin1String(ReadFunction), quotedList(columns)));
 }
-const QString RowKeysSql = QStringLiteral(
-    "SELECT \"Nummer\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"");
+const QString RowKeysSql = orderedPointsSql(QStringLiteral("\"Nummer\""));
 const QString CountSql = QStringLiteral("SELECT COUNT(*) FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?");
 // %1: ASC for the first point, DESC for the last.
 const QString EndSql = QStringLiteral("SELECT \"Tiefe\", \"Tiefe2\" FROM \"werte\" WHERE \"MainID\" = ? AND \"LnrStatMat\" = ?"
@@ -129,10 +132,8 @@ struct PointAssignment {
 // .. 4 = Haerte2, as PointColumn) unchanged, so it can stand for that column's new value.
 constexpr auto CollectFunction = "vg_collect_point";
 // Every point in point order, handed whole to the collector function.
-const QString CollectingReadSql =
-    QStringLiteral("SELECT %1(\"LaufendeNr\", \"Tiefe\", \"Haerte\", \"Tiefe2\", \"Haerte2\", 0) FROM \"werte\""
-                   " WHERE \"MainID\" = ? AND \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"")
-        .arg(QLatin1String(CollectFunction));
+const QString CollectingReadSql = orderedPointsSql(
+    QStringLiteral("%1(%2, 0)").arg(QLatin1String(CollectFunction), quotedList(EveryColumn)));
 
 // The points as an update or a read visited them. While their running numbers are integers
 // that rise strictly, the visit order is the point order and no tie needs the row keys.

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 Q_DECLARE_METATYPE(std::vector<TestPoint>)
 Q_DECLARE_METATYPE(std::vector<curvestore::PointColumn>)
@@ -34,6 +35,25 @@ const std::vector<TestPoint> TiedPoints{{.nr = 3, .tiefe = 30.0, .haerte = 300.0
                                         {.nr = 2, .tiefe = 20.0, .haerte = 200.0},
                                         {.nr = 2, .tiefe = 21.0, .haerte = 210.0, .tiefe2 = 22.0, .haerte2 = 220.0},
                                         {.nr = 1, .tiefe = 0.0, .haerte = 100.0, .tiefe2 = 11.0, .haerte2 = 110.0}};
+// Running numbers 1..3, stored last point first; the second lacks its return values.
+const std::vector<TestPoint> RisingPoints{
+    {.nr = 3, .tiefe = 30.0, .haerte = 300.0, .tiefe2 = 33.0, .haerte2 = 330.0},
+    {.nr = 2, .tiefe = 20.0, .haerte = 200.0},
+    {.nr = 1, .tiefe = 0.0, .haerte = 100.0, .tiefe2 = 11.0, .haerte2 = 110.0}};
+const QString DropPointsIndex = QStringLiteral("DROP INDEX \"werte_IMainIDLnrStatMat\"");
+
+// A measurement of `points` beside another of the same sample, after `change` (SQL; none
+// when empty) ran on the database; none when the change failed.
+std::optional<MeasurementKey> storedBeside(EditorFixture &fixture, const std::vector<TestPoint> &points,
+                                           const QString &change)
+{
+    const qint64 sample = fixture.addSample();
+    const qint64 lnr = fixture.addMeasurement(sample, points);
+    fixture.addMeasurement(sample, EditorFixture::ramp(3));
+    if (!change.isEmpty() && !fixture.db().execute(change))
+        return std::nullopt;
+    return MeasurementKey{double(sample), lnr};
+}
 
 } // namespace
 
@@ -59,28 +79,24 @@ void TestCurveStore::readsInPointOrderWithMissingValues_data()
     QTest::addColumn<QString>("change");   // SQL run on the database before the read
     QTest::addColumn<QStringList>("seen");  // LaufendeNr Tiefe Haerte Tiefe2 Haerte2; "-" = missing
 
-    // Stored last point first.
-    const std::vector<TestPoint> rising{{.nr = 3, .tiefe = 30.0, .haerte = 300.0, .tiefe2 = 33.0, .haerte2 = 330.0},
-                                        {.nr = 2, .tiefe = 20.0, .haerte = 200.0},
-                                        {.nr = 1, .tiefe = 0.0, .haerte = 100.0, .tiefe2 = 11.0, .haerte2 = 110.0}};
     const QStringList risingSeen{"1 0 100 11 110", "2 20 200 - -", "3 30 300 33 330"};
     const std::vector<C> every{C::LaufendeNr, C::Tiefe, C::Haerte, C::Tiefe2, C::Haerte2};
     // A stored zero is a value, a null is none.
-    QTest::newRow("every column") << rising << every << QString() << risingSeen;
+    QTest::newRow("every column") << RisingPoints << every << QString() << risingSeen;
     // A column not asked for reads as missing, whatever the order and repeats of the asked.
     QTest::newRow("some columns, out of order and twice")
-        << rising << std::vector<C>{C::Haerte2, C::Tiefe, C::Haerte2} << QString()
+        << RisingPoints << std::vector<C>{C::Haerte2, C::Tiefe, C::Haerte2} << QString()
         << QStringList{"- 0 - - 110", "- 20 - - -", "- 30 - - 330"};
     // Without the index SQLite sorts after it has handed the rows over, in stored order.
     QTest::newRow("rows reached out of point order")
-        << rising << every << QStringLiteral("DROP INDEX \"werte_IMainIDLnrStatMat\"") << risingSeen;
+        << RisingPoints << every << DropPointsIndex << risingSeen;
     // Ties keep the order they were stored in.
     QTest::newRow("tied running numbers")
         << TiedPoints << every << QString()
         << QStringList{"1 0 100 11 110", "2 20 200 - -", "2 21 210 22 220", "3 30 300 33 330"};
     // SQL sorts a missing running number first and a fraction between the integers.
     QTest::newRow("running numbers missing or fractional")
-        << rising << every
+        << RisingPoints << every
         << QStringLiteral("UPDATE \"werte\" SET \"LaufendeNr\" = CASE \"LaufendeNr\" WHEN 3 THEN NULL "
                           "WHEN 1 THEN 2.5 ELSE \"LaufendeNr\" END")
         << QStringList{"- 30 300 33 330", "2 20 200 - -", "2.5 0 100 11 110"};
@@ -94,12 +110,10 @@ void TestCurveStore::readsInPointOrderWithMissingValues()
     QFETCH(QString, change);
     QFETCH(QStringList, seen);
     EditorFixture fixture;
-    const qint64 sample = fixture.addSample();
-    const qint64 lnr = fixture.addMeasurement(sample, points);
-    fixture.addMeasurement(sample, EditorFixture::ramp(3));
-    QVERIFY(change.isEmpty() || fixture.db().execute(change));
+    const std::optional<MeasurementKey> key = storedBeside(fixture, points, change);
+    QVERIFY(key);
 
-    const curvestore::PointRows read = curvestore::readRows(fixture.db(), {double(sample), lnr}, columns);
+    const curvestore::PointRows read = curvestore::readRows(fixture.db(), *key, columns);
     QVERIFY(read.ok);
     QStringList rows;
     const auto text = [](std::optional<double> v) { return v ? QString::number(*v) : QStringLiteral("-"); };
@@ -109,7 +123,7 @@ void TestCurveStore::readsInPointOrderWithMissingValues()
                     .join(u' ');
     QCOMPARE(rows, seen);
     // The row keys come in the same order: among tied numbers, the order they were stored in.
-    const std::optional<std::vector<qint64>> keys = curvestore::rowKeys(fixture.db(), {double(sample), lnr});
+    const std::optional<std::vector<qint64>> keys = curvestore::rowKeys(fixture.db(), *key);
     QVERIFY(keys);
     QCOMPARE(keys->size(), std::size_t(seen.size()));
     const auto number = [&](std::size_t i) { return seen[qsizetype(i)].section(u' ', 0, 0); };
@@ -125,15 +139,10 @@ void TestCurveStore::readsWholePointsInPointOrder_data()
     QTest::addColumn<QStringList>("seen");  // LaufendeNr Tiefe Haerte Tiefe2 Haerte2; a null reads 0
     QTest::addColumn<bool>("numbered");
 
-    // Stored last point first.
-    const std::vector<TestPoint> rising{{.nr = 3, .tiefe = 30.0, .haerte = 300.0, .tiefe2 = 33.0, .haerte2 = 330.0},
-                                        {.nr = 2, .tiefe = 20.0, .haerte = 200.0},
-                                        {.nr = 1, .tiefe = 1.0, .haerte = 100.0, .tiefe2 = 11.0, .haerte2 = 110.0}};
-    const QStringList risingSeen{"1 1 100 11 110", "2 20 200 0 0", "3 30 300 33 330"};
-    QTest::newRow("numbered") << rising << QString() << risingSeen << true;
+    const QStringList risingSeen{"1 0 100 11 110", "2 20 200 0 0", "3 30 300 33 330"};
+    QTest::newRow("numbered") << RisingPoints << QString() << risingSeen << true;
     // Without the index SQLite sorts after it has handed the rows over, in stored order.
-    QTest::newRow("rows reached out of point order")
-        << rising << QStringLiteral("DROP INDEX \"werte_IMainIDLnrStatMat\"") << risingSeen << true;
+    QTest::newRow("rows reached out of point order") << RisingPoints << DropPointsIndex << risingSeen << true;
     QTest::newRow("tied running numbers")
         << TiedPoints << QString()
         << QStringList{"1 0 100 11 110", "2 20 200 0 0", "2 21 210 22 220", "3 30 300 33 330"} << false;
@@ -146,12 +155,10 @@ void TestCurveStore::readsWholePointsInPointOrder()
     QFETCH(QStringList, seen);
     QFETCH(bool, numbered);
     EditorFixture fixture;
-    const qint64 sample = fixture.addSample();
-    const qint64 lnr = fixture.addMeasurement(sample, points);
-    fixture.addMeasurement(sample, EditorFixture::ramp(3));
-    QVERIFY(change.isEmpty() || fixture.db().execute(change));
+    const std::optional<MeasurementKey> key = storedBeside(fixture, points, change);
+    QVERIFY(key);
 
-    const curvestore::StoredCurve curve = curvestore::readCurve(fixture.db(), {double(sample), lnr});
+    const curvestore::StoredCurve curve = curvestore::readCurve(fixture.db(), *key);
     QVERIFY(curve.ok);
     QStringList read;
     for (const CurvePoint &p : curve.points)
