@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -119,17 +118,16 @@ void measure(const Shape &shape, int count, const QString &traceFolder, const ch
     QElapsedTimer clock;
     clock.start();
     std::atomic<qint64> sentAt{0};
-    // The reply goes out ReplyDelayMs after the request; its moment on the line is noted.
+    // The reply goes out ReplyDelayMs after the request; its moment on the line is noted
+    // just before the simulator writes it.
     simulator.inThread([&] {
         InstrumentSimulator &sim = simulator.sim();
         sim.exportAsCom(Com);
+        sim.setReplyDelayMs(ReplyDelayMs);
+        QObject::connect(&sim, &InstrumentSimulator::writing, &sim,
+                         [&] { sentAt = clock.nsecsElapsed(); });
         sim.setReplyHandler([&](const QByteArray &received) {
-            if (received.endsWith(shape.request))
-                QTimer::singleShot(ReplyDelayMs, Qt::PreciseTimer, &sim, [&] {
-                    sentAt = clock.nsecsElapsed();
-                    sim.send(shape.reply, 0);
-                });
-            return QByteArray();
+            return received.endsWith(shape.request) ? shape.reply : QByteArray();
         });
     });
     TFormTaster5 form;

@@ -13,6 +13,7 @@
 #include "commap.h"
 #include "messages.h"
 #include "portfilewriter.h"
+#include "promptwakeup.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -218,6 +219,8 @@ bool SerialLine::open()
         d->port.clearError();
     }
     d->error.clear();
+    // The thread that opens a line is the one its replies wake.
+    promptwakeup::requestForCallingThread();
     return true;
 }
 

@@ -66,7 +66,8 @@ public:
     // --- open and close -------------------------------------------------------------
     // Opens the recorded COM number with the recorded settings; an open port is closed and
     // opened again. False with errorString() when the number is unmapped or the device
-    // cannot be opened. Clears the device-lost state.
+    // cannot be opened. Clears the device-lost state. The calling thread, which the line's
+    // input wakes, asks the scheduler for prompt wake-ups (promptwakeup.h).
     bool open();
     // Closes the port (nothing when closed); removes its data triggers and discards input.
     void close();

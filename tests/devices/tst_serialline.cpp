@@ -1,14 +1,16 @@
 // SerialLine against the instrument simulator: opening by COM number, recorded settings on
 // a pty, pushed writes, data triggers and their event order, input flush, hang-up, trace
-// and log caps.
+// and log caps, prompt wake-ups for the thread that opens a line.
 #include "instrumentsimulator.h"
 #include "messages.h"
+#include "promptwakeup.h"
 #include "serialline.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -106,6 +108,27 @@ private slots:
         QVERIFY(m_line->isOpen());
         QVERIFY(m_line->write("ok"));
         QVERIFY(waitUntil([&] { return m_sim->received() == "ok"; }));
+    }
+
+    void openingAsksForPromptWakeupsForItsThread()
+    {
+        // Opened in a thread of its own, so the test's thread keeps its scheduling.
+        std::optional<promptwakeup::Scheduling> before;
+        std::optional<promptwakeup::Scheduling> after;
+        bool opened = false;
+        std::unique_ptr<QThread> opener(QThread::create([&] {
+            before = promptwakeup::callingThread();
+            SerialLine line;
+            opened = line.setComNumber(Com) && line.open();
+            after = promptwakeup::callingThread();
+        }));
+        opener->start();
+        QVERIFY(opener->wait(5000));
+        QVERIFY(opened);
+        QVERIFY(before && after);
+        if (before->slice.count() == 0)
+            QSKIP("this kernel does not tell a thread's slice");
+        QCOMPARE(after->slice.count(), std::chrono::nanoseconds(promptwakeup::Slice).count());
     }
 
     void writesArePushedAtOnce()

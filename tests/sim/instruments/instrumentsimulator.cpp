@@ -197,6 +197,7 @@ void InstrumentSimulator::writeNow(const QByteArray &bytes)
 {
     if (m_master < 0)
         return;
+    emit writing();
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n > 0)

@@ -81,6 +81,10 @@ public:
     const QList<Received> &log() const { return m_log; }
     void clearLog();
 
+signals:
+    // Bytes go onto the line now: emitted just before they are written (for timings).
+    void writing();
+
 private:
     void onReadable();
     QByteArray nextReply(SimRule &rule, int &used);
