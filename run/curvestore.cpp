@@ -135,11 +135,37 @@ constexpr auto CollectFunction = "vg_collect_point";
 const QString CollectingReadSql = orderedPointsSql(
     QStringLiteral("%1(%2, 0)").arg(QLatin1String(CollectFunction), quotedList(EveryColumn)));
 
+// A row's values as a SQL function of ours receives them.
+struct FunctionArguments {
+    sqlite3_value **values;
+    int type(std::size_t i) const { return sqlite3_value_type(values[i]); }
+    sqlite3_int64 integer(std::size_t i) const { return sqlite3_value_int64(values[i]); }
+    double real(std::size_t i) const { return sqlite3_value_double(values[i]); }
+};
+// A row's values as a stepped statement gives them.
+struct ResultColumns {
+    sqlite3_stmt *stmt;
+    int type(std::size_t i) const { return sqlite3_column_type(stmt, int(i)); }
+    sqlite3_int64 integer(std::size_t i) const { return sqlite3_column_int64(stmt, int(i)); }
+    double real(std::size_t i) const { return sqlite3_column_double(stmt, int(i)); }
+};
+
 // The points as an update or a read visited them. While their running numbers are integers
 // that rise strictly, the visit order is the point order and no tie needs the row keys.
 struct Collector {
     std::vector<CurvePoint> points;
     bool inOrder = true;
+
+    // Takes the point whose values (LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2) `row` holds.
+    template <class Row>
+    void add(const Row &row)
+    {
+        const sqlite3_int64 nr = row.integer(0);
+        // A null or fractional number reads as an integer, yet is none.
+        inOrder = inOrder && row.type(0) == SQLITE_INTEGER && nr == int(nr)
+                  && (points.empty() || points.back().laufendeNr < nr);
+        points.push_back({int(nr), row.real(1), row.real(2), row.real(3), row.real(4)});
+    }
 };
 
 // Makes `receiver` the one the rows of the statement this thread steps reach while it
@@ -162,25 +188,21 @@ private:
 
 void collectPoint(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (Collector *collector = ActiveReceiver<Collector>::current) {
-        const sqlite3_int64 nr = sqlite3_value_int64(argv[0]);
-        collector->inOrder = collector->inOrder && sqlite3_value_type(argv[0]) == SQLITE_INTEGER && nr == int(nr)
-                             && (collector->points.empty() || collector->points.back().laufendeNr < nr);
-        collector->points.push_back({int(nr), sqlite3_value_double(argv[1]), sqlite3_value_double(argv[2]),
-                                     sqlite3_value_double(argv[3]), sqlite3_value_double(argv[4])});
-    }
+    if (Collector *collector = ActiveReceiver<Collector>::current)
+        collector->add(FunctionArguments{argv});
     const int which = sqlite3_value_int(argv[5]);
     sqlite3_result_value(context, argv[std::clamp(which, 0, 4)]);
 }
 
-// The row `values` holds the columns `columns` of.
-PointRow pointRow(std::span<const PointColumn> columns, sqlite3_value **values)
+// The point whose values of `columns` `values` holds, in that order.
+template <class Row>
+PointRow pointRow(std::span<const PointColumn> columns, const Row &values)
 {
     PointRow row;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         // Only a zero can be a missing value, so only a zero costs the second look.
-        const double value = sqlite3_value_double(values[i]);
-        const bool missing = value == 0.0 && sqlite3_value_type(values[i]) == SQLITE_NULL;
+        const double value = values.real(i);
+        const bool missing = value == 0.0 && values.type(i) == SQLITE_NULL;
         row.set(columns[i], missing ? std::nullopt : std::optional<double>(value));
     }
     return row;
@@ -195,7 +217,7 @@ struct RowReceiver {
 void readPoint(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (RowReceiver *receiver = ActiveReceiver<RowReceiver>::current)
-        receiver->rows.push_back(pointRow(receiver->columns, argv));
+        receiver->rows.push_back(pointRow(receiver->columns, FunctionArguments{argv}));
     sqlite3_result_null(context);
 }
 
@@ -308,19 +330,13 @@ Collected collect(Database &db, const QString &sql, const MeasurementKey &key, R
 // The points read row by row from SQLite's sorted rows.
 StoredCurve steppedCurve(Database &db, const MeasurementKey &key)
 {
-    StoredCurve curve;
-    bool numbered = true;
-    curve.ok = stepPoints(db, PointsSql, key, [&](sqlite3_stmt *stmt) {
-        const CurvePoint point{sqlite3_column_int(stmt, 0), sqlite3_column_double(stmt, 1),
-                               sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
-                               sqlite3_column_double(stmt, 4)};
-        // A null or fractional number reads as an integer here, yet is none.
-        numbered = numbered && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER
-                   && sqlite3_column_int64(stmt, 0) == qint64(curve.points.size()) + 1;
-        curve.points.push_back(point);
+    Collector collector;
+    const bool ok = stepPoints(db, PointsSql, key, [&](sqlite3_stmt *stmt) {
+        collector.add(ResultColumns{stmt});
     });
-    curve.numbered = curve.ok && numbered;
-    return curve;
+    if (!ok)
+        return {};
+    return collectedCurve(std::move(collector));
 }
 
 // Sets `assignments` in every point of the measurement (one UPDATE; `params` are its
@@ -396,10 +412,7 @@ PointRows readRows(Database &db, const MeasurementKey &key, std::span<const Poin
     if (collected == Collected::Sorted) {
         receiver.rows.clear();
         ok = stepPoints(db, pointsSql(read), key, [&](sqlite3_stmt *stmt) {
-            std::array<sqlite3_value *, 5> values{};
-            for (std::size_t i = 0; i < read.size(); ++i)
-                values[i] = sqlite3_column_value(stmt, int(i));
-            receiver.rows.push_back(pointRow(read, values.data()));
+            receiver.rows.push_back(pointRow(read, ResultColumns{stmt}));
         });
     }
     if (!ok)

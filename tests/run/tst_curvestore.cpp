@@ -143,9 +143,10 @@ void TestCurveStore::readsWholePointsInPointOrder_data()
     QTest::newRow("numbered") << RisingPoints << QString() << risingSeen << true;
     // Without the index SQLite sorts after it has handed the rows over, in stored order.
     QTest::newRow("rows reached out of point order") << RisingPoints << DropPointsIndex << risingSeen << true;
-    QTest::newRow("tied running numbers")
-        << TiedPoints << QString()
-        << QStringList{"1 0 100 11 110", "2 20 200 0 0", "2 21 210 22 220", "3 30 300 33 330"} << false;
+    const QStringList tiedSeen{"1 0 100 11 110", "2 20 200 0 0", "2 21 210 22 220", "3 30 300 33 330"};
+    QTest::newRow("tied running numbers") << TiedPoints << QString() << tiedSeen << false;
+    QTest::newRow("tied running numbers reached out of point order")
+        << TiedPoints << DropPointsIndex << tiedSeen << false;
 }
 
 void TestCurveStore::readsWholePointsInPointOrder()
