@@ -761,6 +761,13 @@ void TFormStart::ListeBezeichnung1Click()
 // Runs once, at the first showing.
 void TFormStart::connectDataWindows()
 {
+    // The print menu prints measurements of the current sample: without one there is nothing.
+    if (DM && DM->TStatMat) {
+        const auto printable = [this] { toolButton("ToolButton4")->setEnabled(!DM->TStatMat->isEmpty()); };
+        connect(DM->TStatMat, &Table::viewChanged, this, printable);
+        connect(DM->TStatMat, &Table::rowChanged, this, printable);
+        printable();
+    }
     if (!FHeadText)
         return;
     connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange);

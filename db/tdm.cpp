@@ -133,7 +133,8 @@ const std::vector<LabelRow> &labelRows()
         {S::TexteField, "Feld11", {}, {"skalen.LookupPruefer", "WerteStat.LookupPruefer"}},
         {S::TexteField, "Feld12", {}, {"skalen.Beurteilung", "skalen.LookUrteil", "StatMat.LookUrteil"}},
         {S::TexteField, "Feld14", {}, {"skalen.Datum"}},
-        {S::TexteField, "Feld15", {}, {"skalen.Bemerk", "WerteStat.Bemerk"}},
+        // A measurement's remark is captioned as the sample's, as its edit in the list is.
+        {S::TexteField, "Feld15", {}, {"skalen.Bemerk", "WerteStat.Bemerk", "StatMat.Bemerkung"}},
         {S::TexteField, "T1", {}, {"StatMat.IDNummer"}},
         {S::TexteField, "Feld16", {}, {"MessArt.UTolA"}},
         {S::TexteField, "Feld17", {}, {"MessArt.OTolA"}},

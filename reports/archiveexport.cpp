@@ -4,9 +4,7 @@
 #include "table.h"
 #include "xlsxexport.h"
 
-#include <QDate>
 #include <QHash>
-#include <QTime>
 
 namespace archiveexport {
 
@@ -57,18 +55,6 @@ QString numberText(const QVariant &value, QLocale locale)
     return locale.toString(value.toDouble(), 'g', 15);
 }
 
-// A cell of the spreadsheet: dates and times typed, the rest as read.
-QVariant typedCell(const FieldInfo &field, const QVariant &value)
-{
-    if (value.isNull())
-        return value;
-    switch (field.type) {
-    case FieldType::Date: return value.toDate();
-    case FieldType::Time: return value.toTime();
-    default: return value;
-    }
-}
-
 } // namespace
 
 std::optional<QByteArray> textLines(const Table &samples, Database &db, const QLocale &locale, QString *error)
@@ -115,20 +101,7 @@ const QStringList &spreadsheetFields()
 
 std::optional<QString> writeSpreadsheet(const Table &samples, const QString &path)
 {
-    QStringList titles;
-    std::vector<int> indexes;
-    for (const QString &field : spreadsheetFields()) {
-        titles.append(samples.label(field));
-        indexes.push_back(samples.fieldIndex(field));
-    }
-    std::vector<QVariantList> rows;
-    for (const QVariantList &row : samples.rows()) {
-        QVariantList cells;
-        for (int index : indexes)
-            cells.append(typedCell(samples.fields()[std::size_t(index)], row[index]));
-        rows.push_back(std::move(cells));
-    }
-    return xlsxexport::write(path, SheetName, titles, rows);
+    return xlsxexport::writeTable(path, SheetName, samples, spreadsheetFields());
 }
 
 } // namespace archiveexport

@@ -491,29 +491,17 @@ void TFAuflistMessungen::SpeedButton4Click()
     userforms::writeExportDir();
 
     locatePlan();
-    const QStringList names = exportFields(m_options);
-    Table &m = *DM->TStatMat;
-    QStringList titles;
-    std::vector<int> indexes;
-    for (const QString &name : names) {
-        titles.append(m.label(name));
-        indexes.push_back(m.fieldIndex(name));
-    }
-    std::vector<QVariantList> rows;
-    for (const QVariantList &row : m.rows()) {
-        QVariantList cells;
-        for (int index : indexes)
-            cells.append(row[index]);
-        rows.push_back(cells);
-    }
-    if (const auto error = xlsxexport::write(file, DM->Table1->asText(QStringLiteral("SkalaID")), titles, rows))
+    if (const auto error = xlsxexport::writeTable(file, DM->Table1->asText(QStringLiteral("SkalaID")), *DM->TStatMat,
+                                                  exportFields(m_options)))
         showError(*error);
 }
 
 void TFAuflistMessungen::ColorMAx()
 {
-    if (!locatePlan())
+    if (!locatePlan()) {
+        clearBigValues();
         return;
+    }
     const Table &plan = *DM->TabMessArt;
     const int reihen = plan.asInt(QStringLiteral("Reihen"));
     for (int c = 0; c < MeasurementGridModel::ColumnCount; ++c)
@@ -558,6 +546,15 @@ void TFAuflistMessungen::ChangeAllParams()
     const Table &plan = *DM->TabMessArt;
     DM->Table2->setLabel(QStringLiteral("Tiefe"), u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
     DM->Table2->setLabel(QStringLiteral("Haerte"), u'[' + plan.asText(QStringLiteral("LookYScale")) + u']');
+}
+
+void TFAuflistMessungen::clearBigValues()
+{
+    // A sample without a plan has no result: nothing of the sample before may stay.
+    for (QLabel *value : {DBText1, DBText2, DBText3}) {
+        value->clear();
+        paintBackground(value, verdictColour(0));
+    }
 }
 
 void TFAuflistMessungen::showBigValues()

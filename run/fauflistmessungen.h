@@ -118,6 +118,7 @@ private:
     QToolButton *addButton(QToolBar *bar, const char *name, const QString &text);
     bool locatePlan();
     void showBigValues();
+    void clearBigValues();
     void setFieldLabels();
     // The large result panel and the laboratory buttons follow the program options.
     void showProgramOptions();

@@ -680,6 +680,7 @@ void TFormMain::follow(Session &session)
 {
     connect(&session, &Session::planChanged, this, &TFormMain::planFollowed);
     connect(&session, &Session::runStateChanged, this, &TFormMain::runStateFollowed);
+    connect(&session, &Session::optionsChanged, this, &TFormMain::optionsFollowed);
 }
 
 void TFormMain::planFollowed(const PlanSnapshot &plan)
@@ -689,6 +690,12 @@ void TFormMain::planFollowed(const PlanSnapshot &plan)
     showLimitCrossingButton(plan.runMode == RunMode::km11LimitDepth);
     setActive(graphseries::SwitchBars, plan.switchContact);
     m_hideChartWhileMeasuring = plan.hideGraph;
+}
+
+void TFormMain::optionsFollowed()
+{
+    showRightText();
+    DBChart1->replot();
 }
 
 void TFormMain::runStateFollowed(Session::RunState state)

@@ -47,7 +47,8 @@ public:
     void follow(RunCommand &command);
     // Follows `session` (which must outlive the window): a plan it follows redraws the window
     // when shown, shows the limit-crossing button for limit-depth plans only and the switch
-    // contact's bars as the plan says; a plan may hide the chart while a run measures.
+    // contact's bars as the plan says; a plan may hide the chart while a run measures;
+    // options it applies rewrite the right-hand text (the X axis' direction among it).
     void follow(Session &session);
     // The measure command the measurement list's START buttons call: the followed run command.
     void ButtonMessenClick();
@@ -129,6 +130,7 @@ private:
     void runFinished(qint64 measurement, bool kept);
     void planFollowed(const PlanSnapshot &plan);
     void runStateFollowed(Session::RunState state);
+    void optionsFollowed();
     // The limit-crossing button, shown for limit-depth plans only.
     void showLimitCrossingButton(bool shown);
     void buildChart();

@@ -247,6 +247,8 @@ bool appendAutoValues(TDM &dm)
 
 bool DatenExportListeStatMat(TDM &dm)
 {
+    // The list carries the results the list's spreadsheet export carries: the export right
+    // guards both, or a tester without it could take the results out through this one.
     if (!CheckRight(ExportRight))
         return false;
     const QString file = chooseExportFile(dm, QString());

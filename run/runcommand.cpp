@@ -6,6 +6,7 @@
 #include "runcommand.h"
 
 #include "globals.h"
+#include "measurementbookmarks.h"
 #include "measurementrecords.h"
 #include "runstore.h"
 #include "table.h"
@@ -24,6 +25,8 @@ void RunCommand::measure()
             measurementrecords::NeueMessung(m_dm);
         const QVariant record = m_dm.TStatMat->value(QStringLiteral("Lnr"));
         const qint64 measurement = record.toLongLong();
+        // The values editor's bookmark: the tolerance curve from a measurement takes this one.
+        MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
         emit started(measurement);
         const bool kept = m_run ? m_run() : false;
         emit settling(measurement);

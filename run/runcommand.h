@@ -27,7 +27,8 @@ public:
     void setRun(Run run) { m_run = std::move(run); }
 
     // Emits starting(). When the current sample has a test plan: makes the record (or keeps
-    // the current one while the series continues), emits started(), runs, emits settling(),
+    // the current one while the series continues) and remembers it in the values editor's
+    // bookmark, emits started(), runs, emits settling(),
     // removes the record when the run left it unfinished with fewer than two points, stamps
     // the sample when the run finished, emits finished(). Without a plan the user is told and
     // nothing is made. ended() comes last in every case.

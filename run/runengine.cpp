@@ -628,7 +628,10 @@ void RunEngine::writeVal(double y, double x, double y2)
             p.x1[slot] = sx;
             p.y1[slot] = y;
             p.number[slot] = int(m_pointNo);
-            if (m_set.UseCom2) {
+            // Channel B's value is the second Y beside the forward point, unless it is the
+            // curve's X (a travel sensor): then it is stored as X already, and the second
+            // columns are left to the return curve, on the forward curve's axes.
+            if (m_set.UseCom2 && m_set.X1kanalCode != XSource::ChannelBMain) {
                 p.y2[slot] = y2;
                 p.x2[slot] = std::fabs(y - y2);
             }

@@ -2,6 +2,8 @@
 
 #include "messages.h"
 #include "safefilewriter.h"
+#include "shortdate.h"
+#include "table.h"
 
 #include <QDate>
 #include <QFile>
@@ -22,22 +24,33 @@ constexpr int MaxSheetName = 31;
 // Less room than this on the disk after a failed write: the disk is full.
 constexpr qint64 NoRoomBytes = 64 * 1024;
 
-// Dates and times are written as the spreadsheet's own date and time values, shown in the
-// built-in formats that follow the reader's locale.
+// Dates and times are written as the spreadsheet's own date and time values, dates shown
+// in the program's date format, times in the built-in "h:mm:ss".
 struct CellFormats {
     lxw_format *date = nullptr;
     lxw_format *time = nullptr;
 };
 
-constexpr uint8_t BuiltInShortDate = 14;
 constexpr uint8_t BuiltInTime = 21;
 
 CellFormats addCellFormats(lxw_workbook *book)
 {
     CellFormats formats{workbook_add_format(book), workbook_add_format(book)};
-    format_set_num_format_index(formats.date, BuiltInShortDate);
+    format_set_num_format(formats.date, dateFormat().toUtf8().constData());
     format_set_num_format_index(formats.time, BuiltInTime);
     return formats;
+}
+
+// A cell of a stored value: dates and times typed, the rest as read.
+QVariant typedCell(const FieldInfo &field, const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    switch (field.type) {
+    case FieldType::Date: return value.toDate();
+    case FieldType::Time: return value.toTime();
+    default: return value;
+    }
 }
 
 // Day 0 of the spreadsheet's dates (serial numbers count days from it).
@@ -79,6 +92,19 @@ QString failureReason(const QString &path, int failedErrno)
 }
 
 } // namespace
+
+QString dateFormat()
+{
+    // Qt's day, month and year letters are the spreadsheet's, months in lower case there.
+    QString format;
+    for (const QChar c : shortdate::format()) {
+        if (c.isLetter())
+            format += c.toLower();
+        else
+            format += u'\\' + QString(c);
+    }
+    return format;
+}
 
 QString sheetName(const QString &wanted)
 {
@@ -127,6 +153,25 @@ std::optional<QString> write(const QString &path, const QString &sheet, const QS
         return SafeFileWriter::failureMessage(path, msgText(Msg::ReasonCannotReplace));
     }
     return std::nullopt;
+}
+
+std::optional<QString> writeTable(const QString &path, const QString &sheet, const Table &table,
+                                  const QStringList &fields)
+{
+    QStringList titles;
+    std::vector<int> indexes;
+    for (const QString &field : fields) {
+        titles.append(table.label(field));
+        indexes.push_back(table.fieldIndex(field));
+    }
+    std::vector<QVariantList> rows;
+    for (const QVariantList &row : table.rows()) {
+        QVariantList cells;
+        for (int index : indexes)
+            cells.append(typedCell(table.fields()[std::size_t(index)], row[index]));
+        rows.push_back(std::move(cells));
+    }
+    return write(path, sheet, titles, rows);
 }
 
 } // namespace xlsxexport

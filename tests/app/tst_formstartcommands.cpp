@@ -75,6 +75,33 @@ private slots:
             QCOMPARE(start.ToolBar1->findChild<QToolButton *>(QLatin1String(name))->isEnabled(), enabled);
     }
 
+    // The print button follows the current sample: greyed while it has no measurement, also
+    // for a sample made or chosen after the start and until its first measurement.
+    void printNeedsAMeasurementOfTheSample()
+    {
+        DataModuleFixture db(QStringLiteral("start.abs"));
+        db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 3}, {QStringLiteral("Bezeichnung"), QStringLiteral("P")}});
+        for (int mainId : {1, 2})
+            db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), mainId}, {QStringLiteral("MessArtCode"), 3}});
+        db.insert(QStringLiteral("StatMat"), {{QStringLiteral("MainID"), 1}, {QStringLiteral("MessungNr"), 1}});
+        db.openAll();
+        StandIn<TFHeadText> header{FHeadText};
+        Session session(*db.dm);
+        TFormStart start(session);
+        start.FormShow();
+        auto *print = start.ToolBar1->findChild<QToolButton *>(QStringLiteral("ToolButton4"));
+        Table &samples = *db.dm->Table1;
+        QVERIFY(samples.locate(QStringLiteral("MainID"), 1));
+        QVERIFY(print->isEnabled());
+        QVERIFY(samples.locate(QStringLiteral("MainID"), 2));
+        QVERIFY(!print->isEnabled());
+        Table &measurements = *db.dm->TStatMat;
+        measurements.append();
+        measurements.setValue(QStringLiteral("MessungNr"), 1);
+        QVERIFY(measurements.post());
+        QVERIFY(print->isEnabled());
+    }
+
     void optionalSampleFieldsFollowTheirSwitches()
     {
         DataModuleFixture db(QStringLiteral("start.abs"));

@@ -390,7 +390,8 @@ private slots:
     // closes again) or runs its service; a new command has to be added to this table.
     void walksEveryEnabledCommand()
     {
-        // A measured sample with a plan: the sample header enables the graph and list commands.
+        // A measured sample with a plan: the sample header enables the graph and list commands,
+        // its measurement the print command.
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
         {
             Database db;
@@ -398,6 +399,8 @@ private slots:
             QVERIFY(db.execute(QStringLiteral("INSERT INTO \"MessArt\" (\"Bezeichnung\") VALUES ('Plan A')")));
             QVERIFY(db.execute(QStringLiteral("INSERT INTO \"skalen\" (\"SkalaID\", \"MessArtCode\", \"Datum\") "
                                               "SELECT 'S1', \"Code\", '2026-01-02' FROM \"MessArt\"")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO \"StatMat\" (\"MainID\", \"MessungNr\") "
+                                              "SELECT \"MainID\", 1 FROM \"skalen\"")));
         }
         start();
         showMainWindow();

@@ -18,6 +18,7 @@
 #include <qcustomplot.h>
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
@@ -265,6 +266,33 @@ private slots:
         QCOMPARE(list.DBText1->text(), QStringLiteral("30.00"));
     }
 
+    void newSampleShowsNoResult_data()
+    {
+        QTest::addColumn<bool>("withPlan");
+        QTest::newRow("plan not chosen yet") << false;
+        QTest::newRow("on the plan of the sample before") << true;
+    }
+    // A new sample has no result yet: the large value shows nothing of the sample before.
+    void newSampleShowsNoResult()
+    {
+        QFETCH(bool, withPlan);
+        ListBench b;
+        b.db.execute({QStringLiteral("UPDATE StatMat SET UrteilCode1 = 1 WHERE Lnr = 1")});
+        b.db.dm->TStatMat->refresh();
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
+        list.show();
+        QCOMPARE(list.DBText1->text(), QStringLiteral("30.00"));
+        Table &samples = *b.db.dm->Table1;
+        samples.append();
+        samples.setValue(QStringLiteral("SkalaID"), QStringLiteral("S-3"));
+        if (withPlan)
+            samples.setValue(QStringLiteral("MessArtCode"), 1);
+        QVERIFY(samples.post());
+        QVERIFY(b.db.dm->TStatMat->isEmpty());
+        QCOMPARE(list.DBText1->text(), QString());
+        QCOMPARE(list.DBText1->palette().color(QPalette::Window), globals::FieldColor);
+    }
+
     void bigValueOfSwitchDistance()
     {
         ListBench b({{O::ActiveField, 4}}, {{QStringLiteral("LabEinX"), QStringLiteral("Ein-Weg")},
@@ -318,6 +346,53 @@ private slots:
         QCOMPARE(cells.rowsWithValues(), 4);
         const QList<QVariant> values = cells.cells.values();
         QVERIFY(values.contains(QVariant(30.0)) && values.contains(QVariant(10.0)));
+    }
+
+    void spreadsheetInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("German") << int(globals::LangGerman) << QStringLiteral("dd\\.mm\\.yyyy") << QStringLiteral("Bemerkung");
+        QTest::newRow("English") << 2 << QStringLiteral("dd\\/mm\\/yyyy") << QStringLiteral("Remark");
+    }
+    // Dates are dates in the program's date format, as every export writes them; the remark's
+    // title is in the program's language, as in the list's last column.
+    void spreadsheetInTheProgramsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, remark);
+        ListBench b;
+        const auto restoreLanguage = qScopeGuard([before = globals::LangNo] { globals::LangNo = before; });
+        globals::LangNo = language;
+        b.db.insert(QStringLiteral("TEXTE"), {{QStringLiteral("Feld14"), QStringLiteral("Datum")},
+                                              {QStringLiteral("Feld15"), QStringLiteral("Bemerkung")}});
+        b.db.insert(QStringLiteral("TEXTE"), {{QStringLiteral("Feld14"), QStringLiteral("Date")},
+                                              {QStringLiteral("Feld15"), QStringLiteral("Remark")}});
+        b.db.execute({QStringLiteral("UPDATE StatMat SET Datum = '2026-12-13', Bemerkung = 'gerissen' WHERE Lnr = 1")});
+        b.db.dm->TabTexte->refresh();
+        b.db.dm->TStatMat->refresh();
+        b.db.dm->GetLabels();
+        QTemporaryDir out;
+        b.db.dialogs.fileChoices.enqueue(out.filePath(QStringLiteral("list.xlsx")));
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
+        list.SpeedButton4Click();
+        QVERIFY2(b.db.dialogs.shown.isEmpty(), qPrintable(b.db.dialogs.shown.value(0).text));
+        const Workbook book = Workbook::read(out.filePath(QStringLiteral("list.xlsx")));
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const WorkbookSheet &sheet = book.sheets.front();
+        const QStringList titles = sheet.row(1);
+        const auto cellOf = [&titles](const QString &title, int row) {
+            return QString(QChar(char16_t(u'A' + titles.indexOf(title)))) + QString::number(row);
+        };
+        QVERIFY(titles.contains(remark));
+        QCOMPARE(sheet.text(cellOf(remark, 2)), QStringLiteral("gerissen"));
+        const QString date = cellOf(b.db.dm->TStatMat->label(QStringLiteral("Datum")), 2);
+        QCOMPARE(sheet.text(date), QStringLiteral("2026-12-13 00:00:00"));   // a date, not a text
+        QCOMPARE(sheet.formats.value(date), dateFormat);
+        const int lastColumn = list.model()->columnCount() - 1;
+        QCOMPARE(list.model()->headerData(lastColumn, Qt::Horizontal).toString(), remark);
     }
 
     void spreadsheetExportCancelled()

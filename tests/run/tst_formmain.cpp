@@ -553,6 +553,28 @@ private slots:
         }
     }
 
+    // Options applied anew (the options window closed) turn the X axis at once, not at the
+    // next redraw.
+    void appliedOptionsTurnTheXAxis()
+    {
+        GraphListFixture db;
+        db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("Reserve"), QStringLiteral("0000000000")}});
+        db.addPlan({});
+        db.addSample(1, QStringLiteral("S-1"));
+        db.openAll();
+        StandIn<TFormMain> w{FormMain};
+        Session session(*db.dm);
+        w.follow(session);
+        w.ShowGraph();
+        QVERIFY(!w.DBChart1->xAxis->rangeReversed());
+        Table &setup = *db.dm->TabSetUp;
+        setup.edit();
+        setup.setValue(QStringLiteral("Reserve"), QStringLiteral("0000001000"));
+        QVERIFY(setup.post());
+        session.applyStoredOptions();
+        QVERIFY(w.DBChart1->xAxis->rangeReversed());
+    }
+
     void chartHiddenWhileMeasuringAsThePlanSays_data()
     {
         QTest::addColumn<bool>("hideGraph");

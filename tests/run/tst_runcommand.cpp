@@ -3,6 +3,7 @@
 // one date stamp it writes.
 #include "globals.h"
 #include "graphlistfixture.h"
+#include "measurementbookmarks.h"
 #include "runcommand.h"
 #include "table.h"
 #include "tdm.h"
@@ -174,6 +175,22 @@ private slots:
         QCOMPARE(ranInto, qint64(1));
         QCOMPARE(b.measurements().rowCount(), 1);
         QCOMPARE(b.trace.at(1), QStringLiteral("started 1"));
+    }
+
+    // START leaves the measured record in the values editor's bookmark, where the tolerance
+    // curve from a measurement looks for it, also after the cursor moved on.
+    void startRemembersTheMeasurement()
+    {
+        Bench b;
+        b.command.setRun([&b] {
+            b.db.addPoints(1, int(b.currentLnr()), 5);
+            return true;
+        });
+        b.command.measure();
+        const qint64 made = b.currentLnr();
+        QVERIFY(b.measurements().locate(QStringLiteral("Lnr"), 1));
+        QVERIFY(MeasurementBookmarks::ReadMyMessNrTStatMat(b.measurements()));
+        QCOMPARE(b.currentLnr(), made);
     }
 };
 

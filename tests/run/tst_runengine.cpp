@@ -55,6 +55,7 @@ private slots:
     void badMicroStepTakesDefault();
     void returnCurveAfterStop();
     void returnCurveAfterReversal();
+    void returnCurveBesideItsForwardCurve();
     void reversedReturnEndsOnce();
     void cycles_data();
     void cycles();
@@ -360,6 +361,39 @@ void TestRunEngine::returnCurveAfterReversal()
     QCOMPARE(column(m, &FakeStore::Point::x), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
     // Return point n (from 0) sits in slot 7 - n; all slots stay inside the curve.
     QCOMPARE(column(m, &FakeStore::Point::x2), (std::vector<double>{-1, 0, 1, 2, 3, 4, 5, 6}));
+}
+
+// A tensile bench: channel A the force, channel B the travel, which is the curve's X. The
+// crosshead moves on after the break, and the return curve ends at the stop travel, shorter
+// than the forward curve. The second columns hold the return curve alone, on the forward
+// curve's axes (travel, force): channel B, being the X, is no second Y beside each point.
+void TestRunEngine::returnCurveBesideItsForwardCurve()
+{
+    RunBench b;
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km2DriveY;
+    plan.Reihen = 2;
+    plan.UseCom2 = true;
+    plan.X1kanalCode = XSource::ChannelBMain;
+    plan.Prozent = 50;
+    plan.StopWeg = 3.0;
+    // Travel 0.25 mm a reading; the force rises 100 N a millimetre and falls to a rest of
+    // 4 N when the specimen breaks at 2.25 mm (the ninth reading).
+    b.instruments.source = [](int channel, long long k) {
+        const double travel = 0.25 * double(k);
+        if (channel == ChannelB)
+            return value(travel, 0.0);
+        return value(k >= 9 ? 4.0 : 100.0 * travel, 0.0);
+    };
+    b.engine.start(plan);
+    b.run();
+    QVERIFY(b.engine.finished());
+    const auto &m = b.store.current();
+    QCOMPARE(column(m, &FakeStore::Point::x), (std::vector<double>{0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2}));
+    // The return points from the break to the stop travel, beside the last forward points;
+    // none beside the first ones.
+    QCOMPARE(column(m, &FakeStore::Point::x2), (std::vector<double>{0, 0, 0, 0, 3, 2.75, 2.5, 2.25}));
+    QCOMPARE(column(m, &FakeStore::Point::y2), (std::vector<double>{0, 0, 0, 0, 4, 4, 4, 4}));
 }
 
 void TestRunEngine::reversedReturnEndsOnce()

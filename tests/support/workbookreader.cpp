@@ -83,10 +83,13 @@ Workbook Workbook::read(const QString &path)
     }
     for (const QJsonValue sheetValue : document.object().value(QStringLiteral("sheets")).toArray()) {
         const QJsonObject sheet = sheetValue.toObject();
-        WorkbookSheet read{.name = sheet.value(QStringLiteral("name")).toString(), .cells = {}};
+        WorkbookSheet read{.name = sheet.value(QStringLiteral("name")).toString(), .cells = {}, .formats = {}};
         const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
         for (auto it = cells.constBegin(); it != cells.constEnd(); ++it)
             read.cells.insert(it.key(), it.value().isDouble() ? QVariant(it.value().toDouble()) : it.value().toVariant());
+        const QJsonObject formats = sheet.value(QStringLiteral("formats")).toObject();
+        for (auto it = formats.constBegin(); it != formats.constEnd(); ++it)
+            read.formats.insert(it.key(), it.value().toString());
         book.sheets.append(read);
     }
     return book;

@@ -11,6 +11,7 @@
 struct WorkbookSheet {
     QString name;
     QHash<QString, QVariant> cells;   // "B3" -> number (double) or text; empty cells absent
+    QHash<QString, QString> formats;  // "B3" -> number format, of cells not in "General"
 
     // The cell's value as shown: a number in its shortest form ("0.125", "8"), or the text;
     // empty for an empty cell.
