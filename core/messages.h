@@ -318,7 +318,9 @@ enum class Msg : int {
     ShowOptionalField,          // %1 field number
     ZoomFactorColumn,
     ZoomCorrectionColumn,
-    NotAWholeNumberIn,          // %1 the typed text, %2 lowest, %3 highest
+    TypedNumberRefused,         // %1 field, %2 the typed text, %3 smallest magnitude, %4 largest
+    TypedWholeNumberRefused,    // %1 field, %2 the typed text, %3 lowest, %4 highest
+    TypedDateRefused,           // %1 field, %2 the typed text, %3 today as a date is typed
     SampleMissing,              // %1 sample key
     StepListsTitle,
     StepsColumn,
