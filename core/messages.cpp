@@ -604,6 +604,9 @@ constexpr Row Rows[] = {
     {Msg::HelpPageName,
      "Hilfe %1",
      "Help %1"},
+    {Msg::UpperLimitRange,
+     "Das Feld \"%1\" nimmt nur Zahlen größer als %2, den Wert von \"%3\".",
+     "The field \"%1\" takes only numbers greater than %2, the value of \"%3\"."},
 
     // --- Device set-up window
     {Msg::ComPortsTestCaption,

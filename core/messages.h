@@ -234,6 +234,7 @@ enum class Msg : int {
     PrintCaption,
     PrintPlanCardHint,
     HelpPageName,               // %1 page number
+    UpperLimitRange,            // %1 upper limit's field, %2 the lower limit, %3 lower limit's field
 
     // --- Device set-up window ----------------------------------------------------------------------
     ComPortsTestCaption,
