@@ -234,6 +234,7 @@ enum class Msg : int {
     PrintCaption,
     PrintPlanCardHint,
     HelpPageName,               // %1 page number
+    UpperLimitRange,            // %1 upper limit's field, %2 the lower limit, %3 lower limit's field
 
     // --- Device set-up window ----------------------------------------------------------------------
     ComPortsTestCaption,
@@ -318,7 +319,9 @@ enum class Msg : int {
     ShowOptionalField,          // %1 field number
     ZoomFactorColumn,
     ZoomCorrectionColumn,
-    NotAWholeNumberIn,          // %1 the typed text, %2 lowest, %3 highest
+    TypedNumberRefused,         // %1 field, %2 the typed text, %3 smallest magnitude, %4 largest
+    TypedWholeNumberRefused,    // %1 field, %2 the typed text, %3 lowest, %4 highest
+    TypedDateRefused,           // %1 field, %2 the typed text, %3 today as a date is typed
     SampleMissing,              // %1 sample key
     StepListsTitle,
     StepsColumn,

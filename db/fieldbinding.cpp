@@ -3,6 +3,7 @@
 #include "fieldbinding.h"
 
 #include "table.h"
+#include "typednumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,23 +11,28 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <utility>
+
 FieldBinding::FieldBinding(Table &table, const QString &field, QWidget *control)
     : QObject(control)
     , m_table(table)
     , m_field(field)
     , m_control(control)
 {
-    connect(&m_table, &Table::rowChanged, this, &FieldBinding::show);
+    connect(&m_table, &Table::rowChanged, this, [this] {
+        m_beforeTyping.reset();
+        show();
+    });
     connect(&m_table, &Table::viewChanged, this, &FieldBinding::show);
     connect(&m_table, &Table::valueChanged, this, [this](const QString &changed) {
         if (changed == m_field)
             show();
     });
     if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-        connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) { write(text); });
+        connect(edit, &QLineEdit::textEdited, this, &FieldBinding::typed);
         // What the user typed stays as typed while the edit has the keyboard; leaving it
         // shows the value in the field's format.
-        connect(edit, &QLineEdit::editingFinished, this, &FieldBinding::show);
+        connect(edit, &QLineEdit::editingFinished, this, &FieldBinding::left);
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int index) {
             if (index < 0)
@@ -51,6 +57,36 @@ void FieldBinding::write(const QVariant &value)
     m_writing = true;
     m_table.setValue(m_field, value);
     m_writing = false;
+}
+
+void FieldBinding::typed(const QString &text)
+{
+    if (!m_beforeTyping)
+        m_beforeTyping = m_table.value(m_field);
+    const FieldInfo *info = m_table.field(m_field);
+    if (!info || info->storedValue(text)) {
+        write(text);
+        return;
+    }
+    // A number on its way ("1e4" of "1e400") is no value of the field once typed on: what was
+    // there before stays.
+    if (m_table.value(m_field) != *m_beforeTyping)
+        write(*m_beforeTyping);
+}
+
+void FieldBinding::left()
+{
+    const std::optional<QVariant> before = std::exchange(m_beforeTyping, std::nullopt);
+    auto *edit = qobject_cast<QLineEdit *>(m_control.data());
+    const FieldInfo *info = m_table.field(m_field);
+    const QString text = edit ? edit->text() : QString();
+    const bool refused = before && info && !info->storedValue(text);
+    // The edit shows the value kept before the message takes the keyboard from it.
+    show();
+    if (refused) {
+        const QString caption = edit->accessibleName().isEmpty() ? info->title() : edit->accessibleName();
+        tellRefusal(info->refusalText(text.trimmed(), caption));
+    }
 }
 
 void FieldBinding::show()

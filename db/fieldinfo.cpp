@@ -1,11 +1,13 @@
 // Display text of a field value in its display format.
 #include "fieldinfo.h"
 
+#include "messages.h"
 #include "shortdate.h"
+#include "typednumber.h"
 
 #include <QLocale>
 
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,18 +52,6 @@ bool isNumericType(FieldType type)
     default:
         return false;
     }
-}
-
-// A number typed in the locale's form ("12,5" in German) or in the C form ("12.5").
-std::optional<double> parseNumber(const QString &text)
-{
-    bool ok = false;
-    double number = QLocale().toDouble(text, &ok);
-    if (!ok)
-        number = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
 }
 
 } // namespace
@@ -109,14 +99,26 @@ std::optional<QVariant> FieldInfo::storedValue(const QVariant &input) const
         if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return QVariant(0);
     }
-    const std::optional<double> number = parseNumber(text);
+    const std::optional<double> number = typedNumber(text, typedRange());
     if (!number)
         return std::nullopt;
     if (type == FieldType::Float)
         return QVariant(*number);
-    if (*number != std::trunc(*number) || std::fabs(*number) > 2147483647.0)
-        return std::nullopt;
     if (type == FieldType::Boolean)
         return QVariant(*number != 0.0 ? 1 : 0);
     return QVariant(static_cast<qlonglong>(*number));
+}
+
+NumberRange FieldInfo::typedRange() const
+{
+    if (type == FieldType::Float)
+        return NumberRange::anyNumber();
+    return NumberRange::wholeNumbers(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+}
+
+QString FieldInfo::refusalText(const QString &text, const QString &caption) const
+{
+    if (type == FieldType::Date)
+        return msgText(Msg::TypedDateRefused).arg(caption, text, shortdate::text(QDate::currentDate()));
+    return refusedNumberText(caption, text, typedRange());
 }

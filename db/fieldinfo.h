@@ -3,6 +3,7 @@
 #pragma once
 
 #include "schema.h"
+#include "typednumber.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,4 +27,10 @@ struct FieldInfo {
     // with the locale's decimal separator or a point, blank text is null, flags become
     // 0/1. Nothing (std::nullopt) when the text is no value of the field's type.
     std::optional<QVariant> storedValue(const QVariant &input) const;
+    // What typed text must be to give a number field's value: any double for Float, a whole
+    // number of 32 bits for the others.
+    NumberRange typedRange() const;
+    // The message refusing typed `text` that storedValue gives nothing for, naming the field
+    // as the user knows it (`caption`) and what it takes.
+    QString refusalText(const QString &text, const QString &caption) const;
 };

@@ -157,6 +157,11 @@ ChannelSetup TFormTaster5::setUp(int number, int code, int comPort, int baud)
     const BusyScope busy(m_busyDepth, [this](bool on) { emit busyChanged(on); });
     Channel &ch = channel(number);
     ch.line->Listening = false;
+    // A set-up starts the line assembly afresh: nothing collected before it, nor the rest of a
+    // reply a time-out cut, touches the lines after it.
+    ch.line->Collect.clear();
+    ch.line->Inner.clear();
+    ch.line->Progress = {};
     setTracing(number);
     ch.line->DeviceCode = code;
     const SetupRow *row = DeviceFacts::of(code).setup(number);
@@ -341,6 +346,7 @@ void TFormTaster5::assemble(int number, int count)
         const std::optional<char> c = ch.port->takeChar();
         if (!c)
             break;
+        ch.line->Progress.took(*c);
         if (assembly::isEmergencyMark(number, ch.line->DeviceCode, *c)) {
             MotorCapBusy = false;
             m_notice->post(UserDialogs::Kind::Information, msgText(Msg::EmergencySwitch));
@@ -361,8 +367,10 @@ void TFormTaster5::completeLine(int number, int handle)
     Channel &ch = channel(number);
     if (!ch.line->Listening || ch.reader->CancelJob())
         return;
-    // Only the newest trigger completes a line; text ended by an older one is discarded.
-    if (handle == ch.line->TriggerHandle) {
+    // Only the newest trigger completes a line; text ended by an older one is discarded, and
+    // so is the text of a reply the watchdog cut.
+    const bool whole = ch.line->Progress.endsWhole();
+    if (handle == ch.line->TriggerHandle && whole) {
         ch.line->Line = ch.line->Collect;
         ch.line->LineReady = true;
         if (ch.waiting) {
@@ -424,6 +432,9 @@ void TFormTaster5::Timer1Timer()
     if (globals::isSet(globals::MotorConnected))
         emit motorBrakeRequested();
     Timer1->stop();
+    for (const auto &ch : m_channels)
+        if (ch->waiting)
+            ch->line->Progress.timedOut();
     // The wait goes on; the silence is told once the reading is over.
     m_notice->post(UserDialogs::Kind::Information, uiText(TextSlot::InstrumentSilent));
 }

@@ -9,6 +9,7 @@
 #include "devicenotice.h"
 #include "innerletters.h"
 #include "programwide.h"
+#include "replyinprogress.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,7 @@ struct ChannelLine {
     int TriggerHandle = 0;    // handle of the newest terminator trigger
     QString Collect;          // characters collected since the last terminator
     InnerLetters Inner;       // letters and control bytes dropped inside Collect, kept once a character follows
+    ReplyInProgress Progress; // the reply being collected; one the watchdog cut completes no line
     QString Line;             // the last completed line
     bool LineReady = false;   // a completed line is waiting
     QString Reply;            // the line handed out by the last wait; the readings parse it
@@ -129,7 +131,9 @@ public:
     void ApdComPort1TriggerData(int handle);
     void ApdComPort2TriggerData(int handle);
     // Watchdog: brakes the motor when one is connected, switches itself off and tells the
-    // UI text InstrumentSilent once the reading is over; the waiting read goes on.
+    // UI text InstrumentSilent once the reading is over; the waiting read goes on. A reply the
+    // waiting read had begun to receive is lost with the time-out: its text, up to its
+    // terminator, completes no line, and the read waits for the next one.
     void Timer1Timer();
 
 signals:

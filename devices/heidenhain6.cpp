@@ -233,6 +233,7 @@ bool THeidenhain6::Init()
         return false;
     m_port->flushInput();
     m_port->flushOutput();
+    m_reply = {};
     return true;
 }
 
@@ -436,8 +437,12 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
             int slice = WaitSliceMs;
             if (row.passLimitMs > 0) {
                 const qint64 left = row.passLimitMs - passes.elapsed();
-                if (left <= 0)
+                if (left <= 0) {
+                    m_reply.timedOut();
+                    if (m_reply.lost())
+                        working.clear();
                     return finish(ReadEnd::PassLimit);
+                }
                 slice = static_cast<int>(std::min<qint64>(slice, left));
             }
             waitForInput(slice);
@@ -448,7 +453,9 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
             if (const std::optional<char> taken = m_port->takeChar()) {
                 const char c = *taken;
                 const auto byte = static_cast<unsigned char>(c);
+                m_reply.took(c);
                 if (row.hook == Hook::MotorCap && (c == '>' || c == '!')) {
+                    m_reply.endsWhole();
                     m_fromHeidenhainText = c == '>' ? QStringLiteral(">") : QStringLiteral("!>");
                     m_fromHeidenhain = QString(19, QLatin1Char('+'));
                     return ReadEnd::Done;
@@ -478,6 +485,12 @@ ReadEnd THeidenhain6::collect(const Row &row, bool prepare)
                 ended = row.terminators.contains(c) || (row.hook == Hook::A9000 && semicolons >= 3)
                         || (row.hook == Hook::Ibri2Kanal && working.kept().startsWith(QLatin1Char('K'))
                             && working.kept().size() > 24);
+                // The end of a reply a pass limit cut: nothing of it is kept, the read goes on.
+                if (ended && !m_reply.endsWhole()) {
+                    working.clear();
+                    semicolons = 0;
+                    ended = false;
+                }
             }
         }
         if (m_cancelJob)

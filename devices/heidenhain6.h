@@ -4,6 +4,8 @@
 // input, the channel's cancel flag or a short time slice wakes. Parsing is the caller's.
 #pragma once
 
+#include "replyinprogress.h"
+
 #include <QObject>
 #include <QString>
 
@@ -53,7 +55,8 @@ enum class Reader {
 enum class ReadEnd {
     Done,          // terminator (or the row's completion rule) reached
     Cancelled,     // CancelJob was set (also set by a lost device)
-    PassLimit,     // ReadComHelios / ReadComMUX ran out of passes (one pass = 1 ms)
+    PassLimit,     // ReadComHelios / ReadComMUX ran out of passes (one pass = 1 ms); the part of
+                   // a reply received is dropped, and so is its rest when a later read gets it
     DeviceLost,    // the port hung up during the read; CancelJob is set as well
     NotReady,      // ReadComputest after Init/Close found no port, or the port not open (which
                    // sets CancelJob, so the caller's loops end as on the port's error)
@@ -75,8 +78,9 @@ public:
     // never spins (waits sleep until input, cancel or a slice of WaitSliceMs).
     ReadEnd read(Reader reader, int argument = 0);
 
-    // Open the port, then discard its input and output; false (Status -1) without a port
-    // and false when opening fails (the port's errorString() says why).
+    // Open the port, then discard its input and output and the rest of any reply a pass limit
+    // cut; false (Status -1) without a port and false when opening fails (the port's
+    // errorString() says why).
     bool Init();
     // Close the port; Status -1 without a port.
     void Close();
@@ -121,6 +125,7 @@ private:
     int m_busyDepth = 0;
     int m_status = 0;
     bool m_recordInProgress = false;   // ReadComputest / ReadAT180: survives between calls
+    ReplyInProgress m_reply;           // a reply cut by a pass limit stays lost up to its end
     QString m_fromHeidenhain;
     QString m_fromHeidenhainText;
 };

@@ -597,7 +597,8 @@ void TMotor1::ReadInputs()
     m_replyReady = false;
     m_port->write(motorprotocols::framed(FMotorTyp, inputs->command));
     // A silent controller gives an empty reply after the watchdog time instead of a hang.
-    waitForReply(MotorReplyLine, WatchdogMs);
+    if (!waitForReply(MotorReplyLine, WatchdogMs))
+        m_collector.timedOut();
     FReply = inputs->parse(MotorReplyLine);
 }
 
@@ -673,8 +674,11 @@ void TMotor1::GetUmdrehung(bool &changed, double x)
 
 void TMotor1::Timer2Timer()
 {
-    if (globals::isSet(globals::MotorConnected))
-        brakeFromWatchdog();
+    if (!globals::isSet(globals::MotorConnected))
+        return;
+    // The read ends with the brake: a reply it had begun to receive is nobody's.
+    m_collector.timedOut();
+    brakeFromWatchdog();
 }
 
 void TMotor1::onDeviceLost(const QString &message)

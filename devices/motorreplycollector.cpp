@@ -16,6 +16,8 @@ QStringList MotorReplyCollector::feed(const QByteArray &bytes)
     QStringList done;
     for (const char byte : bytes) {
         const auto c = static_cast<unsigned char>(byte);
+        if (m_rule != MotorCollect::None)
+            m_progress.took(byte);
         switch (m_rule) {
         case MotorCollect::None:
             break;
@@ -44,7 +46,8 @@ QStringList MotorReplyCollector::feed(const QByteArray &bytes)
         if (m_tail.size() > m_trigger.size())
             m_tail.remove(0, m_tail.size() - m_trigger.size());
         if (m_tail == m_trigger) {
-            done.append(m_accum);
+            if (m_progress.endsWhole())
+                done.append(m_accum);
             clear();
         }
     }

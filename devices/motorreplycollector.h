@@ -3,6 +3,7 @@
 #pragma once
 
 #include "motorprotocols.h"
+#include "replyinprogress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +15,11 @@ public:
     // Collects for motor type `type` (no trigger and nothing collected for unknown types).
     explicit MotorReplyCollector(int type = MotorTypNone);
 
-    // Feeds received bytes; returns the replies completed by them, oldest first.
+    // Feeds received bytes; returns the replies completed by them, oldest first. A reply that
+    // the wait for it outlived (timedOut) completes nothing.
     QStringList feed(const QByteArray &bytes);
+    // The wait for a reply timed out: the reply begun before it is dropped up to its end.
+    void timedOut() { m_progress.timedOut(); }
     // Drops the characters collected since the last trigger.
     void clear();
     // True when the type collects replies at all.
@@ -29,4 +33,5 @@ private:
     QByteArray m_tail;      // the last bytes seen, to find a trigger split over two blocks
     QString m_accum;
     bool m_afterBang = false;
+    ReplyInProgress m_progress;
 };

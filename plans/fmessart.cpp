@@ -20,6 +20,7 @@
 #include "newplandialog.h"
 #include "plancard.h"
 #include "planclosecheck.h"
+#include "planfieldcaptions.h"
 #include "planrecords.h"
 #include "reserveoptions.h"
 #include "rights.h"
@@ -27,6 +28,7 @@
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
+#include "typednumber.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
 
@@ -208,6 +210,27 @@ std::optional<MotorSpeedRange> speedRange(int type)
     return info ? info->speedRange : std::nullopt;
 }
 
+// The numbers of the arrow edits that closing stores, and the fields they go to.
+struct StoredSpin {
+    int number;
+    const char *field;
+};
+constexpr StoredSpin kStoredSpins[] = {{5, "Speed"}, {2, "Num1"}, {4, "MessTakt"}, {1, "Int2"}, {3, "Num4"}};
+
+// How an arrow edit shows a plan's number.
+QString spinText(const QVariant &value)
+{
+    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 12);
+}
+
+// The text of an arrow edit that closing stores: as loaded from `stored`, or a whole number
+// within the arrows' range; anything else is told, naming the edit's field and the range.
+bool spinTextAccepted(const QLineEdit &edit, const QScrollBar &upDown, const QVariant &stored)
+{
+    return edit.text() == spinText(stored)
+        || typedWholeNumberOrTell(planfieldcaptions::of(edit.objectName()), edit.text(), upDown.minimum(), upDown.maximum());
+}
+
 } // namespace
 
 TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt)
@@ -297,6 +320,7 @@ void TFMessArt::applyCaptions()
     applyDesignTexts();
     setWindowTitle(uiText(TextSlot::PlanEditorTitle));
     m_plans.setLabel(QStringLiteral("LookAblauf"), uiText(TextSlot::RunModeCaption));
+    planfieldcaptions::nameEdits(*this);
     for (const Caption &c : kCaptions) {
         const QString name = QString::fromLatin1(c.control);
         QString text = QString::fromUtf8(c.before) + joined(c.caption) + QString::fromUtf8(c.after);
@@ -558,7 +582,7 @@ void TFMessArt::showOption(Option option)
 
 void TFMessArt::setSpinText(const Spin &s, const QVariant &value)
 {
-    s.edit->setText(value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 12));
+    s.edit->setText(spinText(value));
     QSignalBlocker block(s.upDown);
     s.upDown->setValue(value.toInt());
 }
@@ -863,6 +887,16 @@ bool TFMessArt::FormCloseQuery()
         return false;
     }
 
+    const bool panel9Shown = !findChild<QWidget *>(QStringLiteral("Panel9"))->isHidden();
+    for (const StoredSpin &stored : kStoredSpins) {
+        const Spin &s = m_spins[stored.number];
+        if ((stored.number != 3 || panel9Shown) && !spinTextAccepted(*s.edit, *s.upDown, m_plans.value(QLatin1String(stored.field)))) {
+            s.edit->setFocus();
+            m_checking = false;
+            return false;
+        }
+    }
+
     writeOptions(Writer::Switches);
     globals::LastMotorPlanCode = globals::NoMotorPlan;
     m_plans.edit();
@@ -876,7 +910,7 @@ bool TFMessArt::FormCloseQuery()
     m_plans.setValue(QStringLiteral("MessTakt"), number(m_spins[4].edit));
     m_plans.setValue(QStringLiteral("Int2"), number(m_spins[1].edit));
     m_plans.post();
-    if (!findChild<QWidget *>(QStringLiteral("Panel9"))->isHidden()) {
+    if (panel9Shown) {
         m_plans.edit();
         m_plans.setValue(QStringLiteral("Num4"), number(m_spins[3].edit));
         m_plans.post();
@@ -927,7 +961,8 @@ void TFMessArt::ToolButton2Click()
 
 void TFMessArt::ToolButton1Click()
 {
+    // The check boxes are stored with the rest once the close checks pass, never before them.
     if (!m_viewOnly)
-        writeOptions(Writer::CheckBoxes);
+        writeOptions(Writer::CheckBoxes, false);
     close();
 }

@@ -165,13 +165,14 @@ TFMessArt::Spin TFMessArt::spin(int number, int minimum, int maximum)
     s.upDown->setInvertedControls(false);
     s.upDown->setFixedSize(16, s.edit->sizeHint().height());
     connect(s.upDown, &QScrollBar::valueChanged, this, [this, number](int v) { spinMoved(number, v); });
-    connect(s.edit, &QLineEdit::editingFinished, this, [this, number] {
-        const Spin &own = m_spins[number];
+    // The pair, not the window's table of pairs: the edit also loses the keyboard while the
+    // window is destroyed, after its members are gone.
+    connect(s.edit, &QLineEdit::editingFinished, this, [edit = s.edit, upDown = s.upDown] {
         bool ok = false;
-        const int v = own.edit->text().toInt(&ok);
+        const int v = edit->text().toInt(&ok);
         if (ok) {
-            QSignalBlocker block(own.upDown);
-            own.upDown->setValue(v);
+            QSignalBlocker block(upDown);
+            upDown->setValue(v);
         }
     });
     m_spins.insert(number, s);

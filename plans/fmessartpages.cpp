@@ -314,7 +314,11 @@ QWidget *TFMessArt::buildGridPanel()
     for (QWidget *b : {
         tool(QStringLiteral("NavFirst"), QStringLiteral("|<"), [this] { if (FormCloseQuery()) m_plans.first(); }),
         tool(QStringLiteral("NavLast"), QStringLiteral(">|"), [this] { if (FormCloseQuery()) m_plans.last(); }),
-        tool(QStringLiteral("NavCancel"), QStringLiteral("X"), [this] { m_plans.cancel(); })})
+        // Dropping the edits shows the stored plan again, in the arrows and options as well.
+        tool(QStringLiteral("NavCancel"), QStringLiteral("X"), [this] {
+            m_plans.cancel();
+            Prepare();
+        })})
         buttons->addWidget(b);
     auto *bar = row({tool(QStringLiteral("BitBtn1"), QString(), [this] { BitBtn1Click(); }), navigator,
                      tool(QStringLiteral("ToolButton3"), QString(), [this] { ToolButton3Click(); }),

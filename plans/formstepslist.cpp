@@ -133,8 +133,9 @@ qint64 TFormStepsList::listToEdit()
 
 void TFormStepsList::Panel1Click()
 {
-    const std::optional<int> count = typedWholeNumberOrTell(StepCount->text(), StepLists::MinCount, StepLists::MaxCount);
-    const std::optional<double> width = count ? typedNumberOrTell(Edit3->text()) : std::nullopt;
+    const std::optional<int> count = typedWholeNumberOrTell(msgText(Msg::StepCountLabel), StepCount->text(),
+                                                                StepLists::MinCount, StepLists::MaxCount);
+    const std::optional<double> width = count ? typedNumberOrTell(msgText(Msg::StepWidthLabel), Edit3->text()) : std::nullopt;
     const qint64 list = width ? listToEdit() : 0;
     if (list == 0)
         return;

@@ -194,10 +194,10 @@ void TFormTolWerte::OneDeleClick()
 
 void TFormTolWerte::Panel4Click()
 {
-    const std::optional<int> from = typedWholeNumberOrTell(RangeFrom->text(), 0, MaxPointNumber);
+    const std::optional<int> from = typedWholeNumberOrTell(m_fromLabel->text(), RangeFrom->text(), 0, MaxPointNumber);
     if (!from)
         return;
-    const std::optional<int> to = typedWholeNumberOrTell(RangeTo->text(), 0, MaxPointNumber);
+    const std::optional<int> to = typedWholeNumberOrTell(m_toLabel->text(), RangeTo->text(), 0, MaxPointNumber);
     const qint64 curve = to ? curveToEdit() : 0;
     if (curve == 0 || *from >= *to)
         return;
@@ -212,7 +212,7 @@ void TFormTolWerte::shift(ToleranceCurves::Curve which)
 {
     if (Edit3->text().trimmed().isEmpty())
         return;
-    const std::optional<double> by = typedNumberOrTell(Edit3->text());
+    const std::optional<double> by = typedNumberOrTell(m_offsetLabel->text(), Edit3->text());
     const qint64 curve = by ? curveToEdit() : 0;
     if (curve == 0)
         return;

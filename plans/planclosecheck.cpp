@@ -4,7 +4,10 @@
 
 #include "globals.h"
 #include "messages.h"
+#include "planfieldcaptions.h"
 #include "planoptions.h"
+
+#include <QLocale>
 
 #include <array>
 
@@ -63,6 +66,17 @@ PlanCloseCheck::Failure fail(TextSlot slot, const QString &control = {}, int fla
     return {.slot = slot, .suffix = {}, .badText = {}, .control = control, .flashes = flashes};
 }
 
+// The window's message names its upper limit and what that takes.
+PlanCloseCheck::Failure windowFailure(const LimitWindow &w, double lower)
+{
+    PlanCloseCheck::Failure failure = fail(TextSlot::UpperLimitTooLow, w.control);
+    const auto caption = [](const char *field) { return planfieldcaptions::of(QStringLiteral("Edit") + QLatin1String(field)); };
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    failure.suffix = u'\n' + msgText(Msg::UpperLimitRange).arg(caption(w.upper), locale.toString(lower, 'g', 15), caption(w.lower));
+    return failure;
+}
+
 std::optional<int> wholeNumber(const QString &text)
 {
     bool ok = false;
@@ -84,9 +98,9 @@ std::optional<PlanCloseCheck::Failure> checkFields(const PlanCloseCheck::Input &
     if (isEmpty(in.field("Int2")) || isEmpty(in.field("Int3")))
         return fail(TextSlot::EnterCycleValues);
     for (const LimitWindow &w : kLimitWindows) {
-        if (in.options->checked(w.option)
-            && !(in.field(w.upper).toDouble() > in.field(w.lower).toDouble()))
-            return fail(TextSlot::UpperLimitTooLow, w.control);
+        const double lower = in.field(w.lower).toDouble();
+        if (in.options->checked(w.option) && !(in.field(w.upper).toDouble() > lower))
+            return windowFailure(w, lower);
     }
 
     const QString cycleMaxText = result.setCyclesToOne ? QStringLiteral("1") : in.cycleMaxText;

@@ -3,9 +3,13 @@
 
 #include "table.h"
 #include "tablemodel.h"
+#include "typednumber.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -51,6 +55,70 @@ private:
     TableModel &m_model;
 };
 
+// Numbers are edited as typed text, read as the field reads typed text: stored as typed, every
+// digit kept, or refused with the message that names the column and what it takes. (The
+// default editor of a number rounds to two decimals.)
+class TypedCells final : public QStyledItemDelegate
+{
+public:
+    TypedCells(Table &table, TableModel &model, QObject *parent)
+        : QStyledItemDelegate(parent), m_table(table), m_model(model)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!typedField(index))
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        return edit;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (!typedField(index))
+            return QStyledItemDelegate::setEditorData(editor, index);
+        const QVariant value = index.data(Qt::EditRole);
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        static_cast<QLineEdit *>(editor)->setText(value.isNull() ? QString() : locale.toString(value.toDouble(), 'g', 15));
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const FieldInfo *field = typedField(index);
+        if (!field)
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        const QString text = static_cast<QLineEdit *>(editor)->text().trimmed();
+        if (field->storedValue(text)) {
+            model->setData(index, text, Qt::EditRole);
+            return;
+        }
+        tellRefusal(field->refusalText(text, model->headerData(index.column(), Qt::Horizontal).toString()));
+    }
+
+private:
+    // The field of a number column (flags excepted), or null.
+    const FieldInfo *typedField(const QModelIndex &index) const
+    {
+        const FieldInfo *field = m_table.field(m_model.fieldName(index.column()));
+        if (!field)
+            return nullptr;
+        switch (field->type) {
+        case FieldType::Smallint:
+        case FieldType::Integer:
+        case FieldType::Float:
+            return field;
+        default:
+            return nullptr;
+        }
+    }
+
+    Table &m_table;
+    TableModel &m_model;
+};
+
 } // namespace
 
 TableGrid::TableGrid(Table &table, std::vector<Column> columns, bool editable, QWidget *parent)
@@ -58,6 +126,7 @@ TableGrid::TableGrid(Table &table, std::vector<Column> columns, bool editable, Q
 {
     m_model = new TableModel(table, this);
     setModel(new ColumnLook(m_columns, *m_model, this));
+    setItemDelegate(new TypedCells(table, *m_model, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     if (!editable)

@@ -262,6 +262,30 @@ private slots:
         QCOMPARE(m_sim->received(), QByteArray("A\rA\r"));
     }
 
+    // Twelve characters of a longer line arrive before MUX's pass limit, the rest after it:
+    // that reply is dropped whole, its twelve characters are no reading and its rest, which the
+    // next attempt receives, is none either; the answer to the next request is the reading.
+    void muxDropsAReplyItsPassLimitCut()
+    {
+        int requests = 0;
+        InstrumentSimulator *sim = m_sim.get();
+        m_sim->setReplyHandler([&requests, sim](const QByteArray &received) {
+            if (!received.endsWith("A\r"))
+                return QByteArray();
+            if (++requests == 1) {
+                sim->send("+00123.45678", 30);
+                sim->send("9\r", 1500);
+            } else {
+                sim->send("+00000.50000\r", 600);
+            }
+            return QByteArray();
+        });
+        QTimer::singleShot(6000, this, [&] { m_reader->setCancelJob(true); });
+        QCOMPARE(m_reader->read(Reader::ReadComMUX), ReadEnd::Done);
+        QCOMPARE(m_reader->fromHeidenhain(), QStringLiteral("+00000.50000"));
+        QVERIFY(requests >= 2);
+    }
+
     void computestRecordSurvivesACancelledCall()
     {
         m_sim->send(":12.3");

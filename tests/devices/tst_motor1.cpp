@@ -393,6 +393,23 @@ private slots:
         QCOMPARE(b.sim.received(), QByteArray("A129\r"));
     }
 
+    // A switch reply paused in its middle past the reply wait: the read that waited gets
+    // nothing, and the rest of that reply, which arrives while the next read waits, is
+    // dropped, never joined to what the first half left: the next read gets its own reply.
+    void switchReplyCutByTheReplyWaitIsDropped()
+    {
+        MotorBench b(1);
+        b.sim.setReplyDelayMs(600);
+        b.sim.setSwitchDigit(5);
+        b.sim.splitNextReply(800);   // "0000" at 600 ms, "005" and the line end at 1400 ms
+        b.motor.ReadInputs();
+        QCOMPARE(b.motor.MotorReplyLine, QString());
+        b.sim.setSwitchDigit(3);
+        b.motor.ReadInputs();        // its own reply comes at about 1600 ms
+        QCOMPARE(b.motor.MotorReplyLine, QStringLiteral("0000003"));
+        QCOMPARE(b.motor.FReply, QStringLiteral("3"));
+    }
+
     void switchInputsFollowTheTravel_data()
     {
         QTest::addColumn<double>("travelMM");

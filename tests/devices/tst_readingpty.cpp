@@ -69,6 +69,8 @@ private slots:
     void stopClickEndsARetryingReading();
     void startCommandSetsTheWrapBaseline();
     void hangUpEndsAReading();
+    void replyCutByTheWatchdogGivesNoReading_data();
+    void replyCutByTheWatchdogGivesNoReading();
 
 private:
     InstrumentSimulator &sim(int channel) { return channel == 2 ? *m_simB : *m_simA; }
@@ -271,6 +273,57 @@ void TestReadingPty::hangUpEndsAReading()
     QVERIFY(dialogs.shown.isEmpty());
     QTRY_COMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Error);
+}
+
+// A force reply split by a pause ("4", then "13.60" with its line end): within the watchdog's
+// time it is one reply; a pause past it cuts the reply, which is then dropped whole, never
+// joined to what follows nor read on its own. A streaming gauge's next line is the reading;
+// a gauge that answers a request sends nothing more, and the reading waits until Stop.
+void TestReadingPty::replyCutByTheWatchdogGivesNoReading_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<ReadStatus>("status");
+    QTest::addColumn<double>("main");
+
+    const int past = TFormTaster5::WatchdogMs + 1000;
+    QTest::newRow("ch1 24 pause within the watchdog") << 1 << 24 << 1000 << ReadStatus::Ok << 413.6;
+    QTest::newRow("ch1 24 pause past the watchdog") << 1 << 24 << past << ReadStatus::Ok << 7.25;
+    QTest::newRow("ch2 24 pause past the watchdog") << 2 << 24 << past << ReadStatus::Ok << 7.25;
+    QTest::newRow("ch1 22 answer to ? cut by the watchdog") << 1 << 22 << past << ReadStatus::Cancelled << MainBefore;
+}
+
+void TestReadingPty::replyCutByTheWatchdogGivesNoReading()
+{
+    QFETCH(int, channel);
+    QFETCH(int, code);
+    QFETCH(int, pauseMs);
+    QFETCH(ReadStatus, status);
+    QFETCH(double, main);
+    ScriptedDialogs dialogs;
+    QVERIFY(setUp(channel, code));
+    InstrumentSimulator &gauge = sim(channel);
+    gauge.clearLog();
+    gauge.send("4", 30);
+    gauge.send("13.60\r", 30 + pauseMs);
+    if (code == 24)  // the streaming gauge's next line
+        gauge.send("7.25\r", 30 + pauseMs + 100);
+    QTimer::singleShot(30 + pauseMs + 600, m_form.get(), [this] {
+        m_form->Heidenhain1->setCancelJob(true);
+        m_form->Heidenhain2->setCancelJob(true);
+    });
+
+    double mainValue = MainBefore;
+    double secondValue = SecondBefore;
+    QCOMPARE(read(channel, code, mainValue, secondValue).status, status);
+    QVERIFY2(std::abs(mainValue - main) < 1e-9, qPrintable(QString::number(mainValue, 'g', 17)));
+    QCOMPARE(secondValue, SecondBefore);
+    if (code == 22)
+        QCOMPARE(gauge.received(), QByteArray("?"));
+    // The watchdog's silence is told once, after the reading, when the pause outlived it.
+    QTest::qWait(50);
+    QCOMPARE(dialogs.shown.size(), pauseMs > TFormTaster5::WatchdogMs ? 1 : 0);
 }
 
 // The rows whose filter drops characters: a reply that is no number in the device's format

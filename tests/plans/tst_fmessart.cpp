@@ -7,8 +7,10 @@
 #include "globalsfixture.h"
 #include "lookupcombobox.h"
 #include "motorprotocols.h"
+#include "planfieldcaptions.h"
 #include "planfixture.h"
 #include "rights.h"
+#include "typednumber.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+
+#include <limits>
 
 using Option = PlanOptions::Option;
 
@@ -68,6 +72,10 @@ private slots:
     void closeChecks_data();
     void closeChecks();
     void closePassStoresEdits();
+    void typedNumberBeyondTheFieldIsRefused_data();
+    void typedNumberBeyondTheFieldIsRefused();
+    void lettersInTheSpeedAreRefused();
+    void invertedWindowIsRefusedAndNotStored();
     void viewerLeavesWithoutChecksOrWrites_data();
     void viewerLeavesWithoutChecksOrWrites();
     void optionWriters_data();
@@ -91,6 +99,8 @@ private:
         return w;
     }
     Table &plans() { return *m_fixture->dm->TabMessArt; }
+    // `value` as the edits of plan field `field` show it.
+    QString shown(const QString &field, double value) { return plans().field(field)->displayText(value); }
 
     std::unique_ptr<PlanFixture> m_fixture;
     std::unique_ptr<TFMessArt> m_editor;
@@ -265,7 +275,7 @@ void TestFMessArt::closeChecks()
 
     QVERIFY(!editor.FormCloseQuery());
     QCOMPARE(m_fixture->dialogs.shown.size(), 1);
-    QCOMPARE(m_fixture->dialogs.shown.front().text, message);
+    QCOMPARE(m_fixture->dialogs.shown.front().text.section(u'\n', 0, 0), message);
     if (!control.isEmpty()) {
         QCOMPARE(hides->count, flashes);
         if (child<QWidget>(qPrintable(control))->isVisible())
@@ -293,6 +303,126 @@ void TestFMessArt::closePassStoresEdits()
     for (const char *label : {"LabEinY", "LabAusY", "LabEinX", "LabAusX"})
         QCOMPARE(m_fixture->stored(key, label).toString(), QString("text 538"));
     QCOMPARE(globals::LastMotorPlanCode, globals::NoMotorPlan);
+}
+
+// A number typed into a field of the plan that the field cannot hold as typed (beyond a
+// double's range, or nearer to 0 than a double holds, or beyond a whole number's range) is
+// refused when the edit is left, with a message naming the field and what it takes; the
+// edit shows the stored value again, and closing stores the plan as it was.
+void TestFMessArt::typedNumberBeyondTheFieldIsRefused_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("X start 1e400") << "EditStartWeg" << "StartWeg" << "1e400" << false;
+    QTest::newRow("Y stop 1e-400") << "EditStopKraft" << "StopKraft" << "1e-400" << false;
+    QTest::newRow("time limit 1e400") << "EditStopZeit" << "StopZeit" << "1e400" << false;
+    QTest::newRow("Max upper 1e400") << "EditMaxU" << "MaxU" << "1e400" << false;
+    QTest::newRow("step width 1e400") << "DBEdit17" << "Step" << "1e400" << false;
+    QTest::newRow("block length 1e-400") << "DBEdit4" << "Num2" << "1e-400" << false;
+    QTest::newRow("set value 1e400") << "DBEdit28" << "Sollwert" << "1e400" << false;
+    QTest::newRow("waiting time 1e400") << "DBEdit10" << "Int4" << "1e400" << true;
+}
+
+void TestFMessArt::typedNumberBeyondTheFieldIsRefused()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, whole);
+
+    QVariantMap fields = PlanFixture::goodPlan("getippt");
+    fields[field] = 7;
+    const qint64 key = m_fixture->addPlan(fields);
+    TFMessArt &editor = openEditor();
+    auto *line = child<QLineEdit>(qPrintable(edit));
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QTest::keyClicks(line, typed);
+    QTest::keyClick(line, Qt::Key_Return);
+
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    const QString caption = line->accessibleName();
+    QVERIFY(!caption.isEmpty());
+    const NumberRange range = whole ? NumberRange::wholeNumbers(std::numeric_limits<qint32>::min(),
+                                                                std::numeric_limits<qint32>::max())
+                                    : NumberRange::anyNumber();
+    QCOMPARE(m_fixture->dialogs.shown.front().text, refusedNumberText(caption, typed, range));
+    QVERIFY(m_fixture->dialogs.shown.front().text.contains(caption));
+    QCOMPARE(line->text(), shown(field, 7.0));
+    QCOMPARE(plans().asDouble(field), 7.0);
+
+    QVERIFY(editor.FormCloseQuery());
+    QCOMPARE(m_fixture->stored(key, field).toDouble(), 7.0);
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+}
+
+// Letters in the speed would store no speed, which a run sends as "V 0": closing refuses
+// them with the field and the arrows' range, and stores nothing; the editor's "discard
+// changes" shows the stored speed again, which closing then keeps.
+void TestFMessArt::lettersInTheSpeedAreRefused()
+{
+    const qint64 key = m_fixture->addPlan(PlanFixture::goodPlan("Tempo"));
+    TFMessArt &editor = openEditor();
+    auto *speed = child<QLineEdit>("Edit5");
+    speed->selectAll();
+    QTest::keyClick(speed, Qt::Key_Delete);
+    QTest::keyClicks(speed, "schnell");
+
+    QVERIFY(!editor.FormCloseQuery());
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    QCOMPARE(m_fixture->dialogs.shown.front().text,
+             refusedNumberText(uiText(TextSlot::SpeedCaption), "schnell", NumberRange::wholeNumbers(1, 100)));
+    QCOMPARE(m_fixture->stored(key, "Speed").toInt(), 20);
+
+    child<QAbstractButton>("NavCancel")->click();
+    QCOMPARE(speed->text(), QString("20"));
+    QVERIFY(editor.FormCloseQuery());
+    QCOMPARE(m_fixture->stored(key, "Speed").toInt(), 20);
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+}
+
+// An inverted Max window typed in and "back" pressed: the editor refuses it with the message
+// that names the upper limit and what it takes, and nothing of it is stored, also not once
+// the data module closes its tables; "discard changes" shows the stored window again.
+void TestFMessArt::invertedWindowIsRefusedAndNotStored()
+{
+    QVariantMap fields = PlanFixture::goodPlan("Fenster");
+    fields["KurveNach"] = withAt(QString(80, u'0'), 18, u'1');
+    fields["MaxL"] = 440.0;
+    fields["MaxU"] = 470.0;
+    const qint64 key = m_fixture->addPlan(fields);
+    TFMessArt &editor = openEditor();
+    const auto typeInto = [this](const char *name, const char *text) {
+        auto *edit = child<QLineEdit>(name);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    typeInto("EditMaxL", "500");
+    typeInto("EditMaxU", "400");
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+
+    child<QAbstractButton>("BtBack")->click();
+    QVERIFY(editor.isVisible());
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    QCOMPARE(m_fixture->dialogs.shown.front().text,
+             "text 572\n"
+                 + msgText(Msg::UpperLimitRange)
+                       .arg(planfieldcaptions::of("EditMaxU"), "500", planfieldcaptions::of("EditMaxL")));
+    QCOMPARE(m_fixture->stored(key, "MaxL").toDouble(), 440.0);
+    QCOMPARE(m_fixture->stored(key, "MaxU").toDouble(), 470.0);
+
+    child<QAbstractButton>("NavCancel")->click();
+    QCOMPARE(child<QLineEdit>("EditMaxL")->text(), shown("MaxL", 440.0));
+    QCOMPARE(child<QLineEdit>("EditMaxU")->text(), shown("MaxU", 470.0));
+    QVERIFY(m_fixture->dm->CloseAll());
+    QCOMPARE(m_fixture->stored(key, "MaxL").toDouble(), 440.0);
+    QCOMPARE(m_fixture->stored(key, "MaxU").toDouble(), 470.0);
+    QCOMPARE(m_fixture->stored(key, "KurveNach").toString(), withAt(QString(80, u'0'), 18, u'1'));
 }
 
 void TestFMessArt::viewerLeavesWithoutChecksOrWrites_data()

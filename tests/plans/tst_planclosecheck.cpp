@@ -1,9 +1,12 @@
 // Close checks of the plan editor: each check with its message slot and control, in order.
 #include "globals.h"
 #include "globalsfixture.h"
+#include "messages.h"
 #include "planclosecheck.h"
+#include "planfieldcaptions.h"
 #include "planoptions.h"
 
+#include <QLocale>
 #include <QTest>
 #include <QVariantMap>
 
@@ -131,7 +134,17 @@ void TestPlanCloseCheck::eachCheck()
     QCOMPARE(result.failure.has_value(), !message.isEmpty());
     if (!result.failure)
         return;
-    QCOMPARE(result.failure->message(), message);
+    // A window's message goes on with the fields of its limits and the lower limit's value.
+    const QString text = result.failure->message();
+    QCOMPARE(text.section(u'\n', 0, 0), message);
+    if (message == QLatin1String("text 572")) {
+        const QString lower = control.mid(4);
+        const QString upper = control.mid(4).replace(u'L', u'U');
+        QCOMPARE(text.section(u'\n', 1),
+                 msgText(Msg::UpperLimitRange)
+                     .arg(planfieldcaptions::of("Edit" + upper), QLocale().toString(plan.value(lower).toDouble()),
+                          planfieldcaptions::of(control)));
+    }
     QCOMPARE(result.failure->control, control);
     QCOMPARE(result.failure->flashes, flashes);
 }

@@ -5,6 +5,8 @@
 #include "formstepslist.h"
 #include "globals.h"
 #include "table.h"
+#include "tablegrid.h"
+#include "typednumber.h"
 #include "updownedit.h"
 #include "userformssettings.h"
 
@@ -60,6 +62,45 @@ private slots:
         m_f = std::make_unique<StepsFixture>();
     }
     void cleanup() { m_f.reset(); }
+
+    // A number typed into a position's cell is stored as typed, every digit of it (the cell
+    // shows two), or refused with the message that names the column and what it takes; the
+    // stored position stays then.
+    void gridCellTakesTheNumberAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("more decimals than the cell shows") << "0.12345" << 0.12345 << false;
+        QTest::newRow("beyond a double") << "1e400" << 0.5 << true;
+        QTest::newRow("nearer to 0 than a double holds") << "1e-400" << 0.5 << true;
+        QTest::newRow("letters") << "zwei" << 0.5 << true;
+    }
+    void gridCellTakesTheNumberAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(bool, refused);
+        QVERIFY(m_f->dm->TabStepsList->locate("Code", FilledList));
+        m_f->list->show();
+        TableGrid &grid = *m_f->list->DBGrid2;
+        const QModelIndex cell = grid.model()->index(0, grid.columnOf(QStringLiteral("X1")));
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("0.5"));
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!grid.indexWidget(cell));   // the grid commits and closes the editor
+        QVERIFY(m_f->dm->TabStepsWerte->post());
+
+        QCOMPARE(m_f->positions(FilledList).first().first, stored);
+        QCOMPARE(m_f->dialogs.shown.size(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(m_f->dialogs.shown.front().text,
+                     refusedNumberText(msgText(Msg::StepsColumn), typed, NumberRange::anyNumber()));
+    }
 
     void generation_data()
     {

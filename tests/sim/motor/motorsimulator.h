@@ -62,6 +62,8 @@ public:
     void setReplyDelayMs(int ms) { m_pty.setReplyDelayMs(ms); }
     // Every reply arrives in two blocks.
     void setSplitReplies(bool on) { m_pty.setSplitReplies(on); }
+    // The next reply arrives in two halves `gapMs` apart: a pause in the middle of a reply.
+    void splitNextReply(int gapMs) { m_pty.splitNextReply(gapMs); }
     // A silent controller receives and moves but never answers.
     void setSilent(bool on) { m_pty.setSilent(on); }
     // Replaces the next position reply by `text` (sent as it is), once per call.

@@ -3,10 +3,12 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -98,10 +100,11 @@ void PtyDevice::reply(const QByteArray &bytes, int extraDelayMs)
     if (m_silent)
         return;
     const int delay = m_replyDelayMs + extraDelayMs;
-    if (m_split && bytes.size() > 1) {
+    const int gap = m_nextSplitGapMs > 0 ? std::exchange(m_nextSplitGapMs, 0) : m_split ? 20 : 0;
+    if (gap > 0 && bytes.size() > 1) {
         const qsizetype half = bytes.size() / 2;
         QTimer::singleShot(delay, this, [this, first = bytes.left(half)] { writeNow(first); });
-        QTimer::singleShot(delay + 20, this, [this, rest = bytes.mid(half)] { writeNow(rest); });
+        QTimer::singleShot(delay + gap, this, [this, rest = bytes.mid(half)] { writeNow(rest); });
         return;
     }
     QTimer::singleShot(delay, this, [this, bytes] { writeNow(bytes); });

@@ -44,6 +44,8 @@ public:
     void setSilent(bool on) { m_silent = on; }
     // Split replies arrive in two blocks, the second 20 ms after the first.
     void setSplitReplies(bool on) { m_split = on; }
+    // The next reply alone arrives in two halves, the second `gapMs` after the first.
+    void splitNextReply(int gapMs) { m_nextSplitGapMs = gapMs; }
     // Writes `bytes` to the program after the reply delay plus `extraDelayMs`.
     void reply(const QByteArray &bytes, int extraDelayMs = 0);
     // Closes the pty: the program's port sees a hang-up.
@@ -67,4 +69,5 @@ private:
     int m_replyDelayMs = 30;
     bool m_silent = false;
     bool m_split = false;
+    int m_nextSplitGapMs = 0;
 };
