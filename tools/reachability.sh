@@ -63,6 +63,8 @@ libraryFunctions() {
         awk -F'\t' -v top="$top/" -v build="$build/" '
             { split($1, f, " "); kind = f[2] }
             kind !~ /^[TtWw]$/ { next }
+            # A compiler cache may have written the path relative to the build folder.
+            { while (sub(/[^\/]+\/\.\.\//, "", $2)) {} }
             kind != "T" && (index($2, top) != 1 || index($2, build) == 1) { next }
             { name = $1; sub(/^[^ ]+ [^ ]+ /, "", name) }
             # An inline function belongs to the layer of the file that defines it.
@@ -76,6 +78,7 @@ layerFunctionsOfTest() {
     nm -C -l --defined-only "$1" 2>/dev/null |
         awk -F'\t' -v top="$top/" -v build="$build/" -v layers=" $layers " '
             { split($1, f, " ") }
+            { while (sub(/[^\/]+\/\.\.\//, "", $2)) {} }
             f[2] !~ /^[Ww]$/ || index($2, top) != 1 || index($2, build) == 1 { next }
             { layer = substr($2, length(top) + 1); sub(/\/.*/, "", layer) }
             index(layers, " " layer " ") == 0 { next }
