@@ -41,7 +41,6 @@
 #include "listeall.h"
 #include "lookupeditors.h"
 #include "masterdatacommands.h"
-#include "measurementbookmarks.h"
 #include "motor1.h"
 #include "multicurve.h"
 #include "overloadcheck.h"
@@ -65,7 +64,6 @@
 #include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
-#include "valuebuffer.h"
 
 #include <QShortcut>
 #include <QtGlobal>
@@ -416,14 +414,7 @@ void StartupSequence::wireMasterData(const Parts &parts)
 {
     TDM &dm = parts.dm;
     parts.curveList.setHooks({
-        .measurementIntoCurve =
-            [&dm] {
-                MeasurementBookmarks::ReadMyMessNrTStatMat(*dm.TStatMat);
-                Button1KopierenClick(dm);
-                // An empty measurement leaves the curve empty, which is no failure.
-                const bool nothingToTake = ValueBuffer.BufCount == 0;
-                return EinfugenGrenzKurven(dm) || nothingToTake;
-            },
+        .measurementIntoCurve = [&dm] { return measurementIntoToleranceCurve(dm); },
         .redrawMainGraph =
             [&graph = parts.graph] {
                 if (graph.isVisible())

@@ -5,6 +5,8 @@
 // and printed the same way.
 #pragma once
 
+#include "goals.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -67,7 +69,7 @@ inline std::vector<std::vector<double>> alternate(int warmup, int rounds, const 
 
 // Prints every side as min / median / max ms (divided by `perCall` calls of a side's work),
 // and every side after the first as its ratio to the first, round by round; `goal` follows
-// the ratio of the last side when given.
+// the ratio of the last side when given, and goes into the goal table with that ratio.
 inline void printComparison(const std::vector<Side> &sides, const std::vector<std::vector<double>> &times,
                             const char *goal = nullptr, double perCall = 1.0)
 {
@@ -87,5 +89,8 @@ inline void printComparison(const std::vector<Side> &sides, const std::vector<st
         std::printf("  ratio %s / %s: %.2f / %.2f / %.2f%s%s\n", sides[s].label.c_str(), sides[0].label.c_str(),
                     ratio.min, ratio.median, ratio.max, goal && s + 1 == sides.size() ? "  " : "",
                     goal && s + 1 == sides.size() ? goal : "");
+        if (goal && s + 1 == sides.size())
+            printGoal(currentHeading() + ": " + sides[s].label + " / " + sides[0].label, ratio.min, ratio.median,
+                      ratio.max, "min/median/max", goal);
     }
 }

@@ -1,6 +1,7 @@
 // Figures of the amplifier library from one run: frame parser throughput against the
 // fastest line, CPU used by an idle receive thread, frames lost over a pty at line rate,
 // and the rate of the device memory block copy (one query per word or byte).
+#include "goals.h"
 #include "amplifiersimulator.h"
 #include "frameparser.h"
 #include "qjhpx.h"
@@ -64,6 +65,8 @@ void parserThroughput()
     const double line = kFastestBaud / kBitsPerByte / kFrameBytes;
     std::printf("parser: %.0f frames/s; line at %.0f baud: %.0f frames/s; ratio %.0fx (goal >= 100x)\n",
                 parsed, kFastestBaud, line, parsed / line);
+    const double ratio = parsed / line;
+    printGoal("amplifier parser: frames/s over the line's", ratio, ratio, ratio, "value", ">= 100");
 }
 
 double cpuSeconds()
@@ -93,6 +96,8 @@ void idleReceiveThread()
     HPXrelease(901);
     std::printf("idle: process CPU over 10 s with an open connection: %.3f ms (goal: near 0)\n",
                 used * 1000);
+    printGoal("amplifier idle receive thread: process CPU ms over 10 s", used * 1000, used * 1000, used * 1000, "value",
+              "near 0");
 }
 
 void framesOverPty()
@@ -121,6 +126,8 @@ void framesOverPty()
     std::printf("pty: %.0f frames/s for 10 s: sent %llu, received %llu, lost %llu (goal: 0)\n", rate,
                 static_cast<unsigned long long>(sent), static_cast<unsigned long long>(received),
                 static_cast<unsigned long long>(sent - received));
+    const double lost = double(sent - received);
+    printGoal("amplifier frames over a pty: frames lost in 10 s", lost, lost, lost, "value", "<= 0");
 }
 
 void memoryCopy()

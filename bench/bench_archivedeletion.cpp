@@ -177,7 +177,7 @@ int main(int argc, char *argv[])
         const std::vector<std::vector<double>> times = alternate(1, Rounds, sides);
         raw.reset();
         archive.reset();
-        std::printf("%d other samples, file %.0f MB:\n", others, double(QFileInfo(built).size()) / (1024.0 * 1024.0));
+        heading("%d other samples, file %.0f MB:\n", others, double(QFileInfo(built).size()) / (1024.0 * 1024.0));
         printComparison(sides, times, "(goal <= 2)");
         const Spread perSample = spreadOf(times[1]);
         std::printf("  the window's deletion per sample: %.3f / %.3f / %.3f ms (min / median / max)\n",

@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
     };
     const std::vector<std::vector<double>> times = alternate(1, Runs, sides);
 
-    std::printf("overlay of %d curves (%d measurements with return curves, %d points each)\n", drawn, drawn / 2, Points);
+    heading("overlay of %d curves (%d measurements with return curves, %d points each)\n", drawn, drawn / 2, Points);
     printComparison({sides[0], sides[1]}, {times[0], times[1]}, "(target <= 1.5)");
     const Spread redraw = spreadOf(times[2]);
     std::printf("  %-40s %9.3f / %9.3f / %9.3f ms (min / median / max; target < 200 ms)\n", sides[2].label.c_str(),

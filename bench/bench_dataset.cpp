@@ -131,7 +131,7 @@ void store(const QString &folder)
              werte.appendRows(fields, rows);
          }},
     };
-    std::printf("store one 10001-point curve, one transaction:\n");
+    heading("store one 10001-point curve, one transaction:\n");
     printComparison(sides, alternate(2, 15, sides, emptyTable), "(goal <= 1.5)");
 }
 
@@ -188,7 +188,7 @@ void load(const QString &path, int measurements, const char *title)
                  sink += werte.value(haerte).toDouble() * 0;
          }},
     };
-    std::printf("load one measurement's 10001 points, %s:\n", title);
+    heading("load one measurement's 10001 points, %s:\n", title);
     printComparison(sides, alternate(3, 25, sides), "(goal <= 1.5)");
     if (sink < 0)
         std::printf("%f\n", sink);
@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
         {"10 measurements", [&] { openAll(small); }},
         {"1000 measurements", [&] { openAll(large); }},
     };
-    std::printf("open the database with all tables:\n");
+    heading("open the database with all tables:\n");
     printComparison(opening, alternate(1, 7, opening), "(goal: about 1; each < 300 ms)");
     return 0;
 }

@@ -113,7 +113,7 @@ int main(int argc, char **argv)
              (void)writer.settle(*points, Points, true);
          }},
     };
-    std::printf("store of %d points, one transaction:\n", Points);
+    heading("store of %d points, one transaction:\n", Points);
     printComparison(stores, alternate(2, 15, stores, clear), "(goal <= 1.5x the forced raw INSERT)");
 
     constexpr int Repeats = 200;
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
                  sink = sink + MakeStat(curve, 2, 0.0).fields.size();
          }},
     };
-    std::printf("statistics of one %d-point curve (per curve):\n", Points);
+    heading("statistics of one %d-point curve (per curve):\n", Points);
     printComparison(statistics, alternate(1, 9, statistics), "(goal <= 3x)", Repeats);
     return 0;
 }

@@ -133,7 +133,7 @@ void sampleOpening(const QString &folder)
         {"10 samples", [&] { small.show(); }, [&] { small.away(); }},
         {"1000 samples", [&] { large.show(); }, [&] { large.away(); }},
     };
-    std::printf("open sample, list 100 measurements, show last curve:\n");
+    heading("open sample, list 100 measurements, show last curve:\n");
     printComparison(sides, alternate(2, 9, sides), "(target <= 1.2)");
     for (Showing *showing : {&small, &large}) {
         const Showing::Current current(*showing);
@@ -177,7 +177,7 @@ void replot(const QString &folder)
         {"bare QCustomPlot", [&] { bare.replot(QCustomPlot::rpImmediateRefresh); }},
         {"graph window with tolerance lines", [&] { graph.DBChart1->replot(QCustomPlot::rpImmediateRefresh); }},
     };
-    std::printf("replot of a 10001-point curve:\n");
+    heading("replot of a 10001-point curve:\n");
     printComparison(sides, alternate(3, 31, sides), "(target <= 1.5)");
 }
 

@@ -1,26 +1,40 @@
 // Master data against plain SQL, measured in one run and printed as ratios and rates:
-//  1. a 10001-point measurement taken into a tolerance curve that holds 10001 points (the
-//     program's path: copy into the measured-value buffer, then in one transaction delete
-//     the points, append the band and number it) vs raw SQL with the same reads and writes:
-//     the measurement read, the points deleted, the band inserted, its numbers read back
-//     (goal <= 1.5x);
+//  1. a 10001-point measurement taken into a tolerance curve that holds 10001 points, on a
+//     zigzag and on a smooth curve: the click on "aktuelle Messung als Grenzkurven übernehmen"
+//     in the curve list, answered yes, through to the finished repaint of the point grid and
+//     the curve's graph (offscreen), vs a floor of raw SQL with the same reads and writes (the
+//     measurement read, the points deleted, the band inserted, its numbers read back) plus one
+//     bare QCustomPlot replot of the band; the program's curve object alone (copy into the
+//     measured-value buffer, then in one transaction delete the points, append the band and
+//     number it) shows its share (goal: the window <= 1.5x the floor);
 //  2. the complete copy of a sample with 5, 10, 20 and 40 measurements of 1000 points: time
 //     per measurement, which stays flat when the copy grows linearly.
 // Timed after a warm-up, the sides of 1 alternately, printed as min / median / max.
 // Usage: bench_masterdata [folder for the temporary files]
 #include "alternating.h"
 #include "buffercommands.h"
+#include "curveshapes.h"
 #include "curvestore.h"
 #include "database.h"
 #include "databasefile.h"
+#include "formtolgraph.h"
+#include "formtollist.h"
+#include "formtolwerte.h"
+#include "globals.h"
+#include "measurementbookmarks.h"
 #include "samplecopy.h"
 #include "table.h"
+#include "tablegrid.h"
 #include "tdm.h"
 #include "tolerancecurves.h"
 #include "transaction.h"
+#include "windowclick.h"
 #include "yesdialogs.h"
 
-#include <QCoreApplication>
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -31,6 +45,7 @@
 namespace {
 
 constexpr int Points = int(MaxCurvePoints);
+static_assert(Points == curveshapes::Points);
 constexpr int Runs = 21;
 constexpr int CopyPoints = 1000;
 
@@ -42,8 +57,9 @@ bool execute(Database &db, const QString &sql, const QVariantList &params = {})
     return false;
 }
 
-// Sample `mainId` with `measurements` measurements of `points` points each.
-bool addSample(Database &db, qint64 mainId, int measurements, int points)
+// Sample `mainId` with `measurements` measurements of `points` points each, of `shape`.
+bool addSample(Database &db, qint64 mainId, int measurements, int points,
+               const curveshapes::Shape &shape = curveshapes::Shapes[0])
 {
     Transaction transaction = db.transaction();
     if (!execute(db, QStringLiteral("INSERT INTO skalen (MainID, SkalaID) VALUES (?, ?)"),
@@ -57,7 +73,7 @@ bool addSample(Database &db, qint64 mainId, int measurements, int points)
         for (int n = 1; n <= points; ++n)
             if (!execute(db, QStringLiteral("INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
                                             "VALUES (?, ?, ?, ?, ?)"),
-                         {mainId, lnr, n, n * 0.01, 50.0 + (n % 977) * 0.5}))
+                         {mainId, lnr, n, curveshapes::x(n), shape.y(n)}))
                 return false;
         if (!execute(db, QStringLiteral("INSERT INTO MessArtStatMat (MainID, LnrStatMat, Bezeichnung) VALUES (?, ?, 'P')"),
                      {mainId, lnr}))
@@ -122,12 +138,75 @@ bool dropCopies(Database &db, qint64 keep)
     return transaction.commit();
 }
 
+// The curve from the measurement of sample `mainId`, its sides alternately; false when a side failed.
+bool curveFromMeasurement(TDM &dm, TFormTolList &list, TFormTolGraph &graph, TFormTolWerte &points, qint64 mainId,
+                          const curveshapes::Shape &shape)
+{
+    dm.Table1->locate(QStringLiteral("MainID"), mainId);
+    dm.TStatMat->first();
+    MeasurementBookmarks::StoreMyMessNrTStatMat(*dm.TStatMat);
+    const MeasurementKey measurement = currentMeasurementKey(dm);
+    ToleranceCurves curves(dm.a5);
+    // The floor's plot: both polylines of the band this measurement makes, in the graph's size.
+    QCustomPlot bare;
+    QVector<double> ox, oy, ux, uy;
+    for (const curvestore::TolerancePoint &t : curvestore::toleranceBand(curvestore::readPoints(dm.a5, measurement))) {
+        ox.append(t.obenX);
+        oy.append(t.obenY);
+        ux.append(t.untenX);
+        uy.append(t.untenY);
+    }
+    bare.addGraph()->setData(ox, oy);
+    bare.addGraph()->setData(ux, uy);
+    bare.resize(graph.DBChart1->size());
+    bare.rescaleAxes();
+    bare.show();
+    runUntilIdle();
+
+    bool ok = true;
+    EventTally graphPaints{graph.DBChart1};
+    EventTally gridPaints{points.DBGrid1->viewport()};
+    const std::vector<Side> sides{
+        {"floor: raw SELECT, DELETE, INSERT, numbers read + bare replot",
+         [&] {
+             ok = rawBand(dm.a5, measurement.mainId, measurement.lnr) && ok;
+             throughToPaint([&] { bare.replot(QCustomPlot::rpImmediateRefresh); })();
+         }},
+        {"curve object alone: buffer copy, delete, band, numbering",
+         [&] {
+             ok = curves.replacePoints(1, [&] {
+                 Button1KopierenClick(dm);
+                 return EinfugenGrenzKurven(dm);
+             }) && ok;
+         }},
+        {"window, click to paint", throughToPaint([&] { list.Panel5->click(); }),
+         [&] {
+             graphPaints.reset();
+             gridPaints.reset();
+         }},
+    };
+    const std::vector<std::vector<double>> times = alternate(2, Runs, sides);
+    if (!ok || curves.pointCount(1) != Points) {
+        std::fprintf(stderr, "the curve was not made: %s\n", qPrintable(dm.a5.lastError()));
+        return false;
+    }
+    heading("Curve of %d points (%s) from a measurement into a curve of %d points:\n", Points, shape.name, Points);
+    std::printf("  %d rounds after 2 of warm-up\n", Runs);
+    printComparison(sides, times, "(goal <= 1.5)");
+    std::printf("  the window's click of the last round painted the graph %d and the grid %d times\n",
+                graphPaints.count(), gridPaints.count());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir scratch(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/masterdata-XXXXXX") : QString());
+    globals::AppDir = scratch.path() + u'/';
     const QString path = scratch.filePath(QStringLiteral("bench.abs"));
     YesDialogs dialogs;
     UserDialogs::install(&dialogs);
@@ -137,37 +216,32 @@ int main(int argc, char **argv)
     }
     TDM dm;
     const ProgramWide<TDM>::Binding dmBound(DM, dm);
-    if (!dm.a5.open(path) || !addSample(dm.a5, 1, 1, Points)
+    if (!dm.a5.open(path) || !addSample(dm.a5, 1, 1, Points, curveshapes::Shapes[0])
+        || !addSample(dm.a5, 2, 1, Points, curveshapes::Shapes[1])
         || !execute(dm.a5, QStringLiteral("INSERT INTO TolList (TolCode, TolText) VALUES (1, 'Band')")) || !dm.OpenAll()) {
         std::fprintf(stderr, "cannot prepare %s: %s\n", qPrintable(path), qPrintable(dm.a5.lastError()));
         return 1;
     }
-    dm.Table1->first();
-    dm.TStatMat->first();
     dm.TabTolList->first();
 
-    // 1. The curve from the measurement, each run replacing the 10001 points of the last.
-    ToleranceCurves curves(dm.a5);
-    bool ok = true;
-    const MeasurementKey measurement = currentMeasurementKey(dm);
-    const std::vector<Side> sides{
-        {"raw SELECT, DELETE, INSERT, numbers read",
-         [&] { ok = rawBand(dm.a5, measurement.mainId, measurement.lnr) && ok; }},
-        {"buffer copy, delete, band, numbering",
-         [&] {
-             ok = curves.replacePoints(1, [&] {
-                 Button1KopierenClick(dm);
-                 return EinfugenGrenzKurven(dm);
-             }) && ok;
-         }},
-    };
-    const std::vector<std::vector<double>> times = alternate(2, Runs, sides);
-    if (!ok || curves.pointCount(1) != Points) {
-        std::fprintf(stderr, "the curve was not made: %s\n", qPrintable(dm.a5.lastError()));
-        return 1;
+    // 1. The curve from the measurement, each run replacing the 10001 points of the last: the
+    // list with its point editor and graph, as the program opens them.
+    {
+        TFormTolList list(dm);
+        list.setHooks({.measurementIntoCurve = [&dm] { return measurementIntoToleranceCurve(dm); },
+                       .redrawMainGraph = [] {}});
+        TFormTolWerte points(list, dm);
+        TFormTolGraph graph(list, points, dm);
+        list.show();
+        list.ButtBearbeitenClick();
+        runUntilIdle();
+        qint64 mainId = 0;
+        for (const curveshapes::Shape &shape : curveshapes::Shapes)
+            if (!curveFromMeasurement(dm, list, graph, points, ++mainId, shape))
+                return 1;
+        list.hide();
     }
-    std::printf("Curve of %d points from a measurement into a curve of %d points, %d runs\n", Points, Points, Runs);
-    printComparison(sides, times, "(goal <= 1.5)");
+    bool ok = true;
 
     // 2. The complete copy, per measurement, for growing samples.
     std::printf("Complete copy of a sample, measurements of %d points, %d runs after a warm-up\n", CopyPoints,

@@ -4,13 +4,16 @@
 // idle machine and with eight busy threads beside it, plus the CPU the reading thread uses
 // per second of reading. The simulator answers from a thread of its own, so the reader is
 // asleep on its line when the reply goes out, as it is against an instrument.
-// Goal: p99 under 5 ms, and no busy waiting.
+// Goal: p99 under 5 ms, and no busy waiting. The output names the kernel it ran on and whether
+// the reading thread's request for a short slice (prompt wake-ups beside busy threads) took
+// effect: kernels before 6.12 accept it and keep their ordinary slice.
 // Usage: bench_reading [readings per shape, at least 1000]
 #include "alternating.h"
 #include "amplifierchannel.h"
 #include "formreadings.h"
 #include "formtaster5.h"
 #include "instrumentsimulator.h"
+#include "promptwakeup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,15 +21,19 @@
 #include <QThread>
 
 #include <sys/resource.h>
+#include <sys/utsname.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +119,21 @@ private:
     std::unique_ptr<InstrumentSimulator> m_sim;
 };
 
+// The kernel release, and what became of the prompt wake-ups the line asked for.
+void printScheduling()
+{
+    utsname system{};
+    uname(&system);
+    const std::optional<promptwakeup::Scheduling> now = promptwakeup::callingThread();
+    const double sliceMs = now ? double(now->slice.count()) / 1e6 : 0.0;
+    const double askedMs = double(std::chrono::nanoseconds(promptwakeup::Slice).count()) / 1e6;
+    const char *outcome = !now                    ? "unknown (the kernel does not tell the slice)"
+                          : now->slice == promptwakeup::Slice ? "in effect"
+                                                              : "not in effect (the kernel keeps its own slice)";
+    std::printf("kernel %s; the reading thread's short-slice request (%.3f ms): %s, slice now %.3f ms\n",
+                system.release, askedMs, outcome, sliceMs);
+}
+
 void measure(const Shape &shape, int count, const QString &traceFolder, const char *load)
 {
     SimulatorThread simulator;
@@ -138,6 +160,9 @@ void measure(const Shape &shape, int count, const QString &traceFolder, const ch
         std::printf("%s: set-up failed\n", shape.name);
         return;
     }
+    static bool schedulingPrinted = false;
+    if (!std::exchange(schedulingPrinted, true))
+        printScheduling();
     std::vector<double> latency;
     const double cpuStart = cpuSeconds();
     QElapsedTimer wall;
@@ -157,6 +182,8 @@ void measure(const Shape &shape, int count, const QString &traceFolder, const ch
                 "CPU %4.1f %% of a core\n",
                 shape.name, load, count, quantile(latency, 0.5), quantile(latency, 0.99), spreadOf(latency).max,
                 100.0 * cpu / seconds);
+    printGoal(std::string(shape.name) + ", " + load + ": ms from reply to value", quantile(latency, 0.5),
+              quantile(latency, 0.99), spreadOf(latency).max, "p50/p99/max", "p99 < 5");
 }
 
 } // namespace

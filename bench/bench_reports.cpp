@@ -140,14 +140,14 @@ int main(int argc, char *argv[])
         std::printf("a protocol made no page\n");
         return 1;
     }
-    std::printf("series of %d protocols of %d points to PDF, one after the other, per page:\n", Measurements, Points);
+    heading("series of %d protocols of %d points to PDF, one after the other, per page:\n", Measurements, Points);
     printComparison(series, seriesTimes, "(target <= 1.2)", Timed);
 
     const std::vector<Side> sides{
         {"ordered SELECT and the bare chart in a PDF", [&] { floorPage(dm.a5, Measurements); }},
         {"protocol of the same measurement", [&] { protocolPage(dm, graph, Measurements); }},
     };
-    std::printf("one protocol against its floor, %d points:\n", Points);
+    heading("one protocol against its floor, %d points:\n", Points);
     printComparison(sides, alternate(2, 9, sides), "(target <= 2)");
     return 0;
 }

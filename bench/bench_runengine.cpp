@@ -74,6 +74,8 @@ void enginePass()
                 us.max);
     std::printf("  share of a %.0f ms bench line: %.4f %%, of a %.0f ms pty reply: %.4f %% (goal <= 5 %%)\n",
                 BenchLineMs, us.median / 10.0 / BenchLineMs, PtyReplyDelayMs, us.median / 10.0 / PtyReplyDelayMs);
+    printGoal("engine pass: % of a pty reply", us.min / 10.0 / PtyReplyDelayMs, us.median / 10.0 / PtyReplyDelayMs,
+              us.max / 10.0 / PtyReplyDelayMs, "min/median/max", "<= 5 %");
 }
 
 // A curve of DrawnPoints whose every reading waits 1 ms processing events, drawn into `view`
@@ -145,7 +147,7 @@ void liveDrawing(const QString &folder)
         {"the graph window's live curves", [&] { acquire(&view); }},
     };
     const std::vector<std::vector<double>> times = alternate(1, 3, sides);
-    std::printf("%d points, 1 ms a reading (points/s = %d / time):\n", DrawnPoints, DrawnPoints);
+    heading("%d points, 1 ms a reading (points/s = %d / time):\n", DrawnPoints, DrawnPoints);
     printComparison(sides, times, "(time drawn / undrawn; goal <= 1.05, i.e. rate >= 0.95)");
 }
 
@@ -190,6 +192,8 @@ void pauseBetweenCycles()
     std::printf("run window in a %d s pause between cycles: %.2f s, processor %.3f s = %.2f %% of one core "
                 "(goal <= 2 %%)\n",
                 WaitSeconds, seconds, cpu, 100.0 * cpu / seconds);
+    const double share = 100.0 * cpu / seconds;
+    printGoal("run window in a pause: % of one core", share, share, share, "value", "<= 2 %");
     window.EndBreakClickClick();
 }
 

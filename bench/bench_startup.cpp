@@ -188,7 +188,7 @@ int main(int argc, char *argv[])
         std::printf("a start did not reach the log-on dialog\n");
         return 1;
     }
-    std::printf("start-up to the log-on dialog, %d rounds after a warm-up:\n", rounds);
+    heading("start-up to the log-on dialog, %d rounds after a warm-up:\n", rounds);
     printComparison(sides, times, "(goal <= 1.2)");
     // The warm-up round's main-window times are left out, as alternate() leaves out its times.
     std::vector<std::vector<double>> toMainWindow;

@@ -108,7 +108,7 @@ void statisticsPass(const QString &folder)
         {"pass for alternating numbers", [&] { statistics.GetStat(2); }},
         {"pass for the same number", [&] { statistics.GetStat(1); }, [&] { statistics.GetStat(1); }},
     };
-    std::printf("statistics of %d measurements:\n", Measurements);
+    heading("statistics of %d measurements:\n", Measurements);
     printComparison(sides, alternate(3, 21, sides), "(target <= 2)");
 }
 
@@ -131,7 +131,7 @@ void classSpan()
         {"span of 1,000,000 classes", [&] { wideClasses = histogramClasses(wide).classes.size(); }},
     };
     const std::vector<std::vector<double>> times = alternate(10, 101, sides);
-    std::printf("classes of %d values (%zu and %zu classes):\n", Measurements, narrowClasses, wideClasses);
+    heading("classes of %d values (%zu and %zu classes):\n", Measurements, narrowClasses, wideClasses);
     printComparison(sides, times, "(target: no dearer, 1 within the noise)");
 }
 

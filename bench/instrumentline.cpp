@@ -49,6 +49,8 @@ void roundTrips(const char *name, int count, const std::function<bool()> &once)
     }
     std::printf("%-28s reply delay %d ms, past it p50 %.2f  p99 %.2f  max %.2f ms (goal p50 < 2)\n", name,
                 ReplyDelayMs, quantile(past, 0.5), quantile(past, 0.99), spreadOf(past).max);
+    printGoal(std::string(name) + ": ms past the reply delay", spreadOf(past).min, quantile(past, 0.5),
+              spreadOf(past).max, "min/p50/max", "p50 < 2");
 }
 
 // CPU share of one core while `wait` listens for `seconds` to a device that never answers.
@@ -63,6 +65,8 @@ void silentWait(const char *name, int seconds, THeidenhain6 *reader, const std::
     const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
     std::printf("%-28s %.1f s silent, CPU %.3f s = %.2f %% of one core (goal < 2 %%)\n", name, wallSeconds, cpu,
                 100.0 * cpu / wallSeconds);
+    const double share = 100.0 * cpu / wallSeconds;
+    printGoal(std::string(name) + ": silent wait, % of one core", share, share, share, "value", "< 2 %");
     reader->setCancelJob(false);
 }
 

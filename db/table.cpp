@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -430,7 +431,7 @@ bool Table::rereadEditedRow(qint64 key, const std::vector<bool> &changed)
     sqlite3_stmt *stmt = m_db.prepared(selectSql(params, key));
     if (!stmt || !Database::bindAll(stmt, params))
         return false;
-    std::vector<QVariant> cells;
+    QList<QVariant> cells;
     if (m_db.step(stmt) == SQLITE_ROW)
         readCells(stmt, cells);
     sqlite3_reset(stmt);
@@ -598,12 +599,86 @@ bool Table::refresh()
 {
     if (!settle())
         return false;
-    const qint64 key = currentKey();
-    invalidate(Reposition::KeepKey, key);
+    // A view not read since it changed is read on its next use anyway: reading it now only
+    // to learn the current row would read it twice.
+    if (m_loaded)
+        invalidate(Reposition::KeepKey, currentKey());
     markDetailsStale();
     emitViewChanged();
     emitRowChanged();
     return true;
+}
+
+bool Table::refreshValues()
+{
+    if (!settle())
+        return false;
+    ensureLoaded();
+    const std::vector<qint64> before = m_keys;
+    // Details hang on fields of this table: the old values tell whether a link changed.
+    const QList<QVariant> oldCells = m_details.empty() ? QList<QVariant>{} : m_cells;
+    const qint64 key = currentKey();
+    invalidate(Reposition::KeepKey, key);
+    ensureLoaded();
+    if (m_keys != before) {
+        markDetailsStale();
+        emitViewChanged();
+        emitRowChanged();
+        return true;
+    }
+    if (!m_details.empty()) {
+        std::vector<bool> changed(static_cast<std::size_t>(m_storedCount));
+        for (qsizetype cell = 0; cell < m_cells.size(); ++cell) {
+            const auto field = std::size_t(cell % m_stride);
+            if (field < changed.size() && m_cells.at(cell) != oldCells.at(cell))
+                changed[field] = true;
+        }
+        if (detailsDependOn(changed))
+            markDetailsStale();
+    }
+    emitValuesChanged();
+    emitRowChanged();
+    return true;
+}
+
+bool Table::refreshCurrentRow()
+{
+    if (!settle())
+        return false;
+    ensureLoaded();
+    if (m_pos < 0)
+        return refresh();
+    const qint64 key = m_keys[std::size_t(m_pos)];
+    QVariantList params;
+    sqlite3_stmt *stmt = m_db.prepared(selectSql(params, key));
+    QList<QVariant> cells;
+    if (stmt && Database::bindAll(stmt, params)) {
+        if (m_db.step(stmt) == SQLITE_ROW)
+            readCells(stmt, cells);
+        sqlite3_reset(stmt);
+    }
+    if (cells.empty())
+        return refresh();
+    const auto stored = m_cells.begin() + std::ptrdiff_t(m_pos) * m_stride;
+    std::vector<bool> changed(static_cast<std::size_t>(m_storedCount));
+    const QStringList ordering = orderFields();
+    for (int i = 0; i < m_storedCount; ++i) {
+        changed[std::size_t(i)] = cells.at(i) != stored[i];
+        if (changed[std::size_t(i)] && ordering.contains(m_fields[std::size_t(i)].name))
+            return refresh();
+    }
+    std::move(cells.begin(), cells.end(), stored);
+    if (detailsDependOn(changed))
+        markDetailsStale();
+    emitViewChanged();
+    emitRowChanged();
+    return true;
+}
+
+QList<QVariant> Table::cells() const
+{
+    ensureLoaded();
+    return m_cells;
 }
 
 std::vector<QVariantList> Table::rows() const
@@ -752,7 +827,7 @@ void Table::ensureLoaded() const
     m_atEnd = m_count == 0;
 }
 
-void Table::readCells(sqlite3_stmt *stmt, std::vector<QVariant> &cells) const
+void Table::readCells(sqlite3_stmt *stmt, QList<QVariant> &cells) const
 {
     for (int c = 1; c <= m_stride; ++c) {
         // Numbers are built in place: a curve's view holds tens of thousands of them.
@@ -783,7 +858,8 @@ FieldInfo *Table::field(const QString &name)
 
 void Table::setLabel(const QString &name, const QString &label)
 {
-    if (FieldInfo *info = field(name)) {
+    // The same label again changes nothing a grid shows: no reset of its rows.
+    if (FieldInfo *info = field(name); info && info->label != label) {
         info->label = label;
         emitViewChanged();
     }
@@ -798,10 +874,15 @@ QString Table::label(const QString &name) const
 void Table::resumeUpdates()
 {
     Q_ASSERT(m_suspended > 0);
-    if (--m_suspended > 0 || !m_missedUpdate)
+    if (--m_suspended > 0)
         return;
-    m_missedUpdate = false;
-    emit viewChanged();
+    const bool view = std::exchange(m_missedUpdate, false);
+    if (!std::exchange(m_missedValues, false) && !view)
+        return;
+    if (view)
+        emit viewChanged();
+    else
+        emit valuesChanged();
     emit rowChanged();
 }
 
@@ -819,6 +900,14 @@ void Table::emitViewChanged()
         m_missedUpdate = true;
     else
         emit viewChanged();
+}
+
+void Table::emitValuesChanged()
+{
+    if (m_suspended > 0)
+        m_missedValues = true;
+    else
+        emit valuesChanged();
 }
 
 void Table::emitValueChanged(const QString &field)

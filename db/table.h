@@ -140,9 +140,21 @@ public:
     QString order() const { return m_orderName; }
     // Posts and re-reads the view, keeping the current row by key.
     bool refresh();
+    // Posts and reads the view again at once, keeping the current row by key: for rows whose
+    // values were changed by SQL outside the table. When the view still holds the same rows
+    // in the same order, sends valuesChanged() and rowChanged(), and the details stay as they
+    // are; otherwise it is a refresh().
+    bool refreshValues();
+    // Posts and reads the current row alone again (changed by SQL outside the table); sends
+    // viewChanged() and rowChanged(). The details are read anew only when a field that links
+    // them changed; a row that left the view, or a changed ordering field, makes it a refresh().
+    bool refreshCurrentRow();
     // A snapshot of the view: every row's fields (stored, then lookups) in field order.
     // The cursor does not move.
     std::vector<QVariantList> rows() const;
+    // The view's cells, row after row, fields().size() to a row: shared with the table, so the
+    // snapshot costs no copy however many rows it holds. The cursor does not move.
+    QList<QVariant> cells() const;
     // The stored `fields` of every row in view, in view order, read by one query that
     // leaves the cursor and the cached view alone (for statistics over many rows); pending
     // values are not included. Not ok for an unknown or lookup field; empty when closed.
@@ -158,8 +170,9 @@ public:
     QString label(const QString &field) const;
 
     // --- Display updates ---
-    // Nesting counter: while suspended no rowChanged/valueChanged/viewChanged is sent;
-    // the last resume sends one catch-up viewChanged and rowChanged. Prefer SuspendUpdates.
+    // Nesting counter: while suspended no rowChanged/valueChanged/valuesChanged/viewChanged
+    // is sent; the last resume sends one catch-up viewChanged and rowChanged, or only
+    // valuesChanged and rowChanged when nothing but values changed. Prefer SuspendUpdates.
     void suspendUpdates() { ++m_suspended; }
     void resumeUpdates();
     bool updatesSuspended() const { return m_suspended > 0; }
@@ -169,6 +182,8 @@ signals:
     void rowChanged();
     // A field of the pending row was set.
     void valueChanged(const QString &field);
+    // The rows in view are the same, in the same order; their values were read anew.
+    void valuesChanged();
     // The rows in view changed (re-read, filter, order, post, delete, master move).
     void viewChanged();
 
@@ -201,9 +216,9 @@ private:
     QString viewSql(const QStringList &columns, QVariantList &params, qint64 onlyRow = 0) const;
     QString selectSql(QVariantList &params, qint64 onlyRow = 0) const;
     // Appends the cells of the statement's current row (columns 1..stride) to `cells`.
-    void readCells(sqlite3_stmt *stmt, std::vector<QVariant> &cells) const;
+    void readCells(sqlite3_stmt *stmt, QList<QVariant> &cells) const;
     QString orderSql() const;
-    const QVariant &cell(int row, int field) const { return m_cells[std::size_t(row * m_stride + field)]; }
+    const QVariant &cell(int row, int field) const { return m_cells.at(qsizetype(row) * m_stride + field); }
     QVariant lookupValue(int lookup, const QVariant &key) const;
     // fieldIndex that warns (UnknownFieldWarning, table and field) when the name is unknown:
     // a misspelt name would otherwise read as null and write nothing without a word.
@@ -212,6 +227,7 @@ private:
     void emitRowChanged();
     void emitViewChanged();
     void emitValueChanged(const QString &field);
+    void emitValuesChanged();
 
     Database &m_db;
     TableDef m_def;
@@ -235,7 +251,7 @@ private:
     QString m_orderName;
 
     mutable bool m_loaded = false;
-    mutable std::vector<QVariant> m_cells;  // row after row
+    mutable QList<QVariant> m_cells;        // row after row; shared with snapshots
     mutable std::vector<qint64> m_keys;     // rowid of each row
     mutable int m_count = 0;
     mutable int m_pos = -1;
@@ -250,4 +266,5 @@ private:
 
     int m_suspended = 0;
     bool m_missedUpdate = false;
+    bool m_missedValues = false;    // only valuesChanged was held back
 };

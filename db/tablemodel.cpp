@@ -8,6 +8,7 @@ TableModel::TableModel(Table &table, QObject *parent)
     , m_table(table)
 {
     connect(&m_table, &Table::viewChanged, this, &TableModel::reset);
+    connect(&m_table, &Table::valuesChanged, this, &TableModel::valuesReread);
     connect(&m_table, &Table::valueChanged, this, &TableModel::currentRowEdited);
     for (std::size_t i = 0; i < m_table.fields().size(); ++i)
         if (m_table.fields()[i].visible)
@@ -18,14 +19,30 @@ void TableModel::reset()
 {
     beginResetModel();
     m_cached = false;
-    m_rows.clear();
+    m_cells.clear();
+    m_rowCount = 0;
     endResetModel();
+}
+
+void TableModel::valuesReread()
+{
+    if (!m_cached || m_deferred)
+        return;
+    const int rows = m_rowCount;
+    m_cached = false;
+    ensureCached();
+    if (m_rowCount != rows) {
+        reset();
+        return;
+    }
+    if (m_rowCount > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
 }
 
 void TableModel::currentRowEdited()
 {
     const int row = m_table.rowNumber();
-    if (m_cached && row >= 0 && row < int(m_rows.size()) && !m_columns.empty())
+    if (m_cached && row >= 0 && row < m_rowCount && !m_columns.empty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
 
@@ -33,7 +50,9 @@ void TableModel::ensureCached() const
 {
     if (m_cached)
         return;
-    m_rows = m_table.rows();
+    m_cells = m_table.cells();
+    const auto stride = qsizetype(m_table.fields().size());
+    m_rowCount = stride > 0 ? int(m_cells.size() / stride) : 0;
     m_cached = true;
 }
 
@@ -44,7 +63,8 @@ void TableModel::deferLoading()
     beginResetModel();
     m_deferred = true;
     m_cached = false;
-    m_rows.clear();
+    m_cells.clear();
+    m_rowCount = 0;
     endResetModel();
 }
 
@@ -62,7 +82,7 @@ int TableModel::rowCount(const QModelIndex &parent) const
     if (parent.isValid() || m_deferred)
         return 0;
     ensureCached();
-    return int(m_rows.size());
+    return m_rowCount;
 }
 
 int TableModel::columnCount(const QModelIndex &parent) const
@@ -75,12 +95,13 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || m_deferred || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
     ensureCached();
-    if (index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))
+    if (index.row() >= m_rowCount || index.column() >= int(m_columns.size()))
         return QVariant();
     const int field = m_columns[std::size_t(index.column())];
     // The current row shows its pending values.
     const bool pending = m_table.state() == Table::State::Edit && index.row() == m_table.rowNumber();
-    const QVariant value = pending ? m_table.value(field) : m_rows[std::size_t(index.row())].value(field);
+    const auto stride = qsizetype(m_table.fields().size());
+    const QVariant value = pending ? m_table.value(field) : m_cells.at(qsizetype(index.row()) * stride + field);
     if (role == Qt::EditRole)
         return value;
     return m_table.fields()[std::size_t(field)].displayText(value);

@@ -1,9 +1,12 @@
 // A grid model over the view of a Table: one column per visible field (stored fields,
 // then lookups), titled by the field's display label. The view is read in one query when
 // it changed and cached; data() never runs SQL. Edits go through the table's edit/post.
+// A view whose rows changed is a reset; rows whose values alone changed are a dataChanged
+// of those rows, so a view keeps its columns, scroll position and current cell.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QVariant>
 
 #include <vector>
@@ -37,6 +40,7 @@ public:
 
 private:
     void reset();
+    void valuesReread();
     void currentRowEdited();
     void ensureCached() const;
 
@@ -44,5 +48,6 @@ private:
     std::vector<int> m_columns;   // field indexes of the visible fields
     bool m_deferred = false;
     mutable bool m_cached = false;
-    mutable std::vector<QVariantList> m_rows;
+    mutable QList<QVariant> m_cells;   // the table's cells, shared with it (no copy)
+    mutable int m_rowCount = 0;
 };

@@ -31,6 +31,9 @@ TFormTolGraph::TFormTolGraph(TFormTolList &list, TFormTolWerte &points, TDM &dm)
     Series7->setObjectName(QStringLiteral("Series7"));
     Series7->setPen(QPen(Qt::blue, 2));
     DBChart1->legend->setVisible(false);
+    // Two-pixel lines through thousands of points: joined segment by segment they cost many
+    // times a thin line; the plot's fast polylines draw them at the price of one.
+    DBChart1->setPlottingHint(QCP::phFastPolylines, true);
     DBChart1->plotLayout()->insertRow(0);
     m_title = new QCPTextElement(DBChart1, QString(), QFont(font().family(), 11, QFont::Bold));
     DBChart1->plotLayout()->addElement(0, 0, m_title);
@@ -39,9 +42,11 @@ TFormTolGraph::TFormTolGraph(TFormTolList &list, TFormTolWerte &points, TDM &dm)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBChart1);
 
+    // Shown, the graph is drawn unless it already shows the current points.
     connect(&list, &TFormTolList::pointsAndGraphRequested, this, [this] {
         show();
-        ShowGraph();
+        if (!m_upToDate)
+            ShowGraph();
     });
     connect(&list, &TFormTolList::curveChanged, this, &TFormTolGraph::ShowGraph);
     connect(&list, &TFormTolList::closing, this, &QWidget::close);
@@ -61,12 +66,15 @@ TFormTolGraph::TFormTolGraph(TFormTolList &list, TFormTolWerte &points, TDM &dm)
 
 void TFormTolGraph::scheduleRedraw()
 {
+    m_upToDate = false;
     if (m_redrawPending || !isVisible())
         return;
     m_redrawPending = true;
     QTimer::singleShot(0, this, [this] {
         m_redrawPending = false;
-        ShowGraph();
+        // A ShowGraph since the change drew it already.
+        if (!m_upToDate)
+            ShowGraph();
     });
 }
 
@@ -84,14 +92,18 @@ void TFormTolGraph::ShowGraph()
         const int oy = m_points.fieldIndex(QStringLiteral("ObenY"));
         const int ux = m_points.fieldIndex(QStringLiteral("UntenX"));
         const int uy = m_points.fieldIndex(QStringLiteral("UntenY"));
-        for (const QVariantList &row : m_points.rows()) {
-            if (!row[ox].isNull() && !row[oy].isNull()) {
-                upperX.append(row[ox].toDouble());
-                upperY.append(row[oy].toDouble());
+        // The table's own cells, shared: no copy of thousands of rows.
+        const QList<QVariant> cells = m_points.cells();
+        const auto stride = qsizetype(m_points.fields().size());
+        for (qsizetype row = 0; row + stride <= cells.size(); row += stride) {
+            const QVariant *at = cells.constData() + row;
+            if (!at[ox].isNull() && !at[oy].isNull()) {
+                upperX.append(at[ox].toDouble());
+                upperY.append(at[oy].toDouble());
             }
-            if (!row[ux].isNull() && !row[uy].isNull()) {
-                lowerX.append(row[ux].toDouble());
-                lowerY.append(row[uy].toDouble());
+            if (!at[ux].isNull() && !at[uy].isNull()) {
+                lowerX.append(at[ux].toDouble());
+                lowerY.append(at[uy].toDouble());
             }
         }
     }
@@ -105,7 +117,9 @@ void TFormTolGraph::ShowGraph()
         DBChart1->xAxis->setRangeUpper(maxX);
     if (maxY != 0)
         DBChart1->yAxis->setRangeUpper(maxY);
-    DBChart1->replot();
+    m_upToDate = true;
+    // Whatever asks for the graph within one pass of the event loop, it is drawn once.
+    DBChart1->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TFormTolGraph::showEvent(QShowEvent *event)

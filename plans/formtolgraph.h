@@ -24,7 +24,8 @@ public:
     // geometry (TG); writes it whenever it closes.
     TFormTolGraph(TFormTolList &list, TFormTolWerte &points, TDM &dm);
 
-    // Redraws the current curve: title, both polylines from the stored points, axes.
+    // Redraws the current curve: title, both polylines from the stored points, axes at once;
+    // the picture follows in the event loop, once however often it is asked for in a pass.
     void ShowGraph();
     // Title := the current curve's name.
     void showRightText();
@@ -38,13 +39,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Coalesces the changes of one event-loop pass into one redraw.
+    // Coalesces the changes of one event-loop pass into one redraw, none when a ShowGraph
+    // after them drew them already.
     void scheduleRedraw();
 
     Table &m_curves;
     Table &m_points;
     QCPTextElement *m_title;
     bool m_redrawPending = false;
+    bool m_upToDate = false;   // the series show the points as the table holds them
 };
 
 inline ProgramWide<TFormTolGraph> FormTolGraph;

@@ -5,6 +5,7 @@
 #include "editorcontrols.h"
 #include "formcolours.h"
 #include "navigatorhints.h"
+#include "suspendupdates.h"
 #include "table.h"
 #include "tablegrid.h"
 #include "tdm.h"
@@ -179,16 +180,20 @@ void TFormTolList::ButtAktuellCopyClick()
     ToleranceCurves curves(m_dm.a5);
     if (curves.pointCount(curve) > 0 && !askYesNo(uiText(TextSlot::DeletePointsQuestion)))
         return;
-    bool told = false;
-    const bool replaced = curves.replacePoints(curve, [this, &told] {
-        told = !m_hooks.measurementIntoCurve();
-        return !told;
-    });
-    if (!replaced && !told)
-        showError(curves.lastError());
-    // The view shows what is stored: the new points, or the old ones after a failure.
-    m_points.refresh();
-    m_points.first();
+    {
+        // The point grid and the graph see the points once, as stored at the end: the new
+        // points, or the old ones after a failure.
+        const SuspendUpdates quiet(m_points);
+        bool told = false;
+        const bool replaced = curves.replacePoints(curve, [this, &told] {
+            told = !m_hooks.measurementIntoCurve();
+            return !told;
+        });
+        if (!replaced && !told)
+            showError(curves.lastError());
+        m_points.refresh();
+        m_points.first();
+    }
     EditTolTextChange();
     emit pointsAndGraphRequested();
 }

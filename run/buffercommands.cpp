@@ -1,5 +1,6 @@
 #include "buffercommands.h"
 
+#include "measurementbookmarks.h"
 #include "table.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -28,4 +29,13 @@ bool EinfugenGrenzKurven(TDM &dm)
         return true;
     showError(dm.a5.lastError());
     return false;
+}
+
+bool measurementIntoToleranceCurve(TDM &dm)
+{
+    MeasurementBookmarks::ReadMyMessNrTStatMat(*dm.TStatMat);
+    Button1KopierenClick(dm);
+    // An empty measurement leaves the curve empty, which is no failure.
+    const bool nothingToTake = ValueBuffer.BufCount == 0;
+    return EinfugenGrenzKurven(dm) || nothingToTake;
 }

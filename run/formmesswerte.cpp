@@ -1,7 +1,9 @@
 // Layout: the point grid on the left; on the right the statistics, the navigator and the
 // range fields; the edit and export buttons in a tool bar on top. Every edit follows the
 // same protocol: remember the measurement, hide the grid, run the edit, re-read the
-// measurement and its points, go back to the measurement, re-evaluate the buttons.
+// measurement's record and its points once, go back to the measurement, re-evaluate the
+// buttons. Points whose values changed are shown anew in place; deleted points make the grid
+// read its rows again. The graph redraws once, after the edit.
 #include "formmesswerte.h"
 
 #include "controlhint.h"
@@ -85,6 +87,7 @@ bool TFormMesswerte::openOn(qint64 statMatLnr)
     ShowHideButt();
     showStatistics();
     m_frame->move(TFrameMesswerte::Move::First);
+    m_frame->fitColumns();
     return true;
 }
 
@@ -342,8 +345,9 @@ void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint6
     MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->hide();
     const bool done = change(m_editor, lnr);
-    refreshAfterChange();
+    refreshAfterChange(kind);
     m_frame->show();
+    m_frame->widenColumns();
     if (!done) {
         m_evaluation.takeMessageSlots();
         showError(m_editor.lastError());
@@ -365,11 +369,16 @@ bool TFormMesswerte::postTypedPoints()
     return false;
 }
 
-void TFormMesswerte::refreshAfterChange()
+void TFormMesswerte::refreshAfterChange(Edit kind)
 {
-    m_dm.TStatMat->refresh();
+    // The edit changed the measurement's record and its points, nothing else: its record is
+    // read again, and its points once, in place where only their values changed.
+    m_dm.TStatMat->refreshCurrentRow();
     MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
-    m_dm.Table2->refresh();
+    if (kind == Edit::Deletes)
+        m_dm.Table2->refresh();
+    else
+        m_dm.Table2->refreshValues();
     ShowHideButt();
     showStatistics();
     m_frame->move(TFrameMesswerte::Move::First);

@@ -75,7 +75,7 @@ private:
     // Runs one edit of the current measurement and refreshes the window after it.
     enum class Edit { Changes, Deletes };
     void edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change, Edit kind = Edit::Changes);
-    void refreshAfterChange();
+    void refreshAfterChange(Edit kind);
     // Writes a value typed into the grid before an edit or export reads the points, so the
     // edit works on it and cannot overwrite it later; false (reported) when it fails.
     bool postTypedPoints();

@@ -58,6 +58,10 @@ TFrameMesswerte::TFrameMesswerte(Table &points, QWidget *parent) : QWidget(paren
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    // Widths follow the rows in sight, fitted when asked, never from the whole curve: a
+    // header that fits itself measures thousands of rows after every change of them.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setResizeContentsPrecision(0);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -90,8 +94,28 @@ void TFrameMesswerte::setEditable(bool editable)
 {
     m_grid->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
-    m_grid->horizontalHeader()->setSectionResizeMode(editable ? QHeaderView::Interactive
-                                                              : QHeaderView::ResizeToContents);
+}
+
+void TFrameMesswerte::fitColumns()
+{
+    // A hidden grid would measure every row: it fits once it shows.
+    m_fitWhenShown = !m_grid->isVisible();
+    if (!m_fitWhenShown)
+        m_grid->resizeColumnsToContents();
+}
+
+void TFrameMesswerte::widenColumns()
+{
+    if (!m_grid->isVisible())
+        return;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (m_grid->isColumnHidden(column))
+            continue;
+        const int kept = m_grid->columnWidth(column);
+        m_grid->resizeColumnToContents(column);
+        if (m_grid->columnWidth(column) < kept)
+            m_grid->setColumnWidth(column, kept);
+    }
 }
 
 qint64 TFrameMesswerte::currentPointKey() const
@@ -108,6 +132,9 @@ void TFrameMesswerte::showEvent(QShowEvent *event)
 {
     m_model->load();
     QWidget::showEvent(event);
+    // Fitted once laid out, when the rows in sight are known.
+    if (m_fitWhenShown)
+        QMetaObject::invokeMethod(this, &TFrameMesswerte::fitColumns, Qt::QueuedConnection);
 }
 
 void TFrameMesswerte::move(Move move)

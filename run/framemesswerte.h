@@ -1,6 +1,8 @@
 // The point grid of the measured-values editor over the data module's point table (the
 // current measurement's points): LaufendeNr, Tiefe, Haerte (bold), Tiefe2, Haerte2.
-// Read-only until setEditable(true).
+// Read-only until setEditable(true). The columns are fitted to the rows in sight when the
+// editor opens on a measurement, and widened when an edit makes those rows wider; an edit
+// does not measure the curve's rows again.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +22,10 @@ public:
     void setUpFrame();
     // Lifts or sets the read-only state of the grid.
     void setEditable(bool editable);
+    // Fits the columns to the rows in sight (once the grid shows, when it does not yet).
+    void fitColumns();
+    // Widens the columns that the rows in sight no longer fit; narrows none.
+    void widenColumns();
 
     // The current point's key (werte.Nummer) and number; 0 when there is no current point.
     qint64 currentPointKey() const;
@@ -40,4 +46,5 @@ private:
     Table &m_points;
     TableModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
+    bool m_fitWhenShown = false;
 };

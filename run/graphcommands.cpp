@@ -19,15 +19,19 @@ GraphCommands::GraphCommands(Parts parts)
     parts.graph.setValuesCommand([&dm = parts.dm, &editor = parts.editor] {
         editor.ShowFor(dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong());
     });
-    QObject::connect(&parts.editor, &TFormMesswerte::pointsDeleted, &parts.graph, [&dm = parts.dm, &graph = parts.graph] {
+    followEditor(parts.dm, parts.graph, parts.editor, parts.list);
+}
+
+void GraphCommands::followEditor(TDM &dm, TFormMain &graph, TFormMesswerte &editor, TFAuflistMessungen &list)
+{
+    QObject::connect(&editor, &TFormMesswerte::pointsDeleted, &graph, [&dm, &graph] {
         graph.PutDate();
         dm.TStatMat->post();
         if (runModeOf(globals::CurKraftModus) == RunMode::km11LimitDepth)
             storeLimitDepth(dm);
     });
-    QObject::connect(&parts.editor, &TFormMesswerte::pointsChanged, &parts.graph,
-                     [&graph = parts.graph, &list = parts.list] {
-                         graph.ShowGraph();
-                         list.ColorMAx();
-                     });
+    QObject::connect(&editor, &TFormMesswerte::pointsChanged, &graph, [&graph, &list] {
+        graph.ShowGraph();
+        list.ColorMAx();
+    });
 }

@@ -32,6 +32,11 @@ public:
     // The run command behind START, for those that follow it besides the graph and the list.
     RunCommand &runCommand() { return m_run; }
 
+    // Every change of points in `editor` redraws `graph` and recolours `list`; deleted points
+    // date-stamp the measurement and, in the limit-depth run mode, set its limit depth again.
+    // All must outlive the editor's signals.
+    static void followEditor(TDM &dm, TFormMain &graph, TFormMesswerte &editor, TFAuflistMessungen &list);
+
 private:
     GraphRunView m_view;
     RunCommand m_run;

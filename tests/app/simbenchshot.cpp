@@ -3,6 +3,7 @@
 // and the lists on the bench's sample, presses START of the measurement list and saves the
 // screen once while the run draws its curve and once after the measurement is stored.
 // Usage (in the bench's working folder): simbench_shot <output folder> <language 1 German | 2 English>
+#include "administratorlogon.h"
 #include "fauflistmessungen.h"
 #include "fheadtext.h"
 #include "formauflistfenster.h"
@@ -12,7 +13,6 @@
 #include "globals.h"
 #include "graphseries.h"
 #include "inifile.h"
-#include "passworddlg.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
@@ -69,11 +69,7 @@ int main(int argc, char *argv[])
 
     StartupSequence startup;
     startup.createAll();
-    // The log-on dialog as a tester uses it: the Administrator (no password) is chosen.
-    FormStart->setLogonDialog([] {
-        PasswordDlg->show();
-        PasswordDlg->DBCtrlGrid1Click();
-    });
+    logOnAsAdministrator();
     int failures = 0;
     QTimer during;
     QObject::connect(&during, &QTimer::timeout, FormStart, [&] {

@@ -3,6 +3,7 @@
 // positioning and its hooks, filters, order switches, master/detail, lookups, refresh
 // and suspended updates.
 #include "datasetfixture.h"
+#include "fullreads.h"
 #include "suspendupdates.h"
 #include "table.h"
 
@@ -350,6 +351,60 @@ private slots:
         QVERIFY(m_punkt->appendRows({QStringLiteral("Pos"), QStringLiteral("Y")}, {{2, 3.25}, {3, 3.5}}));
         QCOMPARE(ys(), (QList<double>{0.0, 3.25, 3.5}));
         QCOMPARE(m_punkt->asDouble(QStringLiteral("Y")), 3.5);
+    }
+
+    // Rows changed by SQL outside the table: refreshValues() reads the view at once and, while
+    // it holds the same rows, tells only that their values changed and leaves the details as
+    // they are; refreshCurrentRow() reads the current row alone. A row gone makes either a
+    // refresh that the details follow.
+    void changedOutsideTheTable_data()
+    {
+        QTest::addColumn<QString>("sql");   // ?1: the current row's key
+        QTest::addColumn<bool>("currentRowOnly");
+        QTest::addColumn<int>("valuesSignals");
+        QTest::addColumn<int>("viewSignals");
+        QTest::addColumn<int>("detailViewSignals");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("values of every row") << "UPDATE probe SET Sort = Sort + 10" << false << 1 << 0 << 0 << 4;
+        QTest::newRow("a row deleted") << "DELETE FROM probe WHERE Code = 4" << false << 0 << 1 << 1 << 3;
+        QTest::newRow("the current row's values") << "UPDATE probe SET Sort = Sort + 10 WHERE Code = ?1" << true << 0
+                                                  << 1 << 0 << 4;
+        QTest::newRow("the current row deleted") << "DELETE FROM probe WHERE Code = ?1" << true << 0 << 1 << 1 << 3;
+    }
+    void changedOutsideTheTable()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, currentRowOnly);
+        QFETCH(int, rows);
+        QVERIFY(m_probe->locate(QStringLiteral("Code"), 2));
+        const double sort = m_probe->asDouble(QStringLiteral("Sort"));
+        QCOMPARE(m_punkt->rowCount(), 1);
+        QSignalSpy values(m_probe.get(), &Table::valuesChanged);
+        QSignalSpy views(m_probe.get(), &Table::viewChanged);
+        QSignalSpy detailViews(m_punkt.get(), &Table::viewChanged);
+        QVERIFY(m_db->execute(sql, sql.contains(QStringLiteral("?1")) ? QVariantList{2} : QVariantList{}));
+        QVERIFY(currentRowOnly ? m_probe->refreshCurrentRow() : m_probe->refreshValues());
+        QTEST(int(values.count()), "valuesSignals");
+        QTEST(int(views.count()), "viewSignals");
+        QTEST(int(detailViews.count()), "detailViewSignals");
+        QCOMPARE(m_probe->rowCount(), rows);
+        if (rows == 4) {
+            QCOMPARE(m_probe->asInt(QStringLiteral("Code")), 2);
+            QCOMPARE(m_probe->asDouble(QStringLiteral("Sort")), sort + 10);
+        }
+    }
+
+    // A view changed and not read since is read once by a refresh and its next use.
+    void refreshOfAnUnreadViewReadsItOnce()
+    {
+        m_probe->first();
+        QCOMPARE(m_punkt->rowCount(), 3);
+        QVERIFY(m_punkt->appendRows({QStringLiteral("Pos"), QStringLiteral("Y")}, {{4, 1.75}}));
+        const FullReads reads(*m_db, 4);
+        QVERIFY(m_punkt->refresh());
+        QCOMPARE(m_punkt->rowCount(), 4);
+        QCOMPARE(m_punkt->asDouble(QStringLiteral("Y")), 1.75);
+        QCOMPARE(reads.count(), 1);
     }
 
     void detailOfAnUnpostedMasterRowIsEmpty()

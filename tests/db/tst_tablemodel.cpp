@@ -100,6 +100,24 @@ private slots:
         QCOMPARE(resets.count(), 1);
     }
 
+    // Values changed outside the table come to a grid as a dataChanged of its rows, which
+    // keeps its columns and position; the same label set again changes nothing it shows.
+    void changedValuesKeepTheRows()
+    {
+        TableModel model(*m_probe);
+        QCOMPARE(model.rowCount(), 4);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        m_probe->setLabel(QStringLiteral("Name"), m_probe->label(QStringLiteral("Name")));
+        QVERIFY(m_db->execute(QStringLiteral("UPDATE probe SET Sort = Sort * 10")));
+        QVERIFY(m_probe->refreshValues());
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(0, 0));
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(3, 4));
+        QCOMPARE(model.data(model.index(0, 2), Qt::EditRole).toDouble(), 20.0);
+    }
+
     void editsGoThroughThePendingRow()
     {
         TableModel model(*m_probe);

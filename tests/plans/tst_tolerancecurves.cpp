@@ -1,8 +1,11 @@
 // Tolerance curves: deleting a range, one point or all, shifting one curve, numbering,
 // the curve from the current measurement (also answered "no" and failing half-way), the
 // axis maxima of the graph, the new-curve name test and deleting a curve with its points.
-// Every failing change, injected by a trigger, leaves every point as it was.
+// Every failing change, injected by a trigger, leaves every point as it was. Taking the
+// measurement with the point editor and the graph showing draws the graph once.
 #include "bididbnavigator.h"
+#include "fullreads.h"
+#include "idleloop.h"
 #include "tablegrid.h"
 #include "tolerancefixture.h"
 #include "updownedit.h"
@@ -11,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -34,6 +38,7 @@ private slots:
     void failureKeepsEveryPoint();
     void curveFromMeasurement_data();
     void curveFromMeasurement();
+    void curveFromMeasurementDrawnOnce();
     void axisMaxima_data();
     void axisMaxima();
     void newCurveName_data();
@@ -268,6 +273,42 @@ void TestToleranceCurves::curveFromMeasurement()
     // The point grid shows what is stored.
     QCOMPARE(f().dm->TabTolWerte->rowCount(), xs.size());
     QCOMPARE(f().points->DBGrid1->model()->rowCount(), xs.size());
+}
+
+// With the point editor and the graph showing, the click draws the graph once, and the new
+// points are read once for the grid and the graph together, besides the numbering's own pass
+// over their numbers.
+void TestToleranceCurves::curveFromMeasurementDrawnOnce()
+{
+    f().list->setHooks({.measurementIntoCurve =
+                            [this] {
+                                return f().dm->TabTolWerte->appendRows(
+                                    {"ObenX", "ObenY", "UntenX", "UntenY", "LNr"},
+                                    {{21, 1.0, 21, 0.0, 1}, {22, 2.0, 22, 0.0, 2}, {23, 3.0, 23, 0.0, 3},
+                                     {24, 4.0, 24, 0.0, 4}});
+                            },
+                        .redrawMainGraph = [] {}});
+    f().list->show();
+    f().list->ButtBearbeitenClick();
+    runUntilIdle();
+    QVERIFY(f().graph->isVisible() && f().points->isVisible());
+    QCOMPARE(f().graph->Series1->dataCount(), 5);
+
+    QSignalSpy replots(f().graph->DBChart1, &QCustomPlot::afterReplot);
+    QStringList reads;
+    {
+        const FullReads counted(f().dm->a5, 4);
+        f().dialogs.answers.enqueue(true);
+        f().list->Panel5->click();
+        runUntilIdle();
+        reads = counted.statements();
+    }
+
+    QCOMPARE(f().xs(ToleranceFixture::CurveA), (QList<int>{21, 22, 23, 24}));
+    QCOMPARE(f().graph->Series1->dataCount(), 4);
+    QCOMPARE(f().points->DBGrid1->model()->rowCount(), 4);
+    QCOMPARE(replots.count(), 1);
+    QVERIFY2(reads.size() == 2, qPrintable(reads.join(u'\n')));
 }
 
 void TestToleranceCurves::axisMaxima_data()

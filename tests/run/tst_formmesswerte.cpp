@@ -1,7 +1,15 @@
 // The editor window offscreen: what it offers for the measurement's state, the edits
-// through its buttons and fields, its keys, the exports and the measurement bookmarks.
+// through its buttons and fields, its keys, the exports and the measurement bookmarks; and
+// what one click costs beside the graph window: one redraw of the graph, the points read
+// once by the grid and once by the graph, the grid's column widths left as they are.
 #include "datamodulefixture.h"
+#include "fauflistmessungen.h"
+#include "formmain.h"
+#include "fullreads.h"
 #include "goldenfile.h"
+#include "graphcommands.h"
+#include "graphseries.h"
+#include "idleloop.h"
 #include "loggedontester.h"
 #include "runfixture.h"
 #include "storedevaluation.h"
@@ -11,7 +19,10 @@
 #include "tablemodel.h"
 #include "userformssettings.h"
 
+#include <qcustomplot.h>
+
 #include <QAction>
+#include <QHeaderView>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -104,6 +115,8 @@ private slots:
     void valuesExportAfterAnEdit();
     void refusedWithoutRights();
     void bookmarks();
+    void aClickRedrawsOnceAndReadsThePointsOnce_data();
+    void aClickRedrawsOnceAndReadsThePointsOnce();
 };
 
 void TestFormMesswerte::opensOnTheMeasurement()
@@ -384,6 +397,78 @@ void TestFormMesswerte::bookmarks()
     // The date-stamp bookmark holds 0, which no measurement has: the cursor stays.
     QVERIFY(!MeasurementBookmarks::ReadMyMessNrTStatMat3(statMat));
     QCOMPARE(statMat.value(QStringLiteral("Lnr")).toLongLong(), f.lnr[1]);
+}
+
+void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce_data()
+{
+    QTest::addColumn<QString>("before");   // a click before the counted one; empty: none
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("pointsLeft");
+    // Reads of the whole curve: the grid's and the graph's; a deletion besides reads what is
+    // left for the statistics in its own change (a change of values collects the points as
+    // it writes them).
+    QTest::addColumn<int>("reads");
+    QTest::newRow("Y zero") << QString() << QStringLiteral("ToolButton1") << 10 << 2;
+    QTest::newRow("undo of the Y zero") << QStringLiteral("ToolButton1") << QStringLiteral("ToolButton2") << 10 << 2;
+    QTest::newRow("X zero") << QString() << QStringLiteral("ToolButton4") << 10 << 2;
+    QTest::newRow("correction") << QString() << QStringLiteral("ToolButton7") << 10 << 2;
+    QTest::newRow("undo of the correction") << QStringLiteral("ToolButton7") << QStringLiteral("ToolButton5") << 10
+                                            << 2;
+    QTest::newRow("point deleted") << QString() << QStringLiteral("ToolButton19") << 9 << 3;
+    QTest::newRow("range deleted") << QString() << QStringLiteral("Panel4") << 7 << 3;
+}
+
+// The editor over the graph window and the measurement list, wired as the program wires
+// them: whatever a click changes, the graph is drawn once after it, the grid and the graph
+// each read the points once, and a column the user widened keeps its width.
+void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, button);
+    QFETCH(int, pointsLeft);
+    QFETCH(int, reads);
+    EditorWindowFixture f;
+    f.execute({QStringLiteral("UPDATE skalen SET MessArtCode = (SELECT Code FROM MessArt)")});
+    f.dm->Table1->refresh();
+    StandIn<TFormMain> graph(FormMain);
+    StandIn<TFAuflistMessungen> list(FAuflistMessungen);
+    GraphCommands::followEditor(*f.dm, graph, *f.form, list);
+    graph.show();
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.form->show();
+    graph.ShowGraph();
+    runUntilIdle();
+    QCOMPARE(qobject_cast<QCPCurve *>(graph.series(graphseries::Forward))->dataCount(), 10);
+    if (!before.isEmpty()) {
+        f.click(before);
+        runUntilIdle();
+    }
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    grid->setCurrentIndex(grid->model()->index(4, 0));
+    f.child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("3"));
+    f.child<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("5"));
+    int widened = 0;
+    while (grid->isColumnHidden(widened))
+        ++widened;
+    grid->setColumnWidth(widened, 300);
+    f.dialogs.answers.enqueue(true);
+
+    QSignalSpy replots(graph.DBChart1, &QCustomPlot::afterReplot);
+    QStringList curveReads;
+    {
+        const FullReads counted(f.dm->a5, pointsLeft);
+        f.click(button);
+        runUntilIdle();
+        curveReads = counted.statements();
+    }
+
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(int(f.numbers(f.lnr[0]).size()), pointsLeft);
+    QCOMPARE(grid->model()->rowCount(), pointsLeft);
+    QCOMPARE(replots.count(), 1);
+    QVERIFY2(curveReads.size() == reads, qPrintable(curveReads.join(u'\n')));
+    QCOMPARE(qobject_cast<QCPCurve *>(graph.series(graphseries::Forward))->dataCount(), pointsLeft);
+    QCOMPARE(grid->columnWidth(widened), 300);
 }
 
 QTEST_MAIN(TestFormMesswerte)
