@@ -354,6 +354,22 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 2);
     }
 
+    // The export's folder is remembered as an export begins: a failure is not told then (the
+    // export on the same disk tells a full disk), but by the next save that tells, the close.
+    void exportFolderLeavesTheTellingToTheClose()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(userforms::writeSettings());
+        {
+            FileSizeLimit full(0);
+            QVERIFY(!userforms::writeExportDir());
+            QVERIFY(dialogs.shown.isEmpty());
+            QVERIFY(!userforms::writeSettings());
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().text.contains(userforms::iniPath()));
+    }
+
     // On a real full disk: a full disk the user was told of for the database beside the
     // file is not told again by the settings; another disk's is.
     void fullDiskToldForTheDatabaseIsNotToldAgain()
