@@ -5,6 +5,7 @@
 #include "datamodulerunstore.h"
 #include "filesizelimit.h"
 #include "messages.h"
+#include "planoptions.h"
 #include "reserveoptions.h"
 #include "runfakes.h"
 #include "runmarker.h"
@@ -73,6 +74,7 @@ private slots:
     void firstAndLastRunNumbersCloseUp();
     void pointsAreStoredWhileRecording_data();
     void pointsAreStoredWhileRecording();
+    void pointsAreStoredBeforeTheWayBack();
     void continuedSeriesKeepsItsStoredPoints();
     void fullDiskEndsTheRunKeepingStoredPoints();
     void interruptedRunIsSettledAtStart_data();
@@ -136,9 +138,9 @@ void TestRunStore::switchChangesWriteRows()
 {
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    store.switchChanged(1.5, 20.0);
-    store.switchChanged(2.5, 30.0);
-    db.dm->TStatMat->post();
+    QVERIFY(store.switchChanged(1.5, 20.0));
+    QVERIFY(store.switchChanged(2.5, 30.0));
+    QVERIFY(db.dm->TStatMat->post());
     QCOMPARE(db.count("SELECT COUNT(*) FROM werte2 WHERE LnrStatMat = 1"), 2);
     QCOMPARE(db.dm->a5.queryValue("SELECT Ein || '/' || Einx || '/' || Aus || '/' || Ausx FROM StatMat").toString(),
              "20.0/1.5/30.0/2.5");
@@ -244,6 +246,30 @@ void TestRunStore::pointsAreStoredWhileRecording()
     QCOMPARE(db.count("SELECT COUNT(DISTINCT LaufendeNr) FROM werte"), rowsAtEnd);
     QVERIFY(!db.marker().exists());
     QCOMPARE(db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+// The way back to the reference point takes seconds: every point recorded is stored before
+// it begins, so that a crash while the run settles loses nothing recorded.
+void TestRunStore::pointsAreStoredBeforeTheWayBack()
+{
+    StoreBench db;
+    DataModuleRunStore store(*db.dm, nullptr);
+    EngineOn on(store);
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km1Drive;
+    plan.MotorConnected = true;
+    plan.set(PlanOptions::Option::AutoZeroBack, 1);
+    plan.MaxWerte = 73;     // not a multiple of the points stored each half second
+    int storedAtWayBack = -1;
+    on.motor.onCommand = [&](const QString &command) {
+        if (command == QLatin1String("referenceRun"))
+            storedAtWayBack = db.count("SELECT COUNT(*) FROM werte");
+    };
+    on.engine.start(plan);
+    on.run();
+    QVERIFY(on.engine.finished());
+    QCOMPARE(storedAtWayBack, 73);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 73);
 }
 
 // A continued series adds to the points stored before; a hard stop leaves those.
