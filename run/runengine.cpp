@@ -1,6 +1,6 @@
 // The run engine. States and their transitions:
 //
-//   Idle --start()--> [channels open?] --no--> Closed (message, no motion)
+//   Idle --start()--> [store takes the run, channels open?] --no--> Closed (message, no motion)
 //                          | yes: startMessung()
 //                          v
 //   WaitStartSwitch --start code on the inputs--> arm() --> Acquire
@@ -13,9 +13,10 @@
 //   hard stop --> Closed without storing the curve set
 //
 // While recording, the points written since the last store go to the store at least every
-// RecordIntervalMs and before every wait. Closed settles the measurement: fewer than two
-// points deletes it, else a pending finish runs; then the store forgets the run. After a
-// store failure nothing is written: the next start finishes or removes the measurement.
+// RecordIntervalMs, before every wait and before the way back. Closed settles the
+// measurement: fewer than two points deletes it, else a pending finish runs; then the store
+// forgets the run. Every write of the store reports its outcome; after a store failure
+// (told once) nothing is written: the next start finishes or removes the measurement.
 #include "runengine.h"
 
 #include "devicefacts.h"
