@@ -77,12 +77,6 @@ void noteShown(const QString &text)
     }
 }
 
-void noteDiskFull(const QString &path)
-{
-    if (const std::optional<dev_t> disk = diskOf(path))
-        told().fullDisks.insert(*disk);
-}
-
 void noteDiskFullText(const QString &path, const QString &text)
 {
     if (const std::optional<dev_t> disk = diskOf(path); disk && !text.isEmpty())

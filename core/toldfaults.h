@@ -19,8 +19,6 @@ bool toBeShown(const QString &text);
 // it carries count as told.
 void noteShown(const QString &text);
 
-// The user is told that the disk holding `path` is full.
-void noteDiskFull(const QString &path);
 // `text` says that the disk holding `path` is full: a shown message that carries it tells
 // the user so.
 void noteDiskFullText(const QString &path, const QString &text);

@@ -379,7 +379,10 @@ private slots:
         if (!disk.isMounted() || !otherDisk.isMounted())
             QSKIP("no right to mount a tmpfs");
         ScriptedDialogs dialogs;
-        toldfaults::noteDiskFull(disk.filePath(QStringLiteral("Data/standard.abs")));
+        const QString database = disk.filePath(QStringLiteral("Data/standard.abs"));
+        const QString full = QStringLiteral("The database %1 cannot grow: the disk is full.").arg(database);
+        toldfaults::noteDiskFullText(database, full);
+        toldfaults::noteShown(QStringLiteral("The run was ended.\n") + full);
         globals::AppDir = QFileInfo(disk.filePath(QStringLiteral("x"))).absolutePath();
         QVERIFY(!userforms::writeSettings());
         QVERIFY(dialogs.shown.isEmpty());
