@@ -72,6 +72,7 @@ private slots:
     void finishCorrectsWhenAskedAndKeepsPlanCopy_data();
     void finishCorrectsWhenAskedAndKeepsPlanCopy();
     void firstAndLastRunNumbersCloseUp();
+    void firstAndLastRunCountsInTheOrderOfMaking();
     void pointsAreStoredWhileRecording_data();
     void pointsAreStoredWhileRecording();
     void pointsAreStoredBeforeTheWayBack();
@@ -199,6 +200,35 @@ void TestRunStore::firstAndLastRunNumbersCloseUp()
              "1,2,3,4,5");
     QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 15);
     QCOMPARE(db.count("SELECT COUNT(*) FROM werte WHERE LnrStatMat NOT IN (SELECT Lnr FROM StatMat)"), 0);
+}
+
+// The run follows its own records and prunes by the order they were made, also while the
+// list shows the measurements by their maximum: with every cycle's force below the one
+// before (the list's order backwards), six cycles keeping two at each end leave cycles 1, 2,
+// 4, 5 and 6, each with its own points.
+void TestRunStore::firstAndLastRunCountsInTheOrderOfMaking()
+{
+    StoreBench db;
+    DataModuleRunEvaluation evaluation(*db.dm);
+    DataModuleRunStore store(*db.dm, &evaluation);
+    QVERIFY(db.dm->TStatMat->setOrder(QStringLiteral("iKraftMax")));
+    EngineOn on(store);
+    on.instruments.source = [](int, long long k) {
+        return RunReading{.ok = true, .main = 1000.0 - double(k), .second = double(k), .error = {}};
+    };
+    RunSettings plan = openPlan();
+    plan.Num3 = 6;
+    plan.Int2 = 2;
+    plan.set(PlanOptions::Option::SaveEachLast, 1);
+    plan.MaxWerte = 3;
+    on.engine.start(plan);
+    on.run();
+    QVERIFY(on.engine.finished());
+    // Cycle c reads 3c-2 .. 3c: its maximum is 1000 - (3c - 2).
+    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(Max) FROM (SELECT Max FROM StatMat ORDER BY Lnr)").toString(),
+             "999.0,996.0,990.0,987.0,984.0");
+    QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 15);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat s WHERE (SELECT MAX(Haerte) FROM werte w WHERE w.LnrStatMat = s.Lnr) = s.Max"), 5);
 }
 
 // While a curve is recorded its points are in the database at most half a second of the
