@@ -348,6 +348,7 @@ enum class Msg : int {
     RunStorageFailed,           // %1 the database's sentence, %2 what is stored (RunStoredPoints)
     RunStoredPoints,            // %1 points, %2 measurement number, %3 sample
     RunNotStarted,              // %1 why
+    SampleDateNotStored,        // %1 why
     InterruptedRunFinished,     // %1 measurement number, %2 sample, %3 points
     InterruptedRunRemoved,      // %1 measurement number, %2 sample
     RotaryLimitClamped,         // %1 limit asked for, %2 limit sent

@@ -5,6 +5,7 @@
 #include "safefilewriter.h"
 
 #include "messages.h"
+#include "toldfaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +73,11 @@ bool SafeFileWriter::writeFile(SafeFileWriter &writer, const QByteArray &content
 
 QString SafeFileWriter::failureMessage(const QString &path, const QString &reason)
 {
-    return msgText(Msg::FileNotWritten).arg(QDir::toNativeSeparators(path), reason);
+    const QString text = msgText(Msg::FileNotWritten).arg(QDir::toNativeSeparators(path), reason);
+    // Shown, it tells that the disk is full for every file on it (the settings at the close).
+    if (reason == msgText(Msg::ReasonDiskFull))
+        toldfaults::noteDiskFullText(path, text);
+    return text;
 }
 
 bool SafeFileWriter::isDiskFull(int errnum)

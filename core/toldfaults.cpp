@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -17,7 +18,8 @@ namespace {
 struct Told {
     QStringList lasting;      // noted lasting faults
     QSet<QString> shown;      // those of them a shown message carried
-    QSet<dev_t> fullDisks;
+    QSet<dev_t> fullDisks;    // told to be full
+    QHash<QString, dev_t> fullDiskTexts;   // texts saying that a disk is full
 };
 
 Told &told()
@@ -51,31 +53,51 @@ void noteLasting(const QString &sentence)
 
 bool toBeShown(const QString &text)
 {
-    bool onlyRepeats = false;
+    bool carriesFault = false;
     bool carriesNew = false;
     for (const QString &fault : std::as_const(told().lasting)) {
-        if (!text.contains(fault))
-            continue;
-        if (told().shown.contains(fault)) {
-            onlyRepeats = true;
-        } else {
-            told().shown.insert(fault);
-            carriesNew = true;
+        if (text.contains(fault)) {
+            carriesFault = true;
+            carriesNew = carriesNew || !told().shown.contains(fault);
         }
     }
-    return carriesNew || !onlyRepeats;
+    noteShown(text);
+    return carriesNew || !carriesFault;
 }
 
-void noteDiskFull(const QString &path)
+void noteShown(const QString &text)
 {
-    if (const std::optional<dev_t> disk = diskOf(path))
-        told().fullDisks.insert(*disk);
+    for (const QString &fault : std::as_const(told().lasting)) {
+        if (text.contains(fault))
+            told().shown.insert(fault);
+    }
+    for (auto it = told().fullDiskTexts.cbegin(); it != told().fullDiskTexts.cend(); ++it) {
+        if (text.contains(it.key()))
+            told().fullDisks.insert(it.value());
+    }
+}
+
+void noteDiskFullText(const QString &path, const QString &text)
+{
+    if (const std::optional<dev_t> disk = diskOf(path); disk && !text.isEmpty())
+        told().fullDiskTexts.insert(text, *disk);
 }
 
 bool diskFullTold(const QString &path)
 {
     const std::optional<dev_t> disk = diskOf(path);
     return disk && told().fullDisks.contains(*disk);
+}
+
+void noteDiskHasRoom(const QString &path)
+{
+    const std::optional<dev_t> disk = diskOf(path);
+    if (!disk || !told().fullDisks.remove(*disk))
+        return;
+    for (auto it = told().fullDiskTexts.cbegin(); it != told().fullDiskTexts.cend(); ++it) {
+        if (it.value() == *disk)
+            told().shown.remove(it.key());
+    }
 }
 
 void reset()

@@ -85,11 +85,11 @@ void UserDialogs::install(UserDialogs *dialogs)
 
 namespace {
 
-// A message that would only repeat a lasting fault the user was told of is left out.
+// The lasting faults a shown message carries count as told.
 void show(UserDialogs::Kind kind, const QString &text)
 {
-    if (toldfaults::toBeShown(text))
-        UserDialogs::instance().showMessage(kind, text);
+    toldfaults::noteShown(text);
+    UserDialogs::instance().showMessage(kind, text);
 }
 
 } // namespace
@@ -97,4 +97,10 @@ void show(UserDialogs::Kind kind, const QString &text)
 void showMessage(const QString &text) { show(UserDialogs::Kind::Information, text); }
 void showWarning(const QString &text) { show(UserDialogs::Kind::Warning, text); }
 void showError(const QString &text) { show(UserDialogs::Kind::Error, text); }
+
+void showFinding(const QString &text)
+{
+    if (toldfaults::toBeShown(text))
+        UserDialogs::instance().showMessage(UserDialogs::Kind::Error, text);
+}
 bool askYesNo(const QString &text) { return UserDialogs::instance().askYesNo(text); }

@@ -30,8 +30,12 @@ public:
     static void install(UserDialogs *dialogs);
 };
 
-// Short forms for the common case.
+// Short forms for the common case: the answer to what the user did, always shown, also when
+// it repeats a fault told before (a refused START, save, deletion or export).
 void showMessage(const QString &text);
 void showWarning(const QString &text);
 void showError(const QString &text);
+// What the program found by itself (the background check, a read, its own start-up checks):
+// left out when it only repeats a lasting fault the user was told of.
+void showFinding(const QString &text);
 bool askYesNo(const QString &text);

@@ -75,10 +75,13 @@ IniFile loaded()
 // user was told already that this disk is full (the database beside it could not grow).
 QString failureShownFor;
 
+// Whether a failed save is told at once, or left to the next save that tells (the close).
+enum class Failure { Told, LeftToTheNextSave };
+
 // Loads the file, lets `change` write into it and saves it whole; a failed save keeps the
 // old file and is reported to the user.
 template <typename Change>
-bool update(Change change)
+bool update(Change change, Failure failed = Failure::Told)
 {
     IniFile ini;
     const QString path = iniPath();
@@ -89,8 +92,11 @@ bool update(Change change)
     bool diskFull = false;
     if (ini.save(path, &failure, &diskFull)) {
         failureShownFor.clear();
+        toldfaults::noteDiskHasRoom(path);
         return true;
     }
+    if (failed == Failure::LeftToTheNextSave)
+        return false;
     if (failureShownFor != path && !(diskFull && toldfaults::diskFullTold(path)))
         showError(failure);
     failureShownFor = path;
@@ -186,7 +192,10 @@ void readExportDir()
 
 bool writeExportDir()
 {
-    return update([](IniFile &ini) { ini.writeString(LastDir, QStringLiteral("Dir1"), globals::ExportDir); });
+    // Written while an export begins: a disk too full for the settings is told by the export
+    // itself when it is the export's disk too, else by the close.
+    return update([](IniFile &ini) { ini.writeString(LastDir, QStringLiteral("Dir1"), globals::ExportDir); },
+                  Failure::LeftToTheNextSave);
 }
 
 void readDatabaseFile()

@@ -59,7 +59,8 @@ bool writePanelHeights(const PanelHeights &heights);
 // written: the program never applies the saved copies, so reading them back has no effect.
 bool writeAxisSources();
 
-// LastDir/Dir1 <-> globals::ExportDir.
+// LastDir/Dir1 <-> globals::ExportDir. The write tells no failure of its own: the export it
+// belongs to, or the close, tells a disk that is full.
 void readExportDir();
 bool writeExportDir();
 

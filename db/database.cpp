@@ -314,6 +314,17 @@ void Database::rollbackTransaction()
     m_inTransaction = false;
 }
 
+bool Database::probeWrite()
+{
+    const QueryResult version = query(QStringLiteral("PRAGMA user_version"));
+    if (!version.ok || version.isEmpty())
+        return false;
+    Transaction transaction = this->transaction();
+    return transaction.isActive()
+        && execute(QStringLiteral("PRAGMA user_version = %1").arg(version.rows.front().value(0).toLongLong()))
+        && transaction.commit();
+}
+
 bool Database::flush()
 {
     if (refusedAsDamaged())

@@ -59,6 +59,9 @@ public:
     Transaction transaction();
     bool inTransaction() const { return m_inTransaction; }
 
+    // Writes the file's header back unchanged, in one transaction: false (see lastError())
+    // when the file cannot be written at all (a full or failing disk, a damaged file).
+    bool probeWrite();
     // Makes every committed write durable in the database file itself.
     bool flush();
     // Rebuilds the file without free pages (VACUUM).

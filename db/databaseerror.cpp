@@ -49,10 +49,13 @@ QString sentence(Kind kind, const QString &path, const QString &detail)
     case Kind::CannotOpen: id = Msg::DatabaseCannotOpen; break;
     case Kind::Other: break;
     }
-    // A full disk told for the database is the full disk of every file beside it.
-    if (kind == Kind::DiskFull)
-        toldfaults::noteDiskFull(path);
     QString text = msgText(id).arg(QDir::toNativeSeparators(path));
+    // A full disk told for the database is the full disk of every file beside it, and it
+    // lasts until the user makes room.
+    if (kind == Kind::DiskFull) {
+        toldfaults::noteDiskFullText(path, text);
+        toldfaults::noteLasting(text);
+    }
     if (!detail.trimmed().isEmpty())
         text += QLatin1Char('\n') + msgText(Msg::EngineDetail).arg(detail.trimmed());
     return text;

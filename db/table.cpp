@@ -191,14 +191,6 @@ bool Table::prior()
     return true;
 }
 
-bool Table::moveBy(int rows)
-{
-    if (!prepareMove())
-        return false;
-    placeAt(m_pos + rows, m_pos + rows >= m_count);
-    return true;
-}
-
 bool Table::moveToRow(int row)
 {
     if (!prepareMove())

@@ -76,7 +76,6 @@ public:
     bool last();
     bool next();
     bool prior();
-    bool moveBy(int rows);
     // Goes to row `row` (0-based) of the view, clamped to the view.
     bool moveToRow(int row);
     bool atEnd() const;

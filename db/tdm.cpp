@@ -204,7 +204,7 @@ TDM::TDM(QObject *parent)
     // A damaged file is told once, after the operation that found it: the operation's own
     // message, when it shows one, carries the same sentence, and the repeat is left out.
     a5.setDamagedHandler([this](const QString &sentence) {
-        QTimer::singleShot(0, this, [sentence] { showError(sentence); });
+        QTimer::singleShot(0, this, [sentence] { showFinding(sentence); });
     });
     for (const TableDef &def : schema::tables())
         m_tables.push_back(std::make_unique<Table>(a5, def));
@@ -273,6 +273,10 @@ void TDM::DataModuleCreate()
     }
     if (openFile(path)) {
         globals::NoDatabase = globals::FlagFalse;
+        // A file that cannot be written at all (a full or failing disk) is told now, once,
+        // rather than first by the measurement that cannot be stored.
+        if (!a5.probeWrite())
+            showFinding(a5.lastError());
         // A large file takes seconds to check; the program does not wait for it.
         a5.startBackgroundCheck();
         return;

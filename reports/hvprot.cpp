@@ -180,7 +180,9 @@ Snapshot readSnapshot(TDM &dm, ReportLogo &logo)
     s.remarkA = text(sample, "Bemerk");
     s.remarkB = text(measurement, "Bemerkung");
     s.comment = text(sample, "Komentar");
-    s.points = curvestore::countPoints(dm.a5, currentMeasurementKey(dm));
+    // The print command counted the points before; a count that fails now leaves none.
+    if (const Result<int> counted = curvestore::countPoints(dm.a5, currentMeasurementKey(dm)))
+        s.points = counted.value();
     return s;
 }
 

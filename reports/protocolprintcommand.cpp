@@ -7,6 +7,7 @@
 #include "rights.h"
 #include "table.h"
 #include "tdm.h"
+#include "userdialogs.h"
 
 ProtocolPrintCommand::ProtocolPrintCommand(Parts parts)
     : m_parts(std::move(parts))
@@ -35,7 +36,10 @@ void ProtocolPrintCommand::run(QWidget &caller)
     m_parts.sampleHeader.hide();
     m_parts.graph.showMinimized();
 
-    if (measurementrecords::pointCount(m_parts.dm) > 0) {
+    // A count that cannot be read prints nothing and says why.
+    if (const Result<int> points = measurementrecords::pointCount(m_parts.dm); !points) {
+        showError(points.error());
+    } else if (points.value() > 0) {
         THVProt protocol(m_parts.dm, m_parts.graph);
         // A minimised window takes its dialogs with it.
         protocol.preview(&caller == &m_parts.graph ? nullptr : &caller);

@@ -443,9 +443,12 @@ std::optional<std::vector<qint64>> rowKeys(Database &db, const MeasurementKey &k
     return keys;
 }
 
-int countPoints(Database &db, const MeasurementKey &key)
+Result<int> countPoints(Database &db, const MeasurementKey &key)
 {
-    return db.queryValue(CountSql, keyValues(key)).toInt();
+    const QueryResult counted = db.query(CountSql, keyValues(key));
+    if (!counted.ok || counted.isEmpty())
+        return Failure{db.lastError()};
+    return counted.rows.front().value(0).toInt();
 }
 
 std::optional<CurveEnds> curveEnds(Database &db, const MeasurementKey &key)

@@ -7,6 +7,7 @@
 
 #include "curvepoint.h"
 #include "queryresult.h"
+#include "result.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,8 +86,9 @@ QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &field
 // The row keys (`Nummer`) of the points in point order; nullopt when the read failed.
 std::optional<std::vector<qint64>> rowKeys(Database &db, const MeasurementKey &key);
 
-// The number of stored points; 0 when there is none or the read failed.
-int countPoints(Database &db, const MeasurementKey &key);
+// The number of stored points; a failed read is a failure (Database::lastError()), never
+// "no points".
+Result<int> countPoints(Database &db, const MeasurementKey &key);
 
 // The X values (`Tiefe`, and `Tiefe2` of the first) of the first and the last point in point
 // order; nullopt where a value is missing.
@@ -103,32 +105,35 @@ std::optional<CurveEnds> curveEnds(Database &db, const MeasurementKey &key);
 // caller that wants all or nothing runs it in its transaction.
 
 // Deletes every point of the measurement.
-bool deletePoints(Database &db, const MeasurementKey &key);
+[[nodiscard]] bool deletePoints(Database &db, const MeasurementKey &key);
 // Deletes the rows `rows` (`Nummer`) of the measurement; a row of another measurement stays.
-bool deleteRows(Database &db, const MeasurementKey &key, std::span<const qint64> rows);
+[[nodiscard]] bool deleteRows(Database &db, const MeasurementKey &key, std::span<const qint64> rows);
 // Deletes the points numbered from..to (`LaufendeNr`, both included).
-bool deleteNumbered(Database &db, const MeasurementKey &key, int from, int to);
+[[nodiscard]] bool deleteNumbered(Database &db, const MeasurementKey &key, int from, int to);
 // Numbers the points 1..n in point order; only points whose number changes are written.
-bool renumber(Database &db, const MeasurementKey &key);
+[[nodiscard]] bool renumber(Database &db, const MeasurementKey &key);
 
 // The run's writes of slots of `points`; the second curve's columns are null unless
 // `withReturn`.
 // Inserts slots from..to-1 in slot order; the keys (`Nummer`) of the new rows.
-std::optional<std::vector<qint64>> insertSlots(Database &db, const MeasurementKey &key, const RunPoints &points,
-                                               int from, int to, bool withReturn);
+[[nodiscard]] std::optional<std::vector<qint64>> insertSlots(Database &db, const MeasurementKey &key,
+                                                             const RunPoints &points, int from, int to,
+                                                             bool withReturn);
 // Writes slots from..from+rows.size()-1 into their rows, `rows[i]` the key of slot from+i.
-bool updateSlots(Database &db, const MeasurementKey &key, const RunPoints &points, int from,
-                 std::span<const qint64> rows, bool withReturn);
+[[nodiscard]] bool updateSlots(Database &db, const MeasurementKey &key, const RunPoints &points, int from,
+                               std::span<const qint64> rows, bool withReturn);
 
 // The editor's changes of every point of the measurement, each one UPDATE; they give the
 // points as the change left them (collected while it wrote them; read again only when it
 // visited them out of point order).
 // Adds `by` to each of `columns`.
-StoredCurve shiftPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns, double by);
+[[nodiscard]] StoredCurve shiftPoints(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns,
+                                      double by);
 // The compliance correction of X by |factor * Y| (of the second curve too when `withSecond`):
 // with `direction` -1 a positive X moves down, then a negative X (tested again) moves up;
 // with +1 the reverse. X = 0 stays.
-StoredCurve correctPoints(Database &db, const MeasurementKey &key, bool withSecond, double direction, double factor);
+[[nodiscard]] StoredCurve correctPoints(Database &db, const MeasurementKey &key, bool withSecond, double direction,
+                                        double factor);
 
 // --- Tolerance band --------------------------------------------------------------------
 

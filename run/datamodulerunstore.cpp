@@ -12,7 +12,10 @@
 #include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
+#include "transaction.h"
 #include "valuebuffer.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <optional>
@@ -49,29 +52,32 @@ int DataModuleRunStore::measurementCount()
     return m_dm.TStatMat->rowCount();
 }
 
-int DataModuleRunStore::pointCount()
+Result<int> DataModuleRunStore::pointCount()
 {
     if (m_dm.TStatMat->isEmpty())
         return 0;
     m_dm.Table2->refresh();
-    return m_dm.Table2->rowCount();
+    return curvestore::countPoints(m_dm.a5, currentMeasurementKey(m_dm));
 }
 
-void DataModuleRunStore::loadPoints(RunPoints &into)
+Result<void> DataModuleRunStore::loadPoints(RunPoints &into)
 {
     into.count = 0;
     if (m_dm.TStatMat->isEmpty())
-        return;
+        return {};
     const MeasurementKey key = currentMeasurementKey(m_dm);
-    const std::vector<CurvePoint> stored = curvestore::readPoints(m_dm.a5, key);
-    const std::optional<std::vector<qint64>> rows = curvestore::rowKeys(m_dm.a5, key);
-    if (!rows || rows->size() != stored.size())
-        return;
-    const std::size_t kept = std::min(stored.size(), std::size_t(RunPoints::Capacity));
+    const curvestore::StoredCurve stored = curvestore::readCurve(m_dm.a5, key);
+    const std::optional<std::vector<qint64>> rows = stored.ok ? curvestore::rowKeys(m_dm.a5, key) : std::nullopt;
+    if (!rows)
+        return Failure{m_dm.a5.lastError()};
+    if (rows->size() != stored.points.size())
+        return Failure{msgText(Msg::DatabaseOtherError).arg(QDir::toNativeSeparators(m_dm.a5.path()))};
+    const std::size_t kept = std::min(stored.points.size(), std::size_t(RunPoints::Capacity));
     // More than a curve holds: the rest goes, as a paste of the buffer would leave it.
-    curvestore::deleteRows(m_dm.a5, key, std::span<const qint64>(*rows).subspan(kept));
+    if (!curvestore::deleteRows(m_dm.a5, key, std::span<const qint64>(*rows).subspan(kept)))
+        return Failure{m_dm.a5.lastError()};
     for (std::size_t i = 0; i < kept; ++i) {
-        const CurvePoint &p = stored[i];
+        const CurvePoint &p = stored.points[i];
         const int slot = into.count++;
         into.x1[slot] = p.x;
         into.y1[slot] = p.y;
@@ -81,16 +87,21 @@ void DataModuleRunStore::loadPoints(RunPoints &into)
     }
     std::vector<qint64> adopted(rows->begin(), rows->begin() + std::ptrdiff_t(kept));
     m_writer.adopt(std::move(adopted));
+    return {};
 }
 
-void DataModuleRunStore::deletePoints()
+Result<void> DataModuleRunStore::deletePoints()
 {
     if (m_dm.TStatMat->isEmpty())
-        return;
+        return {};
     const MeasurementKey key = currentMeasurementKey(m_dm);
-    curvestore::deletePoints(m_dm.a5, key);
+    const bool deleted = curvestore::deletePoints(m_dm.a5, key);
+    const QString error = m_dm.a5.lastError();
     m_writer.begin(key);
     m_dm.Table2->refresh();
+    if (!deleted)
+        return Failure{error};
+    return {};
 }
 
 Result<void> DataModuleRunStore::record(const RunPoints &points, int curveCount)
@@ -115,19 +126,20 @@ Result<void> DataModuleRunStore::paste(const RunPoints &points, int curveCount, 
     return settled;
 }
 
-void DataModuleRunStore::discardRecorded()
+Result<void> DataModuleRunStore::discardRecorded()
 {
     if (m_dm.TStatMat->isEmpty())
-        return;
-    // The hard stop goes on whether or not the rows could be removed.
-    (void)m_writer.discard();
+        return {};
+    Result<void> discarded = m_writer.discard();
     m_dm.Table2->refresh();
+    return discarded;
 }
 
 RunStore::Finished DataModuleRunStore::finishMeasurement(double motorSpeed)
 {
-    if (!m_dm.TStatMat->isEmpty())
-        m_dm.TStatMat->last();
+    // The run's measurement, whatever order the list shows the measurements in.
+    if (const qint64 run = m_writer.measurement().lnr; run != 0)
+        m_dm.TStatMat->locate(QStringLiteral("Lnr"), run);
     return finishCurrent(motorSpeed, QDateTime::currentDateTime());
 }
 
@@ -137,83 +149,118 @@ RunStore::Finished DataModuleRunStore::finishCurrent(double motorSpeed, const QD
     Table &statMat = *m_dm.TStatMat;
     if (statMat.isEmpty())
         return done;
-    const auto fail = [&done](const QString &error) {
-        done.stored = Failure{error};
+    if (const Result<void> corrected = correctIfAsked(); !corrected) {
+        done.stored = corrected;
         return done;
-    };
-    correctIfAsked(done.notes);
-    if (m_evaluation) {
-        const Finished evaluated = m_evaluation->evaluateCurrent();
-        done.notes += evaluated.notes;
-        if (!evaluated.stored)
-            return fail(evaluated.stored.error());
     }
-    if (!measurementrecords::WriteMessArtStatMat(m_dm, motorSpeed))
-        return fail(measurementrecords::lastError());
-    measurementrecords::stampRecord(statMat, *m_dm.TabSetUp, stamp);
-    if (!statMat.post()) {
-        const QString error = m_dm.a5.lastError();
+    // Statistics, verdict, plan copy and date are stored together or not at all, so that
+    // the next start finishes a measurement that could not be finished now exactly once.
+    const QVariant lnr = statMat.value(QStringLiteral("Lnr"));
+    {
+        Transaction transaction = m_dm.a5.transaction();
+        done.stored = transaction.isActive() ? evaluateAndStamp(done.notes, motorSpeed, stamp)
+                                             : Result<void>(Failure{m_dm.a5.lastError()});
+        if (done.stored && !transaction.commit())
+            done.stored = Failure{m_dm.a5.lastError()};
+    }
+    if (!done.stored) {
+        // Rolled back: the views show what is stored.
         statMat.cancel();
-        return fail(error);
+        statMat.refresh();
+        statMat.locate(QStringLiteral("Lnr"), lnr);
+        m_dm.TMessArtStatMat->refresh();
+        return done;
     }
     if (m_evaluation)
         m_evaluation->exportCurrent();
     return done;
 }
 
-void DataModuleRunStore::correctIfAsked(QStringList &notes)
+Result<void> DataModuleRunStore::evaluateAndStamp(QStringList &notes, double motorSpeed, const QDateTime &stamp)
 {
-    if (!EditorButtons::correctionOffered(m_dm))
-        return;
+    Table &statMat = *m_dm.TStatMat;
+    if (m_evaluation) {
+        const Finished evaluated = m_evaluation->evaluateCurrent();
+        notes += evaluated.notes;
+        if (!evaluated.stored)
+            return evaluated.stored;
+    }
+    if (const Result<void> copied = measurementrecords::WriteMessArtStatMat(m_dm, motorSpeed); !copied)
+        return copied;
+    measurementrecords::stampRecord(statMat, *m_dm.TabSetUp, stamp);
+    if (!statMat.post())
+        return Failure{m_dm.a5.lastError()};
+    return {};
+}
+
+Result<void> DataModuleRunStore::correctIfAsked()
+{
+    // A curve is corrected once: a measurement the next start finishes again keeps its correction.
+    if (!EditorButtons::correctionOffered(m_dm) || m_dm.TStatMat->asDouble(QStringLiteral("Reserve")) != 0.0)
+        return {};
     StoredEvaluation reevaluation(currentPlanSnapshot);
     MeasuredValuesEditor editor(m_dm.a5, reevaluation);
     const qint64 lnr = m_dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong();
-    if (!editor.Korrigieren(lnr, m_dm.TabMessArt->asInt(QStringLiteral("Reihen")),
-                            m_dm.TabSetUp->asDouble(QStringLiteral("Korrekturfaktor"))))
-        notes << editor.lastError();
+    const bool corrected = editor.Korrigieren(lnr, m_dm.TabMessArt->asInt(QStringLiteral("Reihen")),
+                                              m_dm.TabSetUp->asDouble(QStringLiteral("Korrekturfaktor")));
     m_dm.TStatMat->refresh();
     m_dm.TStatMat->locate(QStringLiteral("Lnr"), lnr);
+    if (!corrected)
+        return Failure{editor.lastError()};
+    return {};
 }
 
 Result<void> DataModuleRunStore::appendMeasurement()
 {
-    if (!measurementrecords::NeueMessung(m_dm)) {
-        // The measurement before is settled; there is no new one to follow.
-        marker().clear();
-        return Failure{measurementrecords::lastError()};
-    }
+    if (const Result<void> made = measurementrecords::NeueMessung(m_dm); !made)
+        return made;
     return follow();
 }
 
-void DataModuleRunStore::deleteMeasurement()
+Result<void> DataModuleRunStore::deleteMeasurement()
 {
     if (m_dm.TStatMat->isEmpty())
-        return;
-    m_dm.TStatMat->remove();
+        return {};
+    if (!m_dm.TStatMat->remove())
+        return Failure{m_dm.a5.lastError()};
     m_writer.begin({});
+    return {};
 }
 
-void DataModuleRunStore::deleteMeasurementBack(int back)
+Result<void> DataModuleRunStore::deleteMeasurementBack(int back)
 {
+    // Counted in the order the measurements were made, whatever order the list shows.
+    const QueryResult made = m_dm.a5.query(
+        QStringLiteral(R"(SELECT "Lnr" FROM "StatMat" WHERE "MainID" = ? ORDER BY "Lnr")"),
+        {m_dm.Table1->value(QStringLiteral("MainID"))});
+    if (!made.ok)
+        return Failure{m_dm.a5.lastError()};
+    const qsizetype target = qsizetype(made.rows.size()) - 1 - back;
+    if (back < 0 || target < 0)
+        return {};
     Table &statMat = *m_dm.TStatMat;
     statMat.suspendUpdates();
     // The numbers of the measurements that stay close up behind the deleted one.
-    if (statMat.last() && statMat.moveBy(-back))
-        measurementrecords::MessreiheDel(m_dm);
-    statMat.last();
+    Result<void> deleted;
+    if (statMat.locate(QStringLiteral("Lnr"), made.rows[std::size_t(target)].value(0)))
+        deleted = measurementrecords::MessreiheDel(m_dm);
+    statMat.locate(QStringLiteral("Lnr"), made.rows.back().value(0));
     statMat.resumeUpdates();
+    return deleted;
 }
 
-void DataModuleRunStore::switchChanged(double storedX, double y)
+Result<void> DataModuleRunStore::switchChanged(double storedX, double y)
 {
     Table &statMat = *m_dm.TStatMat;
     if (statMat.isEmpty())
-        return;
-    m_dm.TabWerte2->appendRows({QStringLiteral("Tiefe"), QStringLiteral("Haerte")}, {{storedX, y}});
+        return {};
+    if (!m_dm.TabWerte2->appendRows({QStringLiteral("Tiefe"), QStringLiteral("Haerte")}, {{storedX, y}}))
+        return Failure{m_dm.a5.lastError()};
     const bool first = statMat.asDouble(QStringLiteral("Ein")) == 0.0;
     statMat.edit();
     statMat.setValue(first ? QStringLiteral("Ein") : QStringLiteral("Aus"), y);
     statMat.setValue(first ? QStringLiteral("Einx") : QStringLiteral("Ausx"), storedX);
+    return {};
 }
 
 bool DataModuleRunStore::firstFrameOk(const RunPoints &points)
@@ -221,9 +268,11 @@ bool DataModuleRunStore::firstFrameOk(const RunPoints &points)
     return !m_evaluation || m_evaluation->firstFrameOk(points);
 }
 
-void DataModuleRunStore::settled()
+Result<void> DataModuleRunStore::settled()
 {
-    marker().clear();
+    if (const QString error = marker().clear(); !error.isEmpty())
+        return Failure{error};
+    return {};
 }
 
 QString DataModuleRunStore::describeStored()
@@ -231,8 +280,8 @@ QString DataModuleRunStore::describeStored()
     const Table &statMat = *m_dm.TStatMat;
     if (statMat.isEmpty())
         return {};
-    const int points = curvestore::countPoints(m_dm.a5, currentMeasurementKey(m_dm));
+    // What the run knows it stored: the file may be failing to read as well.
     return msgText(Msg::RunStoredPoints)
-        .arg(points)
+        .arg(m_writer.stored())
         .arg(statMat.asText(QStringLiteral("MessungNr")), m_dm.Table1->asText(QStringLiteral("SkalaID")));
 }

@@ -23,23 +23,23 @@ public:
 
     Result<void> begin() override;
     int measurementCount() override;
-    int pointCount() override;
-    void loadPoints(RunPoints &into) override;
-    void deletePoints() override;
+    Result<int> pointCount() override;
+    Result<void> loadPoints(RunPoints &into) override;
+    Result<void> deletePoints() override;
     Result<void> record(const RunPoints &points, int curveCount) override;
     Result<void> paste(const RunPoints &points, int curveCount, bool dropLast) override;
-    void discardRecorded() override;
+    Result<void> discardRecorded() override;
     Finished finishMeasurement(double motorSpeed) override;
     Result<void> appendMeasurement() override;
-    void deleteMeasurement() override;
-    void deleteMeasurementBack(int back) override;
-    void switchChanged(double storedX, double y) override;
+    Result<void> deleteMeasurement() override;
+    Result<void> deleteMeasurementBack(int back) override;
+    Result<void> switchChanged(double storedX, double y) override;
     bool firstFrameOk(const RunPoints &points) override;
-    void settled() override;
+    Result<void> settled() override;
     QString describeStored() override;
 
-    // Finishes the current measurement (finishMeasurement() takes the last one) with `stamp`
-    // as its date and time: a measurement an interrupted run left gets the time its run began.
+    // Finishes the current measurement (finishMeasurement() the run's) with `stamp` as its
+    // date and time: a measurement an interrupted run left gets the time its run began.
     Finished finishCurrent(double motorSpeed, const QDateTime &stamp);
 
 private:
@@ -47,8 +47,12 @@ private:
     Result<void> follow();
     // The mark beside the database now open.
     RunMarker marker() const;
-    // The compliance correction of the finished curve, when the options ask for it.
-    void correctIfAsked(QStringList &notes);
+    // The compliance correction of the finished curve, when the options ask for it and it
+    // is not corrected yet; a failure when it could not be stored.
+    Result<void> correctIfAsked();
+    // Statistics and verdict (their messages into `notes`), plan copy and date of the
+    // current measurement, in the caller's transaction.
+    Result<void> evaluateAndStamp(QStringList &notes, double motorSpeed, const QDateTime &stamp);
 
     TDM &m_dm;
     RunEvaluation *m_evaluation;

@@ -420,8 +420,8 @@ void TFAuflistMessungen::MessreiheDelClick()
     const bool refreshing = FormMain && FormMain->autoRefresh();
     if (FormMain)
         FormMain->setAutoRefresh(false);
-    if (!measurementrecords::MessreiheDel())
-        showError(measurementrecords::lastError());
+    if (const Result<void> deleted = measurementrecords::MessreiheDel(); !deleted)
+        showError(deleted.error());
     if (FormMain) {
         FormMain->setAutoRefresh(refreshing);
         FormMain->ShowGraph();

@@ -87,8 +87,11 @@ CurrentEvaluation evaluateCurrentMeasurement(TDM &dm)
     Table &statMat = *dm.TStatMat;
     if (statMat.isEmpty())
         return {.messages = {}, .stored = Failure{}};
-    const std::vector<CurvePoint> points = curvestore::readPoints(dm.a5, currentKey(statMat));
-    const MeasurementEvaluation evaluation = evaluate(points, currentPlanSnapshot(), storedFiguresOf(statMat));
+    // Figures of a curve that could not be read are no figures of it.
+    const curvestore::StoredCurve curve = curvestore::readCurve(dm.a5, currentKey(statMat));
+    if (!curve.ok)
+        return {.messages = {}, .stored = Failure{dm.a5.lastError()}};
+    const MeasurementEvaluation evaluation = evaluate(curve.points, currentPlanSnapshot(), storedFiguresOf(statMat));
     if (!storeEvaluation(statMat, evaluation)) {
         // The figures are not posted later by a move of the cursor either.
         const QString error = dm.a5.lastError();

@@ -18,8 +18,6 @@ namespace measurementrecords {
 
 namespace {
 
-QString g_error;
-
 // The plan fields copied into each measurement's plan copy, in the plan table's order.
 constexpr std::array<const char *, 62> CopiedPlanFields{
     "Bezeichnung", "Text", "Reihen", "KurveNach", "YaxTypeCode", "XaxTypeCode", "YaxScaleCode",
@@ -29,12 +27,6 @@ constexpr std::array<const char *, 62> CopiedPlanFields{
     "Int5", "Sollwert", "UTolA", "UTolB", "OTolA", "OTolB", "Speed", "LabMax", "LabMin", "LabMid",
     "LabEinY", "LabEinX", "LabAusY", "LabAusX", "EinXU", "EinYU", "AusYU", "AusXU", "MaxU", "MinU",
     "MidU", "EinXL", "EinYL", "AusYL", "AusXL", "MaxL", "MinL", "MidL"};
-
-bool fail(const QString &reason)
-{
-    g_error = reason;
-    return false;
-}
 
 QVariantList currentKeyValues(TDM &dm)
 {
@@ -47,7 +39,7 @@ bool numberRows(TDM &dm, const std::vector<qint64> &lnrs, const QString &field)
     const QString sql = QStringLiteral(R"(UPDATE "StatMat" SET "%1" = ? WHERE "Lnr" = ?)").arg(field);
     for (std::size_t i = 0; i < lnrs.size(); ++i) {
         if (!dm.a5.execute(sql, {qint64(i + 1), lnrs[i]}))
-            return fail(dm.a5.lastError());
+            return false;
     }
     return true;
 }
@@ -64,17 +56,26 @@ std::vector<qint64> measurementsInViewOrder(TDM &dm)
 
 bool renumberInTransaction(TDM &dm)
 {
-    if (!SampleRenumbering::CopyChargenNr(dm.a5, dm.Table1->value(QStringLiteral("MainID")).toLongLong()))
-        return fail(dm.a5.lastError());
-    return numberRows(dm, measurementsInViewOrder(dm), QStringLiteral("MessungNr"));
+    return SampleRenumbering::CopyChargenNr(dm.a5, dm.Table1->value(QStringLiteral("MainID")).toLongLong())
+        && numberRows(dm, measurementsInViewOrder(dm), QStringLiteral("MessungNr"));
+}
+
+// The deletion of MessreiheDel in its transaction; false (Database::lastError()) on a failure.
+bool deleteCurrentAndRenumber(TDM &dm)
+{
+    Table &m = *dm.TStatMat;
+    Transaction txn = dm.a5.transaction();
+    if (!txn.isActive())
+        return false;
+    if (!m.isEmpty()
+        && (!dm.a5.execute(QStringLiteral(R"(DELETE FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
+                           currentKeyValues(dm))
+            || !m.remove()))
+        return false;
+    return renumberInTransaction(dm) && txn.commit();
 }
 
 } // namespace
-
-QString lastError()
-{
-    return g_error;
-}
 
 bool CheckMessart(TDM &dm)
 {
@@ -85,19 +86,39 @@ bool CheckMessart(TDM &dm)
     return true;
 }
 
-bool NeueMessung(TDM &dm)
+Result<void> NeueMessung(TDM &dm)
 {
     Table &m = *dm.TStatMat;
-    if (!m.last())
-        return fail(dm.a5.lastError());
-    const QVariant last = m.isEmpty() ? QVariant() : m.value(QStringLiteral("MessungNr"));
-    const int number = last.isNull() ? 1 : last.toInt() + 1;
-    if (!m.append() || !m.setValue(QStringLiteral("MessungNr"), number) || !m.post())
-        return fail(dm.a5.lastError());
-    return m.last();
+    if (!m.post())
+        return Failure{dm.a5.lastError()};
+    const QVariant current = m.value(QStringLiteral("Lnr"));
+    // The last measurement is the last one made, whatever order the list shows them in.
+    const QueryResult last = dm.a5.query(
+        QStringLiteral(R"(SELECT "MessungNr" FROM "StatMat" WHERE "MainID" = ? ORDER BY "Lnr" DESC LIMIT 1)"),
+        {dm.Table1->value(QStringLiteral("MainID"))});
+    if (!last.ok)
+        return Failure{dm.a5.lastError()};
+    const QVariant lastNumber = last.isEmpty() ? QVariant() : last.rows.front().value(0);
+    const int number = lastNumber.isNull() ? 1 : lastNumber.toInt() + 1;
+    // The new row stays current once it is posted.
+    if (m.append() && m.setValue(QStringLiteral("MessungNr"), number) && m.post())
+        return {};
+    const QString error = dm.a5.lastError();
+    m.cancel();
+    if (!current.isNull())
+        m.locate(QStringLiteral("Lnr"), current);
+    return Failure{error};
 }
 
-int pointCount(TDM &dm)
+Result<void> rewriteMeasurement(TDM &dm)
+{
+    if (!dm.a5.execute(QStringLiteral(R"(UPDATE "StatMat" SET "Lnr" = "Lnr" WHERE "MainID" = ? AND "Lnr" = ?)"),
+                       currentKeyValues(dm)))
+        return Failure{dm.a5.lastError()};
+    return {};
+}
+
+Result<int> pointCount(TDM &dm)
 {
     if (!dm.TStatMat->isOpen() || dm.TStatMat->isEmpty())
         return 0;
@@ -122,56 +143,53 @@ void stampMeasurement(TDM &dm)
     stampRecord(m, *dm.TabSetUp, QDateTime::currentDateTime());
 }
 
-void stampSample(TDM &dm)
+Result<void> stampSample(TDM &dm)
 {
     Table &s = *dm.Table1;
     // Posting the sample re-reads its measurements; the current one stays current.
     const QVariant measurement = dm.TStatMat->value(QStringLiteral("Lnr"));
     s.suspendUpdates();
     stampRecord(s, *dm.TabSetUp, QDateTime::currentDateTime());
-    s.post();
+    const bool posted = s.post();
+    const QString error = dm.a5.lastError();
+    // A stamp that is not stored is not posted later by a move of the cursor either.
+    if (!posted)
+        s.cancel();
     s.resumeUpdates();
     if (!measurement.isNull())
         dm.TStatMat->locate(QStringLiteral("Lnr"), measurement);
+    if (!posted)
+        return Failure{error};
+    return {};
 }
 
-bool MessreiheDel()
+Result<void> MessreiheDel()
 {
     return MessreiheDel(*DM);
 }
 
-bool MessreiheDel(TDM &dm)
+Result<void> MessreiheDel(TDM &dm)
 {
     Table &m = *dm.TStatMat;
     if (!m.post())
-        return fail(dm.a5.lastError());
-    bool ok = true;
-    {
-        Transaction txn = dm.a5.transaction();
-        if (!txn.isActive())
-            return fail(dm.a5.lastError());
-        if (!m.isEmpty()) {
-            ok = dm.a5.execute(QStringLiteral(R"(DELETE FROM "werte2" WHERE "MainID" = ? AND "LnrStatMat" = ?)"),
-                               currentKeyValues(dm))
-                 || fail(dm.a5.lastError());
-            ok = ok && (m.remove() || fail(dm.a5.lastError()));
-        }
-        ok = ok && renumberInTransaction(dm);
-        ok = ok && (txn.commit() || fail(dm.a5.lastError()));
-    }
+        return Failure{dm.a5.lastError()};
+    const bool deleted = deleteCurrentAndRenumber(dm);
+    const QString error = dm.a5.lastError();
     // The cursors re-read what is stored: the renumbered rows, or the untouched ones.
     dm.Table1->refresh();
     m.refresh();
     m.first();
-    return ok;
+    if (!deleted)
+        return Failure{error};
+    return {};
 }
 
-bool WriteMessArtStatMat(TDM &dm, double measuredSpeed)
+Result<void> WriteMessArtStatMat(TDM &dm, double measuredSpeed)
 {
     Table &copy = *dm.TMessArtStatMat;
     const Table &plan = *dm.TabMessArt;
     if (!copy.append())
-        return fail(dm.a5.lastError());
+        return Failure{dm.a5.lastError()};
     for (const char *name : CopiedPlanFields) {
         const QString field = QString::fromLatin1(name);
         copy.setValue(field, plan.asText(field));
@@ -180,10 +198,11 @@ bool WriteMessArtStatMat(TDM &dm, double measuredSpeed)
                                             : plan.asText(QStringLiteral("Speed"));
     copy.setValue(QStringLiteral("ProzentMax1"), speed);
     if (!copy.post()) {
+        const QString error = dm.a5.lastError();
         copy.cancel();
-        return fail(dm.a5.lastError());
+        return Failure{error};
     }
-    return true;
+    return {};
 }
 
 } // namespace measurementrecords

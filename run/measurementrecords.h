@@ -4,6 +4,8 @@
 // work on the data module's current rows.
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 
 class QDateTime;
@@ -15,10 +17,15 @@ namespace measurementrecords {
 // False, after the message of UI text 29, when the current sample of `dm` has no test plan.
 bool CheckMessart(TDM &dm);
 // Appends a measurement to the current sample of `dm` numbered one past the last one (1
-// for the first) and makes it current.
-bool NeueMessung(TDM &dm);
-// Number of stored points of the current measurement of `dm`.
-int pointCount(TDM &dm);
+// for the first) and makes it current. On a failure nothing is stored and the measurement
+// that was current stays current.
+Result<void> NeueMessung(TDM &dm);
+// Writes the current measurement of `dm` back unchanged: a run that continues it may store
+// into it only when it can be written.
+Result<void> rewriteMeasurement(TDM &dm);
+// Number of stored points of the current measurement of `dm`; a failed read is a failure,
+// never "no points".
+Result<int> pointCount(TDM &dm);
 // Puts the current row of `record` (a sample or a measurement) into edit with the date and
 // time of `at` and the active tester of `setUp`; the caller posts.
 void stampRecord(Table &record, const Table &setUp, const QDateTime &at);
@@ -26,16 +33,16 @@ void stampRecord(Table &record, const Table &setUp, const QDateTime &at);
 // bookmark names, when it names one); the caller posts.
 void stampMeasurement(TDM &dm);
 // Stamps the current sample of `dm` with now and posts it; the current measurement stays.
-void stampSample(TDM &dm);
+// On a failure the sample keeps its stored date.
+Result<void> stampSample(TDM &dm);
 // Deletes the current measurement with its switch events, points, single values and
 // plan copy, then renumbers the rest (LnrMessung by creation, MessungNr in the list's
-// order), all in one transaction: on any failure every row stays as it was and the
-// reason is in lastError(). The first measurement becomes current.
-bool MessreiheDel();
-bool MessreiheDel(TDM &dm);
+// order), all in one transaction: on any failure every row stays as it was. The first
+// measurement becomes current.
+Result<void> MessreiheDel();
+Result<void> MessreiheDel(TDM &dm);
 // Appends the plan copy of the current measurement: the plan's fields as text, and as
 // ProzentMax1 the measured motor speed (2 decimals) when positive, else the plan's Speed.
-bool WriteMessArtStatMat(TDM &dm, double measuredSpeed);
-QString lastError();
+Result<void> WriteMessArtStatMat(TDM &dm, double measuredSpeed);
 
 } // namespace measurementrecords

@@ -6,6 +6,7 @@
 #include "database.h"
 #include "messages.h"
 #include "safefilewriter.h"
+#include "xlsxexport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,9 +63,10 @@ QString PointsWorkbook::write(Database &db, qint64 statMatLnr, const QStringList
         for (int col = 0; col < columns.size(); ++col)
             writePointCell(sheet, lxw_row_t(row + 1), lxw_col_t(col), points.rows[row].value(col));
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)
-        return SafeFileWriter::failureMessage(path, QString::fromUtf8(lxw_strerror(closed)));
+        return SafeFileWriter::failureMessage(path, xlsxexport::failureReason(path, errno));
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return SafeFileWriter::failureMessage(path, msgText(Msg::ReasonCannotReplace));
     part.setAutoRemove(false);

@@ -3,9 +3,7 @@
 #include "curvestore.h"
 #include "exportfile.h"
 #include "globals.h"
-#include "messages.h"
 #include "rights.h"
-#include "safefilewriter.h"
 #include "shortdate.h"
 #include "suspendupdates.h"
 #include "table.h"
@@ -104,8 +102,8 @@ QString chooseExportFile(TDM &dm, const QString &caption)
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".TXT");
     globals::ExportDir = QFileInfo(file).absolutePath();
-    if (!userforms::writeExportDir())
-        showError(SafeFileWriter::failureMessage(userforms::iniPath(), msgText(Msg::ReasonIncomplete)));
+    // A folder that cannot be remembered is told by the close, once.
+    userforms::writeExportDir();
     return file;
 }
 

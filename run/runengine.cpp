@@ -1,6 +1,6 @@
 // The run engine. States and their transitions:
 //
-//   Idle --start()--> [channels open?] --no--> Closed (message, no motion)
+//   Idle --start()--> [store takes the run, channels open?] --no--> Closed (message, no motion)
 //                          | yes: startMessung()
 //                          v
 //   WaitStartSwitch --start code on the inputs--> arm() --> Acquire
@@ -13,9 +13,10 @@
 //   hard stop --> Closed without storing the curve set
 //
 // While recording, the points written since the last store go to the store at least every
-// RecordIntervalMs and before every wait. Closed settles the measurement: fewer than two
-// points deletes it, else a pending finish runs; then the store forgets the run. After a
-// store failure nothing is written: the next start finishes or removes the measurement.
+// RecordIntervalMs, before every wait and before the way back. Closed settles the
+// measurement: fewer than two points deletes it, else a pending finish runs; then the store
+// forgets the run. Every write of the store reports its outcome; after a store failure
+// (told once) nothing is written: the next start finishes or removes the measurement.
 #include "runengine.h"
 
 #include "devicefacts.h"
@@ -79,6 +80,7 @@ void RunEngine::start(const RunSettings &settings)
     m_pendingStop = StopKind::None;
     m_userStopped = false;
     m_storageLost = false;
+    m_storageTold = false;
     m_finishPending = false;
     m_lastFinished = false;
     m_marks = {};
@@ -92,10 +94,13 @@ void RunEngine::start(const RunSettings &settings)
     if (m_dev.view)
         m_dev.view->runStarted();
 
+    // The store is ready before any device is touched: a run it cannot take moves nothing.
     if (const Result<void> begun = m_dev.store.begin(); !begun) {
-        tell({}, begun.error());
-        m_userStopped = true;
-        close();
+        refuse(begun.error());
+        return;
+    }
+    if (const Result<void> ready = preparePoints(); !ready) {
+        refuse(msgText(Msg::RunNotStarted).arg(ready.error()));
         return;
     }
     nullen(false);
@@ -129,19 +134,30 @@ void RunEngine::beforeStart()
     m_cycleCount = std::max<long long>(1, std::llround(m_set.Num3));
     m_dev.panel.cycle(m_cycleNo, m_cycleCount);
     setStatus(TextSlot::CheckInstrument, RunColour::Neutral);
-    if (m_set.ContinueSeries) {
-        // The new points follow the stored ones, which stay stored.
-        m_dev.store.loadPoints(*m_points);
-        m_points->count = std::min(m_points->count, RunPoints::Capacity);
-        m_pointNo = m_points->count + 1;
-    } else {
-        m_dev.store.deletePoints();
-    }
     if (m_set.on(Option::SchalterTesten)) {
         m_startSwitchCode = switchCode(m_set.option(Option::StartS1), m_set.option(Option::StartS2));
         m_stopSwitchCode = switchCode(m_set.option(Option::StopS1), m_set.option(Option::StopS2));
     }
     m_runAborted = false;
+}
+
+Result<void> RunEngine::preparePoints()
+{
+    if (!m_set.ContinueSeries)
+        return m_dev.store.deletePoints();
+    // The new points follow the stored ones, which stay stored.
+    const Result<void> loaded = m_dev.store.loadPoints(*m_points);
+    m_points->count = std::min(m_points->count, RunPoints::Capacity);
+    m_pointNo = m_points->count + 1;
+    return loaded;
+}
+
+void RunEngine::refuse(const QString &text)
+{
+    tell({}, text);
+    m_storageTold = true;
+    m_userStopped = true;    // nothing moved; nothing but stops may follow
+    close();
 }
 
 void RunEngine::nullen(bool betweenCycles)
@@ -709,8 +725,12 @@ void RunEngine::switchContacts(double y, double x)
         const QString reply = motor.readInputs();
         QString &state = m_curve.switchState;
         if ((reply == QLatin1String("5") || reply == QLatin1String("7")) && reply != state) {
-            if (!m_cancel1)
-                m_dev.store.switchChanged(storedX(x, true), y);
+            if (!m_cancel1 && !m_storageLost) {
+                if (const Result<void> stored = m_dev.store.switchChanged(storedX(x, true), y); !stored) {
+                    storageLost(stored.error());
+                    m_pendingStop = StopKind::User;
+                }
+            }
             state = state == QLatin1String("7") ? QStringLiteral("5") : QStringLiteral("7");
         }
     }
@@ -771,10 +791,12 @@ bool RunEngine::settleCurveSet()
 void RunEngine::storageLost(const QString &error)
 {
     // Nothing more is written by this run; what is stored stays for the next start to finish.
+    // One fault, one message: a run that was refused has said so already.
     if (m_storageLost)
         return;
     m_storageLost = true;
-    tell({}, msgText(Msg::RunStorageFailed).arg(error, m_dev.store.describeStored()));
+    if (!std::exchange(m_storageTold, true))
+        tell({}, msgText(Msg::RunStorageFailed).arg(error, m_dev.store.describeStored()));
 }
 
 bool RunEngine::stopCriterionMet(double y, double x, double y2) const
@@ -839,6 +861,11 @@ void RunEngine::endOfCurve(double y, double x, double y2)
     if (m_set.MotorConnected && !m_runAborted) {
         if (!motorStoppedOutside()) {
             m_dev.motor.brk();
+            // The way back takes seconds: what was recorded is stored before it.
+            if (!recordNow()) {
+                handleStop(StopKind::User);
+                return;
+            }
             gotoReferenzPosition();
         }
         // A Stop given on the motor, before or during the way back, ends the run.
@@ -908,24 +935,29 @@ void RunEngine::nextCycle()
                 return;
             }
             finishMeasurement();
+            // The finished measurement is whole: nothing is left for the next start.
+            if (!m_storageLost)
+                storedOrLost(m_dev.store.settled());
             if (m_storageLost) {
                 handleStop(StopKind::User);
                 return;
             }
             if (m_set.on(Option::SaveEachLast) && 2LL * m_keepFirstLastCount < m_cycleNo) {
                 const int surplus = m_dev.store.measurementCount() - m_measurementsAtStart - 2;
-                if (surplus >= m_keepFirstLastCount)
-                    m_dev.store.deleteMeasurementBack(m_keepFirstLastCount);
-            }
-            if (!m_runAborted) {
-                if (const Result<void> appended = m_dev.store.appendMeasurement(); !appended) {
-                    storageLost(appended.error());
+                if (surplus >= m_keepFirstLastCount && !storedOrLost(m_dev.store.deleteMeasurementBack(m_keepFirstLastCount))) {
                     handleStop(StopKind::User);
                     return;
                 }
             }
+            if (!m_runAborted && !storedOrLost(m_dev.store.appendMeasurement())) {
+                handleStop(StopKind::User);
+                return;
+            }
         } else {
-            m_dev.store.deletePoints();
+            if (!storedOrLost(m_dev.store.deletePoints())) {
+                handleStop(StopKind::User);
+                return;
+            }
             m_points->clearChanges();
             if (m_dev.view)
                 m_dev.view->runFinished();
@@ -1008,23 +1040,36 @@ void RunEngine::close()
         return;
     m_state = State::Closed;
     setCancel1(true);
-    RunStore &store = m_dev.store;
     m_lastFinished = false;
-    if (!m_storageLost) {
-        if (tooShortToKeep(store.pointCount())) {
-            store.deleteMeasurement();
-            m_finishPending = false;
-        } else if (m_finishPending) {
-            finishMeasurement();
-            m_finishPending = false;
-            m_lastFinished = !m_storageLost;
-        }
-    }
+    if (!m_storageLost)
+        settleMeasurement();
     m_finishPending = false;
     if (!m_storageLost)
-        store.settled();
+        storedOrLost(m_dev.store.settled());
     if (m_dev.view)
         m_dev.view->runFinished();
+}
+
+void RunEngine::settleMeasurement()
+{
+    RunStore &store = m_dev.store;
+    const Result<int> points = store.pointCount();
+    if (!storedOrLost(points))
+        return;
+    if (tooShortToKeep(points.value())) {
+        storedOrLost(store.deleteMeasurement());
+    } else if (m_finishPending) {
+        finishMeasurement();
+        m_lastFinished = !m_storageLost;
+    }
+}
+
+template <typename T>
+bool RunEngine::storedOrLost(const Result<T> &result)
+{
+    if (!result)
+        storageLost(result.error());
+    return result.ok();
 }
 
 void RunEngine::finishMeasurement()
@@ -1128,7 +1173,7 @@ void RunEngine::handleStop(StopKind kind)
     setCancel1(true);
     if (kind == StopKind::Hard) {
         if (!m_storageLost)
-            m_dev.store.discardRecorded();
+            storedOrLost(m_dev.store.discardRecorded());
         close();
         return;
     }

@@ -6,6 +6,7 @@
 // when the step returns. A Stop given on the motor from outside the run ends the run alike.
 #pragma once
 
+#include "result.h"
 #include "runmode.h"
 #include "runpanel.h"
 #include "runpoints.h"
@@ -103,6 +104,9 @@ private:
     };
 
     // Preparation and the start of a curve set.
+    Result<void> preparePoints();
+    // A run the store cannot take: `text` is told, nothing has moved, the run closes.
+    void refuse(const QString &text);
     void beforeStart();
     void nullen(bool betweenCycles);
     bool initMesssystem();
@@ -133,6 +137,9 @@ private:
     bool recordNow();
     bool settleCurveSet();
     void storageLost(const QString &error);
+    // True when `result` is a success; otherwise the storage is lost (told once).
+    template <typename T>
+    bool storedOrLost(const Result<T> &result);
 
     // The end of a curve, cycles and the end of the run.
     bool endTest(double y, double x, double y2);
@@ -146,6 +153,8 @@ private:
     void startNextCycle();
     void runEnd();
     void close();
+    // The closing run's measurement: removed when too short to keep, else finished when due.
+    void settleMeasurement();
     void finishMeasurement();
     void markStop(double y, double x);
     void waitAfterTest(int seconds, Then then);
@@ -210,6 +219,7 @@ private:
     bool m_runAborted = false;
     bool m_userStopped = false;  // Stop, Esc, hard stop or a lost device: only stop commands now
     bool m_storageLost = false;  // the store failed: nothing more is written by this run
+    bool m_storageTold = false;  // a message of this run told a failure of its store
     double m_peakAboveLimit = -1000.0;   // highest forward Y above the plan's upper limit
     bool m_finishPending = false;
     bool m_lastFinished = false;

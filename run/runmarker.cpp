@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace {
 
 const QString Suffix = QStringLiteral(".run");
@@ -23,9 +25,12 @@ QString RunMarker::set(const MeasurementKey &key, const QDateTime &began)
     return writer.failureMessage();
 }
 
-void RunMarker::clear()
+QString RunMarker::clear()
 {
-    QFile::remove(m_path);
+    QFile file(m_path);
+    if (!file.exists() || file.remove())
+        return {};
+    return SafeFileWriter::failureMessage(m_path, SafeFileWriter::reasonFor(errno, file.errorString()));
 }
 
 bool RunMarker::exists() const

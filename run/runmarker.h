@@ -22,8 +22,10 @@ public:
     explicit RunMarker(const QString &databasePath);
 
     // Marks `key`; empty on success, else the sentence why the file could not be written.
-    QString set(const MeasurementKey &key, const QDateTime &began);
-    void clear();
+    [[nodiscard]] QString set(const MeasurementKey &key, const QDateTime &began);
+    // Removes the mark; empty on success (also when there was none), else the sentence why
+    // the file could not be removed.
+    [[nodiscard]] QString clear();
     // The marked measurement; none when there is no mark or it cannot be read.
     std::optional<Entry> read() const;
     bool exists() const;

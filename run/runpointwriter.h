@@ -28,7 +28,7 @@ public:
     // Stores the changed slots of `points` (and every slot before them not stored yet);
     // return values only when `withReturn`. One transaction; on a failure nothing of this
     // write is stored.
-    Result<void> write(const RunPoints &points, bool withReturn);
+    [[nodiscard]] Result<void> write(const RunPoints &points, bool withReturn);
     // The measurement's points become slots 0..count-1 of `points`: slots not stored yet are
     // inserted, changed ones updated, rows of later slots deleted. One transaction.
     Result<void> settle(const RunPoints &points, int count, bool withReturn);
@@ -36,6 +36,8 @@ public:
     Result<void> discard();
     // Slots stored so far.
     int stored() const { return int(m_rows.size()); }
+    // The measurement the writes go to.
+    const MeasurementKey &measurement() const { return m_key; }
 
 private:
     bool writeSlots(const RunPoints &points, int upTo, bool withReturn);

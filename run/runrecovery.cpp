@@ -22,30 +22,38 @@ bool finishInterruptedRun(TDM &dm, RunEvaluation &evaluation)
     // A mark whose measurement is gone (the run's caller removed it) leaves nothing to do.
     if (!entry || !samples.isOpen() || !samples.locate(QStringLiteral("MainID"), entry->key.mainId)
         || !measurements.locate(QStringLiteral("Lnr"), entry->key.lnr)) {
-        marker.clear();
+        if (const QString error = marker.clear(); !error.isEmpty())
+            showFinding(error);
         return false;
     }
     dm.TabMessArt->locate(QStringLiteral("Code"), samples.value(QStringLiteral("MessArtCode")));
     const QString sample = samples.asText(QStringLiteral("SkalaID"));
     const QString number = measurements.asText(QStringLiteral("MessungNr"));
     DataModuleRunStore store(dm, &evaluation);
-    const int points = store.pointCount();
+    // What cannot be stored now stays marked: the next start tries again.
+    const auto failed = [](const QString &error) {
+        showFinding(error);
+        return false;
+    };
+    const Result<int> points = store.pointCount();
+    if (!points)
+        return failed(points.error());
     QString text;
-    if (points < 2) {
-        store.deleteMeasurement();
+    if (tooShortToKeep(points.value())) {
+        if (const Result<void> removed = store.deleteMeasurement(); !removed)
+            return failed(removed.error());
         text = msgText(Msg::InterruptedRunRemoved).arg(number, sample);
     } else {
         const QDateTime began = entry->began.isValid() ? entry->began : QDateTime::currentDateTime();
         const RunStore::Finished done = store.finishCurrent(0.0, began);
-        if (!done.stored) {
-            showError(done.stored.error());
-            return false;
-        }
-        text = msgText(Msg::InterruptedRunFinished).arg(number, sample).arg(points);
+        if (!done.stored)
+            return failed(done.stored.error());
+        text = msgText(Msg::InterruptedRunFinished).arg(number, sample).arg(points.value());
         for (const QString &note : done.notes)
             text += QLatin1Char('\n') + note;
     }
-    store.settled();
+    if (const Result<void> cleared = store.settled(); !cleared)
+        text += QLatin1Char('\n') + cleared.error();
     showMessage(text);
     return true;
 }

@@ -24,14 +24,18 @@ class RunStore
 public:
     virtual ~RunStore() = default;
 
+    // Every write reports its outcome; a failure tells why (the file and the reason), and
+    // what was stored before it stays.
+
     // A run begins on the current measurement. A failure tells why the store cannot take the
     // run (nothing was written then).
     virtual Result<void> begin() = 0;
     virtual int measurementCount() = 0;
-    virtual int pointCount() = 0;                              // points of the current measurement
+    // Points of the current measurement; a failed read is a failure, never "no points".
+    virtual Result<int> pointCount() = 0;
     // The current points into the buffer (a continued series); they count as stored.
-    virtual void loadPoints(RunPoints &into) = 0;
-    virtual void deletePoints() = 0;
+    virtual Result<void> loadPoints(RunPoints &into) = 0;
+    virtual Result<void> deletePoints() = 0;
     // Stores the slots changed since the last call (and any slot before them not yet stored)
     // in one small transaction; curveCount 2 also writes the return curve. On a failure what
     // was stored before stays.
@@ -41,7 +45,7 @@ public:
     // record() stored stays.
     virtual Result<void> paste(const RunPoints &points, int curveCount, bool dropLast) = 0;
     // The hard stop: removes what record() stored for the current curve set.
-    virtual void discardRecorded() = 0;
+    virtual Result<void> discardRecorded() = 0;
     // Statistics, plan copy with the measured motor speed (0: none), verdict, date. The notes
     // are for the user (statistics messages), also when the measurement could not be written.
     struct Finished {
@@ -51,15 +55,15 @@ public:
     virtual Finished finishMeasurement(double motorSpeed) = 0;
     // The next cycle's record, which the run follows from now on.
     virtual Result<void> appendMeasurement() = 0;
-    virtual void deleteMeasurement() = 0;                      // the current one, with its points
-    // Deletes the measurement `back` records before the last one and numbers the rest again.
-    virtual void deleteMeasurementBack(int back) = 0;
+    virtual Result<void> deleteMeasurement() = 0;              // the current one, with its points
+    // Deletes the measurement `back` records before the last one made and numbers the rest
+    // again.
+    virtual Result<void> deleteMeasurementBack(int back) = 0;
     // A change of the switch contact: a switch row, and the first/later switch values.
-    virtual void switchChanged(double storedX, double y) = 0;
+    virtual Result<void> switchChanged(double storedX, double y) = 0;
     virtual bool firstFrameOk(const RunPoints &points) = 0;   // limit frame 1 over the curve
-    // The run is over and its measurement stored or removed: the next start has nothing to
-    // finish.
-    virtual void settled() = 0;
+    // The run's measurement is stored or removed: the next start has nothing to finish.
+    virtual Result<void> settled() = 0;
     // "points of measurement n of sample s" for a message about what is stored.
     virtual QString describeStored() = 0;
 };

@@ -75,10 +75,10 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QV
     }
 }
 
+} // namespace
+
 // The library tells a failed write by its own code and English words, and the errno of the
-// failed call may be gone by then. The user gets the program's reason: the system's when
-// the failed call left one, a full disk when the disk has no room left, else that the file
-// could not be written completely.
+// failed call may be gone by then.
 QString failureReason(const QString &path, int failedErrno)
 {
     if (failedErrno != 0) {
@@ -90,8 +90,6 @@ QString failureReason(const QString &path, int failedErrno)
         return msgText(Msg::ReasonDiskFull);
     return msgText(Msg::ReasonIncomplete);
 }
-
-} // namespace
 
 QString dateFormat()
 {

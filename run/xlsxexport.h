@@ -18,6 +18,10 @@ namespace xlsxexport {
 // A worksheet name the format accepts: at most 31 characters, none of []:*?/\ and not
 // empty ("Sheet1" then).
 QString sheetName(const QString &wanted);
+// Why the workbook at `path` could not be written, in the program's words: the system's
+// reason when the failed call (`failedErrno`) left one, a full disk when the disk has no
+// room left, else that the file could not be written completely.
+QString failureReason(const QString &path, int failedErrno);
 // Writes `rows` under `titles` into sheet `sheet` of a new workbook at `path`; the error
 // text when it fails.
 std::optional<QString> write(const QString &path, const QString &sheet, const QStringList &titles,

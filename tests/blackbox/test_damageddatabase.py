@@ -23,6 +23,11 @@ def fill_and_damage(folder, points=20000, pages=3):
         db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                    "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
                    "SELECT 1, 1, i, i * 0.001, i * 0.5 FROM n", (points,))
+    damage_points(folder, pages)
+
+
+def damage_points(folder, pages=3):
+    """Overwrites the last `pages` leaf pages of `werte`, where its next points would go."""
     found = folder.query("SELECT pageno, pgsize FROM dbstat WHERE name = 'werte' AND pagetype = 'leaf' "
                          "ORDER BY path DESC LIMIT ?", pages)
     with open(folder.database, "r+b") as file:

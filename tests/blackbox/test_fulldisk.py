@@ -2,7 +2,8 @@
 device ends it: the crosshead halts, one message says that the disk is full and which points
 are kept, the database stays intact, and the next start with room on the disk evaluates and
 judges the kept points. On a real full disk (a small tmpfs) that one message is all: the
-close, which cannot write the settings file beside the database either, adds no second one.
+close, which cannot write the settings file beside the database either, adds no second one;
+nor does it after a protocol printed as PDF onto that disk has told the full disk.
 
 The full disk is the program's file size limit (RLIMIT_FSIZE), lowered once it has logged on
 to a little above what the database's journal holds then: a write past it fails as on a
@@ -22,6 +23,7 @@ import time
 import unittest
 
 import blackbox
+import test_protocol
 from test_interruptedrun import FINISHED, SAMPLE, message_boxes
 
 # Room left in the journal: the start of the run and about two seconds of its points.
@@ -166,6 +168,42 @@ class FullDisk(unittest.TestCase):
         # the user knows that the disk is full, so the close ends without a second box.
         program.close_main_window()
         self.assertEqual(program.wait_exit(10), 0, program.output())
+
+
+    def test_full_tmpfs_export_then_close_tells_once(self):
+        # The protocol printed into the PDF folder on the full disk says so; the close, which
+        # cannot write the settings beside it on the same disk, adds no second box.
+        with blackbox.Session() as session:
+            folder = TmpfsFolder(session.folder, 64)
+            try:
+                if not folder.mounted:
+                    self.skipTest("no right to mount a tmpfs")
+                test_protocol.prepare(folder)
+                program = blackbox.Program(session.display, folder)
+                try:
+                    blackbox.log_on(program)
+                    folder.fill(0)
+                    blackbox.press_button(program.window("Grafik"), test_protocol.PRINT_GRAPH)
+                    preview = program.window(test_protocol.PREVIEW)
+                    blackbox.press_button(preview, "Drucken")
+                    box = program.window("VandorGraphM", "alert", timeout=30)
+                    texts = message_boxes(program)
+                    self.assertEqual(len(texts), 1, texts)
+                    self.assertIn(os.path.join(folder.path, "printed"), texts[0])
+                    self.assertIn("der Datenträger ist voll", texts[0])
+                    blackbox.press_button(box, "OK")
+                    blackbox.wait_until(lambda: not message_boxes(program), 20, "the message closes")
+                    program.press_key(test_protocol.PREVIEW, "Escape")
+                    program.wait_gone(test_protocol.PREVIEW)
+                    program.close_main_window()
+                    blackbox.wait_until(lambda: not program.running() or message_boxes(program), 20,
+                                        "the program ends")
+                    self.assertEqual(message_boxes(program) if program.running() else [], [], "a second message")
+                    self.assertEqual(program.wait_exit(10), 0, program.output())
+                finally:
+                    program.kill()
+            finally:
+                folder.remove()
 
 
 if __name__ == "__main__":

@@ -170,6 +170,36 @@ class InterruptedRun(unittest.TestCase):
             print(f"killed {'while the curve was stored' if marked else 'after the curve was stored'}")
 
 
+    def test_killed_while_settling(self):
+        # Killed 0.5 to 1.5 s after the way back began (the crosshead goes back to its zero
+        # after the break, then the run stores, evaluates and judges the curve): every point
+        # recorded up to a second before the kill is stored.
+        for delay in (0.6, 1.4):
+            with self.subTest(delay=delay), blackbox.Session() as session:
+                bench = session.start_simbench()
+                program = session.start_program(bench.env)
+                blackbox.log_on(program)
+                blackbox.start_run(program)
+                blackbox.wait_until(lambda: "R0" in bench.commands(), 60, "the crosshead is sent back after the break")
+                back_at = next(at for at, _, detail in bench.events("command") if detail == "R0")
+                time.sleep(max(0.0, back_at + delay - time.time()))
+                killed_at = self.kill(session, program)
+                reached = max(float(detail) for at, _, detail in bench.events("position")
+                              if at <= killed_at - blackbox.KEPT_UP_TO_S)
+                stored = session.folder.query("SELECT MAX(Tiefe) FROM werte")[0][0]
+                self.assertGreaterEqual(stored, reached - blackbox.TRAVEL_SLACK_MM,
+                                        f"killed {killed_at - back_at:.2f} s into the way back: points lost")
+                marked = os.path.exists(session.folder.database + ".run")
+
+                program, message = self.restart(session, bench)
+                self.end(session, program)
+                if marked:
+                    self.assert_finished(session, 1, message, reached)
+                else:
+                    self.assertIsNone(message)
+                print(f"killed {killed_at - back_at:.2f} s into the way back; stored up to {stored} mm of {reached} mm")
+
+
 def status_texts(window):
     """The names of the labels and status bars in `window`."""
     texts = []

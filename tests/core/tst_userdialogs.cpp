@@ -1,5 +1,8 @@
 // The Qt message boxes behind the dialogs seam: a box shown without waiting returns at once
-// and leaves the other windows usable.
+// and leaves the other windows usable. What is told once: a lasting fault the program finds
+// by itself; the answer to what the user did is always shown.
+#include "scripteddialogs.h"
+#include "toldfaults.h"
 #include "userdialogs.h"
 
 #include <QApplication>
@@ -34,6 +37,31 @@ private slots:
         QPointer<QMessageBox> closed(box);
         box->close();
         QTRY_VERIFY(!closed);
+    }
+
+    // A damaged file found by the check is told once; found again by a read it is left out.
+    // A refused START or save answers with its message though it repeats the damage, and a
+    // finding after it that only repeats the damage is left out.
+    void findingsAreToldOnceAnswersAlways()
+    {
+        toldfaults::reset();
+        ScriptedDialogs dialogs;
+        const QString damaged = QStringLiteral("Die Datenbank \"x.abs\" ist beschädigt.");
+        const QString refusedStart = damaged + QStringLiteral("\nDie Messung wurde nicht gestartet.");
+        toldfaults::noteLasting(damaged);
+        showFinding(damaged);
+        showFinding(damaged);
+        showError(refusedStart);
+        showError(damaged);
+        QCOMPARE(dialogs.shown.size(), 3);
+        QCOMPARE(dialogs.shown.at(1).text, refusedStart);
+
+        toldfaults::reset();
+        toldfaults::noteLasting(damaged);
+        showError(refusedStart);
+        showFinding(damaged);
+        QCOMPARE(dialogs.shown.size(), 4);
+        toldfaults::reset();
     }
 };
 

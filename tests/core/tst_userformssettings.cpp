@@ -354,6 +354,22 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 2);
     }
 
+    // The export's folder is remembered as an export begins: a failure is not told then (the
+    // export on the same disk tells a full disk), but by the next save that tells, the close.
+    void exportFolderLeavesTheTellingToTheClose()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(userforms::writeSettings());
+        {
+            FileSizeLimit full(0);
+            QVERIFY(!userforms::writeExportDir());
+            QVERIFY(dialogs.shown.isEmpty());
+            QVERIFY(!userforms::writeSettings());
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().text.contains(userforms::iniPath()));
+    }
+
     // On a real full disk: a full disk the user was told of for the database beside the
     // file is not told again by the settings; another disk's is.
     void fullDiskToldForTheDatabaseIsNotToldAgain()
@@ -363,7 +379,10 @@ private slots:
         if (!disk.isMounted() || !otherDisk.isMounted())
             QSKIP("no right to mount a tmpfs");
         ScriptedDialogs dialogs;
-        toldfaults::noteDiskFull(disk.filePath(QStringLiteral("Data/standard.abs")));
+        const QString database = disk.filePath(QStringLiteral("Data/standard.abs"));
+        const QString full = QStringLiteral("The database %1 cannot grow: the disk is full.").arg(database);
+        toldfaults::noteDiskFullText(database, full);
+        toldfaults::noteShown(QStringLiteral("The run was ended.\n") + full);
         globals::AppDir = QFileInfo(disk.filePath(QStringLiteral("x"))).absolutePath();
         QVERIFY(!userforms::writeSettings());
         QVERIFY(dialogs.shown.isEmpty());

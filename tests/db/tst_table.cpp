@@ -68,8 +68,6 @@ private slots:
         QTest::newRow("prior clears at end") << "last next prior" << 2 << false << "Gamma";
         QTest::newRow("first clears at end") << "last next first" << 0 << false << "Beta";
         QTest::newRow("prior on the first stays") << "first prior" << 0 << false << "Beta";
-        QTest::newRow("moveBy past the end") << "first by5" << 3 << true << "Delta";
-        QTest::newRow("moveBy back clamps") << "last by-9" << 0 << false << "Beta";
         QTest::newRow("row n") << "row2" << 2 << false << "Gamma";
         QTest::newRow("row beyond the view clamps") << "row99" << 3 << false << "Delta";
     }
@@ -85,8 +83,6 @@ private slots:
                 m_probe->next();
             else if (step == QLatin1String("prior"))
                 m_probe->prior();
-            else if (step.startsWith(QLatin1String("by")))
-                m_probe->moveBy(step.mid(2).toInt());
             else if (step.startsWith(QLatin1String("row")))
                 m_probe->moveToRow(step.mid(3).toInt());
         }

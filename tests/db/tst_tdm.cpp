@@ -5,6 +5,7 @@
 #include "databaseerror.h"
 #include "databasefile.h"
 #include "datamoduledatabase.h"
+#include "faultyvfs.h"
 #include "globals.h"
 #include "globalsfixture.h"
 #include "messages.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -274,6 +277,33 @@ private slots:
         QVERIFY(dm.a5.isDamaged());
         QTest::qWait(100);
         QCOMPARE(dialogs.shown.size(), 1);
+    }
+
+    // A file that cannot be written at all (here a full disk) opens and is told once at the
+    // start, naming the file and the reason; a sound one starts without a word.
+    void unwritableFileIsToldAtTheStart_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("room on the disk") << false;
+    }
+    void unwritableFileIsToldAtTheStart()
+    {
+        QFETCH(bool, full);
+        createDatabase();
+        FaultyVfs disk;
+        if (full)
+            disk.arm(ENOSPC);
+        ScriptedDialogs dialogs;
+        StandIn<TDM> dm{DM};
+        dm.DataModuleCreate();
+        QVERIFY(!globals::isSet(globals::NoDatabase));
+        QTest::qWait(100);
+        QCOMPARE(dialogs.shown.size(), full ? 1 : 0);
+        if (full) {
+            const QString told = databaseerror::sentence(databaseerror::Kind::DiskFull, m_dbPath);
+            QVERIFY2(dialogs.shown.front().text.startsWith(told), qPrintable(dialogs.shown.front().text));
+        }
     }
 
     void folderIsReportedAsFolder()

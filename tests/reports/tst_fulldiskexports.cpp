@@ -1,17 +1,25 @@
 // The exports on a real full disk (a filled tmpfs): the workbook, the text export and the
 // PDF report each fail with the program's own sentence naming the file and the reason (the
-// disk is full), in the program's language, and leave no file behind.
+// disk is full), in the program's language, and leave no file behind. One fault, one
+// message: the close, which cannot write the settings beside them on the same disk, does
+// not tell that full disk again.
+#include "database.h"
+#include "databasefile.h"
 #include "exportfile.h"
 #include "fulltmpfs.h"
 #include "globals.h"
 #include "globalsfixture.h"
 #include "messages.h"
+#include "pointsworkbook.h"
 #include "reportmodel.h"
 #include "reportoutput.h"
 #include "scripteddialogs.h"
+#include "userdialogs.h"
+#include "userformssettings.h"
 #include "xlsxexport.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -33,6 +41,20 @@ QString workbook(const QString &path)
 QString textExport(const QString &path)
 {
     return exportfile::replace(path, QByteArray(64 * 1024, 'x'));
+}
+
+// The measured-values editor's workbook of a measurement's points.
+QString pointsWorkbook(const QString &path)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("points.abs"));
+    Database db;
+    if (databasefile::create(file) || !db.open(file)
+        || !db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                      "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
+                                      "SELECT 1, 1, i, i * 0.01, i * 0.5 FROM n")))
+        return QStringLiteral("no database");
+    return PointsWorkbook::write(db, 1, {}, path);
 }
 
 QString pdfReport(const QString &path)
@@ -66,6 +88,7 @@ private slots:
             const char *name;
         } exports[] = {
             {"workbook", workbook, "Messwerte.xlsx"},
+            {"points workbook", pointsWorkbook, "Messwerte.xlsx"},
             {"text", textExport, "Messwerte.txt"},
             {"pdf", pdfReport, "Protokoll.pdf"},
         };
@@ -88,6 +111,43 @@ private slots:
         const QString message = write(path);
         QCOMPARE(message, msgText(Msg::FileNotWritten).arg(QDir::toNativeSeparators(path), reason));
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList());
+    }
+
+    void theCloseDoesNotTellTheFullDiskAgain_data()
+    {
+        QTest::addColumn<Export>("write");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("toldByItself");   // the export shows its message; else its caller does
+        QTest::newRow("workbook") << Export(workbook) << "Messwerte.xlsx" << false;
+        QTest::newRow("points workbook") << Export(pointsWorkbook) << "Messwerte.xlsx" << false;
+        QTest::newRow("text") << Export(textExport) << "Messwerte.txt" << false;
+        QTest::newRow("pdf") << Export(pdfReport) << "Protokoll.pdf" << true;
+    }
+    void theCloseDoesNotTellTheFullDiskAgain()
+    {
+        QFETCH(Export, write);
+        QFETCH(QString, name);
+        QFETCH(bool, toldByItself);
+        FullTmpfs disk;
+        if (!disk.isMounted())
+            QSKIP("no right to mount a tmpfs");
+        globals::AppDir = QFileInfo(disk.filePath(name)).absolutePath();
+        {
+            // Remembering the export's folder meets the full disk first, and leaves the telling.
+            ScriptedDialogs dialogs;
+            QVERIFY(!userforms::writeExportDir());
+            QVERIFY(dialogs.shown.isEmpty());
+        }
+        const QString message = write(disk.filePath(name));
+        QVERIFY(!message.isEmpty());
+        if (!toldByItself) {
+            ScriptedDialogs dialogs;
+            showError(message);
+        }
+        ScriptedDialogs atTheClose;
+        QVERIFY(!userforms::writeSettings());
+        QVERIFY(!userforms::writeGeometry(userforms::Window::Mes, {.height = 1, .top = 2, .width = 3, .left = 4}, false));
+        QCOMPARE(atTheClose.shown.size(), 0);
     }
 };
 

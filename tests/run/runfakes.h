@@ -73,6 +73,7 @@ public:
     std::function<QString()> inputs = [] { return QStringLiteral("7"); };
     std::function<double()> positions;   // successive positions; `pos` when unset
     double pos = 0.0;
+    std::function<void(const QString &command)> onCommand;   // runs as a command goes out
 
     bool connect() override { isStopped = false; return true; }
     bool aborted() const override { return isAborted; }
@@ -97,6 +98,8 @@ private:
     void add(const QString &command)
     {
         trace << (isAborted || isStopped ? QStringLiteral("ABORTED ") + command : command);
+        if (onCommand)
+            onCommand(command);
     }
 };
 
@@ -143,17 +146,24 @@ public:
     Measurement &current() { return measurements.back(); }
     Result<void> begin() override { marked = true; return {}; }
     int measurementCount() override { return int(measurements.size()); }
-    int pointCount() override { return measurements.empty() ? 0 : int(current().points.size()); }
-    void loadPoints(RunPoints &into) override
+    int points() const { return measurements.empty() ? 0 : int(measurements.back().points.size()); }
+    Result<int> pointCount() override { return points(); }
+    Result<void> loadPoints(RunPoints &into) override
     {
-        into.count = pointCount();
+        into.count = points();
         for (int i = 0; i < into.count; ++i) {
             into.x1[i] = current().points[i].x;
             into.y1[i] = current().points[i].y;
             into.number[i] = i + 1;
         }
+        return {};
     }
-    void deletePoints() override { if (!measurements.empty()) current().points.clear(); }
+    Result<void> deletePoints() override
+    {
+        if (!measurements.empty())
+            current().points.clear();
+        return {};
+    }
     Result<void> record(const RunPoints &p, int) override
     {
         if (!failWith.isEmpty())
@@ -177,7 +187,11 @@ public:
         current().cycle = cycleNow();
         return {};
     }
-    void discardRecorded() override { current().points.clear(); }
+    Result<void> discardRecorded() override
+    {
+        current().points.clear();
+        return {};
+    }
     Finished finishMeasurement(double motorSpeed) override
     {
         if (!failWith.isEmpty())
@@ -187,12 +201,28 @@ public:
         return {.notes = finishNotes, .stored = {}};
     }
     Result<void> appendMeasurement() override { measurements.push_back({}); return {}; }
-    void deleteMeasurement() override { measurements.pop_back(); }
-    void deleteMeasurementBack(int back) override { measurements.erase(measurements.end() - 1 - back); }
-    void switchChanged(double, double) override { ++current().switchRows; }
+    Result<void> deleteMeasurement() override
+    {
+        measurements.pop_back();
+        return {};
+    }
+    Result<void> deleteMeasurementBack(int back) override
+    {
+        measurements.erase(measurements.end() - 1 - back);
+        return {};
+    }
+    Result<void> switchChanged(double, double) override
+    {
+        ++current().switchRows;
+        return {};
+    }
     bool firstFrameOk(const RunPoints &) override { return frameOk; }
-    void settled() override { marked = false; }
-    QString describeStored() override { return QStringLiteral("%1 stored").arg(pointCount()); }
+    Result<void> settled() override
+    {
+        marked = false;
+        return {};
+    }
+    QString describeStored() override { return QStringLiteral("%1 stored").arg(points()); }
 };
 
 class FakePanel : public RunPanel

@@ -65,10 +65,10 @@ void TestCurveStore::countsOnlyItsMeasurement()
     const qint64 three = fixture.addMeasurement(sample, EditorFixture::ramp(3), 2);
     fixture.addMeasurement(fixture.addSample(QStringLiteral("S-2")), EditorFixture::ramp(5));
 
-    QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample), empty}), 0);
-    QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample), three}), 3);
+    QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample), empty}).value(), 0);
+    QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample), three}).value(), 3);
     // The measurement's key under another sample names no point.
-    QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample) + 1.0, three}), 0);
+    QCOMPARE(curvestore::countPoints(fixture.db(), {double(sample) + 1.0, three}).value(), 0);
 }
 
 void TestCurveStore::readsInPointOrderWithMissingValues_data()

@@ -541,7 +541,10 @@ private slots:
             if (runDrops)
                 return !m.remove();
             b.db.addPoints(m.value(QStringLiteral("MainID")).toInt(), m.value(QStringLiteral("Lnr")).toInt(), points);
-            return points >= 2;
+            // The run removes a record too short to keep itself.
+            if (points < 2)
+                return !m.remove();
+            return true;
         });
         command.measure();
         QCOMPARE(b.db.dm->TStatMat->rowCount(), measurements);

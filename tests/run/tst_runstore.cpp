@@ -5,6 +5,7 @@
 #include "datamodulerunstore.h"
 #include "filesizelimit.h"
 #include "messages.h"
+#include "planoptions.h"
 #include "reserveoptions.h"
 #include "runfakes.h"
 #include "runmarker.h"
@@ -71,8 +72,10 @@ private slots:
     void finishCorrectsWhenAskedAndKeepsPlanCopy_data();
     void finishCorrectsWhenAskedAndKeepsPlanCopy();
     void firstAndLastRunNumbersCloseUp();
+    void firstAndLastRunCountsInTheOrderOfMaking();
     void pointsAreStoredWhileRecording_data();
     void pointsAreStoredWhileRecording();
+    void pointsAreStoredBeforeTheWayBack();
     void continuedSeriesKeepsItsStoredPoints();
     void fullDiskEndsTheRunKeepingStoredPoints();
     void interruptedRunIsSettledAtStart_data();
@@ -136,9 +139,9 @@ void TestRunStore::switchChangesWriteRows()
 {
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    store.switchChanged(1.5, 20.0);
-    store.switchChanged(2.5, 30.0);
-    db.dm->TStatMat->post();
+    QVERIFY(store.switchChanged(1.5, 20.0));
+    QVERIFY(store.switchChanged(2.5, 30.0));
+    QVERIFY(db.dm->TStatMat->post());
     QCOMPARE(db.count("SELECT COUNT(*) FROM werte2 WHERE LnrStatMat = 1"), 2);
     QCOMPARE(db.dm->a5.queryValue("SELECT Ein || '/' || Einx || '/' || Aus || '/' || Ausx FROM StatMat").toString(),
              "20.0/1.5/30.0/2.5");
@@ -199,6 +202,35 @@ void TestRunStore::firstAndLastRunNumbersCloseUp()
     QCOMPARE(db.count("SELECT COUNT(*) FROM werte WHERE LnrStatMat NOT IN (SELECT Lnr FROM StatMat)"), 0);
 }
 
+// The run follows its own records and prunes by the order they were made, also while the
+// list shows the measurements by their maximum: with every cycle's force below the one
+// before (the list's order backwards), six cycles keeping two at each end leave cycles 1, 2,
+// 4, 5 and 6, each with its own points.
+void TestRunStore::firstAndLastRunCountsInTheOrderOfMaking()
+{
+    StoreBench db;
+    DataModuleRunEvaluation evaluation(*db.dm);
+    DataModuleRunStore store(*db.dm, &evaluation);
+    QVERIFY(db.dm->TStatMat->setOrder(QStringLiteral("iKraftMax")));
+    EngineOn on(store);
+    on.instruments.source = [](int, long long k) {
+        return RunReading{.ok = true, .main = 1000.0 - double(k), .second = double(k), .error = {}};
+    };
+    RunSettings plan = openPlan();
+    plan.Num3 = 6;
+    plan.Int2 = 2;
+    plan.set(PlanOptions::Option::SaveEachLast, 1);
+    plan.MaxWerte = 3;
+    on.engine.start(plan);
+    on.run();
+    QVERIFY(on.engine.finished());
+    // Cycle c reads 3c-2 .. 3c: its maximum is 1000 - (3c - 2).
+    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(Max) FROM (SELECT Max FROM StatMat ORDER BY Lnr)").toString(),
+             "999.0,996.0,990.0,987.0,984.0");
+    QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 15);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat s WHERE (SELECT MAX(Haerte) FROM werte w WHERE w.LnrStatMat = s.Lnr) = s.Max"), 5);
+}
+
 // While a curve is recorded its points are in the database at most half a second of the
 // run's clock late, and the mark names the measurement; the end leaves what a paste of the
 // whole curve leaves (the last point dropped on Stop, a return curve beside its forward
@@ -244,6 +276,30 @@ void TestRunStore::pointsAreStoredWhileRecording()
     QCOMPARE(db.count("SELECT COUNT(DISTINCT LaufendeNr) FROM werte"), rowsAtEnd);
     QVERIFY(!db.marker().exists());
     QCOMPARE(db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+// The way back to the reference point takes seconds: every point recorded is stored before
+// it begins, so that a crash while the run settles loses nothing recorded.
+void TestRunStore::pointsAreStoredBeforeTheWayBack()
+{
+    StoreBench db;
+    DataModuleRunStore store(*db.dm, nullptr);
+    EngineOn on(store);
+    RunSettings plan = openPlan();
+    plan.KraftModus = RunMode::km1Drive;
+    plan.MotorConnected = true;
+    plan.set(PlanOptions::Option::AutoZeroBack, 1);
+    plan.MaxWerte = 73;     // not a multiple of the points stored each half second
+    int storedAtWayBack = -1;
+    on.motor.onCommand = [&](const QString &command) {
+        if (command == QLatin1String("referenceRun"))
+            storedAtWayBack = db.count("SELECT COUNT(*) FROM werte");
+    };
+    on.engine.start(plan);
+    on.run();
+    QVERIFY(on.engine.finished());
+    QCOMPARE(storedAtWayBack, 73);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 73);
 }
 
 // A continued series adds to the points stored before; a hard stop leaves those.

@@ -1,13 +1,18 @@
 // A disk that fails on request: while the fixture lives, every new SQLite connection goes
 // through a VFS that passes each call to the platform's own VFS, except that, once armed,
-// writes and syncs fail with SQLITE_IOERR_WRITE / SQLITE_IOERR_FSYNC and the reported
-// system error is the armed errno (EIO for a failing disk). This is the layer at which the
+// writes and syncs fail with SQLITE_IOERR_WRITE / SQLITE_IOERR_FSYNC (a write on a full
+// disk, ENOSPC, with SQLITE_FULL) and the reported system error is the armed errno (EIO for
+// a failing disk). This is the layer at which the
 // engine meets the disk, so the program sees exactly what a failing disk would give it.
+// It counts the writes and syncs that reach it, so that a test can fail the n-th of an
+// operation, alone or with every one after it, as SQLite's own I/O-error tests do.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
+#include <functional>
 
 class FaultyVfs
 {
@@ -27,13 +32,32 @@ public:
     {
         sqlite3_vfs_unregister(&m_vfs);
         sqlite3_vfs_register(s_real, 1);
-        s_errno = 0;
+        disarm();
+        s_writes = 0;
     }
     FaultyVfs(const FaultyVfs &) = delete;
     FaultyVfs &operator=(const FaultyVfs &) = delete;
 
     // From now on writes and syncs fail and the system error reads `systemErrno`.
-    void arm(int systemErrno) { s_errno = systemErrno; }
+    void arm(int systemErrno) { failWrite(1, true, systemErrno); }
+    // The `n`-th write or sync from now on (1: the next) fails, and with `persistent` every
+    // one after it too; the system error reads `systemErrno`. `onFailure` runs at each.
+    void failWrite(long long n, bool persistent, int systemErrno, std::function<void()> onFailure = {})
+    {
+        s_failAt = s_writes + n;
+        s_persistent = persistent;
+        s_errno = systemErrno;
+        s_onFailure = std::move(onFailure);
+    }
+    // Writes and syncs succeed again.
+    void disarm()
+    {
+        s_failAt = 0;
+        s_errno = 0;
+        s_onFailure = {};
+    }
+    // Writes and syncs that reached the disk so far, failed ones included.
+    long long writes() const { return s_writes; }
 
 private:
     struct File {
@@ -70,11 +94,14 @@ private:
             return real(f)->pMethods->xRead(real(f), buf, amount, offset);
         };
         m.xWrite = [](sqlite3_file *f, const void *buf, int amount, sqlite3_int64 offset) {
-            return s_errno != 0 ? SQLITE_IOERR_WRITE : real(f)->pMethods->xWrite(real(f), buf, amount, offset);
+            if (!failsNow())
+                return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
+            // The platform's layer tells a full disk as such, every other failure as an I/O error.
+            return s_errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
         };
         m.xTruncate = [](sqlite3_file *f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
         m.xSync = [](sqlite3_file *f, int flags) {
-            return s_errno != 0 ? SQLITE_IOERR_FSYNC : real(f)->pMethods->xSync(real(f), flags);
+            return failsNow() ? SQLITE_IOERR_FSYNC : real(f)->pMethods->xSync(real(f), flags);
         };
         m.xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) { return real(f)->pMethods->xFileSize(real(f), size); };
         m.xLock = [](sqlite3_file *f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
@@ -102,7 +129,21 @@ private:
         return &m;
     }
 
+    // Counts one write or sync; whether it is to fail.
+    static bool failsNow()
+    {
+        const long long n = ++s_writes;
+        const bool fails = s_failAt != 0 && (n == s_failAt || (s_persistent && n > s_failAt));
+        if (fails && s_onFailure)
+            s_onFailure();
+        return fails;
+    }
+
     sqlite3_vfs m_vfs{};
     static inline sqlite3_vfs *s_real = nullptr;
     static inline int s_errno = 0;
+    static inline long long s_writes = 0;
+    static inline long long s_failAt = 0;   // 0: none fails
+    static inline bool s_persistent = false;
+    static inline std::function<void()> s_onFailure;
 };
