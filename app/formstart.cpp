@@ -56,6 +56,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -160,6 +161,25 @@ bool isPending(const QWidget *window)
     return !window || qobject_cast<const PendingWindow *>(window);
 }
 
+// The windows the main window keeps in front of itself, in the order it raises them.
+std::array<QWidget *, 4> dataWindows()
+{
+    return {FHeadText, FAuflistMessungen, FormAuflistfenster, FormMain};
+}
+
+bool isDataWindow(const QWindow *window)
+{
+    const auto windows = dataWindows();
+    return window && std::any_of(windows.begin(), windows.end(), [window](const QWidget *data) {
+        return !isPending(data) && data->windowHandle() == window;
+    });
+}
+
+bool runWindowShowing()
+{
+    return FormComTest && FormComTest->isVisible();
+}
+
 // Closes and shows again a built window that is showing, so that it reads its data anew.
 void reopenIfShowing(QWidget *window)
 {
@@ -197,6 +217,8 @@ TFormStart::TFormStart(Session &session, QWidget *parent)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
         if (window && window != windowHandle())
             m_logOnDismissed = false;
+        if (isDataWindow(window))
+            scheduleRunWindowForward();
     });
     globals::LogonText.clear();
     // The program folder is not writable here, so the folder the program is started in
@@ -409,10 +431,32 @@ void TFormStart::raiseDataWindows()
     // on its tool bar, the end of the log-on) must not bury them. A modal dialog stays on top.
     if (QApplication::activeModalWidget())
         return;
-    for (QWidget *window : {static_cast<QWidget *>(FHeadText), static_cast<QWidget *>(FAuflistMessungen),
-                            static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FormMain)})
+    for (QWidget *window : dataWindows())
         if (!isPending(window) && window->isVisible())
             window->raise();
+    scheduleRunWindowForward();
+}
+
+void TFormStart::scheduleRunWindowForward()
+{
+    if (m_runWindowForwardScheduled || !runWindowShowing())
+        return;
+    m_runWindowForwardScheduled = true;
+    // After the click that activated a window has done its work: a menu it drops down
+    // keeps the keyboard while it is open.
+    QTimer::singleShot(0, this, [this] {
+        m_runWindowForwardScheduled = false;
+        if (!runWindowShowing() || QApplication::activePopupWidget())
+            return;
+        FormComTest->raise();
+        // A question the run (or a command) asks stands in front of the run window.
+        QWidget *front = QApplication::activeModalWidget();
+        if (front)
+            front->raise();
+        else
+            front = FormComTest;
+        front->activateWindow();
+    });
 }
 
 void TFormStart::FormActivate()

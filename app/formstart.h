@@ -134,8 +134,12 @@ private:
     // its command goes on, so that the close is tried again (for a few seconds at most).
     bool runPending();
     void hideOtherWindows();
-    // Restacks the shown data windows above the main window.
+    // Restacks the shown data windows above the main window, the run window last.
     void raiseDataWindows();
+    // While the run window shows, it comes in front of the data windows and takes the
+    // keyboard (so that Stop is in sight and Esc reaches it) once the event at hand is
+    // done; a modal question stays in front of it and keeps the keyboard.
+    void scheduleRunWindowForward();
     QToolButton *toolButton(const char *name) const;
     QAction *menuItem(const char *name) const;
 
@@ -149,6 +153,7 @@ private:
     // is the focus returning from it.
     bool m_logOnDismissed = false;
     bool m_prepareScheduled = false;
+    bool m_runWindowForwardScheduled = false;
     bool m_closed = false;
     QTimer *m_closeRetry;
     QElapsedTimer m_closeAsked;
