@@ -180,6 +180,21 @@ bool runWindowShowing()
     return FormComTest && FormComTest->isVisible();
 }
 
+// A pane's tool button hides the pane when it is in sight and otherwise brings it back,
+// also from a minimised state (with no task bar, a minimised pane is out of reach but for
+// its button). True when the pane shows now.
+bool togglePane(QWidget &pane)
+{
+    if (pane.isVisible() && !pane.isMinimized()) {
+        pane.close();
+        return false;
+    }
+    pane.setWindowState(pane.windowState() & ~Qt::WindowMinimized);
+    pane.show();
+    pane.raise();
+    return true;
+}
+
 // Closes and shows again a built window that is showing, so that it reads its data anew.
 void reopenIfShowing(QWidget *window)
 {
@@ -808,7 +823,6 @@ void TFormStart::connectDataWindows()
     if (!FHeadText)
         return;
     connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange);
-    connect(FHeadText, &TFHeadText::shownForSample, this, &TFormStart::sampleShown);
     connect(FHeadText, &TFHeadText::measurementListRequested, this, [] {
         if (FAuflistMessungen)
             FAuflistMessungen->show();
@@ -827,13 +841,6 @@ void TFormStart::connectDataWindows()
             if (label == QLatin1String(caption))
                 (this->*command)();
     });
-}
-
-void TFormStart::sampleShown(bool measured)
-{
-    // Graph and measurement list only for a measured sample with a plan.
-    for (const char *name : {"ToolButton1", "ToolButton2"})
-        toolButton(name)->setEnabled(measured);
 }
 
 void TFormStart::ToolButton9Click()
@@ -865,26 +872,20 @@ void TFormStart::PRINT1Click()
 
 void TFormStart::GraphikButtClick()
 {
-    if (!FormMain)
-        return;
-    if (FormMain->isVisible()) {
-        FormMain->close();
-        return;
-    }
-    FormMain->show();
-    FormMain->ShowGraph();
+    if (FormMain && togglePane(*FormMain))
+        FormMain->ShowGraph();
 }
 
 void TFormStart::ToolButton5AufFensterClick()
 {
     if (FormAuflistfenster)
-        FormAuflistfenster->setVisible(!FormAuflistfenster->isVisible());
+        togglePane(*FormAuflistfenster);
 }
 
 void TFormStart::MesswerteClick()
 {
     if (FAuflistMessungen)
-        FAuflistMessungen->setVisible(!FAuflistMessungen->isVisible());
+        togglePane(*FAuflistMessungen);
 }
 
 void TFormStart::Schnittstelle2Click()

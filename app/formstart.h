@@ -81,6 +81,9 @@ public:
     void ToolButton9Click();            // search: the archive selection, modal, with the lists closed
     void DruckenClick();                // print: runs PRINT1Click
     void PRINT1Click();                 // the print menu, modal
+    // The panes' buttons, usable whatever the sample: each hides its pane when it is in
+    // sight and brings it back otherwise, also after the program closed it or it was
+    // minimised.
     void GraphikButtClick();            // graph window on/off
     void ToolButton5AufFensterClick();  // sample list on/off
     void MesswerteClick();              // measurement list on/off
@@ -127,7 +130,6 @@ private:
     void optionsApplied(const Session::Options &options);
     // Captions of the measurement list and graph windows in the current language.
     void setListTitles();
-    void sampleShown(bool measured);
     void schedulePrepare();
     void writeLayout();
     // A close during a run first stops it as the Stop button does; true while the run or

@@ -4,9 +4,11 @@
 #include "formmesswerte.h"
 #include "hvprot.h"
 #include "measurementrecords.h"
+#include "messages.h"
 #include "rights.h"
 #include "table.h"
 #include "tdm.h"
+#include "userdialogs.h"
 
 ProtocolPrintCommand::ProtocolPrintCommand(Parts parts)
     : m_parts(std::move(parts))
@@ -23,6 +25,12 @@ void ProtocolPrintCommand::run(QWidget &caller)
     const QVariant measurement = measurements.value(QStringLiteral("Lnr"));
     if (!CheckRight(rights::Print))
         return;
+    // Said before any window moves: a window minimised and restored at once may stay
+    // minimised, as the window manager handles the two requests in its own time.
+    if (measurementrecords::pointCount(m_parts.dm) == 0) {
+        showMessage(msgText(Msg::NothingToPrint));
+        return;
+    }
 
     // The caller stays: closing the modal editor would end it.
     std::vector<QPointer<QWidget>> closed;
@@ -35,7 +43,7 @@ void ProtocolPrintCommand::run(QWidget &caller)
     m_parts.sampleHeader.hide();
     m_parts.graph.showMinimized();
 
-    if (measurementrecords::pointCount(m_parts.dm) > 0) {
+    {
         THVProt protocol(m_parts.dm, m_parts.graph);
         // A minimised window takes its dialogs with it.
         protocol.preview(&caller == &m_parts.graph ? nullptr : &caller);

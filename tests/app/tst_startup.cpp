@@ -390,7 +390,7 @@ private slots:
     // closes again) or runs its service; a new command has to be added to this table.
     void walksEveryEnabledCommand()
     {
-        // A measured sample with a plan: the sample header enables the graph and list commands.
+        // A measured sample with a plan, as on a bench in use.
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
         {
             Database db;
