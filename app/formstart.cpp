@@ -56,6 +56,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -160,6 +161,40 @@ bool isPending(const QWidget *window)
     return !window || qobject_cast<const PendingWindow *>(window);
 }
 
+// The windows the main window keeps in front of itself, in the order it raises them.
+std::array<QWidget *, 4> dataWindows()
+{
+    return {FHeadText, FAuflistMessungen, FormAuflistfenster, FormMain};
+}
+
+bool isDataWindow(const QWindow *window)
+{
+    const auto windows = dataWindows();
+    return window && std::any_of(windows.begin(), windows.end(), [window](const QWidget *data) {
+        return !isPending(data) && data->windowHandle() == window;
+    });
+}
+
+bool runWindowShowing()
+{
+    return FormComTest && FormComTest->isVisible();
+}
+
+// A pane's tool button hides the pane when it is in sight and otherwise brings it back,
+// also from a minimised state (with no task bar, a minimised pane is out of reach but for
+// its button). True when the pane shows now.
+bool togglePane(QWidget &pane)
+{
+    if (pane.isVisible() && !pane.isMinimized()) {
+        pane.close();
+        return false;
+    }
+    pane.setWindowState(pane.windowState() & ~Qt::WindowMinimized);
+    pane.show();
+    pane.raise();
+    return true;
+}
+
 // Closes and shows again a built window that is showing, so that it reads its data anew.
 void reopenIfShowing(QWidget *window)
 {
@@ -197,6 +232,8 @@ TFormStart::TFormStart(Session &session, QWidget *parent)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
         if (window && window != windowHandle())
             m_logOnDismissed = false;
+        if (isDataWindow(window))
+            scheduleRunWindowForward();
     });
     globals::LogonText.clear();
     // The program folder is not writable here, so the folder the program is started in
@@ -409,10 +446,32 @@ void TFormStart::raiseDataWindows()
     // on its tool bar, the end of the log-on) must not bury them. A modal dialog stays on top.
     if (QApplication::activeModalWidget())
         return;
-    for (QWidget *window : {static_cast<QWidget *>(FHeadText), static_cast<QWidget *>(FAuflistMessungen),
-                            static_cast<QWidget *>(FormAuflistfenster), static_cast<QWidget *>(FormMain)})
+    for (QWidget *window : dataWindows())
         if (!isPending(window) && window->isVisible())
             window->raise();
+    scheduleRunWindowForward();
+}
+
+void TFormStart::scheduleRunWindowForward()
+{
+    if (m_runWindowForwardScheduled || !runWindowShowing())
+        return;
+    m_runWindowForwardScheduled = true;
+    // After the click that activated a window has done its work: a menu it drops down
+    // keeps the keyboard while it is open.
+    QTimer::singleShot(0, this, [this] {
+        m_runWindowForwardScheduled = false;
+        if (!runWindowShowing() || QApplication::activePopupWidget())
+            return;
+        FormComTest->raise();
+        // A question the run (or a command) asks stands in front of the run window.
+        QWidget *front = QApplication::activeModalWidget();
+        if (front)
+            front->raise();
+        else
+            front = FormComTest;
+        front->activateWindow();
+    });
 }
 
 void TFormStart::FormActivate()
@@ -771,7 +830,6 @@ void TFormStart::connectDataWindows()
     if (!FHeadText)
         return;
     connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange);
-    connect(FHeadText, &TFHeadText::shownForSample, this, &TFormStart::sampleShown);
     connect(FHeadText, &TFHeadText::measurementListRequested, this, [] {
         if (FAuflistMessungen)
             FAuflistMessungen->show();
@@ -790,13 +848,6 @@ void TFormStart::connectDataWindows()
             if (label == QLatin1String(caption))
                 (this->*command)();
     });
-}
-
-void TFormStart::sampleShown(bool measured)
-{
-    // Graph and measurement list only for a measured sample with a plan.
-    for (const char *name : {"ToolButton1", "ToolButton2"})
-        toolButton(name)->setEnabled(measured);
 }
 
 void TFormStart::ToolButton9Click()
@@ -828,26 +879,20 @@ void TFormStart::PRINT1Click()
 
 void TFormStart::GraphikButtClick()
 {
-    if (!FormMain)
-        return;
-    if (FormMain->isVisible()) {
-        FormMain->close();
-        return;
-    }
-    FormMain->show();
-    FormMain->ShowGraph();
+    if (FormMain && togglePane(*FormMain))
+        FormMain->ShowGraph();
 }
 
 void TFormStart::ToolButton5AufFensterClick()
 {
     if (FormAuflistfenster)
-        FormAuflistfenster->setVisible(!FormAuflistfenster->isVisible());
+        togglePane(*FormAuflistfenster);
 }
 
 void TFormStart::MesswerteClick()
 {
     if (FAuflistMessungen)
-        FAuflistMessungen->setVisible(!FAuflistMessungen->isVisible());
+        togglePane(*FAuflistMessungen);
 }
 
 void TFormStart::Schnittstelle2Click()

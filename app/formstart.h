@@ -81,6 +81,9 @@ public:
     void ToolButton9Click();            // search: the archive selection, modal, with the lists closed
     void DruckenClick();                // print: runs PRINT1Click
     void PRINT1Click();                 // the print menu, modal
+    // The panes' buttons, usable whatever the sample: each hides its pane when it is in
+    // sight and brings it back otherwise, also after the program closed it or it was
+    // minimised.
     void GraphikButtClick();            // graph window on/off
     void ToolButton5AufFensterClick();  // sample list on/off
     void MesswerteClick();              // measurement list on/off
@@ -127,15 +130,18 @@ private:
     void optionsApplied(const Session::Options &options);
     // Captions of the measurement list and graph windows in the current language.
     void setListTitles();
-    void sampleShown(bool measured);
     void schedulePrepare();
     void writeLayout();
     // A close during a run first stops it as the Stop button does; true while the run or
     // its command goes on, so that the close is tried again (for a few seconds at most).
     bool runPending();
     void hideOtherWindows();
-    // Restacks the shown data windows above the main window.
+    // Restacks the shown data windows above the main window, the run window last.
     void raiseDataWindows();
+    // While the run window shows, it comes in front of the data windows and takes the
+    // keyboard (so that Stop is in sight and Esc reaches it) once the event at hand is
+    // done; a modal question stays in front of it and keeps the keyboard.
+    void scheduleRunWindowForward();
     QToolButton *toolButton(const char *name) const;
     QAction *menuItem(const char *name) const;
 
@@ -149,6 +155,7 @@ private:
     // is the focus returning from it.
     bool m_logOnDismissed = false;
     bool m_prepareScheduled = false;
+    bool m_runWindowForwardScheduled = false;
     bool m_closed = false;
     QTimer *m_closeRetry;
     QElapsedTimer m_closeAsked;

@@ -762,10 +762,13 @@ constexpr Row Rows[] = {
     {Msg::ArchiveListPagePrefix,
      "Seite: ",
      "Page: "},
-    // --- Print menu
+    // --- Print menu and the graph's print command
     {Msg::ProtocolsPrinted,
      "%1 Messprotokolle wurden gedruckt. ",
      "%1 measurement protocols were printed. "},
+    {Msg::NothingToPrint,
+     "Es gibt nichts zu drucken: Die aktuelle Messung hat keine Messwerte, oder die Probe hat noch keine Messung.",
+     "There is nothing to print: the current measurement has no measured values, or the sample has no measurement yet."},
     // --- Batch view: captions the dictionary has no slot for
     {Msg::GridCaption,
      "Gitter",

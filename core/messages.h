@@ -296,8 +296,9 @@ enum class Msg : int {
     ArchiveListTesterTitle,
     ArchiveListDateTitle,
     ArchiveListPagePrefix,
-    // --- Print menu ----------------------------------------------------------------------------------
+    // --- Print menu and the graph's print command -----------------------------------------------------
     ProtocolsPrinted,           // %1 the number of protocols printed
+    NothingToPrint,
     // --- Batch view: captions the dictionary has no slot for -----------------------------------------
     GridCaption,
     ValueMarksCaption,

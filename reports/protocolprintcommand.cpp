@@ -4,6 +4,7 @@
 #include "formmesswerte.h"
 #include "hvprot.h"
 #include "measurementrecords.h"
+#include "messages.h"
 #include "rights.h"
 #include "table.h"
 #include "tdm.h"
@@ -24,6 +25,18 @@ void ProtocolPrintCommand::run(QWidget &caller)
     const QVariant measurement = measurements.value(QStringLiteral("Lnr"));
     if (!CheckRight(rights::Print))
         return;
+    // Said before any window moves: a window minimised and restored at once may stay
+    // minimised, as the window manager handles the two requests in its own time.
+    // A count that cannot be read prints nothing and says why.
+    const Result<int> points = measurementrecords::pointCount(m_parts.dm);
+    if (!points) {
+        showError(points.error());
+        return;
+    }
+    if (points.value() == 0) {
+        showMessage(msgText(Msg::NothingToPrint));
+        return;
+    }
 
     // The caller stays: closing the modal editor would end it.
     std::vector<QPointer<QWidget>> closed;
@@ -36,10 +49,7 @@ void ProtocolPrintCommand::run(QWidget &caller)
     m_parts.sampleHeader.hide();
     m_parts.graph.showMinimized();
 
-    // A count that cannot be read prints nothing and says why.
-    if (const Result<int> points = measurementrecords::pointCount(m_parts.dm); !points) {
-        showError(points.error());
-    } else if (points.value() > 0) {
+    {
         THVProt protocol(m_parts.dm, m_parts.graph);
         // A minimised window takes its dialogs with it.
         protocol.preview(&caller == &m_parts.graph ? nullptr : &caller);

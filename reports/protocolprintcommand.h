@@ -1,9 +1,10 @@
 // The print command of the graph window, which the measured-values editor runs as well:
-// asks right 2, makes room for the preview (closes the list windows that are showing and
-// the sample header, minimises the graph window), previews the protocol of the current
-// measurement (THVProt, made for this one preview) unless it has no curve points, then
-// shows the closed windows again, restores the graph window, returns to the sample and
-// measurement that were current and shows the sample header.
+// asks right 2; a current measurement without curve points (or none) is told and leaves
+// every window as it is; otherwise makes room for the preview (closes the list windows
+// that are showing and the sample header, minimises the graph window), previews the
+// protocol of the current measurement (THVProt, made for this one preview), then shows the
+// closed windows again, restores the graph window, returns to the sample and measurement
+// that were current and shows the sample header.
 #pragma once
 
 #include <QPointer>

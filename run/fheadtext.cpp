@@ -283,9 +283,7 @@ void TFHeadText::showEvent(QShowEvent *event)
     setUpFrame();
     DBText1->setText(DM->Table1->asText(QStringLiteral("SkalaID")));
     showMemo();
-    const bool measured = sampleMeasured();
-    DBLookupComboBox5->setEnabled(!measured);
-    emit shownForSample(measured);
+    DBLookupComboBox5->setEnabled(!sampleMeasured());
     QWidget::showEvent(event);
 }
 

@@ -49,9 +49,6 @@ signals:
     // A caption was clicked: Label1 new sample, Label8 plan editor, Label2 customers,
     // Label3 scales, Label27 verdict texts.
     void captionClicked(const QString &label);
-    // Shown: the main window enables its graph, list and print commands only for a
-    // measured sample with a plan.
-    void shownForSample(bool measured);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -154,6 +154,8 @@ void TFormComTest::FormShow(const Captions &captions)
     m_stopButton->setText(uiText(TextSlot::StopButton));
     show();
     raise();
+    // The keyboard goes to the run at once, so that Esc stops it.
+    activateWindow();
 }
 
 void TFormComTest::Button1Click(const RunSettings &settings, const Captions &captions)

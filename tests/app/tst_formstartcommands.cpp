@@ -1,8 +1,9 @@
 // Main window services: applying the current sample's plan (run mode, reversal fraction,
-// the graph's limit-crossing button) and the sample header's effect on the commands.
+// the graph's limit-crossing button) and the panes' buttons.
 #include "datamodulefixture.h"
 #include "fauflistmessungen.h"
 #include "fheadtext.h"
+#include "formauflistfenster.h"
 #include "formmain.h"
 #include "formstart.h"
 #include "globals.h"
@@ -48,17 +49,21 @@ private slots:
         QCOMPARE(graph.EHTShow->isVisibleTo(&graph), limitButton);
     }
 
-    void headerOfAnUnmeasuredSampleDisablesGraphAndList_data()
+    // The panes' buttons stay usable whatever the sample: a pane the program closed (as
+    // the maintenance and print commands do) or that was minimised comes back with its
+    // button, and a pane in sight goes with it.
+    void paneButtonsBringBackTheirPanes_data()
     {
         QTest::addColumn<QVariant>("date");
-        QTest::addColumn<bool>("enabled");
-        QTest::newRow("not measured") << QVariant() << false;
-        QTest::newRow("measured") << QVariant(QDate(2026, 5, 1)) << true;
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("closed, sample not measured") << QVariant() << false;
+        QTest::newRow("closed, sample measured") << QVariant(QDate(2026, 5, 1)) << false;
+        QTest::newRow("minimised, sample not measured") << QVariant() << true;
     }
-    void headerOfAnUnmeasuredSampleDisablesGraphAndList()
+    void paneButtonsBringBackTheirPanes()
     {
         QFETCH(QVariant, date);
-        QFETCH(bool, enabled);
+        QFETCH(bool, minimised);
         DataModuleFixture db(QStringLiteral("start.abs"));
         db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 3}, {QStringLiteral("Bezeichnung"), QStringLiteral("P")}});
         QVariantMap sample{{QStringLiteral("MainID"), 1}, {QStringLiteral("MessArtCode"), 3}};
@@ -67,12 +72,28 @@ private slots:
         db.insert(QStringLiteral("skalen"), sample);
         db.openAll();
         StandIn<TFHeadText> header{FHeadText};
+        StandIn<TFormMain> graph{FormMain};
+        StandIn<TFAuflistMessungen> list{FAuflistMessungen};
+        StandIn<TFormAuflistfenster> samples{FormAuflistfenster};
         Session session(*db.dm);
+        graph.follow(session);
+        list.follow(session);
         TFormStart start(session);
         start.FormShow();
-        header.show();
-        for (const char *name : {"ToolButton1", "ToolButton2"})
-            QCOMPARE(start.ToolBar1->findChild<QToolButton *>(QLatin1String(name))->isEnabled(), enabled);
+        const std::pair<const char *, QWidget *> panes[] = {
+            {"ToolButton1", &graph}, {"ToolButton5", &samples}, {"ToolButton2", &list}};
+        for (const auto &[name, pane] : panes) {
+            auto *button = start.ToolBar1->findChild<QToolButton *>(QLatin1String(name));
+            QVERIFY2(pane->isVisible() && button->isEnabled(), name);
+            if (minimised)
+                pane->showMinimized();
+            else
+                pane->close();
+            button->click();
+            QVERIFY2(pane->isVisible() && !pane->isMinimized(), name);
+            button->click();
+            QVERIFY2(!pane->isVisible(), name);
+        }
     }
 
     // The print button follows the current sample: greyed while it has no measurement, also

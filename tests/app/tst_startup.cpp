@@ -390,8 +390,8 @@ private slots:
     // closes again) or runs its service; a new command has to be added to this table.
     void walksEveryEnabledCommand()
     {
-        // A measured sample with a plan: the sample header enables the graph and list commands,
-        // its measurement the print command.
+        // A measured sample with a plan, as on a bench in use: its measurement enables the
+        // print command.
         const QString path = createDatabase(QStringLiteral("Data/standard.abs"));
         {
             Database db;

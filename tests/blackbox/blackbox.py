@@ -154,6 +154,7 @@ class Display:
         self.name = ":" + number.decode().strip()
         self.x = xdisplay.Display(self.name)
         self.root = self.x.screen().root
+        self._activations = None
         self.manager = None
         if window_manager:
             self.manager = start_child(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.name),
@@ -209,6 +210,21 @@ class Display:
         self.x.sync()
         active = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
         return active.value[0] if active else None
+
+    def activations(self):
+        """How many times the window manager has made a window the active one since the first
+        call (which starts the count at 0). Read before and after a click, it tells that the
+        window manager has handled the click, however short the clicked window stayed active."""
+        if self._activations is None:
+            self.root.change_attributes(event_mask=X.PropertyChangeMask)
+            self.x.sync()
+            self._activations = 0
+        active = self.atom("_NET_ACTIVE_WINDOW")
+        while self.x.pending_events():
+            event = self.x.next_event()
+            if event.type == X.PropertyNotify and event.atom == active:
+                self._activations += 1
+        return self._activations
 
     def has_focus(self, window):
         """Whether the keyboard focus of the X server lies in `window` (or a child of it):
@@ -729,3 +745,33 @@ def covering(display, window, allowed=()):
         except Exception:  # a window that went while it was read
             continue
     return found
+
+
+def title_bar(display, window):
+    """The part of `window`'s title bar (left, top, right, bottom on the screen) that holds
+    its title: the frame above the window, less the icon on its left and the buttons on its
+    right."""
+    left, top, right, _ = display.frame(window)
+    client_top = -window.translate_coords(display.root, 0, 0).y
+    return (left + 40, top, right - 80, client_top)
+
+
+def click_in_sight(display, window, area):
+    """Clicks `window` as a user clicks what they see of it: the point of `area` (left, top,
+    right, bottom on the screen) nearest its middle that no window stacked above `window`
+    covers. Fails when all of `area` is covered."""
+    stack = display.stacking()
+    above = [display.frame(display.x.create_resource_object("window", wid))
+             for wid in stack[stack.index(window.id) + 1:]]
+    left, top, right, bottom = area
+    middle = ((left + right) // 2, (top + bottom) // 2)
+    points = sorted(((x, y) for x in range(left, right, 5) for y in range(top, bottom, 5)),
+                    key=lambda p: abs(p[0] - middle[0]) + abs(p[1] - middle[1]))
+    for x, y in points:
+        if not any(a[0] <= x < a[2] and a[1] <= y < a[3] for a in above):
+            display.root.warp_pointer(x, y)
+            xtest.fake_input(display.x, X.ButtonPress, 1)
+            xtest.fake_input(display.x, X.ButtonRelease, 1)
+            display.x.sync()
+            return
+    raise AssertionError(f"nothing of {area} is in sight")

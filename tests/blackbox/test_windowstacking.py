@@ -3,7 +3,14 @@ manager, in German and in English, every window and dialog that the main window'
 its settings and info menus, the sample header's captions and the measurement list open
 comes in front of the data windows (the graph and the sample list stay on top): nothing
 stacked above it covers it, and after a click on a data window a click on it brings it
-forward again. Whatever else it opens (a question on closing) is checked the same way.
+forward again; the run window does not wait for that click, it stays in front. Whatever
+else it opens (a question on closing) is checked the same way, and a pane it closed comes
+back with its tool-bar button.
+
+The run window in front: while a run goes on, a click on the main window's backdrop, on the
+graph, the measurement list or the sample list leaves the run window on top of the
+program's windows, uncovered and with the keyboard, and Esc stops the run: the motor
+controller gets nothing but stop commands.
 
 Run through CTest (blackbox.py needs its paths): the harness of tests/blackbox."""
 
@@ -22,14 +29,18 @@ TEXTS = {
                      "Anmelden: anderen Prüfer wählen"],
         "list buttons": ["Charge", "Kurven", "Analyse", "Statistik", "Liste", "START",
                          "Messreihen der Probe als Excel-Tabelle exportieren", "Aktuelle Messung löschen"],
-        "click": "Klick:", "run": "Messung", "stop": "Stopp"},
+        "click": "Klick:", "run": "Messung", "stop": "Stopp",
+        "pane buttons": {"Grafik": "Grafikfenster ein/aus", "Probenliste": "Probenliste ein/aus",
+                         "Messreihen": "Messreihen ein/aus"}},
     2: {"log on": "Tester log-on", "list": "Measurement series", "graph": "Graph", "settings": "Settings",
         "info": "About the program",
         "tool bar": ["New sample", "Search and archive", "Open database", "Copy database", "Print",
                      "Log on: choose another tester"],
         "list buttons": ["Batch", "Curves", "Analysis", "Statistics", "List", "START",
                          "Export the sample's measurements as a spreadsheet", "Delete the current measurement"],
-        "click": "Click:", "run": "Measurement", "stop": "Stop"},
+        "click": "Click:", "run": "Measurement", "stop": "Stop",
+        "pane buttons": {"Graph": "Graph window on/off", "Sample list": "Sample list on/off",
+                         "Measurement series": "Measurement series on/off"}},
 }
 
 # The settings menu: scales, testers, customers, company address and options, verdict texts,
@@ -39,8 +50,17 @@ MEASUREMENTS = 4
 POINTS = 51
 
 
+def slow_crosshead(folder):
+    """The motor's speed factor a tenth of the bench's: the crosshead crawls, so that a run
+    lasts the while a test looks at its window (at full speed the specimen breaks and the
+    run ends within five seconds)."""
+    with open(os.path.join(folder.path, "Motor.ini"), "w") as ini:
+        ini.write("[Motor]\r\nSpeedPer1MMmin=3\r\n")
+
+
 def prepare(folder, language):
     """The bench's sample SIM-0001 with a few measured curves, the texts in `language`."""
+    slow_crosshead(folder)
     with open(folder.settings_file, "w") as ini:
         ini.write(f"[LastDir]\r\nLanguage={language}\r\n")
     with folder.connect() as db:
@@ -72,10 +92,29 @@ class WindowsInFront(unittest.TestCase):
         return {window.id: (window, title) for window, title in self.program.client_windows()
                 if window.id not in before and title not in self.standing}
 
-    def open_and_check(self, what, open_it, before=None):
+    def open_and_check(self, what, open_it):
         """Runs `open_it`, checks every window it brings (and what closing them brings) and
-        closes them again, so that only the windows of `before` are left."""
-        before = before if before is not None else self.known_windows()
+        closes them again; then brings back with its tool-bar button each pane it closed."""
+        self.open_check_and_close(what, open_it)
+        self.bring_back_panes(what)
+
+    def bring_back_panes(self, what):
+        """Presses the tool-bar button of each pane that stood at the start and is gone now;
+        a pane that does not come back is a problem of `what`."""
+        shown = {title for _, title in self.program.client_windows()}
+        for title, button in self.texts["pane buttons"].items():
+            if title in self.standing and title not in shown:
+                press(find(self.main, "push button", button))
+                try:
+                    wait_until(lambda t=title: t in {name for _, name in self.program.client_windows()}, 10,
+                               f"{title!r} comes back")
+                except AssertionError:
+                    self.problems.append(f"{what}: {title!r} does not come back with its tool-bar button")
+
+    def open_check_and_close(self, what, open_it):
+        """Runs `open_it`, checks every window it brings (and what closing them brings) and
+        closes them again, so that only the windows that were there before are left."""
+        before = self.known_windows()
         open_it()
         blackbox.settled_new_windows(self.program, before)
         if not self.opened_since(before):
@@ -105,9 +144,21 @@ class WindowsInFront(unittest.TestCase):
         # A click on the graph window and back: the window comes forward again.
         graphs = [window for window, name in self.program.client_windows() if name == self.texts["graph"]]
         if not graphs:
+            if title == self.texts["run"]:
+                self.problems.append(f"{what}: no graph window to click while the run window shows")
             return
         # (Over a modal window the window manager may keep the focus where it is.)
+        activations = display.activations()
         display.activate(graphs[0])
+        if title == self.texts["run"]:
+            # A click on the graph hands the front and the keyboard back to the run window.
+            try:
+                wait_in_front_again(self.program, top, activations)
+            except AssertionError:
+                self.problems.append(f"{what}: {title!r} stays beneath {blackbox.covering(display, top)} "
+                                     "or without the keyboard after a click on the graph")
+                self.shoot(what)
+            return
         try:
             wait_until(lambda: display.stacking()[-1] == graphs[0].id, 3, "the graph window comes forward")
         except AssertionError:
@@ -151,7 +202,7 @@ class WindowsInFront(unittest.TestCase):
             dialog = program.window(self.texts["log on"], "dialog", timeout=60)
             blackbox.press_button(dialog, "OK")
             program.wait_gone(self.texts["log on"])
-            main = program.main_window()
+            self.main = main = program.main_window()
             listing = program.window(self.texts["list"])
             program.window(self.texts["graph"])
             self.standing = {title for _, title in program.client_windows()}
@@ -236,6 +287,82 @@ class WindowsInFront(unittest.TestCase):
 
 class WindowsInFrontEnglish(WindowsInFront):
     language = 2
+
+
+def run_window_in_front(program, run):
+    """Whether the run window `run` (an X window) stands on top of the program's windows,
+    no window covers it and the keyboard goes to it."""
+    display = program.display
+    mine = {window.id for window, _ in program.client_windows()}
+    stacked = [wid for wid in display.stacking() if wid in mine]
+    return bool(stacked) and stacked[-1] == run.id and not blackbox.covering(display, run) and display.has_focus(run)
+
+
+def wait_in_front_again(program, run, activations):
+    """Waits until the window manager has activated a window since it counted `activations`
+    (a click has had its effect) and the run window `run` stands in front again, and sees
+    that it stays there."""
+    display = program.display
+    wait_until(lambda: display.activations() > activations and run_window_in_front(program, run), 5,
+               "the run window in front again")
+    blackbox.holds_for(lambda: run_window_in_front(program, run), 1.0, "the run window stays in front")
+
+
+class RunWindowInFront(unittest.TestCase):
+    # What a click on each window hits: the main window's backdrop, the others' title bars.
+    CLICKED = ("main window", "Grafik", "Messreihen", "Probenliste")
+
+    def test_clicks_elsewhere_leave_the_run_window_in_front(self):
+        with blackbox.Session() as session:
+            bench = session.start_simbench()
+            slow_crosshead(session.folder)
+            program = session.start_program(bench.env)
+            blackbox.log_on(program)
+            display = session.display
+            for clicked in self.CLICKED:
+                with self.subTest(clicked=clicked):
+                    blackbox.start_run(program)
+                    run = next(window for window, title in program.client_windows() if title == blackbox.RUN_TITLE)
+                    wait_until(lambda: bench.travel_mm() > 0.05, 30, "the crosshead moves")
+                    activations = display.activations()
+                    self.click(program, clicked)
+                    try:
+                        wait_in_front_again(program, run, activations)
+                    except AssertionError:
+                        # The next click gets a run of its own.
+                        blackbox.press_button(program.window(blackbox.RUN_TITLE), "Stopp")
+                        program.wait_gone(blackbox.RUN_TITLE, 30)
+                        raise
+                    finally:
+                        self.shoot(display, clicked)
+                    stopped_at = time.time()
+                    display.press_key("Escape")
+                    program.wait_gone(blackbox.RUN_TITLE, 30)
+                    time.sleep(1.5)   # anything still on its way reaches the controller
+                    blackbox.assert_halted_by_stop(bench, stopped_at)
+            program.close_main_window()
+            program.wait_exit(10)
+
+    @staticmethod
+    def click(program, clicked):
+        display = program.display
+        if clicked == "main window":
+            main = program.main_window()
+            backdrop = find(main, "image").queryComponent().getExtents(blackbox.pyatspi.DESKTOP_COORDS)
+            window = next(window for window, title in program.client_windows() if title == main.name)
+            area = (backdrop.x, backdrop.y, backdrop.x + backdrop.width, backdrop.y + backdrop.height)
+        else:
+            window = next(window for window, title in program.client_windows() if title == clicked)
+            area = blackbox.title_bar(display, window)
+        blackbox.click_in_sight(display, window, area)
+
+    @staticmethod
+    def shoot(display, clicked):
+        """A screenshot of the screen, when VG_SHOTS names a folder."""
+        shots = os.environ.get("VG_SHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            display.screenshot(os.path.join(shots, f"run-in-front-after-{clicked.replace(' ', '-')}.png"))
 
 
 if __name__ == "__main__":

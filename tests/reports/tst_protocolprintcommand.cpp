@@ -1,8 +1,10 @@
 // The graph window's print command and the measured-values editor's: right 2 first, the
 // list windows and the sample header out of the way while the preview shows, the graph
-// window minimised, everything back afterwards (also when the measurement has no points),
-// the current sample and measurement kept, and the modal editor left open under it.
+// window minimised, everything back afterwards, the current sample and measurement kept,
+// and the modal editor left open under it; a measurement without points is told and moves
+// no window.
 #include "formmesswerte.h"
+#include "messages.h"
 #include "protocolfixture.h"
 #include "protocolprintcommand.h"
 #include "storedevaluation.h"
@@ -85,6 +87,23 @@ public:
     ProtocolPrintCommand command;
 };
 
+// Counts the hide events and minimisations of the windows it filters.
+class WindowMoves : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool minimised = event->type() == QEvent::WindowStateChange
+                               && static_cast<QWidget *>(watched)->isMinimized();
+        if (event->type() == QEvent::Hide || minimised)
+            ++count;
+        return false;
+    }
+};
+
 QAbstractButton &graphPrintButton(TFormMain &graph)
 {
     return *graph.findChild<QAbstractButton *>(QStringLiteral("ButtonPrintGr"));
@@ -100,7 +119,7 @@ private slots:
     void cleanup() { globals::resetAll(); }
 
     void graphWindowPreviewsAndRestores();
-    void noPointsNoPreviewWindowsBack();
+    void noPointsToldNoWindowMoves();
     void rightRefusedTouchesNothing();
     void editorRunsTheSamePreviewAndStaysOpen();
 };
@@ -124,11 +143,20 @@ void TestProtocolPrintCommand::graphWindowPreviewsAndRestores()
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
-void TestProtocolPrintCommand::noPointsNoPreviewWindowsBack()
+void TestProtocolPrintCommand::noPointsToldNoWindowMoves()
 {
     CommandFixture f({.points = 0});
+    WindowMoves moves;
+    for (QWidget *w : {static_cast<QWidget *>(&f.sampleList), static_cast<QWidget *>(&f.measurementList),
+                       static_cast<QWidget *>(&f.header), static_cast<QWidget *>(f.graph.get())})
+        w->installEventFilter(&moves);
     const DuringPreview seen = f.press(graphPrintButton(*f.graph));
     QVERIFY(!seen.opened);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].text, msgText(Msg::NothingToPrint));
+    // Not hidden or minimised even for a moment: a minimise and a restore sent together may
+    // leave the graph window minimised for good.
+    QCOMPARE(moves.count, 0);
     QVERIFY(f.sampleList.isVisible() && f.measurementList.isVisible() && f.header.isVisible());
     QVERIFY(!f.graph->isMinimized());
 }

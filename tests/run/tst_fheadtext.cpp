@@ -32,10 +32,8 @@ private slots:
         db.addSample(1, QStringLiteral("S-1"), date);
         db.openAll();
         StandIn<TFHeadText> header{FHeadText};
-        QSignalSpy shown(&header, &TFHeadText::shownForSample);
         header.show();
         QCOMPARE(header.DBLookupComboBox5->isEnabled(), !measured);
-        QCOMPARE(shown.value(0).value(0).toBool(), measured);
         QCOMPARE(header.DBText1->text(), QStringLiteral("S-1"));
     }
 
