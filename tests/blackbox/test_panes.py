@@ -1,9 +1,9 @@
 """Panes come back, on the simulated bench's sample before its first measurement, in German
 and in English: the maintenance dialog closes the graph and the sample list, and their
-tool-bar buttons bring them back; the print menu's batch job closes the graph and the
-measurement list while it prints and shows them again when the menu closes; "Graph drucken"
-on the sample without a measurement says there is nothing to print and leaves every pane in
-sight. Afterwards each pane's button takes its pane away and brings it back.
+tool-bar buttons bring them back; "Graph drucken" on the sample without a measurement says
+there is nothing to print and leaves every pane in sight; after a first measurement, the print
+menu's batch job closes the graph and the measurement list while it prints and shows them
+again when the menu closes. Afterwards each pane's button takes its pane away and brings it back.
 
 Run through CTest (blackbox.py needs its paths): the harness of tests/blackbox."""
 
@@ -20,13 +20,13 @@ MAINTENANCE_ITEM = 7
 
 TEXTS = {
     1: {"log on": blackbox.LOG_ON_TITLE, "settings": "Einstellungen", "maintenance": "Systemfunktionen",
-        "print": "Drucken", "batch": "Chargenprotokoll drucken", "back": "zurück", "print graph": "Graph drucken",
+        "print": "Drucken", "run": "Messung", "batch": "Chargenprotokoll drucken", "back": "zurück", "print graph": "Graph drucken",
         "nothing to print": "Es gibt nichts zu drucken: Die aktuelle Messung hat keine Messwerte, "
                             "oder die Probe hat noch keine Messung.",
         "panes": {"Grafik": "Grafikfenster ein/aus", "Probenliste": "Probenliste ein/aus",
                   "Messreihen": "Messreihen ein/aus"}},
     2: {"log on": "Tester log-on", "settings": "Settings", "maintenance": "System functions",
-        "print": "Print", "batch": "Print the batch protocol", "back": "back", "print graph": "Print graph",
+        "print": "Print", "run": "Measurement", "batch": "Print the batch protocol", "back": "back", "print graph": "Print graph",
         "nothing to print": "There is nothing to print: the current measurement has no measured values, "
                             "or the sample has no measurement yet.",
         "panes": {"Graph": "Graph window on/off", "Sample list": "Sample list on/off",
@@ -85,6 +85,19 @@ class PanesComeBack(unittest.TestCase):
             self.wait_in_sight([graph, samples])
             self.shoot("after-maintenance")
 
+            # Nothing to print for the sample without a measurement: said so, and no pane moves.
+            blackbox.press_button(program.window(graph), texts["print graph"])
+            program.window_holding("label", texts["nothing to print"])
+            self.shoot("nothing-to-print")
+            program.answer("OK")
+            self.wait_in_sight(texts["panes"])
+
+            # A first measurement, which the print menu needs.
+            blackbox.press_button(program.window(series), "START")
+            program.window(texts["run"], timeout=30)
+            wait_until(lambda: bench.travel_mm() > 1.0, 30, "the crosshead moves")
+            program.wait_gone(texts["run"], 90)
+
             # The print menu's batch job prints with the graph and the measurement list closed;
             # the menu shows them again when it closes.
             blackbox.press_button(main, texts["print"])
@@ -93,13 +106,6 @@ class PanesComeBack(unittest.TestCase):
             printed = os.path.join(session.folder.path, "printed")
             wait_until(lambda: os.path.isdir(printed) and os.listdir(printed), 60, "the batch protocol is printed")
             blackbox.press_button(menu, texts["back"])
-            self.wait_in_sight(texts["panes"])
-
-            # Nothing to print for the sample without a measurement: said so, and no pane moves.
-            blackbox.press_button(program.window(graph), texts["print graph"])
-            program.window_holding("label", texts["nothing to print"])
-            self.shoot("nothing-to-print")
-            program.answer("OK")
             self.wait_in_sight(texts["panes"])
 
             # Each pane's button takes it away and brings it back.
