@@ -76,6 +76,7 @@ struct HeaderEdit {
     const char *field;
     const char *customerField;  // label: the display label of this Kunde field
     std::optional<TextSlot> label;
+    bool shown = true;
 };
 
 const HeaderEdit HeaderEdits[] = {
@@ -83,7 +84,7 @@ const HeaderEdit HeaderEdits[] = {
     {"EditFirma2", "Firma2", "Textzeile", {}},
     {"EditStrasse", "Strasse", "Strasse", {}},
     {"EditStadt", "Stadt", "Ort", {}},
-    {"DBEdit1", "Messgeraet", nullptr, TextSlot::InstrumentCaption},
+    {"DBEdit1", "Messgeraet", nullptr, TextSlot::InstrumentCaption, false},
     {"DBEditMessprotokollTitel", "MessprotokollTitel", nullptr, TextSlot::ProtocolTitleLabel},
     {"DBEdit2", "MessprotokollTitel2", nullptr, TextSlot::ProtocolSubtitleLabel},
 };
@@ -112,8 +113,10 @@ TGetAddress::TGetAddress(QWidget *parent)
         auto *label = new QLabel(this);
         label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
         header->addRow(label, edit);
+        if (!row.shown)
+            header->setRowVisible(edit, false);
+        m_headerRows.push_back({label, edit});
     }
-    header->setRowVisible(findChild<QLineEdit *>(QStringLiteral("DBEdit1")), false);
 
     auto *options = new QVBoxLayout;
     for (const Box &row : boxes()) {
@@ -144,14 +147,14 @@ TGetAddress::TGetAddress(QWidget *parent)
     folderLayout->addWidget(Edit1);
     folder->hide();
 
-    auto *label5 = new QLabel(this);
-    label5->setObjectName(QStringLiteral("Label5"));
-    auto *label9 = new QLabel(this);
-    label9->setObjectName(QStringLiteral("Label9"));
+    m_headerCaption = new QLabel(this);
+    m_headerCaption->setObjectName(QStringLiteral("Label5"));
+    m_optionsCaption = new QLabel(this);
+    m_optionsCaption->setObjectName(QStringLiteral("Label9"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label5);
+    layout->addWidget(m_headerCaption);
     layout->addLayout(header);
-    layout->addWidget(label9);
+    layout->addWidget(m_optionsCaption);
     layout->addLayout(options);
     layout->addWidget(Logo);
     layout->addWidget(folder);
@@ -172,8 +175,8 @@ QWidget *TGetAddress::panel(const QCheckBox *box) const
 void TGetAddress::bind(Table &setupTable)
 {
     m_bound = true;
-    for (const HeaderEdit &row : HeaderEdits)
-        new FieldBinding(setupTable, QLatin1String(row.field), findChild<QLineEdit *>(QLatin1String(row.name)));
+    for (std::size_t i = 0; i < std::size(HeaderEdits); ++i)
+        new FieldBinding(setupTable, QLatin1String(HeaderEdits[i].field), m_headerRows[i].edit);
 }
 
 void TGetAddress::Prepare()
@@ -241,13 +244,14 @@ void TGetAddress::applyTexts()
 {
     setWindowTitle(uiText(TextSlot::CompanyAddressCommand));
     BtBack->setText(uiText(TextSlot::BackButton));
-    findChild<QLabel *>(QStringLiteral("Label5"))->setText(uiText(TextSlot::ProtocolHeaderCaption));
-    findChild<QLabel *>(QStringLiteral("Label9"))->setText(uiText(TextSlot::OptionsCaption));
+    m_headerCaption->setText(uiText(TextSlot::ProtocolHeaderCaption));
+    m_optionsCaption->setText(uiText(TextSlot::OptionsCaption));
     const Table *customers = DM ? DM->TabKunde : nullptr;
-    for (const HeaderEdit &row : HeaderEdits) {
-        auto *label = findChild<QLabel *>(QLatin1String(row.name) + QStringLiteral("Label"));
-        label->setText(row.customerField ? (customers ? customers->label(QLatin1String(row.customerField)) : QString())
-                                         : uiText(*row.label));
+    for (std::size_t i = 0; i < std::size(HeaderEdits); ++i) {
+        const HeaderEdit &row = HeaderEdits[i];
+        m_headerRows[i].label->setText(
+            row.customerField ? (customers ? customers->label(QLatin1String(row.customerField)) : QString())
+                              : uiText(*row.label));
     }
     for (const Box &row : boxes()) {
         QCheckBox *box = this->*row.box;

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,14 @@ private:
     // The setting record when it is open.
     Table *setup() const;
 
+    // The protocol header's caption and edit, in the order of its rows.
+    struct HeaderRow {
+        QLabel *label;
+        QLineEdit *edit;
+    };
+    std::vector<HeaderRow> m_headerRows;
+    QLabel *m_headerCaption = nullptr;
+    QLabel *m_optionsCaption = nullptr;
     bool m_bound = false;
     bool m_loading = false;
 };

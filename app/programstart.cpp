@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 int programstart::run(QApplication &app, const std::function<void(TFormStart &)> &beforeShow)
 {
@@ -26,7 +28,13 @@ int programstart::run(QApplication &app, const std::function<void(TFormStart &)>
     applicationtitle::set(QStringLiteral("VandorGraphM"));
 
     StartupSequence startup;
-    startup.createAll();
+    try {
+        startup.createAll();
+    } catch (const std::logic_error &fault) {
+        // A window without one of its named controls: a programming error, told before anything shows.
+        qCritical("%s", fault.what());
+        return EXIT_FAILURE;
+    }
     splash.reset();
 
     // Every window but the main one stands in front of it, beside the data windows.

@@ -22,6 +22,7 @@
 #include "planclosecheck.h"
 #include "planfieldcaptions.h"
 #include "planrecords.h"
+#include "requiredchild.h"
 #include "reserveoptions.h"
 #include "rights.h"
 #include "stoptime.h"
@@ -48,6 +49,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 
 ProgramWide<TFMessArt> FMessArt;
 
@@ -233,6 +235,84 @@ bool spinTextAccepted(const QLineEdit &edit, const QScrollBar &upDown, const QVa
 
 } // namespace
 
+// The controls the editor shows, hides, enables or labels after building it.
+struct TFMessArt::NamedControls {
+    explicit NamedControls(const TFMessArt &editor);
+
+    std::array<QWidget *, 13> hiddenAtShow;
+    QWidget &checkMax;
+    QWidget &resultsPanel;  // Panel30
+    QWidget &parametersPage;
+    QWidget &remarkPage;
+    QWidget &tolerancesPage;
+    QWidget &frictionPage;
+    QWidget &switchesPage;
+    QWidget &zeroTravel;
+    QWidget &tareForce;
+    QWidget &tareForce2;
+    std::array<QWidget *, 4> editing;  // enabled with the right to edit plans
+    std::array<QWidget *, 2> editPanels;
+    QGroupBox &motorGroup;
+    QWidget &motorMM;
+    std::array<QWidget *, 4> notForRotaryDrive;
+    QLabel &motorSpeedUnit;
+    QAbstractButton &newPlan;
+    QAbstractButton &navFirst;
+    QAbstractButton &navLast;
+    QAbstractButton &navCancel;
+    QAbstractButton &deletePlan;
+    QAbstractButton &printPlan;
+    QAbstractButton &back;
+    QWidget &curveGroup;
+    QWidget &returnStop;
+    QWidget &reversal;
+    QWidget &reversalLabel;
+    QWidget &autoZeroBackPanel;  // Panel9
+    std::array<QLabel *, 2> xUnitLabels;
+    std::array<QLabel *, 4> yUnitLabels;
+    std::array<QLabel *, 2> y2UnitLabels;
+    QLineEdit &cycleMax;
+};
+
+TFMessArt::NamedControls::NamedControls(const TFMessArt &editor)
+    : hiddenAtShow(requiredChildren<QWidget>(editor, {"DBLookupComboBox5", "Panel20", "scLinkLabel4", "Label30", "Panel13",
+                                                      "Edit2", "UpDown2", "Label32", "Panel28", "Label53", "ActiveField",
+                                                      "Schaltkontakt", "Panel17"})),
+      checkMax(requiredChild<QWidget>(editor, QStringLiteral("CheckMAX"))),
+      resultsPanel(requiredChild<QWidget>(editor, QStringLiteral("Panel30"))),
+      parametersPage(requiredChild<QWidget>(editor, QStringLiteral("TabSheet1"))),
+      remarkPage(requiredChild<QWidget>(editor, QStringLiteral("TabSheet2"))),
+      tolerancesPage(requiredChild<QWidget>(editor, QStringLiteral("TabSheet3"))),
+      frictionPage(requiredChild<QWidget>(editor, QStringLiteral("TabSheet4"))),
+      switchesPage(requiredChild<QWidget>(editor, QStringLiteral("TabSheet5"))),
+      zeroTravel(requiredChild<QWidget>(editor, QStringLiteral("WegNullen"))),
+      tareForce(requiredChild<QWidget>(editor, QStringLiteral("ResetKraft"))),
+      tareForce2(requiredChild<QWidget>(editor, QStringLiteral("ResetKraft2"))),
+      editing(requiredChildren<QWidget>(editor, {"Panel1", "Panel2", "DBNavigator", "BitBtn1"})),
+      editPanels(requiredChildren<QWidget>(editor, {"Panel1", "Panel2"})),
+      motorGroup(requiredChild<QGroupBox>(editor, QStringLiteral("GroupBoxMotor"))),
+      motorMM(requiredChild<QWidget>(editor, QStringLiteral("MotorMM"))),
+      notForRotaryDrive(requiredChildren<QWidget>(editor, {"DBEdit2", "Label54", "Edit5", "UpDown5"})),
+      motorSpeedUnit(requiredChild<QLabel>(editor, QStringLiteral("Label27"))),
+      newPlan(requiredChild<QAbstractButton>(editor, QStringLiteral("BitBtn1"))),
+      navFirst(requiredChild<QAbstractButton>(editor, QStringLiteral("NavFirst"))),
+      navLast(requiredChild<QAbstractButton>(editor, QStringLiteral("NavLast"))),
+      navCancel(requiredChild<QAbstractButton>(editor, QStringLiteral("NavCancel"))),
+      deletePlan(requiredChild<QAbstractButton>(editor, QStringLiteral("ToolButton3"))),
+      printPlan(requiredChild<QAbstractButton>(editor, QStringLiteral("ToolButton2"))),
+      back(requiredChild<QAbstractButton>(editor, QStringLiteral("BtBack"))),
+      curveGroup(requiredChild<QWidget>(editor, QStringLiteral("RadioGroupKurven"))),
+      returnStop(requiredChild<QWidget>(editor, QStringLiteral("KraftFor2"))),
+      reversal(requiredChild<QWidget>(editor, QStringLiteral("EditProzent"))),
+      reversalLabel(requiredChild<QWidget>(editor, QStringLiteral("Label12"))),
+      autoZeroBackPanel(requiredChild<QWidget>(editor, QStringLiteral("Panel9"))),
+      xUnitLabels(requiredChildren<QLabel>(editor, {"Label11", "Label108"})),
+      yUnitLabels(requiredChildren<QLabel>(editor, {"Label25", "Label109", "Label106", "Label115"})),
+      y2UnitLabels(requiredChildren<QLabel>(editor, {"Label107", "Label13"})),
+      cycleMax(requiredChild<QLineEdit>(editor, QStringLiteral("DBEditZyklusMax")))
+{
+}
+
 TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt)
 {
     setObjectName(QStringLiteral("FMessArt"));
@@ -240,6 +320,7 @@ TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt
     userforms::readMotorCap();
     userforms::writeMotorCap();
     buildWindow();
+    m_named = std::make_unique<const NamedControls>(*this);
     connect(&m_options, &PlanOptions::changed, this, &TFMessArt::showOption);
     connect(&m_options, &PlanOptions::loaded, this, [this] {
         for (const auto &p : PlanOptions::positions())
@@ -258,17 +339,13 @@ TFMessArt::~TFMessArt() = default;
 
 void TFMessArt::FormShow()
 {
-    for (const char *name : {"DBLookupComboBox5", "Panel20", "scLinkLabel4", "Label30", "Panel13", "Edit2", "UpDown2",
-                             "Label32", "Panel28", "Label53", "ActiveField", "Schaltkontakt", "Panel17"}) {
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            w->hide();
-    }
-    findChild<QWidget *>(QStringLiteral("CheckMAX"))->setEnabled(false);
+    for (QWidget *w : m_named->hiddenAtShow)
+        w->hide();
+    m_named->checkMax.setEnabled(false);
     AutoZeroBackOnOff();
-    findChild<QWidget *>(QStringLiteral("Panel30"))->show();
-    for (const char *page : {"TabSheet1", "TabSheet4", "TabSheet5"}) {
+    m_named->resultsPanel.show();
+    for (QWidget *hidden : {&m_named->parametersPage, &m_named->frictionPage, &m_named->switchesPage}) {
         // A page without its tab must not size the page control.
-        auto *hidden = findChild<QWidget *>(QString::fromLatin1(page));
         hidden->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         m_pages->setTabVisible(m_pages->indexOf(hidden), false);
     }
@@ -276,9 +353,9 @@ void TFMessArt::FormShow()
 
     const int device = deviceCodeA();
     const DeviceFacts &facts = DeviceFacts::of(device);
-    findChild<QWidget *>(QStringLiteral("WegNullen"))->setVisible(facts.offersZeroX);
-    findChild<QWidget *>(QStringLiteral("ResetKraft"))->setVisible(facts.offersTare);
-    findChild<QWidget *>(QStringLiteral("ResetKraft2"))->setVisible(facts.offersTare);
+    m_named->zeroTravel.setVisible(facts.offersZeroX);
+    m_named->tareForce.setVisible(facts.offersTare);
+    m_named->tareForce2.setVisible(facts.offersTare);
 
     if (DM->TabAlauf)
         DM->TabAlauf->setFilter(Predicate().in(QStringLiteral("Code"), {1, 3, 9}));
@@ -289,8 +366,8 @@ void TFMessArt::FormShow()
 
     const bool mayEdit = CheckRight(4);
     m_viewOnly = !mayEdit;
-    for (const char *name : {"Panel1", "Panel2", "DBNavigator", "BitBtn1"})
-        findChild<QWidget *>(QString::fromLatin1(name))->setEnabled(mayEdit);
+    for (QWidget *w : m_named->editing)
+        w->setEnabled(mayEdit);
 
     QPalette form = palette();
     if (globals::FormColor.isValid())
@@ -305,13 +382,13 @@ void TFMessArt::FormShow()
     }
 
     if (globals::isSet(globals::MotorConnected)) {
-        findChild<QWidget *>(QStringLiteral("GroupBoxMotor"))->show();
-        findChild<QWidget *>(QStringLiteral("MotorMM"))->show();
+        m_named->motorGroup.show();
+        m_named->motorMM.show();
         const bool type0 = motorType() == MotorTyp0;
-        for (const char *name : {"DBEdit2", "Label54", "Edit5", "UpDown5"})
-            findChild<QWidget *>(QString::fromLatin1(name))->setVisible(!type0);
+        for (QWidget *w : m_named->notForRotaryDrive)
+            w->setVisible(!type0);
         if (type0)
-            findChild<QGroupBox *>(QStringLiteral("GroupBoxMotor"))->setTitle(uiText(TextSlot::RotaryMotorGroup));
+            m_named->motorGroup.setTitle(uiText(TextSlot::RotaryMotorGroup));
     }
 }
 
@@ -346,11 +423,12 @@ void TFMessArt::applyCaptions()
         if (!c.hint.isEmpty())
             w->setToolTip(hint);
     }
-    const std::pair<const char *, TextRef> pages[] = {
-        {"TabSheet2", TextSlot::RemarkCaption}, {"TabSheet3", TextSlot::TolerancesCaption},
-        {"TabSheet4", TextSlot::FrictionCaption}, {"TabSheet5", Msg::SwitchesTab}, {"TabSheet1", Msg::ParametersTab}};
+    const std::pair<QWidget *, TextRef> pages[] = {
+        {&m_named->remarkPage, TextSlot::RemarkCaption}, {&m_named->tolerancesPage, TextSlot::TolerancesCaption},
+        {&m_named->frictionPage, TextSlot::FrictionCaption}, {&m_named->switchesPage, Msg::SwitchesTab},
+        {&m_named->parametersPage, Msg::ParametersTab}};
     for (const auto &[page, text] : pages)
-        m_pages->setTabText(m_pages->indexOf(findChild<QWidget *>(QString::fromLatin1(page))), text.text());
+        m_pages->setTabText(m_pages->indexOf(page), text.text());
     // Pop-up items the dictionary has no slot for.
     const std::pair<const char *, Msg> popupItems[] = {{"FFestigkeit1", Msg::EditStrengthClassesItem},
                                                       {"SchritteHV1", Msg::EditStepListsItem}};
@@ -374,30 +452,29 @@ void TFMessArt::applyMotorUnitTexts()
     MotorUnitTexts::SetWinklelMM(*this, mode, globals::AppDir);
     // A type-0 motor is the rotary drive, with its own speed unit.
     if (connected && mode.motorType == MotorTyp0)
-        findChild<QLabel *>(QStringLiteral("Label27"))->setText("[" + uiText(TextSlot::RotarySpeedUnit) + "]");
+        m_named->motorSpeedUnit.setText("[" + uiText(TextSlot::RotarySpeedUnit) + "]");
 }
 
 void TFMessArt::applyToolTexts()
 {
     struct ToolText {
-        const char *name;
+        QAbstractButton &button;
         std::optional<TextRef> caption;  // none: a symbol, or set by the caption table
         TextRef hint;
     };
     const ToolText tools[] = {
-        {"BitBtn1", {}, TextSlot::NewPlanHint},
-        {"NavFirst", {}, TextSlot::NavigatorFirstHint},
-        {"NavLast", {}, TextSlot::NavigatorLastHint},
-        {"NavCancel", {}, TextSlot::NavigatorCancelHint},
-        {"ToolButton3", Msg::DeleteCaption, TextSlot::DeletePlanHint},
-        {"ToolButton2", Msg::PrintCaption, Msg::PrintPlanCardHint},
-        {"BtBack", {}, TextSlot::BackButton},
+        {m_named->newPlan, {}, TextSlot::NewPlanHint},
+        {m_named->navFirst, {}, TextSlot::NavigatorFirstHint},
+        {m_named->navLast, {}, TextSlot::NavigatorLastHint},
+        {m_named->navCancel, {}, TextSlot::NavigatorCancelHint},
+        {m_named->deletePlan, Msg::DeleteCaption, TextSlot::DeletePlanHint},
+        {m_named->printPlan, Msg::PrintCaption, Msg::PrintPlanCardHint},
+        {m_named->back, {}, TextSlot::BackButton},
     };
     for (const ToolText &tool : tools) {
-        auto *button = findChild<QAbstractButton *>(QLatin1String(tool.name));
         if (tool.caption)
-            button->setText(tool.caption->text());
-        setHintAndName(button, tool.hint.text());
+            tool.button.setText(tool.caption->text());
+        setHintAndName(&tool.button, tool.hint.text());
     }
     // The three help buttons open pages 1, 2 and 3; the first has the window's help hint.
     for (std::size_t i = 0; i < m_helpButtons.size(); ++i) {
@@ -437,8 +514,8 @@ void TFMessArt::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    for (const char *name : {"Panel1", "Panel2"})
-        findChild<QWidget *>(QString::fromLatin1(name))->setEnabled(true);
+    for (QWidget *w : m_named->editPanels)
+        w->setEnabled(true);
     emit closed();
     QDialog::closeEvent(event);
 }
@@ -509,7 +586,7 @@ void TFMessArt::Prepare()
             m_motorStep = new FieldBinding(m_plans, QStringLiteral("StopWeg"), m_motorStepEdit);
             m_motorStepEdit->setEnabled(false);
         }
-        findChild<QWidget *>(QStringLiteral("GroupBoxMotor"))->show();
+        m_named->motorGroup.show();
     }
 
     {
@@ -546,9 +623,8 @@ void TFMessArt::Prepare()
     }
 
     const int device = deviceCodeA();
-    auto *curveGroup = findChild<QWidget *>(QStringLiteral("RadioGroupKurven"));
     if (DeviceFacts::of(device).singleCurve) {
-        curveGroup->hide();
+        m_named->curveGroup.hide();
         if (!m_plans.isEmpty() && m_plans.asInt(QStringLiteral("Reihen")) != 1) {
             m_plans.edit();
             m_plans.setValue(QStringLiteral("Reihen"), 1);
@@ -620,12 +696,12 @@ void TFMessArt::unitLabels()
         const QString text = m_plans.asText(QString::fromLatin1(lookup));
         return QStringLiteral("[%1]").arg(text);
     };
-    for (const char *name : {"Label11", "Label108"})
-        findChild<QLabel *>(QString::fromLatin1(name))->setText(bracket("LookXScale"));
-    for (const char *name : {"Label25", "Label109", "Label106", "Label115"})
-        findChild<QLabel *>(QString::fromLatin1(name))->setText(bracket("LookYScale"));
-    for (const char *name : {"Label107", "Label13"})
-        findChild<QLabel *>(QString::fromLatin1(name))->setText(bracket("LookY2Scale"));
+    for (QLabel *l : m_named->xUnitLabels)
+        l->setText(bracket("LookXScale"));
+    for (QLabel *l : m_named->yUnitLabels)
+        l->setText(bracket("LookYScale"));
+    for (QLabel *l : m_named->y2UnitLabels)
+        l->setText(bracket("LookY2Scale"));
 }
 
 void TFMessArt::applyDisplayFormats()
@@ -643,35 +719,34 @@ void TFMessArt::applyDisplayFormats()
 
 void TFMessArt::prepareRadioGroupKurven()
 {
-    auto *curveGroup = findChild<QWidget *>(QStringLiteral("RadioGroupKurven"));
-    auto *returnStop = findChild<QWidget *>(QStringLiteral("KraftFor2"));
-    curveGroup->show();
+    QWidget &curveGroup = m_named->curveGroup;
+    QWidget &returnStop = m_named->returnStop;
+    curveGroup.show();
     const int mode = m_plans.asInt(QStringLiteral("KraftModus"));
     QSignalBlocker block(m_curves);
     if (mode == 2 || mode == 3) {
         m_curves->button(1)->setChecked(true);
-        curveGroup->setEnabled(true);
-        returnStop->setEnabled(true);
+        curveGroup.setEnabled(true);
+        returnStop.setEnabled(true);
     } else if (mode == 1 || mode == 9 || mode == 10) {
         m_curves->button(0)->setChecked(true);
-        curveGroup->setEnabled(false);
+        curveGroup.setEnabled(false);
         m_options.setChecked(Option::KraftFor2, false);
-        returnStop->setEnabled(false);
-        findChild<QWidget *>(QStringLiteral("EditProzent"))->hide();
-        findChild<QWidget *>(QStringLiteral("Label12"))->hide();
+        returnStop.setEnabled(false);
+        m_named->reversal.hide();
+        m_named->reversalLabel.hide();
     } else {
-        curveGroup->setEnabled(true);
+        curveGroup.setEnabled(true);
     }
 }
 
 void TFMessArt::AutoZeroBackOnOff()
 {
-    auto *panel9 = findChild<QWidget *>(QStringLiteral("Panel9"));
     if (m_curves->checkedId() == 1) {
         m_options.setChecked(Option::AutoZeroBack, false);
-        panel9->hide();
+        m_named->autoZeroBackPanel.hide();
     } else {
-        panel9->show();
+        m_named->autoZeroBackPanel.show();
     }
 }
 
@@ -870,7 +945,7 @@ bool TFMessArt::FormCloseQuery()
         .options = &m_options,
         .motorConnected = globals::isSet(globals::MotorConnected),
         .cycleKeepText = m_spins[1].edit->text(),
-        .cycleMaxText = findChild<QLineEdit *>(QStringLiteral("DBEditZyklusMax"))->text(),
+        .cycleMaxText = m_named->cycleMax.text(),
     });
     if (result.setCyclesToOne) {
         m_plans.edit();
@@ -887,7 +962,7 @@ bool TFMessArt::FormCloseQuery()
         return false;
     }
 
-    const bool panel9Shown = !findChild<QWidget *>(QStringLiteral("Panel9"))->isHidden();
+    const bool panel9Shown = !m_named->autoZeroBackPanel.isHidden();
     for (const StoredSpin &stored : kStoredSpins) {
         const Spin &s = m_spins[stored.number];
         if ((stored.number != 3 || panel9Shown) && !spinTextAccepted(*s.edit, *s.upDown, m_plans.value(QLatin1String(stored.field)))) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -81,6 +82,9 @@ private:
         QLineEdit *edit = nullptr;
         QScrollBar *upDown = nullptr;
     };
+    // The controls looked up by name once the window is built.
+    struct NamedControls;
+    std::unique_ptr<const NamedControls> m_named;
 
     void buildWindow();
     QWidget *buildPlanBlock();

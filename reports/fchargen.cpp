@@ -243,6 +243,7 @@ void TFChargen::buildHistogram()
         const QString field = QString::fromLatin1(f.field);
         auto *caption = new QLabel(Panel3);
         caption->setObjectName(QStringLiteral("Label") + field);
+        m_figureCaptions.push_back(caption);
         auto *value = new QLineEdit(Panel3);
         value->setObjectName(QStringLiteral("DBEdit") + field);
         value->setReadOnly(true);
@@ -331,8 +332,8 @@ void TFChargen::applyTexts()
     setHintAndName(StaticText1, uiText(TextSlot::NextHistogramHint));
     schliessen->setText(uiText(TextSlot::CloseButton));
     schliessen->setToolTip(uiText(TextSlot::CloseButton));
-    for (const Figure &f : Figures)
-        Panel3->findChild<QLabel *>(QStringLiteral("Label") + QLatin1String(f.field))->setText(uiText(f.caption));
+    for (std::size_t i = 0; i < Figures.size(); ++i)
+        m_figureCaptions[i]->setText(uiText(Figures[i].caption));
 
     const Table &plan = *m_dm.TabMessArt;
     const Table &measurements = *m_dm.TStatMat;

@@ -101,6 +101,7 @@ private:
     StatisticsPass m_pass;
     int m_statVar = StatisticField::First;
     std::vector<ToolRow> m_tools;
+    std::vector<QLabel *> m_figureCaptions;  // of the histogram panel, in the order of its figures
     std::array<QToolBar *, 2> m_trendTools{};  // the value switches; the lines, labels and outputs
     QToolBar *m_histogramTools = nullptr;
 };

@@ -191,15 +191,17 @@ QWidget *TFormDataView::buildControls()
     };
     VGSeriesForAnalysis = spinner("VGSeriesForAnalysis");
     VGSeriesForAnalysis->setRange(1, 1);
-    labelled("Label1", VGSeriesForAnalysis);
+    m_seriesCaption = labelled("Label1", VGSeriesForAnalysis);
     SetIncrement = spinner("SetIncrement");
     SetIncrement->setRange(1, MaxStep);
     SetIncrement->setSingleStep(StepOfStep);
-    labelled("Label2", SetIncrement);
+    m_stepCaption = labelled("Label2", SetIncrement);
     VGLeftMove = spinner("VGLeftMove");
-    labelled("StaticText1", VGLeftMove)->setText(QStringLiteral("L"));
+    m_leftCursorCaption = labelled("StaticText1", VGLeftMove);
+    m_leftCursorCaption->setText(QStringLiteral("L"));
     VGRightMove = spinner("VGRightMove");
-    labelled("StaticText2", VGRightMove)->setText(QStringLiteral("R"));
+    m_rightCursorCaption = labelled("StaticText2", VGRightMove);
+    m_rightCursorCaption->setText(QStringLiteral("R"));
     DBText1 = new QLabel(panel);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->setMinimumWidth(40);
@@ -229,14 +231,17 @@ QWidget *TFormDataView::buildFigures()
         heading->setObjectName(QString::fromLatin1(headings[std::size_t(c)]));
         heading->setAlignment(Qt::AlignCenter);
         grid->addWidget(heading, 0, c + 1);
+        m_headings[std::size_t(c)] = heading;
     }
     for (int r = 0; r < FigureRows; ++r) {
         auto *caption = new QLabel(panel);
         caption->setObjectName(QStringLiteral("RowCaption%1").arg(r + 1));
         grid->addWidget(caption, r + 1, 0);
+        m_rowCaptions[std::size_t(r)] = caption;
         auto *unit = new QLabel(panel);
         unit->setObjectName(QString::fromLatin1(UnitLabels[std::size_t(r)].first));
         grid->addWidget(unit, r + 1, 4);
+        m_unitLabels[std::size_t(r)] = unit;
     }
 
     ChooseField = new QMenu(this);
@@ -307,22 +312,21 @@ void TFormDataView::buildChart()
 void TFormDataView::applyTexts()
 {
     setWindowTitle(uiText(TextSlot::CurveAnalysisTitle));
-    const auto label = [this](const char *name) { return findChild<QLabel *>(QLatin1String(name)); };
-    label("Label1")->setText(uiText(TextSlot::AnalysedCurveLabel));
-    label("Label2")->setText(uiText(TextSlot::CursorStepLabel));
+    m_seriesCaption->setText(uiText(TextSlot::AnalysedCurveLabel));
+    m_stepCaption->setText(uiText(TextSlot::CursorStepLabel));
     SetIncrement->setToolTip(uiText(TextSlot::CursorStepHint));
     setHintAndName(VGLeftMove, uiText(TextSlot::LeftCursorHint));
     setHintAndName(VGRightMove, uiText(TextSlot::RightCursorHint));
-    label("StaticText1")->setToolTip(uiText(TextSlot::LeftCursorHint));
-    label("StaticText2")->setToolTip(uiText(TextSlot::RightCursorHint));
-    label("StaticText20")->setText(msgText(Msg::LeftSegmentHeading));
-    label("StaticText21")->setText(uiText(TextSlot::MiddleSegmentHeading));
-    label("StaticText19")->setText(msgText(Msg::RightSegmentHeading));
+    m_leftCursorCaption->setToolTip(uiText(TextSlot::LeftCursorHint));
+    m_rightCursorCaption->setToolTip(uiText(TextSlot::RightCursorHint));
+    m_headings[0]->setText(msgText(Msg::LeftSegmentHeading));
+    m_headings[1]->setText(uiText(TextSlot::MiddleSegmentHeading));
+    m_headings[2]->setText(msgText(Msg::RightSegmentHeading));
     const std::array<QString, FigureRows> rowCaptions{uiText(TextSlot::MaxCaption), msgText(Msg::AtXCaption),
                                                       uiText(TextSlot::MinCaption), msgText(Msg::AtXCaption),
                                                       uiText(TextSlot::MeanCaption)};
-    for (int r = 0; r < FigureRows; ++r)
-        label(qPrintable(QStringLiteral("RowCaption%1").arg(r + 1)))->setText(rowCaptions[std::size_t(r)]);
+    for (std::size_t r = 0; r < rowCaptions.size(); ++r)
+        m_rowCaptions[r]->setText(rowCaptions[r]);
     DBText1->setToolTip(uiText(TextSlot::MeasurementNumberCaption));
     ToolButton2->setText(msgText(Msg::FramesCaption));
     setHintAndName(ToolButton2, uiText(TextSlot::EvaluationFramesHint));
@@ -429,8 +433,8 @@ void TFormDataView::DBEdit1Change()
     DBText1->setText(m_dm.TStatMat->asText(QStringLiteral("MessungNr")));
     const QString yUnit = InBrackets(m_dm.TabMessArt->asText(QStringLiteral("LookYScale")));
     const QString xUnit = InBrackets(m_dm.TabMessArt->asText(QStringLiteral("LookXScale")));
-    for (const auto &[name, isX] : UnitLabels)
-        findChild<QLabel *>(QLatin1String(name))->setText(isX ? xUnit : yUnit);
+    for (std::size_t r = 0; r < UnitLabels.size(); ++r)
+        m_unitLabels[r]->setText(UnitLabels[r].second ? xUnit : yUnit);
     loadCurves();
     loadToleranceCurve();
     VGSetLeftRighArrows();

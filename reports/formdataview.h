@@ -135,6 +135,13 @@ private:
     QList<QCPAbstractPlottable *> m_series;
     std::vector<std::unique_ptr<CopiedSeries>> m_copies;   // series 11..26
     std::array<QLabel *, 15> m_figures{};                  // by column (left, middle, right), then row
+    std::array<QLabel *, 3> m_headings{};                  // of the columns
+    std::array<QLabel *, 5> m_rowCaptions{};               // by row
+    std::array<QLabel *, 5> m_unitLabels{};                // by row
+    QLabel *m_seriesCaption = nullptr;
+    QLabel *m_stepCaption = nullptr;
+    QLabel *m_leftCursorCaption = nullptr;
+    QLabel *m_rightCursorCaption = nullptr;
     std::array<QAction *, 4> m_items{};                    // in the order of AllEvaluationPoints
     QList<double> m_analysisY;
     QList<double> m_analysisX;

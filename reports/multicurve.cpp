@@ -16,6 +16,7 @@
 #include "plansnapshot.h"
 #include "qrmulti.h"
 #include "reportcommon.h"
+#include "requiredchild.h"
 #include "rights.h"
 #include "sampleplan.h"
 #include "table.h"
@@ -81,7 +82,7 @@ TMultiCurve::TMultiCurve(Parts parts, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     buildToolBar();
     buildChart();
-    layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar1")));
+    layout->addWidget(m_toolBar);
     layout->addWidget(DBChart1, 1);
     placeWindow(*this, userforms::Window::MC, kLargestViewSize);
 }
@@ -94,6 +95,7 @@ void TMultiCurve::buildToolBar()
 {
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar = bar;
     for (const Tool &tool : Tools) {
         auto *button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(tool.name));
@@ -101,12 +103,13 @@ void TMultiCurve::buildToolBar()
         button->setEnabled(!tool.printing);
         connect(button, &QToolButton::clicked, this, tool.command);
         bar->addWidget(button);
+        m_toolButtons.push_back(button);
     }
     schliessen = new QToolButton(bar);
     schliessen->setObjectName(QStringLiteral("schliessen"));
     connect(schliessen, &QToolButton::clicked, this, &QDialog::accept);
     bar->addWidget(schliessen);
-    const auto tool = [bar](const char *name) { return bar->findChild<QToolButton *>(QLatin1String(name)); };
+    const auto tool = [bar](const char *name) { return &requiredChild<QToolButton>(*bar, QLatin1String(name)); };
     ToolButton3 = tool("ToolButton3");
     TolKurein = tool("TolKurein");
     TolLinien = tool("TolLinien");
@@ -144,8 +147,9 @@ void TMultiCurve::buildChart()
 void TMultiCurve::applyTexts()
 {
     setWindowTitle(uiText(TextSlot::OverlaidCurvesCaption));
-    for (const Tool &tool : Tools) {
-        auto *button = findChild<QToolButton *>(QLatin1String(tool.name));
+    for (std::size_t i = 0; i < std::size(Tools); ++i) {
+        const Tool &tool = Tools[i];
+        QToolButton *button = m_toolButtons[i];
         button->setText(tool.caption.text());
         setHintAndName(button, tool.hint.text());
     }
@@ -155,8 +159,7 @@ void TMultiCurve::applyTexts()
     // Wide enough for every tool button in the language of the moment: the print buttons
     // sit at the bar's end and must not hide in its overflow menu.
     const QMargins margins = QWidget::layout()->contentsMargins();
-    setMinimumWidth(findChild<QToolBar *>(QStringLiteral("ToolBar1"))->sizeHint().width() + margins.left() +
-                    margins.right());
+    setMinimumWidth(m_toolBar->sizeHint().width() + margins.left() + margins.right());
 }
 
 // --- Showing and closing ----------------------------------------------------------------------
@@ -431,9 +434,9 @@ void TMultiCurve::ButtonSaveBMPClick()
 void TMultiCurve::setReports(const Reports &reports)
 {
     m_reports.emplace(reports);
-    for (const Tool &tool : Tools)
-        if (tool.printing)
-            findChild<QToolButton *>(QLatin1String(tool.name))->setEnabled(true);
+    for (std::size_t i = 0; i < std::size(Tools); ++i)
+        if (Tools[i].printing)
+            m_toolButtons[i]->setEnabled(true);
 }
 
 void TMultiCurve::ProtokollStatClick()

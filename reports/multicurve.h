@@ -24,6 +24,7 @@ class TQRMulti;
 class TQRMultiStat;
 class QCPCurve;
 class QCustomPlot;
+class QToolBar;
 class QToolButton;
 class TDM;
 class TFormDataView;
@@ -123,6 +124,8 @@ private:
     PlanOptions m_options;
     SampleStatistics m_statistics;
     std::optional<Reports> m_reports;
+    QToolBar *m_toolBar = nullptr;
+    std::vector<QToolButton *> m_toolButtons;  // in the order of the tool table
     std::vector<QCPCurve *> m_series;
     std::vector<std::unique_ptr<CopiedSeries>> m_copies;   // series 0..3, then the 16 frame edges
     // The points of the drawn curves, shared with them, whose memory the next build reuses.

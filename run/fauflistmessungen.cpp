@@ -12,6 +12,7 @@
 #include "motor1.h"
 #include "navigatorhints.h"
 #include "plaintext.h"
+#include "requiredchild.h"
 #include "reserveoptions.h"
 #include "resultexport.h"
 #include "rights.h"
@@ -165,16 +166,61 @@ QFrame *bigValuePanel(QWidget *parent, const char *name, QLabel *&value, const s
 
 } // namespace
 
+// The controls the list labels, shows or wires after building it.
+struct TFAuflistMessungen::NamedControls {
+    explicit NamedControls(const TFAuflistMessungen &list);
+
+    std::array<QToolButton *, std::size(ToolTexts)> toolButtons;  // in the order of ToolTexts
+    QToolButton &batchView;
+    QToolButton &overlay;
+    QToolButton &curveAnalysis;
+    QToolButton &seriesStatistics;
+    QLabel &idCaption;
+    QLabel &remarkCaption;
+    QAction &listExportItem;
+    QAction &exportAllItem;
+    // The captions, unit and percent labels of the large-value panels.
+    QLabel &mainCaption;
+    QLabel &mainUnit;
+    QLabel &mainPercent;
+    QLabel &secondCaption;
+    QLabel &secondUnit;
+    QLabel &secondPercent;
+};
+
+TFAuflistMessungen::NamedControls::NamedControls(const TFAuflistMessungen &list)
+    : batchView(requiredChild<QToolButton>(list, QStringLiteral("SpeedButton2"))),
+      overlay(requiredChild<QToolButton>(list, QStringLiteral("SpeedButton3"))),
+      curveAnalysis(requiredChild<QToolButton>(list, QStringLiteral("SpeedButton8"))),
+      seriesStatistics(requiredChild<QToolButton>(list, QStringLiteral("SpeedButton6"))),
+      idCaption(requiredChild<QLabel>(list, QStringLiteral("LabelIDNummer"))),
+      remarkCaption(requiredChild<QLabel>(list, QStringLiteral("LabelBemerkung"))),
+      listExportItem(requiredChild<QAction>(list, QStringLiteral("Liste1"))),
+      exportAllItem(requiredChild<QAction>(list, QStringLiteral("AlleMessreihenmitMesswerten1"))),
+      mainCaption(requiredChild<QLabel>(list, QStringLiteral("Label2"))),
+      mainUnit(requiredChild<QLabel>(list, QStringLiteral("Label4"))),
+      mainPercent(requiredChild<QLabel>(list, QStringLiteral("Label7"))),
+      secondCaption(requiredChild<QLabel>(list, QStringLiteral("Label3"))),
+      secondUnit(requiredChild<QLabel>(list, QStringLiteral("Label1"))),
+      secondPercent(requiredChild<QLabel>(list, QStringLiteral("Label8")))
+{
+    for (std::size_t i = 0; i < std::size(ToolTexts); ++i)
+        toolButtons[i] = &requiredChild<QToolButton>(list, QLatin1String(ToolTexts[i].name));
+}
+
 TFAuflistMessungen::TFAuflistMessungen(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FAuflistMessungen"));
     buildWindow();
+    m_named = std::make_unique<const NamedControls>(*this);
     setMinimumSize(MeasurementListMinWidth, MeasurementListMinHeight);
     placeWindow(*this, userforms::Window::AM, kLargestWindowSize);
     // The three panels share one height; the value panel's own stored height leads.
     setPanelHeight(userforms::readPanelHeights().label);
 }
+
+TFAuflistMessungen::~TFAuflistMessungen() = default;
 
 QToolButton *TFAuflistMessungen::addButton(QToolBar *bar, const char *name, const QString &text)
 {
@@ -446,31 +492,30 @@ QStringList TFAuflistMessungen::exportFields(const PlanOptions &options)
 
 void TFAuflistMessungen::setBatchViewCommand(std::function<void()> command)
 {
-    setViewCommand("SpeedButton2", std::move(command));
+    setViewCommand(m_named->batchView, std::move(command));
 }
 
 void TFAuflistMessungen::setOverlayCommand(std::function<void()> command)
 {
-    setViewCommand("SpeedButton3", std::move(command));
+    setViewCommand(m_named->overlay, std::move(command));
 }
 
 void TFAuflistMessungen::setCurveAnalysisCommand(std::function<void()> command)
 {
-    setViewCommand("SpeedButton8", std::move(command));
+    setViewCommand(m_named->curveAnalysis, std::move(command));
 }
 
 void TFAuflistMessungen::setSeriesStatisticsCommand(std::function<void()> command)
 {
-    setViewCommand("SpeedButton6", std::move(command));
+    setViewCommand(m_named->seriesStatistics, std::move(command));
 }
 
-void TFAuflistMessungen::setViewCommand(const char *name, std::function<void()> command)
+void TFAuflistMessungen::setViewCommand(QToolButton &button, std::function<void()> command)
 {
-    auto *button = findChild<QToolButton *>(QLatin1String(name));
-    button->setEnabled(bool(command));
-    disconnect(button, &QToolButton::clicked, this, nullptr);
+    button.setEnabled(bool(command));
+    disconnect(&button, &QToolButton::clicked, this, nullptr);
     if (command)
-        connect(button, &QToolButton::clicked, this, std::move(command));
+        connect(&button, &QToolButton::clicked, this, std::move(command));
 }
 
 void TFAuflistMessungen::SpeedButton4Click()
@@ -561,7 +606,6 @@ void TFAuflistMessungen::showBigValues()
 {
     const Table &plan = *DM->TabMessArt;
     Table &m = *DM->TStatMat;
-    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
     auto text = [&m](const QString &field) {
         return m.isEmpty() ? QString() : m.field(field)->displayText(m.value(field));
     };
@@ -572,20 +616,20 @@ void TFAuflistMessungen::showBigValues()
     if (r.lower)
         caption += QStringLiteral(" [%1 - %2]").arg(plan.asText(QString::fromLatin1(r.lower)),
                                                     plan.asText(QString::fromLatin1(r.upper)));
-    label("Label2")->setText(caption);
+    m_named->mainCaption.setText(caption);
     const QString unit = r.xUnit ? DM->TabScaleX->asText(QStringLiteral("ScaleXTxt"))
                                  : plan.asText(QStringLiteral("LookYScale"));
-    label("Label4")->setText(u'[' + unit + u']');
+    m_named->mainUnit.setText(u'[' + unit + u']');
     if (m_options.checked(O::ShowMaxX)) {
         DBText2->setText(text(QStringLiteral("MaxP")));
-        label("Label1")->setText(u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
-        label("Label3")->setText(m.label(QStringLiteral("MaxP")));
+        m_named->secondUnit.setText(u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
+        m_named->secondCaption.setText(m.label(QStringLiteral("MaxP")));
     }
-    const std::array<std::tuple<const char *, O, const char *>, 2> percents{
-        {{"Label7", O::ProzentMax1YN, "ProzentMax1"}, {"Label8", O::ProzentMax2YN, "ProzentMax2"}}};
-    for (const auto &[name, option, field] : percents) {
-        label(name)->setVisible(m_options.checked(option));
-        label(name)->setText(plan.asText(QString::fromLatin1(field)) + u'%');
+    const std::array<std::tuple<QLabel *, O, const char *>, 2> percents{
+        {{&m_named->mainPercent, O::ProzentMax1YN, "ProzentMax1"}, {&m_named->secondPercent, O::ProzentMax2YN, "ProzentMax2"}}};
+    for (const auto &[label, option, field] : percents) {
+        label->setVisible(m_options.checked(option));
+        label->setText(plan.asText(QString::fromLatin1(field)) + u'%');
     }
     const std::array<std::pair<QLabel *, const char *>, 3> verdicts{
         {{DBText1, "UrteilCode1"}, {DBText2, "UrteilCode2"}, {DBText3, "UrteilCode3"}}};
@@ -619,8 +663,8 @@ void TFAuflistMessungen::showProgramOptions()
     const QString reserve = DM->TabSetUp->isOpen() ? DM->TabSetUp->asText(QStringLiteral("Reserve")) : QString();
     const auto on = [&reserve](int position) { return ReserveOptions::digitAt(reserve, position) != 0; };
     Panel4->setVisible(on(ReserveOptions::ShowMaxPosition));
-    for (const char *name : {"SpeedButton2", "SpeedButton3"})
-        findChild<QToolButton *>(QLatin1String(name))->setVisible(on(ReserveOptions::LabFunctionsPosition));
+    for (QToolButton *button : {&m_named->batchView, &m_named->overlay})
+        button->setVisible(on(ReserveOptions::LabFunctionsPosition));
 }
 
 void TFAuflistMessungen::showEvent(QShowEvent *event)
@@ -635,10 +679,11 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
         pal.setColor(QPalette::ButtonText, globals::StartFontColor);
         ButtonStart->setPalette(pal);
     }
-    findChild<QLabel *>(QStringLiteral("LabelIDNummer"))->setText(DM->TStatMat->label(QStringLiteral("IDNummer")));
-    findChild<QLabel *>(QStringLiteral("LabelBemerkung"))->setText(DM->Table1->label(QStringLiteral("Bemerk")));
-    for (const ToolText &tool : ToolTexts) {
-        auto *button = findChild<QToolButton *>(QLatin1String(tool.name));
+    m_named->idCaption.setText(DM->TStatMat->label(QStringLiteral("IDNummer")));
+    m_named->remarkCaption.setText(DM->Table1->label(QStringLiteral("Bemerk")));
+    for (std::size_t i = 0; i < std::size(ToolTexts); ++i) {
+        const ToolText &tool = ToolTexts[i];
+        QToolButton *button = m_named->toolButtons[i];
         if (tool.caption)
             button->setText(msgText(*tool.caption));
         setHintAndName(button, tool.hint.text(), tool.namedByHint ? tool.hint.text() : QString());
@@ -650,8 +695,8 @@ void TFAuflistMessungen::showEvent(QShowEvent *event)
     Messwerte1->setText(uiText(TextSlot::MeasuredValuesMenu));
     // The delete button's text: the dictionary has no caption of its own for the menu item.
     Lschen1->setText(uiText(TextSlot::DeleteMeasurementHint));
-    findChild<QAction *>(QStringLiteral("Liste1"))->setText(msgText(Msg::ListExportCaption));
-    findChild<QAction *>(QStringLiteral("AlleMessreihenmitMesswerten1"))->setText(msgText(Msg::ExportAllSeriesItem));
+    m_named->listExportItem.setText(msgText(Msg::ListExportCaption));
+    m_named->exportAllItem.setText(msgText(Msg::ExportAllSeriesItem));
     showProgramOptions();
     ColorMAx();
     QWidget::showEvent(event);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class MeasurementGridModel;
 class QAction;
@@ -32,6 +33,7 @@ class TFAuflistMessungen : public QWidget
 public:
     // The list over the data module's tables; START calls the graph window's measure command.
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
+    ~TFAuflistMessungen() override;
 
     // Follows `command`, the run START starts (it must outlive the list's use of it): while it
     // runs the list is disabled; when it is over the motor gets its stop command (when
@@ -123,8 +125,12 @@ private:
     // The large result panel and the laboratory buttons follow the program options.
     void showProgramOptions();
 
-    // Enables tool button `name` and runs `command` on its click; none disables it.
-    void setViewCommand(const char *name, std::function<void()> command);
+    // Enables `button` and runs `command` on its click; none disables it.
+    void setViewCommand(QToolButton &button, std::function<void()> command);
+
+    // The controls looked up by name once the window is built.
+    struct NamedControls;
+    std::unique_ptr<const NamedControls> m_named;
 
     std::function<bool(const QString &)> m_ask;
 

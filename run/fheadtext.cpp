@@ -6,6 +6,7 @@
 #include "lookupcombobox.h"
 #include "messages.h"
 #include "plaintext.h"
+#include "requiredchild.h"
 #include "samplelimits.h"
 #include "table.h"
 #include "tdm.h"
@@ -112,6 +113,32 @@ void setCaptionLook(QLabel *label, bool hovered)
 
 } // namespace
 
+// The controls the header labels, shows or hides after building it.
+struct TFHeadText::NamedControls {
+    explicit NamedControls(const TFHeadText &header);
+
+    QLabel &sampleCaption;  // Label1
+    std::array<QLabel *, Fields.size()> fieldCaptions;
+    std::array<QLabel *, OptionalFields.size()> optionalCaptions;
+    std::array<QFrame *, OptionalPanels.size()> optionalPanels;
+    std::array<QLabel *, ClickableCaptions.size()> clickableCaptions;
+    QWidget &unitList;  // DBLookupComboBox6
+};
+
+TFHeadText::NamedControls::NamedControls(const TFHeadText &header)
+    : sampleCaption(requiredChild<QLabel>(header, QStringLiteral("Label1"))),
+      unitList(requiredChild<QWidget>(header, QStringLiteral("DBLookupComboBox6")))
+{
+    for (std::size_t i = 0; i < Fields.size(); ++i)
+        fieldCaptions[i] = &requiredChild<QLabel>(header, QLatin1String(Fields[i].caption));
+    for (std::size_t i = 0; i < OptionalFields.size(); ++i)
+        optionalCaptions[i] = &requiredChild<QLabel>(header, QLatin1String(OptionalFields[i].caption));
+    for (std::size_t i = 0; i < OptionalPanels.size(); ++i)
+        optionalPanels[i] = &requiredChild<QFrame>(header, QLatin1String(OptionalPanels[i]));
+    for (std::size_t i = 0; i < ClickableCaptions.size(); ++i)
+        clickableCaptions[i] = &requiredChild<QLabel>(header, QLatin1String(ClickableCaptions[i].name));
+}
+
 TFHeadText::TFHeadText(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -122,6 +149,8 @@ TFHeadText::TFHeadText(QWidget *parent)
     placeWindow(*this, userforms::Window::ST, QSize(HeadTextMinWidth, HeadTextMinHeight));
     resize(HeadTextMinWidth, HeadTextMinHeight);
 }
+
+TFHeadText::~TFHeadText() = default;
 
 void TFHeadText::buildFrame()
 {
@@ -175,17 +204,17 @@ void TFHeadText::buildFrame()
     layout->addWidget(MemoBemerkung, 1);
     scroll->setWidget(content);
 
-    EditDatum = findChild<QLineEdit *>(QStringLiteral("EditDatum"));
-    DBEdit1 = findChild<QLineEdit *>(QStringLiteral("DBEdit1"));
-    EditChargenNr = findChild<QLineEdit *>(QStringLiteral("EditChargenNr"));
-    EditBemerk = findChild<QLineEdit *>(QStringLiteral("EditBemerk"));
-    DBLookupComboBox5 = findChild<LookupComboBox *>(QStringLiteral("DBLookupComboBox5"));
+    m_named = std::make_unique<const NamedControls>(*this);
+    EditDatum = &requiredChild<QLineEdit>(*this, QStringLiteral("EditDatum"));
+    DBEdit1 = &requiredChild<QLineEdit>(*this, QStringLiteral("DBEdit1"));
+    EditChargenNr = &requiredChild<QLineEdit>(*this, QStringLiteral("EditChargenNr"));
+    EditBemerk = &requiredChild<QLineEdit>(*this, QStringLiteral("EditBemerk"));
+    DBLookupComboBox5 = &requiredChild<LookupComboBox>(*this, QStringLiteral("DBLookupComboBox5"));
     connect(DBLookupComboBox5, &LookupComboBox::closeUp, this, &TFHeadText::DBLookupComboBox5CloseUp);
     for (const char *name : {"DBLookupComboBox1", "DBLookupComboBox2", "DBLookupComboBox6"})
-        connect(findChild<LookupComboBox *>(QLatin1String(name)), &LookupComboBox::closeUp, this,
+        connect(&requiredChild<LookupComboBox>(*this, QLatin1String(name)), &LookupComboBox::closeUp, this,
                 &TFHeadText::measurementListRequested);
-    for (const ClickableCaption &c : ClickableCaptions) {
-        auto *caption = findChild<QLabel *>(QLatin1String(c.name));
+    for (QLabel *caption : m_named->clickableCaptions) {
         caption->setCursor(Qt::PointingHandCursor);
         caption->installEventFilter(this);
     }
@@ -235,7 +264,7 @@ void TFHeadText::DBLookupComboBox5CloseUp()
 void TFHeadText::showOptionalField(int index, bool shown)
 {
     if (index >= 0 && index < int(OptionalPanels.size()))
-        findChild<QFrame *>(QLatin1String(OptionalPanels[std::size_t(index)]))->setVisible(shown);
+        m_named->optionalPanels[std::size_t(index)]->setVisible(shown);
 }
 
 void TFHeadText::setUpFrame()
@@ -255,21 +284,19 @@ void TFHeadText::setUpFrame()
             setCaptionLook(label, false);
     // Captions in the current language: the display labels of their fields.
     const Table &samples = *DM->Table1;
-    findChild<QLabel *>(QStringLiteral("Label1"))->setText(samples.label(QStringLiteral("SkalaID")));
-    auto caption = [this, &samples](const HeaderField &f) {
-        findChild<QLabel *>(QLatin1String(f.caption))->setText(samples.label(QString::fromLatin1(f.field)));
-    };
-    std::for_each(Fields.begin(), Fields.end(), caption);
-    std::for_each(OptionalFields.begin(), OptionalFields.end(), caption);
+    m_named->sampleCaption.setText(samples.label(QStringLiteral("SkalaID")));
+    for (std::size_t i = 0; i < Fields.size(); ++i)
+        m_named->fieldCaptions[i]->setText(samples.label(QString::fromLatin1(Fields[i].field)));
+    for (std::size_t i = 0; i < OptionalFields.size(); ++i)
+        m_named->optionalCaptions[i]->setText(samples.label(QString::fromLatin1(OptionalFields[i].field)));
     setWindowTitle(samples.label(QStringLiteral("SkalaID")));
-    for (const ClickableCaption &c : ClickableCaptions) {
-        auto *caption = findChild<QLabel *>(QLatin1String(c.name));
-        caption->setToolTip(msgText(c.hint));
-        caption->setAccessibleDescription(msgText(c.hint));
+    for (std::size_t i = 0; i < ClickableCaptions.size(); ++i) {
+        QLabel *caption = m_named->clickableCaptions[i];
+        caption->setToolTip(msgText(ClickableCaptions[i].hint));
+        caption->setAccessibleDescription(msgText(ClickableCaptions[i].hint));
     }
     EditBemerk->setToolTip(plaintext::hint(uiText(TextSlot::SampleRemarkHint)));
-    findChild<QWidget *>(QStringLiteral("DBLookupComboBox6"))
-        ->setToolTip(plaintext::hint(uiText(TextSlot::UnitCaption) + u'\n' + uiText(TextSlot::EditListHint)));
+    m_named->unitList.setToolTip(plaintext::hint(uiText(TextSlot::UnitCaption) + u'\n' + uiText(TextSlot::EditListHint)));
 }
 
 void TFHeadText::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class LookupComboBox;
 class QLabel;
@@ -23,6 +24,7 @@ public:
         "PanelAbteilung", "PanelLieferant", "PanelLieferschein", "PanelBehandlung", "PanelLookBezeichnung"};
 
     explicit TFHeadText(QWidget *parent = nullptr);
+    ~TFHeadText() override;
 
     // After the plan list closes: the sample's limits row takes the chosen plan's limits.
     void DBLookupComboBox5CloseUp();
@@ -58,6 +60,10 @@ protected:
 private:
     void buildFrame();
     void showMemo();
+
+    // The controls looked up by name once the window is built.
+    struct NamedControls;
+    std::unique_ptr<const NamedControls> m_named;
 
     bool m_showingMemo = false;
 };

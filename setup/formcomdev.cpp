@@ -127,20 +127,23 @@ void TFormComDev::buildWindow()
     m_factor = new QLineEdit;
     m_factor->setObjectName(QStringLiteral("DBEdit5"));
     new FieldBinding(record, QStringLiteral("Korrekturfaktor"), m_factor);
-    auto *sensor = new LookupComboBox(record, QStringLiteral("LookSensorA"), DM->TabSensor);
-    sensor->setObjectName(QStringLiteral("DBLookupComboBox3"));
-    connect(sensor, &LookupComboBox::closeUp, this, &TFormComDev::sensorChosen);
+    m_sensor = new LookupComboBox(record, QStringLiteral("LookSensorA"), DM->TabSensor);
+    m_sensor->setObjectName(QStringLiteral("DBLookupComboBox3"));
+    connect(m_sensor, &LookupComboBox::closeUp, this, &TFormComDev::sensorChosen);
 
     auto *comRow = new QHBoxLayout;
     comRow->addWidget(m_comEdit);
     comRow->addWidget(m_comUpDown);
     comRow->addStretch();
     auto *form = new QFormLayout(m_groupA);
-    form->addRow(namedLabel("Label1"), device);
+    m_deviceCaption = namedLabel("Label1");
+    form->addRow(m_deviceCaption, device);
     form->addRow(namedLabel("Label2", QStringLiteral("COM")), comRow);
     form->addRow(namedLabel("Label3", QStringLiteral("Baud")), baud);
-    form->addRow(namedLabel("Label4"), m_factor);
-    form->addRow(namedLabel("Label13"), sensor);
+    m_factorCaption = namedLabel("Label4");
+    form->addRow(m_factorCaption, m_factor);
+    m_sensorCaption = namedLabel("Label13");
+    form->addRow(m_sensorCaption, m_sensor);
 
     // Live values: channel A's main and second value; the rest belongs to hidden panels.
     auto *values = new QGridLayout;
@@ -157,9 +160,9 @@ void TFormComDev::buildWindow()
         m_valK[i]->setFrameShape(QFrame::Panel);
         m_valK[i]->setFrameShadow(QFrame::Sunken);
         if (i < 4) {
-            QLabel *caption = namedLabel(captionNames[i]);
-            caption->setVisible(i < 2);
-            values->addWidget(caption, i, 0);
+            m_channelCaptions[i] = namedLabel(captionNames[i]);
+            m_channelCaptions[i]->setVisible(i < 2);
+            values->addWidget(m_channelCaptions[i], i, 0);
         }
         values->addWidget(m_valK[i], i, 1);
         m_valK[i]->setVisible(i < 2);
@@ -183,6 +186,7 @@ void TFormComDev::buildWindow()
         b->setObjectName(QStringLiteral("LMDRadioGroup1%1").arg(i));
         m_mmAngle->addButton(b, i);
         mmLayout->addWidget(b);
+        m_mmAngleButtons[i] = b;
     }
     for (QCheckBox *box : {m_motorYN, m_useCom2, m_useMotorPos})
         connect(box, &QCheckBox::clicked, this, &TFormComDev::UseCom2Exit);
@@ -203,16 +207,16 @@ void TFormComDev::buildWindow()
     m_testButton = new QToolButton;
     m_testButton->setObjectName(QStringLiteral("ToolButton1"));
     connect(m_testButton, &QToolButton::clicked, this, &TFormComDev::Button1Click);
-    auto *portsButton = new QToolButton;
-    portsButton->setObjectName(QStringLiteral("ToolButton29"));
-    connect(portsButton, &QToolButton::clicked, this, &TFormComDev::ToolButton29Click);
-    auto *closeButton = new QToolButton;
-    closeButton->setObjectName(QStringLiteral("ToolButton4"));
-    connect(closeButton, &QToolButton::clicked, this, &TFormComDev::Button2Click);
-    auto *backButton = new QToolButton;
-    backButton->setObjectName(QStringLiteral("BtBack"));
-    connect(backButton, &QToolButton::clicked, this, &TFormComDev::Button2Click);
-    for (QToolButton *b : {m_testButton, portsButton, closeButton, backButton})
+    m_portsButton = new QToolButton;
+    m_portsButton->setObjectName(QStringLiteral("ToolButton29"));
+    connect(m_portsButton, &QToolButton::clicked, this, &TFormComDev::ToolButton29Click);
+    m_closeButton = new QToolButton;
+    m_closeButton->setObjectName(QStringLiteral("ToolButton4"));
+    connect(m_closeButton, &QToolButton::clicked, this, &TFormComDev::Button2Click);
+    m_backButton = new QToolButton;
+    m_backButton->setObjectName(QStringLiteral("BtBack"));
+    connect(m_backButton, &QToolButton::clicked, this, &TFormComDev::Button2Click);
+    for (QToolButton *b : {m_testButton, m_portsButton, m_closeButton, m_backButton})
         tools->addWidget(b);
 
     m_ports = new QListWidget;
@@ -279,9 +283,8 @@ void TFormComDev::Prepare()
 
 void TFormComDev::WriteSensor(int channel)
 {
-    const auto *sensor = findChild<LookupComboBox *>(QStringLiteral("DBLookupComboBox3"));
     SensorWriteBack(setUp(), *DM->TabSensor, m_parts.commands)
-        .WriteSensor(channel, sensor ? sensor->currentText() : QString(), m_useCom2->isChecked());
+        .WriteSensor(channel, m_sensor->currentText(), m_useCom2->isChecked());
 }
 
 void TFormComDev::sensorChosen()
@@ -570,37 +573,36 @@ void TFormComDev::FormShow()
     m_rpmLabel->clear();
     m_testButton->setEnabled(true);
     m_factor->setVisible(correctionShown());
-    findChild<QLabel *>(QStringLiteral("Label4"))->setVisible(correctionShown());
-    const std::pair<const char *, QString> captions[] = {
-        {"Kanal1", "[1] " + uiText(TextSlot::ForceChannelCaption)},
-        {"Kanal2", "[2] " + uiText(TextSlot::TravelChannelCaption)},
-        {"Kanal3", "[3] " + uiText(TextSlot::SensorChannelLabel)},
-        {"Kanal4", "[4] " + uiText(TextSlot::SensorChannelLabel)},
-        {"Label1", uiText(TextSlot::DeviceCaption)},
-        {"Label13", uiText(TextSlot::SensorCaption)},
+    m_factorCaption->setVisible(correctionShown());
+    const std::pair<QLabel *, QString> captions[] = {
+        {m_channelCaptions[0], "[1] " + uiText(TextSlot::ForceChannelCaption)},
+        {m_channelCaptions[1], "[2] " + uiText(TextSlot::TravelChannelCaption)},
+        {m_channelCaptions[2], "[3] " + uiText(TextSlot::SensorChannelLabel)},
+        {m_channelCaptions[3], "[4] " + uiText(TextSlot::SensorChannelLabel)},
+        {m_deviceCaption, uiText(TextSlot::DeviceCaption)},
+        {m_sensorCaption, uiText(TextSlot::SensorCaption)},
     };
-    for (const auto &[name, text] : captions)
-        findChild<QLabel *>(QString::fromLatin1(name))->setText(text);
+    for (const auto &[label, text] : captions)
+        label->setText(text);
     setWindowTitle(uiText(TextSlot::DeviceSetupTitle));
     struct ToolText {
-        const char *name;
+        QToolButton *button;
         TextRef caption;
         TextRef hint;
     };
     const ToolText tools[] = {
-        {"ToolButton1", TextSlot::TestConnectionButton, Msg::TestConnectionHint},
-        {"ToolButton29", Msg::ComPortsTestCaption, Msg::ComPortsTestHint},
-        {"ToolButton4", TextSlot::CloseButton, Msg::CloseSetupHint},
-        {"BtBack", TextSlot::BackButton, Msg::CloseSetupHint},
+        {m_testButton, TextSlot::TestConnectionButton, Msg::TestConnectionHint},
+        {m_portsButton, Msg::ComPortsTestCaption, Msg::ComPortsTestHint},
+        {m_closeButton, TextSlot::CloseButton, Msg::CloseSetupHint},
+        {m_backButton, TextSlot::BackButton, Msg::CloseSetupHint},
     };
     for (const ToolText &tool : tools) {
-        auto *button = findChild<QToolButton *>(QLatin1String(tool.name));
-        button->setText(tool.caption.text());
-        setHintAndName(button, tool.hint.text());
+        tool.button->setText(tool.caption.text());
+        setHintAndName(tool.button, tool.hint.text());
     }
-    findChild<QLabel *>(QStringLiteral("Label4"))->setText(msgText(Msg::CorrectionFactorCaption));
-    findChild<QAbstractButton *>(QStringLiteral("LMDRadioGroup10"))->setText(QStringLiteral("mm"));
-    findChild<QAbstractButton *>(QStringLiteral("LMDRadioGroup11"))->setText(uiText(TextSlot::AngleCaption));
+    m_factorCaption->setText(msgText(Msg::CorrectionFactorCaption));
+    m_mmAngleButtons[0]->setText(QStringLiteral("mm"));
+    m_mmAngleButtons[1]->setText(uiText(TextSlot::AngleCaption));
     m_motorYN->setText(uiText(TextSlot::MotorConnectedOption));
     m_useMotorPos->setText(uiText(TextSlot::MotorPositionOption));
     m_useMotorPos->setToolTip(uiText(TextSlot::MotorPositionHint));

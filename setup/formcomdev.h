@@ -15,7 +15,9 @@
 
 class ChannelCommands;
 class FormReadings;
+class LookupComboBox;
 class OverloadCheck;
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -141,12 +143,21 @@ private:
     QLineEdit *m_comEdit = nullptr;
     QScrollBar *m_comUpDown = nullptr;
     QLineEdit *m_factor = nullptr;
+    LookupComboBox *m_sensor = nullptr;
+    QLabel *m_deviceCaption = nullptr;
+    QLabel *m_factorCaption = nullptr;
+    QLabel *m_sensorCaption = nullptr;
+    QLabel *m_channelCaptions[4] = {};
     QToolButton *m_testButton = nullptr;
+    QToolButton *m_portsButton = nullptr;
+    QToolButton *m_closeButton = nullptr;
+    QToolButton *m_backButton = nullptr;
     QListWidget *m_ports = nullptr;
     QCheckBox *m_motorYN = nullptr;
     QCheckBox *m_useCom2 = nullptr;
     QCheckBox *m_useMotorPos = nullptr;
     QButtonGroup *m_mmAngle = nullptr;
+    QAbstractButton *m_mmAngleButtons[2] = {};  // mm, angle
     QLabel *m_valK[6] = {};
     QLabel *m_speedLabel = nullptr;
     QLabel *m_rpmLabel = nullptr;
