@@ -9,7 +9,7 @@
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
 #include "messages.h"
-#include "motor1.h"
+#include "motorservice.h"
 #include "navigatorhints.h"
 #include "plaintext.h"
 #include "reserveoptions.h"
@@ -396,8 +396,8 @@ void TFAuflistMessungen::runStarting()
 
 void TFAuflistMessungen::runEnded()
 {
-    if (globals::isSet(globals::MotorConnected) && Motor1)
-        Motor1->StoPCom();
+    if (m_motor)
+        m_motor->closeAfterRun();
     ButtonStart->show();
     if (!globals::isSet(globals::ContinueSeries))
         DM->TStatMat->last();

@@ -13,6 +13,7 @@
 #include <functional>
 
 class MeasurementGridModel;
+class MotorService;
 class QAction;
 class QFrame;
 class QLabel;
@@ -34,10 +35,13 @@ public:
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
 
     // Follows `command`, the run START starts (it must outlive the list's use of it): while it
-    // runs the list is disabled; when it is over the motor gets its stop command (when
-    // connected) and the last measurement becomes current (unless the run continues the
+    // runs the list is disabled; when it is over the motor line closes (with the motor
+    // option) and the last measurement becomes current (unless the run continues the
     // current one).
     void follow(RunCommand &command);
+    // The motor commands that close the motor line after a run (set by the start-up; must
+    // outlive the list).
+    void setMotorService(MotorService &commands) { m_motor = &commands; }
     // Follows `session` (which must outlive the list): a plan it follows sets the columns,
     // large values and colours (while the list shows) and the point labels.
     void follow(Session &session);
@@ -127,6 +131,7 @@ private:
     void setViewCommand(const char *name, std::function<void()> command);
 
     std::function<bool(const QString &)> m_ask;
+    MotorService *m_motor = nullptr;
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;
