@@ -364,6 +364,7 @@ void TFAuflistMessungen::titleClicked(int column)
 
 void TFAuflistMessungen::follow(RunCommand &command)
 {
+    m_run = &command;
     connect(&command, &RunCommand::starting, this, &TFAuflistMessungen::runStarting);
     connect(&command, &RunCommand::ended, this, &TFAuflistMessungen::runEnded);
 }
@@ -382,8 +383,8 @@ void TFAuflistMessungen::planFollowed()
 
 void TFAuflistMessungen::NeueMessrMessenClick()
 {
-    if (CheckRight(RightMeasure))
-        FormMain->ButtonMessenClick();
+    if (CheckRight(RightMeasure) && m_run)
+        m_run->measure();
 }
 
 void TFAuflistMessungen::runStarting()

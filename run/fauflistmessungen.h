@@ -31,7 +31,7 @@ class TFAuflistMessungen : public QWidget
 {
     Q_OBJECT
 public:
-    // The list over the data module's tables; START calls the graph window's measure command.
+    // The list over the data module's tables; START runs the followed run command.
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
 
     // Follows `command`, the run START starts (it must outlive the list's use of it): while it
@@ -45,7 +45,7 @@ public:
     // Follows `session` (which must outlive the list): a plan it follows sets the columns,
     // large values and colours (while the list shows) and the point labels.
     void follow(Session &session);
-    // START: after right 1, the graph window's measure command.
+    // START: after right 1, the followed run command.
     void NeueMessrMessenClick();
     // Asks, checks right 7 and deletes the current measurement with renumbering.
     void MessreiheDelClick();
@@ -131,6 +131,7 @@ private:
     void setViewCommand(const char *name, std::function<void()> command);
 
     std::function<bool(const QString &)> m_ask;
+    RunCommand *m_run = nullptr;
     MotorService *m_motor = nullptr;
 
     MeasurementGridModel *m_model = nullptr;
