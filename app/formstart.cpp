@@ -967,7 +967,7 @@ bool TFormStart::runPending()
         return false;
     if (!m_closeAsked.isValid()) {
         m_closeAsked.start();
-        FormComTest->EndBreakClickClick();
+        FormComTest->stopRun();
     }
     // A run that does not end in time (a box it shows waits for an answer) does not keep
     // the program alive: ending the message loop ends the waits it is in.
