@@ -31,7 +31,7 @@
 #include "lookupeditors.h"
 #include "messages.h"
 #include "modalwindow.h"
-#include "motor1.h"
+#include "motorservice.h"
 #include "passworddlg.h"
 #include "plaintext.h"
 #include "pendingwindows.h"
@@ -546,13 +546,13 @@ void TFormStart::optionsApplied(const Session::Options &options)
     if (options.hintsOn())
         GetAllHints();
     const bool motorOn = options.motorConnected();
-    if (!motorOn && Motor1)
-        Motor1->FMotorTyp = MotorTypNone;
+    if (m_motor)
+        m_motor->applyMotorOption(motorOn);
     for (const char *name : {"ToolButton12", "ToolButton13"})
         if (QAction *action = ToolBar1->findChild<QAction *>(QLatin1String(name) + QStringLiteral("Action")))
             action->setVisible(motorOn);
     if (QAction *motorMenu = menuItem("Motorfunktionen")) {
-        motorMenu->setVisible(motorOn && !(Motor1 && Motor1->FMotorTyp == MotorTyp3Berger));
+        motorMenu->setVisible(motorOn && !(m_motor && m_motor->motorType() == MotorTyp3Berger));
         menuBar()->setVisible(motorMenu->isVisible());
     }
 }
@@ -701,19 +701,16 @@ void TFormStart::MotorfunktionenClick()
 
 void TFormStart::ToolButton13Click()
 {
-    if (!FormMotor)
+    if (!m_motor)
         return;
-    if (!FormMotor->MotorDlgConnected()) {
-        FormMotor->FormCreate();
-        FormMotor->ButtonInitClick();
-    }
-    FormMotor->ToolBEndPosClick();
+    m_motor->ensureOpen();
+    m_motor->referenceRun();
 }
 
 void TFormStart::ToolButton12Click()
 {
-    if (FormMotor)
-        FormMotor->BitBtnStopClick();
+    if (m_motor)
+        m_motor->stop();
 }
 
 void TFormStart::setDeviceActivity(bool motorBusy, bool tablesInUse)
@@ -944,10 +941,8 @@ void TFormStart::closeEvent(QCloseEvent *event)
     if (FormDataView && FormDataView->isVisible())
         FormDataView->close();
     m_closeRetry->stop();
-    if (m_session.options().motorConnected() && FormMotor && FormMotor->MotorDlgConnected() && Motor1) {
-        Motor1->motorBreak();
-        Motor1->Close();
-    }
+    if (m_session.options().motorConnected() && m_motor)
+        m_motor->closeForExit();
     if (Table *skalen = openSkalen(); skalen && !skalen->isEmpty()) {
         skalen->edit();
         skalen->post();
@@ -972,7 +967,7 @@ bool TFormStart::runPending()
         return false;
     if (!m_closeAsked.isValid()) {
         m_closeAsked.start();
-        FormComTest->EndBreakClickClick();
+        FormComTest->stopRun();
     }
     // A run that does not end in time (a box it shows waits for an answer) does not keep
     // the program alive: ending the message loop ends the waits it is in.

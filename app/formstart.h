@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class MotorService;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -29,6 +30,9 @@ public:
 
     // The working database of the maintenance and project commands (not owned).
     void setWorkingDatabase(WorkingDatabase *working) { m_working = working; }
+    // The motor commands of the motor buttons, the motor option and the close (not owned;
+    // must outlive the window). Without them the motor buttons do nothing.
+    void setMotorService(MotorService &commands) { m_motor = &commands; }
 
     // First showing: tool bar, hidden menus, picture, database pick when none, language,
     // colour, captions, settings, option switch, the data windows that exist.
@@ -147,6 +151,7 @@ private:
 
     Session &m_session;
     WorkingDatabase *m_working = nullptr;
+    MotorService *m_motor = nullptr;
     std::function<void()> m_logonDialog;
     bool m_firstShowDone = false;
     bool m_activating = false;

@@ -42,6 +42,7 @@
 #include "lookupeditors.h"
 #include "masterdatacommands.h"
 #include "motor1.h"
+#include "motorservice.h"
 #include "multicurve.h"
 #include "overloadcheck.h"
 #include "okrightdlg.h"
@@ -143,6 +144,7 @@ StartupSequence::~StartupSequence()
     m_channels.reset();
     m_amplifier.reset();
     m_motorWindow.reset();
+    m_motorService.reset();
     m_ahead.clear();
     m_motor.reset();
     m_dataModule.reset();
@@ -185,10 +187,14 @@ void StartupSequence::createAll()
     m_overload = std::make_unique<OverloadCheck>();
     m_valuesEvaluation = std::make_unique<StoredEvaluation>(currentPlanSnapshot);
     m_session = std::make_unique<Session>(dm);
-    m_motorWindow = std::make_unique<TFormMotor>(motor);
+    m_motorService = std::make_unique<MotorService>(motor);
+    m_motorService->setConnectionSource([&dm] { return motorConnection(dm); });
+    m_motorWindow = std::make_unique<TFormMotor>(*m_motorService);
     TFormMotor &motorWindow = *m_motorWindow;
 
     TFormStart &mainWindow = make(FormStart, "TFormStart", *m_session);
+    // The motor option the main window applies reaches the driver from the first options on.
+    mainWindow.setMotorService(*m_motorService);
     TGetAddress &options = make(GetAddress, "TGetAddress");
     TFMessArt &planEditor = make(FMessArt, "TFMessArt");
     TFormMesswerte &valuesEditor = make(FormMesswerte, "TFormMesswerte", dm, *m_valuesEvaluation);
@@ -230,7 +236,6 @@ void StartupSequence::createAll()
     motorWindow.setHooks({
         .preparePlanEditor = [&planEditor] { planEditor.Prepare(); },
         .directionTexts = [&planEditor] { return planEditor.directionTexts(); },
-        .connection = [&dm] { return motorConnection(dm); },
     });
     m_objects.bind(FormMotor, motorWindow);
     record("TFormMotor");
@@ -366,6 +371,7 @@ void StartupSequence::wireMeasurementList(const Parts &parts)
     m_session->follow(m_graphCommands->runCommand());
     parts.graph.follow(*m_session);
     list.follow(*m_session);
+    list.setMotorService(*m_motorService);
     list.setBatchViewCommand([&batch = parts.batch] { batch.showModal(); });
     list.setQuestionDialog(
         [&dialog = parts.question](const QString &question) { return dialog.ask(question) == TOKRightDlg::ResultYes; });

@@ -19,6 +19,7 @@ class OverloadCheck;
 class GraphCommands;
 class ProtocolPrintCommand;
 class MasterDataCommands;
+class MotorService;
 class RotaryDrive;
 class Session;
 class StoredEvaluation;
@@ -57,7 +58,8 @@ private:
     void wire(const Parts &parts);
     // The working database, the project and dictionary windows, the tables' language.
     void wireDatabase(const Parts &parts);
-    // The measurement list's commands and views, the graph's commands, the protocol print.
+    // The measurement list's commands (its motor commands among them) and views, the graph's
+    // commands, the protocol print.
     void wireMeasurementList(const Parts &parts);
     // The main window follows the drivers' activity; the channels' watchdog brakes the motor.
     void wireDeviceActivity(const Parts &parts);
@@ -65,12 +67,13 @@ private:
     void wireMasterData(const Parts &parts);
 
     // Objects that windows earlier in the order hold references to exist before the
-    // windows: the data module's tables, the motor driver, the channel window with the
-    // amplifier binding and the channel commands, the manual motor window. Their creation
-    // handlers (opening the database, the driver's reset) run at their places in the order;
-    // the two windows become program-wide instances there.
+    // windows: the data module's tables, the motor driver and its commands, the channel
+    // window with the amplifier binding and the channel commands, the manual motor window.
+    // Their creation handlers (opening the database, the driver's reset) run at their places
+    // in the order; the two windows become program-wide instances there.
     std::unique_ptr<TDM> m_dataModule;
     std::unique_ptr<TMotor1> m_motor;
+    std::unique_ptr<MotorService> m_motorService;
     std::unique_ptr<AmplifierBinding> m_amplifier;
     std::unique_ptr<TFormTaster5> m_channels;
     std::unique_ptr<TFormMotor> m_motorWindow;

@@ -9,7 +9,7 @@
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
 #include "messages.h"
-#include "motor1.h"
+#include "motorservice.h"
 #include "navigatorhints.h"
 #include "plaintext.h"
 #include "requiredchild.h"
@@ -410,6 +410,7 @@ void TFAuflistMessungen::titleClicked(int column)
 
 void TFAuflistMessungen::follow(RunCommand &command)
 {
+    m_run = &command;
     connect(&command, &RunCommand::starting, this, &TFAuflistMessungen::runStarting);
     connect(&command, &RunCommand::ended, this, &TFAuflistMessungen::runEnded);
 }
@@ -428,8 +429,8 @@ void TFAuflistMessungen::planFollowed()
 
 void TFAuflistMessungen::NeueMessrMessenClick()
 {
-    if (CheckRight(RightMeasure))
-        FormMain->ButtonMessenClick();
+    if (CheckRight(RightMeasure) && m_run)
+        m_run->measure();
 }
 
 void TFAuflistMessungen::runStarting()
@@ -442,8 +443,8 @@ void TFAuflistMessungen::runStarting()
 
 void TFAuflistMessungen::runEnded()
 {
-    if (globals::isSet(globals::MotorConnected) && Motor1)
-        Motor1->StoPCom();
+    if (m_motor)
+        m_motor->closeAfterRun();
     ButtonStart->show();
     if (!globals::isSet(globals::ContinueSeries))
         DM->TStatMat->last();

@@ -14,6 +14,7 @@
 #include <memory>
 
 class MeasurementGridModel;
+class MotorService;
 class QAction;
 class QFrame;
 class QLabel;
@@ -31,19 +32,22 @@ class TFAuflistMessungen : public QWidget
 {
     Q_OBJECT
 public:
-    // The list over the data module's tables; START calls the graph window's measure command.
+    // The list over the data module's tables; START runs the followed run command.
     explicit TFAuflistMessungen(QWidget *parent = nullptr);
     ~TFAuflistMessungen() override;
 
     // Follows `command`, the run START starts (it must outlive the list's use of it): while it
-    // runs the list is disabled; when it is over the motor gets its stop command (when
-    // connected) and the last measurement becomes current (unless the run continues the
+    // runs the list is disabled; when it is over the motor line closes (with the motor
+    // option) and the last measurement becomes current (unless the run continues the
     // current one).
     void follow(RunCommand &command);
+    // The motor commands that close the motor line after a run (set by the start-up; must
+    // outlive the list).
+    void setMotorService(MotorService &commands) { m_motor = &commands; }
     // Follows `session` (which must outlive the list): a plan it follows sets the columns,
     // large values and colours (while the list shows) and the point labels.
     void follow(Session &session);
-    // START: after right 1, the graph window's measure command.
+    // START: after right 1, the followed run command.
     void NeueMessrMessenClick();
     // Asks, checks right 7 and deletes the current measurement with renumbering.
     void MessreiheDelClick();
@@ -133,6 +137,8 @@ private:
     std::unique_ptr<const NamedControls> m_named;
 
     std::function<bool(const QString &)> m_ask;
+    RunCommand *m_run = nullptr;
+    MotorService *m_motor = nullptr;
 
     MeasurementGridModel *m_model = nullptr;
     PlanOptions m_options;

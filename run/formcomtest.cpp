@@ -196,11 +196,16 @@ void TFormComTest::schedule()
     emit runEnded();
 }
 
-void TFormComTest::EndBreakClickClick()
+void TFormComTest::stopRun()
 {
     m_engine.stop();
     if (m_running && m_engine.finished())
         schedule();
+}
+
+void TFormComTest::EndBreakClickClick()
+{
+    stopRun();
 }
 
 void TFormComTest::StaticText7Click()
@@ -270,7 +275,7 @@ bool TFormComTest::askYesNo(TextSlot question)
 void TFormComTest::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        EndBreakClickClick();
+        stopRun();
         return;
     }
     QWidget::keyPressEvent(event);

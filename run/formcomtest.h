@@ -44,7 +44,10 @@ public:
     // The live chart of the next runs (may be null); not while a run goes on.
     void setView(RunView *view);
 
-    // Stop button and Esc; the time-unit label's hard stop.
+    // Stop: the run ends at once, only stop commands follow (the Stop button, Esc and the
+    // program's close).
+    void stopRun();
+    // The Stop button; the time-unit label's hard stop.
     void EndBreakClickClick();
     void StaticText7Click();
 

@@ -668,7 +668,6 @@ void TFormMain::PutDate()
 
 void TFormMain::follow(RunCommand &command)
 {
-    m_command = &command;
     connect(&command, &RunCommand::started, this, &TFormMain::clearLiveCurves);
     // What the settling changes is drawn once, when the measurement is settled; showing the
     // window again draws nothing of its own.
@@ -713,12 +712,6 @@ void TFormMain::showLimitCrossingButton(bool shown)
     // the bar's next layout. The button follows at once, before the bar is laid out.
     m_limitCrossingAction->setVisible(shown);
     EHTShow->setVisible(shown);
-}
-
-void TFormMain::ButtonMessenClick()
-{
-    if (m_command)
-        m_command->measure();
 }
 
 void TFormMain::runFinished(qint64, bool kept)

@@ -50,8 +50,6 @@ public:
     // contact's bars as the plan says; a plan may hide the chart while a run measures;
     // options it applies rewrite the right-hand text (the X axis' direction among it).
     void follow(Session &session);
-    // The measure command the measurement list's START buttons call: the followed run command.
-    void ButtonMessenClick();
     void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
     void setPrintCommand(PrintCommand print) { m_print = std::move(print); }
 
@@ -151,7 +149,6 @@ private:
     // The program option "X axis inverted (maximum on the left)".
     static bool invertX();
 
-    RunCommand *m_command = nullptr;
     QAction *m_limitCrossingAction = nullptr;
     bool m_hideChartWhileMeasuring = false;  // the followed plan's
     ValuesCommand m_values;

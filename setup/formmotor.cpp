@@ -1,12 +1,11 @@
-// The manual motor window: layout, texts, connect, Stop, jog rows and the switch commands;
-// every motor action goes through the driver.
+// The manual motor window: layout, texts, the jog rows and the buttons; every motor action
+// goes through the motor commands.
 #include "formmotor.h"
 
 #include "controlhint.h"
 #include "globals.h"
 #include "messages.h"
-#include "motor1.h"
-#include "motorini.h"
+#include "motorservice.h"
 #include "plaintext.h"
 #include "userdialogs.h"
 
@@ -24,39 +23,36 @@
 
 namespace {
 
-// One jog button: its caption, speed, move and the type-3 program it starts.
+// One jog button: its caption, its step (speed, move and the type-3 program it starts).
 struct JogRow {
     int number;                // BitBtn<number>
     const char *steps;         // the caption of a step button
     std::optional<Msg> named = {};  // the caption of a direction button
-    bool handlingSpeed;        // false: speed 2
-    double travelMM;           // times MotorDirection
-    int program;               // type-3 program 1..4; 0 = none
-    bool programAsLetter;
+    MotorService::Jog step;   // travel times MotorDirection
     int plusPartner;           // the button made visible again; 0 = none
 };
 
 constexpr JogRow jogRows[] = {
-    {.number = 1, .steps = nullptr, .named = Msg::TowardMotor, .handlingSpeed = true, .travelMM = 100, .program = 0,
-     .programAsLetter = false, .plusPartner = 0},
-    {.number = 3, .steps = nullptr, .named = Msg::AwayFromMotor, .handlingSpeed = true, .travelMM = -100, .program = 0,
-     .programAsLetter = false, .plusPartner = 0},
-    {.number = 7, .steps = "+ 10", .handlingSpeed = true, .travelMM = 10, .program = 1,
-     .programAsLetter = true, .plusPartner = 0},
-    {.number = 8, .steps = "- 10", .handlingSpeed = true, .travelMM = -10, .program = 1,
-     .programAsLetter = false, .plusPartner = 7},
-    {.number = 9, .steps = "+ 1", .handlingSpeed = true, .travelMM = 1, .program = 2,
-     .programAsLetter = true, .plusPartner = 0},
-    {.number = 10, .steps = "- 1", .handlingSpeed = true, .travelMM = -1, .program = 2,
-     .programAsLetter = false, .plusPartner = 9},
-    {.number = 2, .steps = "+ 0.1", .handlingSpeed = false, .travelMM = 0.1, .program = 3,
-     .programAsLetter = true, .plusPartner = 0},
-    {.number = 4, .steps = "- 0.1", .handlingSpeed = false, .travelMM = -0.1, .program = 3,
-     .programAsLetter = false, .plusPartner = 2},
-    {.number = 5, .steps = "+ 0.01", .handlingSpeed = false, .travelMM = 0.01, .program = 4,
-     .programAsLetter = true, .plusPartner = 0},
-    {.number = 6, .steps = "- 0.01", .handlingSpeed = false, .travelMM = -0.01, .program = 4,
-     .programAsLetter = false, .plusPartner = 5},
+    {.number = 1, .steps = nullptr, .named = Msg::TowardMotor,
+     .step = {.travelMM = 100, .handlingSpeed = true, .program = 0, .programAsLetter = false}, .plusPartner = 0},
+    {.number = 3, .steps = nullptr, .named = Msg::AwayFromMotor,
+     .step = {.travelMM = -100, .handlingSpeed = true, .program = 0, .programAsLetter = false}, .plusPartner = 0},
+    {.number = 7, .steps = "+ 10",
+     .step = {.travelMM = 10, .handlingSpeed = true, .program = 1, .programAsLetter = true}, .plusPartner = 0},
+    {.number = 8, .steps = "- 10",
+     .step = {.travelMM = -10, .handlingSpeed = true, .program = 1, .programAsLetter = false}, .plusPartner = 7},
+    {.number = 9, .steps = "+ 1",
+     .step = {.travelMM = 1, .handlingSpeed = true, .program = 2, .programAsLetter = true}, .plusPartner = 0},
+    {.number = 10, .steps = "- 1",
+     .step = {.travelMM = -1, .handlingSpeed = true, .program = 2, .programAsLetter = false}, .plusPartner = 9},
+    {.number = 2, .steps = "+ 0.1",
+     .step = {.travelMM = 0.1, .handlingSpeed = false, .program = 3, .programAsLetter = true}, .plusPartner = 0},
+    {.number = 4, .steps = "- 0.1",
+     .step = {.travelMM = -0.1, .handlingSpeed = false, .program = 3, .programAsLetter = false}, .plusPartner = 2},
+    {.number = 5, .steps = "+ 0.01",
+     .step = {.travelMM = 0.01, .handlingSpeed = false, .program = 4, .programAsLetter = true}, .plusPartner = 0},
+    {.number = 6, .steps = "- 0.01",
+     .step = {.travelMM = -0.01, .handlingSpeed = false, .program = 4, .programAsLetter = false}, .plusPartner = 5},
 };
 
 // The external switch states by the controller's input digit.
@@ -76,9 +72,9 @@ QToolButton *toolButton(QToolBar *bar, const char *name)
 
 } // namespace
 
-TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
+TFormMotor::TFormMotor(MotorService &commands, QWidget *parent)
     : QDialog(parent)
-    , m_motor(motor)
+    , m_commands(commands)
 {
     setObjectName(QStringLiteral("FormMotor"));
     setFixedSize(302, 712);
@@ -141,7 +137,7 @@ TFormMotor::TFormMotor(TMotor1 &motor, QWidget *parent)
     auto *popup = new QMenu(this);
     m_popupItems = {popup->addAction(QString()), popup->addAction(QString())};
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&m_motor, &TMotor1::busyChanged, this, &TFormMotor::applyBusy);
+    connect(&m_commands, &MotorService::busyChanged, this, &TFormMotor::applyBusy);
     connect(this, &QWidget::customContextMenuRequested, popup,
             [this, popup](const QPoint &at) { popup->popup(mapToGlobal(at)); });
 }
@@ -161,14 +157,19 @@ void TFormMotor::showEvent(QShowEvent *e)
     FormShow();
 }
 
+bool TFormMotor::MotorDlgConnected() const
+{
+    return m_commands.lineOpen();
+}
+
 void TFormMotor::FormCreate()
 {
-    ReadMotorIni(m_motor);
+    m_commands.readSettings();
 }
 
 void TFormMotor::applyBusy(bool busy)
 {
-    if (!m_connected)
+    if (!MotorDlgConnected())
         return;
     // Stop and close stay usable: they are how a running command is ended.
     for (QWidget *w : std::initializer_list<QWidget *>{m_groupBox1, m_toolButton1, m_toolButton2, m_toolButton4,
@@ -185,7 +186,7 @@ void TFormMotor::setConnectedControls(bool on)
 
 void TFormMotor::FormShow()
 {
-    m_connected = false;
+    m_commands.forgetLine();
     setConnectedControls(false);
     if (m_hooks.preparePlanEditor)
         m_hooks.preparePlanEditor();
@@ -246,57 +247,24 @@ void TFormMotor::changeMask()
 
 void TFormMotor::ButtonInitClick()
 {
-    const MotorConnection c = m_hooks.connection ? m_hooks.connection() : MotorConnection();
-    m_motor.FStepsPerMM = c.stepsPerMM;
-    MotorSettings.IniComPort = c.com;
-    m_motor.FMotorTyp = c.motorTyp;
-    MotorSettings.CurHandlingSpeed = c.handlingSpeed;
-
-    if (!WriteMotorIni(m_motor)) {
-        showError(uiText(TextSlot::MotorPortCannotOpen));
-        m_motor.setFAbort(true);
-        m_motor.setFOnline(false);
-        globals::ComError = globals::FlagTrue;
-        return;
-    }
-    m_motor.beginCommand();
-    m_motor.setFAbort(false);
-    m_motor.setFOnline(true);
-    m_motor.MotorOpen(MotorSettings.IniComPort);
-    m_motor.StartCom();
-    m_motor.motorRESET();
-    changeMask();
-    m_connected = true;
+    if (m_commands.openLine())
+        changeMask();
 }
 
 void TFormMotor::ButtonCancelClick()
 {
-    if (m_connected) {
-        if (!m_motor.FAbort())
-            m_motor.motorBreak();
-        if (!m_motor.FAbort())
-            m_motor.StoPCom();
-    }
-    m_motor.setFAbort(true);
+    m_commands.closeLine();
     m_groupBox4->setEnabled(true);
     close();
 }
 
 void TFormMotor::BitBtnStopClick()
 {
-    if (!m_connected) {
-        FormCreate();
-        ButtonInitClick();
-    }
-    // The click may run inside a wait of the command it interrupts: that command ends when
-    // its wait returns, and only the stop commands below reach the controller until the
-    // user's next command.
-    m_motor.Stop();
-    m_motor.motorBreak();
-    m_motor.setFAbort(false);
-    m_motor.setFOnline(true);
-    m_motor.MotorOpen(MotorSettings.IniComPort);
-    m_motor.motorRESET();
+    // Stop before any connect connects first: the window shows the connected controls then.
+    const bool wasConnected = MotorDlgConnected();
+    m_commands.stop();
+    if (!wasConnected && MotorDlgConnected())
+        changeMask();
 }
 
 void TFormMotor::jogClick(int number)
@@ -310,13 +278,9 @@ void TFormMotor::jogClick(int number)
     if (!row)
         return;
     m_jogBusy = true;
-    m_motor.beginCommand();
     QPushButton *button = m_jogButtons[number - 1];
     button->hide();
-    m_motor.SetSpeed(row->handlingSpeed ? MotorSettings.CurHandlingSpeed : 2);
-    m_motor.MotorGoANoAM(MotorSettings.MotorDirection * row->travelMM);
-    if (row->program > 0)
-        m_motor.StartProgramBerger(row->program, row->programAsLetter);
+    m_commands.jog(row->step);
     button->show();
     if (row->plusPartner > 0)
         m_jogButtons[row->plusPartner - 1]->show();
@@ -325,43 +289,28 @@ void TFormMotor::jogClick(int number)
 
 void TFormMotor::ToolBEndPosClick()
 {
-    m_motor.beginCommand();
-    if (!m_motor.FAbort())
-        m_motor.MotorReferenzfahrt(MotorSettings.CurHandlingSpeed);
+    m_commands.referenceRun();
 }
 
 void TFormMotor::ToolButton2Click()
 {
-    m_motor.beginCommand();
-    m_motor.motorZero();
+    m_commands.zero();
 }
 
 void TFormMotor::ToolButton4Click()
 {
-    m_motor.beginCommand();
-    const MotorIniValues &s = MotorSettings;
-    QList<QString> lines;
-    if (m_motor.FMotorTyp == MotorTyp1)
-        lines = {s.SetupJoystick, s.SetupMicrostep, s.SetupRampen, s.SetupStrom, s.SetupMode, QStringLiteral("S")};
-    else if (m_motor.FMotorTyp == MotorTyp5)
-        lines = {QStringLiteral("!6"), QStringLiteral("%31"), QStringLiteral("f0"), QStringLiteral("=50"),
-                 QStringLiteral("u1000"), QStringLiteral("o10000"), QStringLiteral("R50"), s.SetupStrom,
-                 s.SetupRampen, QStringLiteral("Q0"), QStringLiteral(">")};
-    for (const QString &line : lines)
-        m_motor.MotorSendLine(line.toLatin1());
+    m_commands.initialiseController();
 }
 
 void TFormMotor::ToolBExternClick()
 {
-    m_motor.beginCommand();
-    if (m_motor.FAbort())
+    const std::optional<QString> reply = m_commands.readSwitchInputs();
+    if (!reply)
         return;
-    m_motor.ReadInputs();
-    const QString reply = m_motor.FReply.trimmed();
     bool ok = false;
-    const int state = reply.toInt(&ok);
+    const int state = reply->toInt(&ok);
     if (!ok) {
-        showError(msgText(Msg::NotAnInteger).arg(reply));
+        showError(msgText(Msg::NotAnInteger).arg(*reply));
         return;
     }
     const QString text = state >= 0 && state <= 7 ? msgText(switchTexts[state]) : QString();
@@ -370,12 +319,10 @@ void TFormMotor::ToolBExternClick()
 
 void TFormMotor::ToolBKopfPosClick()
 {
-    m_motor.beginCommand();
-    m_motor.EndschalterOffner();
+    m_commands.limitSwitchesOpener();
 }
 
 void TFormMotor::ToolBOptikPosClick()
 {
-    m_motor.beginCommand();
-    m_motor.EndschalterSchliesser();
+    m_commands.limitSwitchesCloser();
 }

@@ -1,7 +1,7 @@
 // The manual motor window "Motor fahren": connects the motor driver and moves the motor by
 // hand (jog steps, reference run, zero, controller initialisation, limit-switch polarity,
-// external switch states). Its connect and reference run also serve the run engine without
-// the window being shown.
+// external switch states), each through the motor commands. Its connect and reference run
+// also serve the run engine without the window being shown.
 //
 // States: not connected (after show: only connect and close usable) -> connected (after
 // ButtonInitClick: jog, reference, init, switches and Stop usable; type and COM disabled)
@@ -9,7 +9,6 @@
 // and close are usable; Stop ends the command in progress.
 #pragma once
 
-#include "motorprotocols.h"
 #include "programwide.h"
 
 #include <QDialog>
@@ -23,15 +22,7 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QToolButton;
-class TMotor1;
-
-// What a connect takes from the current motor list row and the settings record.
-struct MotorConnection {
-    double stepsPerMM = 0.0;      // MOTLIST.StepPerMy
-    int com = 1;                  // SetUpSt.MotorCom
-    int motorTyp = MotorTyp1;     // SetUpSt.MotorTyp
-    quint16 handlingSpeed = 0;    // MOTLIST.HandlingSpeed
-};
+class MotorService;
 
 // The window's ties to the rest of the program, connected by the program frame.
 struct FormMotorHooks {
@@ -39,8 +30,6 @@ struct FormMotorHooks {
     std::function<void()> preparePlanEditor;
     // The item texts of the plan editor's direction group, for BitBtn1 and BitBtn3.
     std::function<QStringList()> directionTexts;
-    // The motor list row and settings a connect uses.
-    std::function<MotorConnection()> connection;
 };
 
 class TFormMotor : public QDialog
@@ -48,19 +37,19 @@ class TFormMotor : public QDialog
     Q_OBJECT
 
 public:
-    // The window over `motor` (not owned; must outlive the window).
-    explicit TFormMotor(TMotor1 &motor, QWidget *parent = nullptr);
+    // The window over the motor commands `commands` (not owned; must outlive the window).
+    explicit TFormMotor(MotorService &commands, QWidget *parent = nullptr);
     ~TFormMotor() override;
 
     // Installs the program's hooks.
     void setHooks(FormMotorHooks hooks) { m_hooks = std::move(hooks); }
 
     // The window has connected the driver.
-    bool MotorDlgConnected() const { return m_connected; }
+    bool MotorDlgConnected() const;
     // A jog move is being sent; further jog clicks are ignored.
     bool JogBusy() const { return m_jogBusy; }
 
-    // --- handlers (public: the run engine and the main window call some of them) -----
+    // --- handlers (public: the run engine and the device set-up call some of them) -----
     // Re-reads Motor.ini (bound to the window's activation).
     void FormCreate();
     // Resets the window to "not connected", prepares the plan editor, applies texts.
@@ -97,9 +86,8 @@ private:
     // Captions and hints in the current language.
     void applyTexts();
 
-    TMotor1 &m_motor;
+    MotorService &m_commands;
     FormMotorHooks m_hooks;
-    bool m_connected = false;
     bool m_jogBusy = false;
 
     QToolButton *m_toolButton1 = nullptr;

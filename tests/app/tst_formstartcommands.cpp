@@ -1,5 +1,6 @@
 // Main window services: applying the current sample's plan (run mode, reversal fraction,
-// the graph's limit-crossing button) and the panes' buttons.
+// the graph's limit-crossing button), the panes' buttons and the motor buttons against the
+// motor simulator.
 #include "datamodulefixture.h"
 #include "fauflistmessungen.h"
 #include "fheadtext.h"
@@ -7,9 +8,13 @@
 #include "formmain.h"
 #include "formstart.h"
 #include "globals.h"
+#include "motor1.h"
+#include "motorservice.h"
+#include "motorsimulator.h"
 #include "standin.h"
 #include "table.h"
 
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
@@ -121,6 +126,48 @@ private slots:
         measurements.setValue(QStringLiteral("MessungNr"), 1);
         QVERIFY(measurements.post());
         QVERIFY(print->isEnabled());
+    }
+
+    // The motor buttons give the motor commands: the reference run opens the line first when
+    // it is not open, and Stop, clicked while a jog waits before its move, ends the jog with
+    // nothing but the stop commands on the wire.
+    void motorButtonsGiveTheMotorCommands()
+    {
+        MotorSimulator sim(MotorTyp1);
+        qputenv("VG_COM_5", sim.slavePath().toLocal8Bit());
+        TMotor1 motor;
+        MotorService commands(motor);
+        commands.setConnectionSource(
+            [] { return MotorConnection{.stepsPerMM = 20, .com = 5, .motorTyp = MotorTyp1, .handlingSpeed = 20}; });
+        DataModuleFixture db(QStringLiteral("start.abs"));
+        db.openAll();
+        Session session(*db.dm);
+        TFormStart start(session);
+        start.setMotorService(commands);
+        QTemporaryDir appDir;   // Motor.ini, written when the line opens
+        globals::AppDir = appDir.path() + u'/';
+        const auto button = [&start](const char *name) {
+            return start.ToolBar1->findChild<QToolButton *>(QLatin1String(name));
+        };
+
+        button("ToolButton13")->click();
+        QVERIFY(commands.lineOpen());
+        QTRY_COMPARE(sim.received(), QByteArray(" V 552\rR0\r"));   // reset, then the reference run
+
+        sim.clearLog();
+        bool stopped = false;
+        connect(&sim, &MotorSimulator::commandReceived, &start, [&](const QByteArray &command) {
+            if (stopped || !command.startsWith('V'))
+                return;
+            stopped = true;
+            button("ToolButton12")->click();
+        });
+        commands.jog({.travelMM = 1, .handlingSpeed = false});
+        QVERIFY(stopped);
+        QVERIFY(!motor.isBusy());
+        QTest::qWait(300);   // anything still on its way arrives
+        QCOMPARE(sim.received(), QByteArray("V 55\r\x1B "));   // the speed; then brake and reset only
+        QVERIFY(motor.isStopped());
     }
 
     void optionalSampleFieldsFollowTheirSwitches()

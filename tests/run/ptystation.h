@@ -12,6 +12,7 @@
 #include "formtaster5.h"
 #include "instrumentsimulator.h"
 #include "motor1.h"
+#include "motorservice.h"
 #include "overloadcheck.h"
 #include "planoptions.h"
 #include "rotarydrive.h"
@@ -47,8 +48,8 @@ public:
     double force = 0.0;
 };
 
-// Whether the run's motor goes through a manual motor window (`motorWindow`), as in the
-// program, or has none.
+// Whether the run's motor goes through a manual motor window (`motorWindow`, over the motor
+// commands `motorService`), as in the program, or has none.
 enum class MotorWindow { None, Manual };
 
 struct Station
@@ -71,7 +72,7 @@ struct Station
         readings.emplace(channels, amp);
         readings->setCommands(*commands);
         if (window == MotorWindow::Manual)
-            motorWindow.emplace(motor);
+            motorWindow.emplace(motorService);
         setup.emplace(TFormComDev::Parts{channels, *commands, *readings, overload}, nullptr);
         station.emplace(RunStation::Parts{
             .dm = *db.dm,
@@ -92,6 +93,7 @@ struct Station
     OverloadCheck overload;
     RotaryDrive drive{channels};
     TMotor1 motor;
+    MotorService motorService{motor};
     std::optional<TFormMotor> motorWindow;
     std::optional<ChannelCommands> commands;
     std::optional<FormReadings> readings;

@@ -61,9 +61,9 @@ struct Program
     {
         s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, " + planFields});
         s.db.dm->TabMessArt->refresh();
-        s.motorWindow->setHooks({.preparePlanEditor = [] {},
-                                 .directionTexts = [] { return QStringList{"+", "-"}; },
-                                 .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+        s.motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; }});
+        s.motorService.setConnectionSource([] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; });
+        list.setMotorService(s.motorService);
         globals::MotorConnected = globals::FlagTrue;
     }
 
@@ -200,7 +200,6 @@ void TestGraphCommands::motorLineClosedAfterTheRun()
     // seconds to the stop force, the run records a curve however long a busy machine takes
     // to set up and start it.
     p.connectMotor("StopKraft = 500");
-    const ProgramWide<TMotor1>::Binding motorBound(Motor1, p.s.motor);
     QTimer::singleShot(20000, &p.graph, [&] { p.s.station->window().StaticText7Click(); });   // never hang
     p.gauge.force = 0.0;
     QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);

@@ -55,8 +55,8 @@ TestRunPty::MotorRun::MotorRun(const char *planChange)
     s->db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9",
                    QString::fromLatin1(planChange)});
     s->db.dm->TabMessArt->refresh();
-    s->motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
-                              .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+    s->motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; }});
+    s->motorService.setConnectionSource([] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; });
     globals::MotorConnected = globals::FlagTrue;
 }
 
@@ -177,8 +177,8 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     Station s(MotorWindow::Manual);
     s.db.execute({"UPDATE MessArt SET KraftModus = 1, Speed = 20, MessTakt = 50, Step = 50, StopKraft = 1e9"});
     s.db.dm->TabMessArt->refresh();
-    s.motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; },
-                             .connection = [] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; }});
+    s.motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; }});
+    s.motorService.setConnectionSource([] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; });
     globals::MotorConnected = globals::FlagTrue;
     QSignalSpy ended(&*s.station, &RunStation::runEnded);
     s.station->measure(nullptr);

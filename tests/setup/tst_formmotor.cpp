@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "globalsfixture.h"
 #include "motor1.h"
+#include "motorservice.h"
 #include "motorini.h"
 #include "motorsimulator.h"
 #include "scripteddialogs.h"
@@ -35,18 +36,20 @@ enum class Interrupted {
     PositionRead,   // a position read waiting for its reply
 };
 
-// A simulator, a driver and the window, with hooks that record what the window asked for.
+// A simulator, a driver, its commands and the window, with hooks that record what the window
+// asked for.
 struct Bench {
     explicit Bench(int type, double stepsPerMM = 20.0, quint16 handlingSpeed = 10)
         : sim(type)
-        , form(motor)
+        , form(commands)
     {
         qputenv("VG_COM_5", sim.slavePath().toLocal8Bit());
         form.setHooks({
             .preparePlanEditor = [this] { ++prepared; },
             .directionTexts = [] { return QStringList{QStringLiteral("nach oben"), QStringLiteral("nach unten")}; },
-            .connection = [=] { return MotorConnection{.stepsPerMM = stepsPerMM, .com = Com, .motorTyp = type,
-                                                       .handlingSpeed = handlingSpeed}; },
+        });
+        commands.setConnectionSource([=] {
+            return MotorConnection{.stepsPerMM = stepsPerMM, .com = Com, .motorTyp = type, .handlingSpeed = handlingSpeed};
         });
     }
     void connectMotor()
@@ -58,6 +61,7 @@ struct Bench {
     }
     MotorSimulator sim;
     TMotor1 motor;
+    MotorService commands{motor};
     TFormMotor form;
     int prepared = 0;
 };
