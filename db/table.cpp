@@ -633,6 +633,31 @@ bool Table::refreshValues()
     return true;
 }
 
+bool Table::takeValues(const QStringList &fields, int rows, const std::function<QVariant(int row, int field)> &valueAt)
+{
+    if (!m_loaded || m_state != State::Browse || rows != m_count)
+        return false;
+    std::vector<int> indexes;
+    std::vector<bool> changed(static_cast<std::size_t>(m_storedCount));
+    for (const QString &name : fields) {
+        const int index = storedIndex(name);
+        if (index < 0)
+            return false;
+        indexes.push_back(index);
+        changed[std::size_t(index)] = true;
+    }
+    if (detailsDependOn(changed))
+        return false;
+    for (int row = 0; row < rows; ++row) {
+        QVariant *cells = m_cells.data() + qsizetype(row) * m_stride;
+        for (std::size_t i = 0; i < indexes.size(); ++i)
+            cells[indexes[i]] = valueAt(row, int(i));
+    }
+    emitValuesChanged();
+    emitRowChanged();
+    return true;
+}
+
 bool Table::refreshCurrentRow()
 {
     if (!settle())

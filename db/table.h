@@ -144,6 +144,13 @@ public:
     // in the same order, sends valuesChanged() and rowChanged(), and the details stay as they
     // are; otherwise it is a refresh().
     bool refreshValues();
+    // Takes the values of `fields` that SQL outside the table wrote into every row of the view,
+    // from the writer instead of reading them: `valueAt(row, i)` is row `row`'s new value of
+    // fields[i]. The writer knows that the view still holds its `rows` rows in their order.
+    // Sends valuesChanged() and rowChanged() as refreshValues() does. False, nothing taken,
+    // when the view is not read yet, holds another number of rows, has a pending edit or a
+    // field is unknown or links the details: the caller then reads the values again.
+    bool takeValues(const QStringList &fields, int rows, const std::function<QVariant(int row, int field)> &valueAt);
     // Posts and reads the current row alone again (changed by SQL outside the table); sends
     // viewChanged() and rowChanged(). The details are read anew only when a field that links
     // them changed; a row that left the view, or a changed ordering field, makes it a refresh().

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFormTolGraph::TFormTolGraph(TFormTolList &list, TFormTolWerte &points, TDM &dm)
     : QWidget(&list, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , DBChart1(new QCustomPlot(this))
@@ -107,8 +109,10 @@ void TFormTolGraph::ShowGraph()
             }
         }
     }
-    Series1->setData(upperX, upperY);
-    Series7->setData(lowerX, lowerY);
+    // A band taken from a curve rises in X: the plot then keeps the points as they are
+    // instead of sorting them again.
+    Series1->setData(upperX, upperY, std::is_sorted(upperX.cbegin(), upperX.cend()));
+    Series7->setData(lowerX, lowerY, std::is_sorted(lowerX.cbegin(), lowerX.cend()));
     // Minima follow the data; a stored maximum of 0 lets the axis follow the data too.
     DBChart1->rescaleAxes();
     const double maxX = m_curves.asDouble(QStringLiteral("GraphMaxX"));

@@ -164,7 +164,8 @@ struct Collector {
         // A null or fractional number reads as an integer, yet is none.
         inOrder = inOrder && row.type(0) == SQLITE_INTEGER && nr == int(nr)
                   && (points.empty() || points.back().laufendeNr < nr);
-        points.push_back({int(nr), row.real(1), row.real(2), row.real(3), row.real(4)});
+        points.push_back({int(nr), row.real(1), row.real(2), row.real(3), row.real(4), row.type(1) == SQLITE_NULL,
+                          row.type(2) == SQLITE_NULL, row.type(3) == SQLITE_NULL, row.type(4) == SQLITE_NULL});
     }
 };
 
@@ -418,6 +419,22 @@ PointRows readRows(Database &db, const MeasurementKey &key, std::span<const Poin
     if (!ok)
         receiver.rows.clear();
     return {ok, std::move(receiver.rows)};
+}
+
+std::vector<PointRow> pointRows(std::span<const CurvePoint> points)
+{
+    const auto present = [](double value, bool missing) { return missing ? std::nullopt : std::optional<double>(value); };
+    std::vector<PointRow> rows(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CurvePoint &p = points[i];
+        PointRow &row = rows[i];
+        row.set(PointColumn::LaufendeNr, p.laufendeNr);
+        row.set(PointColumn::Tiefe, present(p.x, p.xMissing));
+        row.set(PointColumn::Haerte, present(p.y, p.yMissing));
+        row.set(PointColumn::Tiefe2, present(p.x2, p.x2Missing));
+        row.set(PointColumn::Haerte2, present(p.y2, p.y2Missing));
+    }
+    return rows;
 }
 
 QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &fields)

@@ -79,6 +79,10 @@ struct PointRows {
 // only `columns`: each column costs every point, so a reader names those it asks for.
 PointRows readRows(Database &db, const MeasurementKey &key, std::span<const PointColumn> columns);
 
+// The points `points` as readRows() would give them with every column read: for a caller
+// that has them already (an edit collected them as it wrote them).
+std::vector<PointRow> pointRows(std::span<const CurvePoint> points);
+
 // The fields `fields` of every point row naming measurement `statMatLnr` (by that key alone),
 // in point order; result.ok is false when the read failed.
 QueryResult readFields(Database &db, qint64 statMatLnr, const QStringList &fields);

@@ -425,6 +425,13 @@ bool TFormMain::applyToleranceCurve()
     return true;
 }
 
+void TFormMain::showEditedPoints(std::span<const CurvePoint> points)
+{
+    m_givenPoints = points;
+    ShowGraph();
+    m_givenPoints = {};
+}
+
 void TFormMain::reloadData()
 {
     if (!DM->TStatMat->isOpen() || DM->TStatMat->isEmpty())
@@ -444,7 +451,10 @@ void TFormMain::reloadData()
         ys.append(*py);
     };
     const std::array<C, 6> read{x, y, returnX, C::Haerte2, C::Tiefe, C::Tiefe2};
-    for (const curvestore::PointRow &row : curvestore::readRows(DM->a5, currentMeasurementKey(*DM), read).rows) {
+    const std::vector<curvestore::PointRow> rows = m_givenPoints.empty()
+                                                       ? curvestore::readRows(DM->a5, currentMeasurementKey(*DM), read).rows
+                                                       : curvestore::pointRows(m_givenPoints);
+    for (const curvestore::PointRow &row : rows) {
         append(fx, fy, row.value(x), row.value(y));
         append(rx, ry, row.value(returnX), row.value(C::Haerte2));
         append(tx, ty, row.value(C::Tiefe), row.value(C::Tiefe2));

@@ -5,6 +5,7 @@
 // and the session: drawn again for the plan of the current sample.
 #pragma once
 
+#include "curvepoint.h"
 #include "graphseries.h"
 #include "planoptions.h"
 #include "programwide.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 class QAction;
 class QCPAbstractPlottable;
@@ -79,6 +81,9 @@ public:
 
     // --- Routines other windows call -------------------------------------------------
     void ShowGraph();
+    // ShowGraph with the current measurement's points as an edit left them, in point order,
+    // instead of reading them.
+    void showEditedPoints(std::span<const CurvePoint> points);
     void showRightText();
     void ShowTolLinien();
     void ShowFrames();
@@ -168,6 +173,7 @@ private:
     QString m_title;
     QTimer m_replotTimer;
     QList<QLabel *> m_statValues;
+    std::span<const CurvePoint> m_givenPoints;   // while showEditedPoints runs
 };
 
 inline ProgramWide<TFormMain> FormMain;

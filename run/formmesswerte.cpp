@@ -1,9 +1,10 @@
 // Layout: the point grid on the left; on the right the statistics, the navigator and the
 // range fields; the edit and export buttons in a tool bar on top. Every edit follows the
 // same protocol: remember the measurement, hide the grid, run the edit, re-read the
-// measurement's record and its points once, go back to the measurement, re-evaluate the
-// buttons. Points whose values changed are shown anew in place; deleted points make the grid
-// read its rows again. The graph redraws once, after the edit.
+// measurement's record, go back to the measurement, re-evaluate the buttons. Points whose
+// values changed are shown anew in place with the values the edit collected as it wrote
+// them, unread; deleted points make the grid read its rows again. The graph redraws once,
+// after the edit, from the same points.
 #include "formmesswerte.h"
 
 #include "controlhint.h"
@@ -377,11 +378,31 @@ void TFormMesswerte::refreshAfterChange(Edit kind)
     MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
     if (kind == Edit::Deletes)
         m_dm.Table2->refresh();
-    else
+    else if (!showChangedValues())
         m_dm.Table2->refreshValues();
     ShowHideButt();
     showStatistics();
     m_frame->move(TFrameMesswerte::Move::First);
+}
+
+bool TFormMesswerte::showChangedValues()
+{
+    // The grid shows the points in point order, as the edit left them.
+    static const QStringList fields{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"), QStringLiteral("Haerte"),
+                                    QStringLiteral("Tiefe2"), QStringLiteral("Haerte2")};
+    const std::vector<CurvePoint> &points = m_editor.points();
+    return !points.empty()
+           && m_dm.Table2->takeValues(fields, int(points.size()), [&points](int row, int field) {
+                  const CurvePoint &p = points[std::size_t(row)];
+                  const auto number = [](double value, bool missing) { return missing ? QVariant() : QVariant(value); };
+                  switch (field) {
+                  case 0: return QVariant(qlonglong(p.laufendeNr));
+                  case 1: return number(p.x, p.xMissing);
+                  case 2: return number(p.y, p.yMissing);
+                  case 3: return number(p.x2, p.x2Missing);
+                  default: return number(p.y2, p.y2Missing);
+                  }
+              });
 }
 
 void TFormMesswerte::showStatistics()

@@ -52,6 +52,10 @@ public:
     // Evaluates which edit buttons are offered.
     void ShowHideButt();
 
+    // The measurement's points as the last edit left them, in point order; empty when they
+    // are to be read (see MeasuredValuesEditor::points()).
+    const std::vector<CurvePoint> &editedPoints() const { return m_editor.points(); }
+
 signals:
     // The points of the measurement changed: the graph redraws, the measurement list
     // re-enables its series grid.
@@ -76,6 +80,9 @@ private:
     enum class Edit { Changes, Deletes };
     void edit(const std::function<bool(MeasuredValuesEditor &, qint64)> &change, Edit kind = Edit::Changes);
     void refreshAfterChange(Edit kind);
+    // Hands the points' new values from the edit to the grid without reading them; false when
+    // the grid cannot take them (it reads them then).
+    bool showChangedValues();
     // Writes a value typed into the grid before an edit or export reads the points, so the
     // edit works on it and cannot overwrite it later; false (reported) when it fails.
     bool postTypedPoints();

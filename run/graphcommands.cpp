@@ -30,8 +30,8 @@ void GraphCommands::followEditor(TDM &dm, TFormMain &graph, TFormMesswerte &edit
         if (runModeOf(globals::CurKraftModus) == RunMode::km11LimitDepth)
             storeLimitDepth(dm);
     });
-    QObject::connect(&editor, &TFormMesswerte::pointsChanged, &graph, [&graph, &list] {
-        graph.ShowGraph();
+    QObject::connect(&editor, &TFormMesswerte::pointsChanged, &graph, [&graph, &editor, &list] {
+        graph.showEditedPoints(editor.editedPoints());
         list.ColorMAx();
     });
 }

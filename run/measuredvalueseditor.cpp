@@ -189,6 +189,7 @@ std::optional<double> MeasuredValuesEditor::xZeroOffset(const State &state, qint
 bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(const State &)> &build)
 {
     m_error.clear();
+    m_points.clear();
     Transaction transaction = m_db.transaction();
     if (!transaction.isActive())
         return fail(msgText(Msg::DatabaseBusyWithChange));
@@ -217,6 +218,10 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
         return fail(judged.error());
     if (!transaction.commit())
         return fail(m_db.lastError());
+    // Points numbered otherwise than 1..n (a null or a repeated number) are passed on as only
+    // a read of them shows them.
+    if (curve.numbered || change.renumber)
+        m_points = std::move(curve.points);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // MeasurementReevaluation. A failure anywhere rolls everything back.
 #pragma once
 
+#include "curvepoint.h"
 #include "pointrange.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Database;
 class MeasurementReevaluation;
@@ -63,6 +65,11 @@ public:
     bool deleteRange(qint64 statMatLnr, const PointRange &range);
 
     QString lastError() const { return m_error; }
+    // The measurement's points in point order as the last successful edit left them (the
+    // change collected or read them for the re-evaluation): whoever shows the points takes
+    // them from here instead of reading them again. Empty after a failed edit, and when the
+    // points are not numbered 1..n (the stored numbers then tell more than these).
+    const std::vector<CurvePoint> &points() const { return m_points; }
 
 private:
     struct Change;
@@ -74,4 +81,5 @@ private:
     Database &m_db;
     MeasurementReevaluation &m_reevaluation;
     QString m_error;
+    std::vector<CurvePoint> m_points;
 };

@@ -390,6 +390,53 @@ private slots:
         }
     }
 
+    // Values that SQL outside the table wrote into every row, handed over by the writer: the
+    // view takes them without a read and tells only that values changed. Refused, with
+    // nothing taken, for another number of rows, a pending edit or a field that is no stored
+    // value, as the key.
+    void valuesTakenFromTheWriter_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("pendingEdit");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("every row's values") << "Sort" << 4 << false << true;
+        QTest::newRow("another number of rows") << "Sort" << 3 << false << false;
+        QTest::newRow("a pending edit") << "Sort" << 4 << true << false;
+        QTest::newRow("the key") << "Code" << 4 << false << false;
+    }
+    void valuesTakenFromTheWriter()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, rows);
+        QFETCH(bool, pendingEdit);
+        QFETCH(bool, taken);
+        QVERIFY(m_probe->locate(QStringLiteral("Code"), 2));
+        const QList<QVariant> before = m_probe->cells();
+        if (pendingEdit)
+            QVERIFY(m_probe->setValue(QStringLiteral("Name"), QStringLiteral("Neu")));
+        QVERIFY(m_db->execute(QStringLiteral("UPDATE probe SET Sort = Sort + 10")));
+        QSignalSpy values(m_probe.get(), &Table::valuesChanged);
+        QSignalSpy views(m_probe.get(), &Table::viewChanged);
+        QSignalSpy detailViews(m_punkt.get(), &Table::viewChanged);
+        const int sort = m_probe->fieldIndex(QStringLiteral("Sort"));
+        const auto stride = qsizetype(m_probe->fields().size());
+        const FullReads reads(*m_db, 1);
+        QCOMPARE(m_probe->takeValues({field}, rows,
+                                     [&](int row, int) { return QVariant(before.at(row * stride + sort).toDouble() + 10); }),
+                 taken);
+        QCOMPARE(reads.count(), 0);
+        QCOMPARE(int(values.count()), taken ? 1 : 0);
+        QCOMPARE(int(views.count()), 0);
+        QCOMPARE(int(detailViews.count()), 0);
+        m_probe->cancel();
+        const QList<QVariant> after = m_probe->cells();
+        QCOMPARE(after.size(), before.size());
+        for (int row = 0; row < m_probe->rowCount(); ++row)
+            QCOMPARE(after.at(row * stride + sort).toDouble(), before.at(row * stride + sort).toDouble() + (taken ? 10 : 0));
+        QCOMPARE(m_probe->asInt(QStringLiteral("Code")), 2);
+    }
+
     // A view changed and not read since is read once by a refresh and its next use.
     void refreshOfAnUnreadViewReadsItOnce()
     {

@@ -1,7 +1,8 @@
 // The editor window offscreen: what it offers for the measurement's state, the edits
 // through its buttons and fields, its keys, the exports and the measurement bookmarks; and
-// what one click costs beside the graph window: one redraw of the graph, the points read
-// once by the grid and once by the graph, the grid's column widths left as they are.
+// what one click costs beside the graph window: one redraw of the graph, the changed points
+// handed to the grid and the graph unread (read once by each after a deletion), the grid's
+// column widths left as they are.
 #include "datamodulefixture.h"
 #include "fauflistmessungen.h"
 #include "formmain.h"
@@ -404,23 +405,24 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce_data()
     QTest::addColumn<QString>("before");   // a click before the counted one; empty: none
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("pointsLeft");
-    // Reads of the whole curve: the grid's and the graph's; a deletion besides reads what is
-    // left for the statistics in its own change (a change of values collects the points as
-    // it writes them).
+    // Reads of the whole curve: a change of values collects the points as it writes them and
+    // hands them to the grid and the graph, which read none; a deletion reads what is left
+    // for the statistics in its own change, and the grid and the graph read it once each.
     QTest::addColumn<int>("reads");
-    QTest::newRow("Y zero") << QString() << QStringLiteral("ToolButton1") << 10 << 2;
-    QTest::newRow("undo of the Y zero") << QStringLiteral("ToolButton1") << QStringLiteral("ToolButton2") << 10 << 2;
-    QTest::newRow("X zero") << QString() << QStringLiteral("ToolButton4") << 10 << 2;
-    QTest::newRow("correction") << QString() << QStringLiteral("ToolButton7") << 10 << 2;
+    QTest::newRow("Y zero") << QString() << QStringLiteral("ToolButton1") << 10 << 0;
+    QTest::newRow("undo of the Y zero") << QStringLiteral("ToolButton1") << QStringLiteral("ToolButton2") << 10 << 0;
+    QTest::newRow("X zero") << QString() << QStringLiteral("ToolButton4") << 10 << 0;
+    QTest::newRow("correction") << QString() << QStringLiteral("ToolButton7") << 10 << 0;
     QTest::newRow("undo of the correction") << QStringLiteral("ToolButton7") << QStringLiteral("ToolButton5") << 10
-                                            << 2;
+                                            << 0;
     QTest::newRow("point deleted") << QString() << QStringLiteral("ToolButton19") << 9 << 3;
     QTest::newRow("range deleted") << QString() << QStringLiteral("Panel4") << 7 << 3;
 }
 
 // The editor over the graph window and the measurement list, wired as the program wires
 // them: whatever a click changes, the graph is drawn once after it, the grid and the graph
-// each read the points once, and a column the user widened keeps its width.
+// show the points as stored, reading them at most once each, and a column the user widened
+// keeps its width.
 void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
 {
     QFETCH(QString, before);
@@ -469,6 +471,29 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
     QVERIFY2(curveReads.size() == reads, qPrintable(curveReads.join(u'\n')));
     QCOMPARE(qobject_cast<QCPCurve *>(graph.series(graphseries::Forward))->dataCount(), pointsLeft);
     QCOMPARE(grid->columnWidth(widened), 300);
+    // Handed over or read, the grid and the graph show the points as stored, empty values
+    // empty.
+    const auto text = [](const QVariant &value) { return value.isNull() ? QStringLiteral("-") : QString::number(value.toDouble()); };
+    const auto *model = qobject_cast<const TableModel *>(grid->model());
+    const auto *forward = qobject_cast<QCPCurve *>(graph.series(graphseries::Forward));
+    const QStringList fields{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"), QStringLiteral("Haerte"),
+                             QStringLiteral("Tiefe2"), QStringLiteral("Haerte2")};
+    const QueryResult stored = f.dm->a5.query(
+        QStringLiteral("SELECT %1 FROM \"werte\" WHERE \"LnrStatMat\" = ? ORDER BY \"LaufendeNr\", \"Nummer\"")
+            .arg(fields.join(QStringLiteral(", "))),
+        {f.lnr[0]});
+    QCOMPARE(int(stored.rows.size()), pointsLeft);
+    for (int row = 0; row < pointsLeft; ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const qsizetype field = fields.indexOf(model->fieldName(column));
+            if (field >= 0)
+                QCOMPARE(text(model->data(model->index(row, column), Qt::EditRole)),
+                         text(stored.rows[std::size_t(row)].at(field)));
+        }
+        const QCPCurveData &drawn = *(forward->data()->constBegin() + row);
+        QCOMPARE(drawn.key, stored.rows[std::size_t(row)].at(1).toDouble());
+        QCOMPARE(drawn.value, stored.rows[std::size_t(row)].at(2).toDouble());
+    }
 }
 
 QTEST_MAIN(TestFormMesswerte)
