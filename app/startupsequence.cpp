@@ -183,8 +183,8 @@ void StartupSequence::createAll()
     m_readings->setCommands(*m_commands);
     m_drive = std::make_unique<RotaryDrive>(channels);
     m_overload = std::make_unique<OverloadCheck>();
-    m_valuesEvaluation = std::make_unique<StoredEvaluation>(currentPlanSnapshot);
     m_session = std::make_unique<Session>(dm);
+    m_valuesEvaluation = std::make_unique<StoredEvaluation>([&session = *m_session] { return session.plan(); });
     m_motorWindow = std::make_unique<TFormMotor>(motor);
     TFormMotor &motorWindow = *m_motorWindow;
 
@@ -216,6 +216,7 @@ void StartupSequence::createAll()
         FormComTestStation, "TFormComTest",
         RunStation::Parts{
             .dm = dm,
+            .session = *m_session,
             .instruments = {.setup = deviceSetup, .readings = *m_readings, .commands = *m_commands,
                             .channels = channels, .plan = *dm.TabMessArt, .sensors = *dm.TabSensor},
             .drive = *m_drive,
@@ -309,8 +310,8 @@ void StartupSequence::wire(const Parts &parts)
     wireDatabase(parts);
     wireMeasurementList(parts);
     // A run that a crash interrupted left its measurement marked: finish or remove it now.
-    DataModuleRunEvaluation interruptedRunEvaluation(parts.dm);
-    runrecovery::finishInterruptedRun(parts.dm, interruptedRunEvaluation);
+    DataModuleRunEvaluation interruptedRunEvaluation(parts.dm, *m_session);
+    runrecovery::finishInterruptedRun(parts.dm, *m_session, interruptedRunEvaluation);
     wireDeviceActivity(parts);
     wireMasterData(parts);
     // F1 over the graph window opens the page on the graph.

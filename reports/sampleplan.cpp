@@ -4,12 +4,14 @@
 #include "table.h"
 #include "tdm.h"
 
-bool locateSamplePlan(TDM &dm, PlanOptions &options)
+bool samplePlanShown(const TDM &dm, PlanOptions &options)
 {
-    Table &plans = *dm.TabMessArt;
+    const Table &plans = *dm.TabMessArt;
     const Table &samples = *dm.Table1;
-    if (!plans.isOpen() || !samples.isOpen()
-        || !plans.locate(QStringLiteral("Code"), samples.value(QStringLiteral("MessArtCode"))))
+    if (!plans.isOpen() || !samples.isOpen())
+        return false;
+    const QVariant code = samples.value(QStringLiteral("MessArtCode"));
+    if (code.isNull() || plans.value(QStringLiteral("Code")) != code)
         return false;
     options.load(plans.asText(QStringLiteral("KurveNach")));
     return true;

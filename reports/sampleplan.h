@@ -1,10 +1,10 @@
-// The current sample's test plan for the views: the data module's plan table positioned on
-// it and its options read.
+// The current sample's test plan for the views: the data module's plan row, where the session
+// keeps it, and its options.
 #pragma once
 
 class PlanOptions;
 class TDM;
 
-// Positions `dm`'s plan table on the current sample's plan and loads its option string into
-// `options`; false (nothing loaded) when the tables are closed or the plan is not found.
-bool locateSamplePlan(TDM &dm, PlanOptions &options);
+// Whether `dm`'s plan row stands on the current sample's plan; then loads its option string
+// into `options`. False (nothing loaded) when the tables are closed or the sample has no plan.
+bool samplePlanShown(const TDM &dm, PlanOptions &options);

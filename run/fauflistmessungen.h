@@ -5,6 +5,7 @@
 #pragma once
 
 #include "planoptions.h"
+#include "plansnapshot.h"
 #include "programwide.h"
 #include "userformssettings.h"
 
@@ -116,7 +117,12 @@ private:
     void gridEntered();
     void buildWindow();
     QToolButton *addButton(QToolBar *bar, const char *name, const QString &text);
-    bool locatePlan();
+    // The current sample's plan is found (the session keeps the plan row on it); none
+    // while no session is followed.
+    bool planFound();
+    // Its options and snapshot; all off, empty, while no session is followed.
+    const PlanOptions &planOptions() const;
+    PlanSnapshot plan() const;
     void showBigValues();
     void clearBigValues();
     void setFieldLabels();
@@ -129,7 +135,7 @@ private:
     std::function<bool(const QString &)> m_ask;
 
     MeasurementGridModel *m_model = nullptr;
-    PlanOptions m_options;
+    Session *m_session = nullptr;
     bool m_gridReturnPending = false;
 };
 

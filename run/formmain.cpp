@@ -347,14 +347,15 @@ void TFormMain::addPoint(int number, double x, double y, const QString &mark, co
     m_marks[number].append(text);
 }
 
-bool TFormMain::locatePlan()
+bool TFormMain::planFound()
 {
-    if (!DM || !DM->TabMessArt->isOpen() || !DM->Table1->isOpen())
-        return false;
-    if (!DM->TabMessArt->locate(QStringLiteral("Code"), DM->Table1->value(QStringLiteral("MessArtCode"))))
-        return false;
-    m_options.load(DM->TabMessArt->asText(QStringLiteral("KurveNach")));
-    return true;
+    return m_session && m_session->planFound();
+}
+
+const PlanOptions &TFormMain::planOptions() const
+{
+    static const PlanOptions none;
+    return m_session ? m_session->planOptions() : none;
 }
 
 bool TFormMain::invertX()
@@ -370,7 +371,7 @@ QString TFormMain::unitInBrackets(const QString &lookup) const
 
 void TFormMain::showRightText()
 {
-    if (!locatePlan())
+    if (!planFound())
         return;
     Table &plan = *DM->TabMessArt;
     DBChart1->xAxis->setRangeReversed(invertX());
@@ -504,7 +505,7 @@ void TFormMain::ShowGraph()
     for (int n = 1; n <= graphseries::Count; ++n)
         clearSeries(n);
     showRightText();
-    if (locatePlan()) {
+    if (planFound()) {
         if (!applyToleranceCurve()) {
             DBChart1->xAxis->setRange(rememberedX);
             DBChart1->yAxis->setRange(rememberedY);
@@ -554,10 +555,10 @@ void TFormMain::ShowTolLinien()
 {
     for (int n = graphseries::LowerTolerance; n <= graphseries::LastCleared; ++n)
         clearSeries(n);
-    if (!locatePlan())
+    if (!planFound())
         return;
     Table &plan = *DM->TabMessArt;
-    const std::optional<ActiveLimits> limits = activeLimitsOf(plan, m_options);
+    const std::optional<ActiveLimits> limits = activeLimitsOf(plan, planOptions());
     if (!limits)
         return;
     if (limits->lower == limits->upper)
@@ -585,11 +586,11 @@ void TFormMain::TolLinienClick()
 
 void TFormMain::ShowFrames()
 {
-    if (!locatePlan())
+    if (!planFound())
         return;
     Table &plan = *DM->TabMessArt;
     for (int k = 1; k <= int(FrameOptions.size()); ++k) {
-        if (!m_options.checked(FrameOptions[std::size_t(k - 1)]))
+        if (!planOptions().checked(FrameOptions[std::size_t(k - 1)]))
             continue;
         auto f = [&plan, k](const char *suffix) {
             return plan.asDouble(QStringLiteral("F%1%2").arg(k).arg(QLatin1String(suffix)));
@@ -619,7 +620,7 @@ void TFormMain::BarOff()
 void TFormMain::EHTShowClick()
 {
     const double einx = DM->TStatMat->asDouble(QStringLiteral("Einx"));
-    if (einx > 0 && locatePlan()) {
+    if (einx > 0 && planFound()) {
         const double limit = DM->TabMessArt->asDouble(QStringLiteral("Sollwert"));
         const double xMin = DBChart1->xAxis->range().lower;
         const double yMin = DBChart1->yAxis->range().lower;
@@ -678,6 +679,7 @@ void TFormMain::follow(RunCommand &command)
 
 void TFormMain::follow(Session &session)
 {
+    m_session = &session;
     connect(&session, &Session::planChanged, this, &TFormMain::planFollowed);
     connect(&session, &Session::runStateChanged, this, &TFormMain::runStateFollowed);
     connect(&session, &Session::optionsChanged, this, &TFormMain::optionsFollowed);

@@ -44,6 +44,8 @@ struct Program
     explicit Program(const rights::Flags &flags = LoggedOnTester::allRights(), MotorWindow window = MotorWindow::None)
         : s(window), tester(flags)
     {
+        graph.follow(s.session);
+        list.follow(s.session);
     }
 
     ForceGauge gauge;
@@ -51,7 +53,7 @@ struct Program
     LoggedOnTester tester;
     StandIn<TFormMain> graph{FormMain};
     StandIn<TFAuflistMessungen> list{FAuflistMessungen};
-    StoredEvaluation evaluation{currentPlanSnapshot};
+    StoredEvaluation evaluation{[this] { return s.session.plan(); }};
     TFormMesswerte editor{*s.db.dm, evaluation};
     GraphCommands commands{{.dm = *s.db.dm, .graph = graph, .station = *s.station, .editor = editor, .list = list}};
 
