@@ -135,8 +135,6 @@ int main(int argc, char **argv)
     const ProgramWide<TFAuflistMessungen>::Binding listBound(FAuflistMessungen, list);
     TFormMesswerte editor(dm, evaluation);
     GraphCommands::followEditor(dm, graph, editor, list);
-    graph.follow(session);
-    list.follow(session);
     graph.resize(GraphSize);
     graph.show();
     list.show();

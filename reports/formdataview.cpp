@@ -10,7 +10,7 @@
 #include "graphseries.h"
 #include "measurementevaluation.h"
 #include "messages.h"
-#include "sampleplan.h"
+#include "session.h"
 #include "storedcurves.h"
 #include "table.h"
 #include "tdm.h"

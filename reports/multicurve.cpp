@@ -17,7 +17,7 @@
 #include "qrmulti.h"
 #include "reportcommon.h"
 #include "rights.h"
-#include "sampleplan.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "userformssettings.h"

@@ -234,10 +234,11 @@ void TFAuflistMessungen::buildWindow()
     // with every point.
     QToolButton *listExport = addButton(bar, "SpeedButton1", {});
     listExport->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const auto exportList = [this] { resultexport::DatenExportListeStatMat(*DM, plan()); };
+    // The exports of the current sample, on its plan.
+    const auto exportList = [] { resultexport::DatenExportListeStatMat(*DM, planSnapshotOf(*DM->TabMessArt)); };
     connect(listExport, &QToolButton::clicked, this, exportList);
     const std::pair<const char *, std::function<void()>> exportItems[] = {
-        {"Liste1", exportList}, {"AlleMessreihenmitMesswerten1", [this] { resultexport::DatenExportAllClick(*DM, plan()); }}};
+        {"Liste1", exportList}, {"AlleMessreihenmitMesswerten1", [] { resultexport::DatenExportAllClick(*DM, planSnapshotOf(*DM->TabMessArt)); }}};
     for (const auto &[name, command] : exportItems) {
         auto *item = new QAction(listExport);
         item->setObjectName(QLatin1String(name));
@@ -348,20 +349,9 @@ userforms::PanelHeights TFAuflistMessungen::panelHeights() const
     return {.label = Panel4->height(), .label2 = Panel7->height(), .label3 = Panel8->height()};
 }
 
-bool TFAuflistMessungen::planFound()
+bool TFAuflistMessungen::planShown()
 {
-    return m_session && m_session->planFound();
-}
-
-const PlanOptions &TFAuflistMessungen::planOptions() const
-{
-    static const PlanOptions none;
-    return m_session ? m_session->planOptions() : none;
-}
-
-PlanSnapshot TFAuflistMessungen::plan() const
-{
-    return m_session ? m_session->plan() : PlanSnapshot{};
+    return samplePlanShown(*DM, m_options);
 }
 
 void TFAuflistMessungen::titleClicked(int column)
@@ -377,7 +367,6 @@ void TFAuflistMessungen::follow(RunCommand &command)
 
 void TFAuflistMessungen::follow(Session &session)
 {
-    m_session = &session;
     connect(&session, &Session::planChanged, this, &TFAuflistMessungen::planFollowed);
 }
 
@@ -396,7 +385,7 @@ void TFAuflistMessungen::NeueMessrMessenClick()
 
 void TFAuflistMessungen::runStarting()
 {
-    if (planOptions().checked(O::GraphSave))
+    if (m_options.checked(O::GraphSave))
         DBGrid2->hide();
     setEnabled(false);
     ButtonStart->hide();
@@ -498,22 +487,23 @@ void TFAuflistMessungen::SpeedButton4Click()
     globals::ExportDir = QFileInfo(file).absolutePath();
     userforms::writeExportDir();
 
+    planShown();
     if (const auto error = xlsxexport::writeTable(file, DM->Table1->asText(QStringLiteral("SkalaID")), *DM->TStatMat,
-                                                  exportFields(planOptions())))
+                                                  exportFields(m_options)))
         showError(*error);
 }
 
 void TFAuflistMessungen::ColorMAx()
 {
-    if (!planFound()) {
+    if (!planShown()) {
         clearBigValues();
         return;
     }
     const Table &plan = *DM->TabMessArt;
     const int reihen = plan.asInt(QStringLiteral("Reihen"));
     for (int c = 0; c < MeasurementGridModel::ColumnCount; ++c)
-        DBGrid2->setColumnHidden(c, !MeasurementGridModel::columnShown(c, planOptions(), reihen));
-    Panel7->setVisible(planOptions().checked(O::ShowMaxX));
+        DBGrid2->setColumnHidden(c, !MeasurementGridModel::columnShown(c, m_options, reihen));
+    Panel7->setVisible(m_options.checked(O::ShowMaxX));
     showBigValues();
     setFieldLabels();
     ButtonStart->setToolTip(planSummary(plan, false));
@@ -542,13 +532,13 @@ QString TFAuflistMessungen::planSummary(const Table &plan, bool withMeasuredSpee
 
 void TFAuflistMessungen::showPlanCopy()
 {
-    if (planFound())
+    if (planShown())
         showMessage(planSummary(*DM->TMessArtStatMat, true));
 }
 
 void TFAuflistMessungen::ChangeAllParams()
 {
-    if (!planFound())
+    if (!planShown())
         return;
     const Table &plan = *DM->TabMessArt;
     DM->Table2->setLabel(QStringLiteral("Tiefe"), u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
@@ -572,7 +562,7 @@ void TFAuflistMessungen::showBigValues()
     auto text = [&m](const QString &field) {
         return m.isEmpty() ? QString() : m.field(field)->displayText(m.value(field));
     };
-    const int active = std::clamp(planOptions().value(O::ActiveField), 0, int(MainResults.size()) - 1);
+    const int active = std::clamp(m_options.value(O::ActiveField), 0, int(MainResults.size()) - 1);
     const MainResult &r = MainResults[std::size_t(active)];
     DBText1->setText(text(QString::fromLatin1(r.field)));
     QString caption = plan.asText(QString::fromLatin1(r.caption));
@@ -583,7 +573,7 @@ void TFAuflistMessungen::showBigValues()
     const QString unit = r.xUnit ? DM->TabScaleX->asText(QStringLiteral("ScaleXTxt"))
                                  : plan.asText(QStringLiteral("LookYScale"));
     label("Label4")->setText(u'[' + unit + u']');
-    if (planOptions().checked(O::ShowMaxX)) {
+    if (m_options.checked(O::ShowMaxX)) {
         DBText2->setText(text(QStringLiteral("MaxP")));
         label("Label1")->setText(u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');
         label("Label3")->setText(m.label(QStringLiteral("MaxP")));
@@ -591,7 +581,7 @@ void TFAuflistMessungen::showBigValues()
     const std::array<std::tuple<const char *, O, const char *>, 2> percents{
         {{"Label7", O::ProzentMax1YN, "ProzentMax1"}, {"Label8", O::ProzentMax2YN, "ProzentMax2"}}};
     for (const auto &[name, option, field] : percents) {
-        label(name)->setVisible(planOptions().checked(option));
+        label(name)->setVisible(m_options.checked(option));
         label(name)->setText(plan.asText(QString::fromLatin1(field)) + u'%');
     }
     const std::array<std::pair<QLabel *, const char *>, 3> verdicts{

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "planoptions.h"
-#include "plansnapshot.h"
 #include "programwide.h"
 #include "userformssettings.h"
 
@@ -117,12 +116,9 @@ private:
     void gridEntered();
     void buildWindow();
     QToolButton *addButton(QToolBar *bar, const char *name, const QString &text);
-    // The current sample's plan is found (the session keeps the plan row on it); none
-    // while no session is followed.
-    bool planFound();
-    // Its options and snapshot; all off, empty, while no session is followed.
-    const PlanOptions &planOptions() const;
-    PlanSnapshot plan() const;
+    // The plan row stands on the current sample's plan, where the session keeps it; its
+    // options are read into m_options.
+    bool planShown();
     void showBigValues();
     void clearBigValues();
     void setFieldLabels();
@@ -135,7 +131,7 @@ private:
     std::function<bool(const QString &)> m_ask;
 
     MeasurementGridModel *m_model = nullptr;
-    Session *m_session = nullptr;
+    PlanOptions m_options;
     bool m_gridReturnPending = false;
 };
 

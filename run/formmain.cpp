@@ -347,15 +347,9 @@ void TFormMain::addPoint(int number, double x, double y, const QString &mark, co
     m_marks[number].append(text);
 }
 
-bool TFormMain::planFound()
+bool TFormMain::planShown()
 {
-    return m_session && m_session->planFound();
-}
-
-const PlanOptions &TFormMain::planOptions() const
-{
-    static const PlanOptions none;
-    return m_session ? m_session->planOptions() : none;
+    return DM && samplePlanShown(*DM, m_options);
 }
 
 bool TFormMain::invertX()
@@ -371,7 +365,7 @@ QString TFormMain::unitInBrackets(const QString &lookup) const
 
 void TFormMain::showRightText()
 {
-    if (!planFound())
+    if (!planShown())
         return;
     Table &plan = *DM->TabMessArt;
     DBChart1->xAxis->setRangeReversed(invertX());
@@ -505,7 +499,7 @@ void TFormMain::ShowGraph()
     for (int n = 1; n <= graphseries::Count; ++n)
         clearSeries(n);
     showRightText();
-    if (planFound()) {
+    if (planShown()) {
         if (!applyToleranceCurve()) {
             DBChart1->xAxis->setRange(rememberedX);
             DBChart1->yAxis->setRange(rememberedY);
@@ -555,10 +549,10 @@ void TFormMain::ShowTolLinien()
 {
     for (int n = graphseries::LowerTolerance; n <= graphseries::LastCleared; ++n)
         clearSeries(n);
-    if (!planFound())
+    if (!planShown())
         return;
     Table &plan = *DM->TabMessArt;
-    const std::optional<ActiveLimits> limits = activeLimitsOf(plan, planOptions());
+    const std::optional<ActiveLimits> limits = activeLimitsOf(plan, m_options);
     if (!limits)
         return;
     if (limits->lower == limits->upper)
@@ -586,11 +580,11 @@ void TFormMain::TolLinienClick()
 
 void TFormMain::ShowFrames()
 {
-    if (!planFound())
+    if (!planShown())
         return;
     Table &plan = *DM->TabMessArt;
     for (int k = 1; k <= int(FrameOptions.size()); ++k) {
-        if (!planOptions().checked(FrameOptions[std::size_t(k - 1)]))
+        if (!m_options.checked(FrameOptions[std::size_t(k - 1)]))
             continue;
         auto f = [&plan, k](const char *suffix) {
             return plan.asDouble(QStringLiteral("F%1%2").arg(k).arg(QLatin1String(suffix)));
@@ -620,7 +614,7 @@ void TFormMain::BarOff()
 void TFormMain::EHTShowClick()
 {
     const double einx = DM->TStatMat->asDouble(QStringLiteral("Einx"));
-    if (einx > 0 && planFound()) {
+    if (einx > 0 && planShown()) {
         const double limit = DM->TabMessArt->asDouble(QStringLiteral("Sollwert"));
         const double xMin = DBChart1->xAxis->range().lower;
         const double yMin = DBChart1->yAxis->range().lower;
@@ -679,7 +673,6 @@ void TFormMain::follow(RunCommand &command)
 
 void TFormMain::follow(Session &session)
 {
-    m_session = &session;
     connect(&session, &Session::planChanged, this, &TFormMain::planFollowed);
     connect(&session, &Session::runStateChanged, this, &TFormMain::runStateFollowed);
     connect(&session, &Session::optionsChanged, this, &TFormMain::optionsFollowed);

@@ -45,8 +45,8 @@ public:
     // live curves, its end draws the settled measurement, and shows the window again when the
     // run did not finish its measurement.
     void follow(RunCommand &command);
-    // Follows `session` (which must outlive the window), whose plan the window draws: a plan
-    // it follows redraws the window when shown, shows the limit-crossing button for limit-depth plans only and the switch
+    // Follows `session` (which must outlive the window): a plan it follows redraws the window
+    // when shown, shows the limit-crossing button for limit-depth plans only and the switch
     // contact's bars as the plan says; a plan may hide the chart while a run measures;
     // options it applies rewrite the right-hand text (the X axis' direction among it).
     void follow(Session &session);
@@ -143,11 +143,9 @@ private:
                   Qt::Alignment side = Qt::AlignHCenter);
     // Raises the left axis' top so that the marks above `level` stay inside the plot.
     void makeRoomAbove(double level);
-    // The current sample's plan is found (the session keeps the plan row on it); none
-    // while no session is followed.
-    bool planFound();
-    // Its options; all off while no session is followed.
-    const PlanOptions &planOptions() const;
+    // The plan row stands on the current sample's plan, where the session keeps it; its
+    // options are read into m_options.
+    bool planShown();
     bool applyToleranceCurve();
     void reloadData();
     void scaleAxes();
@@ -163,7 +161,7 @@ private:
     QList<QCPAbstractPlottable *> m_series;
     QHash<int, QList<QCPItemText *>> m_marks;
     QHash<int, QColor> m_pointColours;
-    Session *m_session = nullptr;
+    PlanOptions m_options;
     bool m_autoRefresh = true;
     int m_xFormat = 0;
     int m_yFormat = 0;

@@ -10,6 +10,19 @@
 #include "table.h"
 #include "tdm.h"
 
+bool samplePlanShown(const TDM &dm, PlanOptions &options)
+{
+    const Table *plans = dm.TabMessArt;
+    const Table *samples = dm.Table1;
+    if (!plans || !samples || !plans->isOpen() || !samples->isOpen())
+        return false;
+    const QVariant code = samples->value(QStringLiteral("MessArtCode"));
+    if (code.isNull() || plans->value(QStringLiteral("Code")) != code)
+        return false;
+    options.load(plans->asText(QStringLiteral("KurveNach")));
+    return true;
+}
+
 Session::Session(TDM &dm, QObject *parent)
     : QObject(parent), m_dm(dm)
 {
@@ -74,10 +87,12 @@ bool Session::readSamplePlan()
     if (Table *samples = m_dm.Table1; samples && samples->isOpen()) {
         m_sample = samples->value(QStringLiteral("MainID")).toLongLong();
         m_planCode = samples->value(QStringLiteral("MessArtCode"));
-        m_planFound = plans->locate(QStringLiteral("Code"), m_planCode);
+        plans->locate(QStringLiteral("Code"), m_planCode);
     }
+    m_planFound = samplePlanShown(m_dm, m_planOptions);
+    if (!m_planFound)
+        m_planOptions.load(QString());
     m_plan = planSnapshotOf(*plans);
-    m_planOptions.load(m_planFound ? plans->asText(QStringLiteral("KurveNach")) : QString());
     globals::CurKraftModus = quint16(m_plan.runMode);
     return true;
 }

@@ -16,6 +16,11 @@
 class RunCommand;
 class TDM;
 
+// Whether `dm`'s plan row stands on the current sample's plan, where the session keeps it;
+// then loads the plan's option string into `options`. False (nothing loaded) when the tables
+// are closed or the sample has no plan.
+bool samplePlanShown(const TDM &dm, PlanOptions &options);
+
 class Session : public QObject
 {
     Q_OBJECT

@@ -44,8 +44,6 @@ struct Program
     explicit Program(const rights::Flags &flags = LoggedOnTester::allRights(), MotorWindow window = MotorWindow::None)
         : s(window), tester(flags)
     {
-        graph.follow(s.session);
-        list.follow(s.session);
     }
 
     ForceGauge gauge;
