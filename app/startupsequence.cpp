@@ -327,7 +327,7 @@ void StartupSequence::wireDatabase(const Parts &parts)
     parts.projects.setWorkingDatabase(m_working.get());
     parts.dictionary.setDatabase(&dm.a5);
     QObject::connect(&parts.projects, &TFDBProjekt::databaseChanged, &parts.mainWindow, &TFormStart::ChangeCaption);
-    QObject::connect(&parts.dictionary, &TFDict::tablesLanguageChanged, &dm, [&dm] {
+    QObject::connect(&parts.dictionary, &TFDict::tablesLanguageChanged, &dm, [&dm, &session = *m_session] {
         for (Table *list : {dm.TabKanalX, dm.TabAlauf, dm.TabKanalY, dm.TabTypeX, dm.TabTypeY, dm.TabScaleX,
                             dm.TabUrteilTxT, dm.TGeraet, dm.TMotlist})
             if (list && list->isOpen())
@@ -339,6 +339,8 @@ void StartupSequence::wireDatabase(const Parts &parts)
         if (Table *plans = dm.TabMessArt; plans && plans->isOpen()) {
             plans->close();
             plans->open();
+            // Reopened, the plan row stands on the first plan: the session puts it back.
+            session.followCurrentSample();
         }
     });
 }
