@@ -37,30 +37,10 @@ Session::Session(TDM &dm, QObject *parent)
     }
 }
 
-qint64 Session::sample()
-{
-    catchUp();
-    return m_sample;
-}
-
-bool Session::planFound()
-{
-    catchUp();
-    const Table *samples = m_dm.Table1;
-    const Table *plans = m_dm.TabMessArt;
-    return m_planFound && samples && samples->isOpen() && plans && plans->isOpen();
-}
-
 const PlanSnapshot &Session::plan()
 {
     catchUp();
     return m_plan;
-}
-
-const PlanOptions &Session::planOptions()
-{
-    catchUp();
-    return m_planOptions;
 }
 
 bool Session::followsSampleRow() const
@@ -89,9 +69,8 @@ bool Session::readSamplePlan()
         m_planCode = samples->value(QStringLiteral("MessArtCode"));
         plans->locate(QStringLiteral("Code"), m_planCode);
     }
-    m_planFound = samplePlanShown(m_dm, m_planOptions);
-    if (!m_planFound)
-        m_planOptions.load(QString());
+    PlanOptions options;
+    m_planFound = samplePlanShown(m_dm, options);
     m_plan = planSnapshotOf(*plans);
     globals::CurKraftModus = quint16(m_plan.runMode);
     return true;

@@ -50,16 +50,10 @@ public:
     const Options &options() const { return m_options; }
     RunState runState() const { return m_runState; }
 
-    // The current sample's key (`skalen.MainID`; 0 while none) and its plan: whether the
-    // plan table holds it, its snapshot and its option string. Each first follows the sample
-    // row when it moved since the session last read it (the user's navigation moves it, and
-    // the windows of its measurements redraw before the sample row announces the move), so
-    // the plan row stands on the sample's plan whenever one of them is asked; nothing is
-    // announced then.
-    qint64 sample();
-    bool planFound();
+    // The snapshot of the current sample's plan. It first follows the sample row when that
+    // moved since the session last read it, so the plan row stands on the sample's plan
+    // whenever it is asked; nothing is announced then.
     const PlanSnapshot &plan();
-    const PlanOptions &planOptions();
 
     // While the plans are open: makes the current sample's plan the current plan row, takes
     // its snapshot, writes `CurKraftModus` and emits planChanged(), also when the plan is the
@@ -95,7 +89,6 @@ private:
     QVariant m_planCode;
     bool m_planFound = false;
     PlanSnapshot m_plan;
-    PlanOptions m_planOptions;
     Options m_options;
     bool m_optionsWindowBuilt = false;
     RunState m_runState = RunState::Idle;

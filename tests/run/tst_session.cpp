@@ -94,12 +94,12 @@ private slots:
     void sampleRowMovesThePlanRow()
     {
         TwoPlans f;
+        PlanOptions options;
         const std::array<std::tuple<int, int, int>, 3> steps{{{1, 3, 11}, {2, 5, 3}, {1, 3, 11}}};
         for (const auto &[sample, plan, runMode] : steps) {
             QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), sample));
             QCOMPARE(f.plans().asInt(QStringLiteral("Code")), plan);
-            QCOMPARE(f.session.sample(), qint64(sample));
-            QVERIFY(f.session.planFound());
+            QVERIFY(samplePlanShown(*f.db.dm, options));
             QCOMPARE(f.session.plan().code, plan);
             QCOMPARE(int(f.session.plan().runMode), runMode);
             QCOMPARE(int(globals::CurKraftModus), runMode);
@@ -120,8 +120,8 @@ private slots:
         f.db.execute({QStringLiteral("INSERT INTO skalen (MainID, MessArtCode) VALUES (4, NULL)")});
         f.db.dm->Table1->refresh();
         QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 4));
-        QVERIFY(!f.session.planFound());
-        QCOMPARE(f.session.sample(), qint64(4));
+        PlanOptions options;
+        QVERIFY(!samplePlanShown(*f.db.dm, options));
     }
 
     // Moving to a sample goes through the session: the windows hear of it once; a sample the
