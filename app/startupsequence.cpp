@@ -185,8 +185,8 @@ void StartupSequence::createAll()
     m_readings->setCommands(*m_commands);
     m_drive = std::make_unique<RotaryDrive>(channels);
     m_overload = std::make_unique<OverloadCheck>();
-    m_valuesEvaluation = std::make_unique<StoredEvaluation>(currentPlanSnapshot);
     m_session = std::make_unique<Session>(dm);
+    m_valuesEvaluation = std::make_unique<StoredEvaluation>([&session = *m_session] { return session.plan(); });
     m_motorService = std::make_unique<MotorService>(motor);
     m_motorService->setConnectionSource([&dm] { return motorConnection(dm); });
     m_motorWindow = std::make_unique<TFormMotor>(*m_motorService);
@@ -222,6 +222,7 @@ void StartupSequence::createAll()
         FormComTestStation, "TFormComTest",
         RunStation::Parts{
             .dm = dm,
+            .session = *m_session,
             .instruments = {.setup = deviceSetup, .readings = *m_readings, .commands = *m_commands,
                             .channels = channels, .plan = *dm.TabMessArt, .sensors = *dm.TabSensor},
             .drive = *m_drive,
@@ -314,8 +315,8 @@ void StartupSequence::wire(const Parts &parts)
     wireDatabase(parts);
     wireMeasurementList(parts);
     // A run that a crash interrupted left its measurement marked: finish or remove it now.
-    DataModuleRunEvaluation interruptedRunEvaluation(parts.dm);
-    runrecovery::finishInterruptedRun(parts.dm, interruptedRunEvaluation);
+    DataModuleRunEvaluation interruptedRunEvaluation(parts.dm, *m_session);
+    runrecovery::finishInterruptedRun(parts.dm, *m_session, interruptedRunEvaluation);
     wireDeviceActivity(parts);
     wireMasterData(parts);
     // F1 over the graph window opens the page on the graph.
@@ -331,7 +332,7 @@ void StartupSequence::wireDatabase(const Parts &parts)
     parts.projects.setWorkingDatabase(m_working.get());
     parts.dictionary.setDatabase(&dm.a5);
     QObject::connect(&parts.projects, &TFDBProjekt::databaseChanged, &parts.mainWindow, &TFormStart::ChangeCaption);
-    QObject::connect(&parts.dictionary, &TFDict::tablesLanguageChanged, &dm, [&dm] {
+    QObject::connect(&parts.dictionary, &TFDict::tablesLanguageChanged, &dm, [&dm, &session = *m_session] {
         for (Table *list : {dm.TabKanalX, dm.TabAlauf, dm.TabKanalY, dm.TabTypeX, dm.TabTypeY, dm.TabScaleX,
                             dm.TabUrteilTxT, dm.TGeraet, dm.TMotlist})
             if (list && list->isOpen())
@@ -343,6 +344,8 @@ void StartupSequence::wireDatabase(const Parts &parts)
         if (Table *plans = dm.TabMessArt; plans && plans->isOpen()) {
             plans->close();
             plans->open();
+            // Reopened, the plan row stands on the first plan: the session puts it back.
+            session.followCurrentSample();
         }
     });
 }

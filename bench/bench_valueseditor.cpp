@@ -23,7 +23,7 @@
 #include "globals.h"
 #include "graphcommands.h"
 #include "measuredvalueseditor.h"
-#include "plansnapshot.h"
+#include "session.h"
 #include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
@@ -122,7 +122,8 @@ int main(int argc, char **argv)
     UserDialogs::install(&dialogs);
     TDM dm;
     const ProgramWide<TDM>::Binding dmBound(DM, dm);
-    StoredEvaluation evaluation(currentPlanSnapshot);
+    Session session(dm);
+    StoredEvaluation evaluation([&session] { return session.plan(); });
     if (databasefile::create(path) || !dm.a5.open(path) || !fill(dm.a5) || !dm.OpenAll()) {
         std::fprintf(stderr, "cannot prepare %s: %s\n", qPrintable(path), qPrintable(dm.a5.lastError()));
         return 1;

@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "lookupcombobox.h"
 #include "messages.h"
+#include "planrow.h"
 #include "samplelimits.h"
 #include "table.h"
 #include "tdm.h"
@@ -146,9 +147,10 @@ TFMArtSkal::~TFMArtSkal()
 
 void TFMArtSkal::DBLookupComboBox4CloseUp()
 {
-    if (!m_plans.locate(QStringLiteral("Code"), m_samples.value(QStringLiteral("MessArtCode"))))
+    PlanRow chosen(*DM);
+    if (!chosen.show(m_samples.value(QStringLiteral("MessArtCode"))))
         return;
-    SampleLimits::copyFromPlan(m_limits, m_plans);
+    SampleLimits::copyFromPlan(m_limits, chosen.row());
     emit sampleChanged();
 }
 

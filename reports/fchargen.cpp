@@ -113,6 +113,7 @@ TFChargen::TFChargen(TDM &dm, TFormMain &graph, QWidget *parent)
     : QDialog(parent),
       m_dm(dm),
       m_graph(graph),
+      m_plan(dm),
       m_statistics(dm)
 {
     setObjectName(QStringLiteral("FChargen"));
@@ -275,15 +276,14 @@ void TFChargen::showModal()
 
 bool TFChargen::locatePlan()
 {
-    return m_dm.TabMessArt->isOpen() && m_dm.Table1->isOpen()
-        && m_dm.TabMessArt->locate(QStringLiteral("Code"), m_dm.Table1->value(QStringLiteral("MessArtCode")));
+    return m_dm.Table1->isOpen() && m_plan.show(m_dm.Table1->value(QStringLiteral("MessArtCode")));
 }
 
 int TFChargen::mainResultNumber()
 {
     PlanOptions options;
     if (locatePlan())
-        options.load(m_dm.TabMessArt->asText(QStringLiteral("KurveNach")));
+        options.load(m_plan.row().asText(QStringLiteral("KurveNach")));
     return StatisticField::forMainResult(options.value(O::ActiveField));
 }
 
@@ -291,7 +291,7 @@ void TFChargen::FormShow()
 {
     PlanOptions options;
     if (locatePlan())
-        options.load(m_dm.TabMessArt->asText(QStringLiteral("KurveNach")));
+        options.load(m_plan.row().asText(QStringLiteral("KurveNach")));
     m_statVar = StatisticField::forMainResult(options.value(O::ActiveField));
     const bool histogram = options.checked(O::Showhistogram);
     Panel3->setVisible(histogram);
@@ -335,7 +335,7 @@ void TFChargen::applyTexts()
     for (std::size_t i = 0; i < Figures.size(); ++i)
         m_figureCaptions[i]->setText(uiText(Figures[i].caption));
 
-    const Table &plan = *m_dm.TabMessArt;
+    const Table &plan = m_plan.row();
     const Table &measurements = *m_dm.TStatMat;
     const QString yUnit = QLatin1Char(' ') + InBrackets(plan.asText(QStringLiteral("LookYScale")));
     const std::array<std::pair<int, QString>, 6> titles{{
@@ -409,7 +409,7 @@ void TFChargen::NextHistClick()
 
 TrendChart::Tolerances TFChargen::planTolerances() const
 {
-    const Table &plan = *m_dm.TabMessArt;
+    const Table &plan = m_plan.row();
     const auto line = [&plan](const char *field) {
         const QString name = QString::fromLatin1(field);
         return TrendChart::Line{.value = plan.asDouble(name), .label = plan.label(name)};

@@ -6,6 +6,7 @@
 // reports use its statistics pass and copy its charts.
 #pragma once
 
+#include "planrow.h"
 #include "programwide.h"
 #include "samplestatistics.h"
 #include "trendchart.h"
@@ -87,6 +88,7 @@ private:
     QToolBar *addTools(std::vector<ToolRow> rows);
     // Check states of the toggle buttons from the charts.
     void syncToggles();
+    // Reads the current sample's plan into m_plan; false when it has none.
     bool locatePlan();
     void reloadTrend();
     void applyTexts();
@@ -96,6 +98,7 @@ private:
 
     TDM &m_dm;
     TFormMain &m_graph;
+    PlanRow m_plan;
     SampleStatistics m_statistics;
     std::unique_ptr<TrendChart> m_trend;
     StatisticsPass m_pass;

@@ -10,7 +10,7 @@
 #include "graphseries.h"
 #include "measurementevaluation.h"
 #include "messages.h"
-#include "sampleplan.h"
+#include "session.h"
 #include "storedcurves.h"
 #include "table.h"
 #include "tdm.h"
@@ -355,7 +355,7 @@ void TFormDataView::showEvent(QShowEvent *event)
         DBChart1->setBackground(globals::FieldColor);
     followGraph();
 
-    locateSamplePlan(m_dm, m_options);
+    samplePlanShown(m_dm, m_options);
     const int reihen = m_dm.TabMessArt->asInt(QStringLiteral("Reihen"));
     const bool threeCurves = DeviceFacts::of(globals::DeviceCodeA).threeCurves;
     const int curves = threeCurves ? 3 : (reihen == 1 ? 1 : 2);
@@ -429,7 +429,7 @@ void TFormDataView::DBEdit1Change()
     m_graph.update();
     m_list.update();
     m_loadedLnr = currentLnr();
-    locateSamplePlan(m_dm, m_options);
+    samplePlanShown(m_dm, m_options);
     DBText1->setText(m_dm.TStatMat->asText(QStringLiteral("MessungNr")));
     const QString yUnit = InBrackets(m_dm.TabMessArt->asText(QStringLiteral("LookYScale")));
     const QString xUnit = InBrackets(m_dm.TabMessArt->asText(QStringLiteral("LookXScale")));
@@ -630,8 +630,8 @@ void TFormDataView::writeInto(EvaluationPoint point)
 void TFormDataView::judge()
 {
     // The verdict reads the plan table's current row: the sample's plan.
-    locateSamplePlan(m_dm, m_options);
-    judgeCurrentMeasurement(m_dm);
+    samplePlanShown(m_dm, m_options);
+    judgeCurrentMeasurement(m_dm, planSnapshotOf(*m_dm.TabMessArt));
     m_list.ColorMAx();
     m_list.update();
 }

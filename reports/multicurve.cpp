@@ -18,7 +18,7 @@
 #include "reportcommon.h"
 #include "requiredchild.h"
 #include "rights.h"
-#include "sampleplan.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "userformssettings.h"
@@ -251,7 +251,7 @@ void TMultiCurve::ShowLineClick()
         copy->clear();
 
     Table &measurements = *m_dm.TStatMat;
-    const bool planFound = locateSamplePlan(m_dm, m_options);
+    const bool planFound = samplePlanShown(m_dm, m_options);
     const Table &plan = *m_dm.TabMessArt;
     const overlay::Plan overlayPlan{.num1 = plan.asDouble(QStringLiteral("Num1")),
                                     .reihen = plan.asInt(QStringLiteral("Reihen"))};

@@ -8,6 +8,7 @@
 #include "hvprot.h"
 #include "messages.h"
 #include "planoptions.h"
+#include "planrow.h"
 #include "plaintext.h"
 #include "reportoutput.h"
 #include "rights.h"
@@ -44,9 +45,8 @@ QToolButton *jobButton(const char *name, QStyle::StandardPixmap picture, QWidget
 int mainResultNumber(TDM &dm)
 {
     PlanOptions options;
-    if (dm.TabMessArt->isOpen() && dm.Table1->isOpen()
-        && dm.TabMessArt->locate(QStringLiteral("Code"), dm.Table1->value(QStringLiteral("MessArtCode"))))
-        options.load(dm.TabMessArt->asText(QStringLiteral("KurveNach")));
+    if (PlanRow plan(dm); dm.Table1->isOpen() && plan.show(dm.Table1->value(QStringLiteral("MessArtCode"))))
+        options.load(plan.row().asText(QStringLiteral("KurveNach")));
     return StatisticField::forMainResult(options.value(PlanOptions::Option::ActiveField));
 }
 

@@ -112,7 +112,7 @@ const Report &TQRAllList::QuickRep1BeforePrint()
     const auto unitText = [&](Unit unit) {
         return unit == Unit::Y ? yUnit : unit == Unit::Y2 ? y2Unit : QString();
     };
-    // The plan row may move while the statistics run; its texts are read first.
+    // The tolerance texts and the column captions of the three parts.
     struct Tolerance {
         QString caption, lower, upper, unit;
     };

@@ -40,7 +40,7 @@ SampleStatistics::SampleStatistics(TDM &dm)
       m_samples(*dm.Table1),
       m_measurements(*dm.TStatMat),
       m_statistics(*dm.TStatAll),
-      m_plans(*dm.TabMessArt)
+      m_plan(dm)
 {
 }
 
@@ -53,20 +53,20 @@ StatisticsPass SampleStatistics::GetStat(int number)
         return pass;
     pass.ran = true;
 
-    const bool planFound = m_plans.isOpen()
-        && m_plans.locate(QStringLiteral("Code"), m_samples.value(QStringLiteral("MessArtCode")));
+    const bool planFound = m_plan.show(m_samples.value(QStringLiteral("MessArtCode")));
+    const Table &plan = m_plan.row();
     PlanOptions options;
     if (planFound)
-        options.load(m_plans.asText(QStringLiteral("KurveNach")));
+        options.load(plan.asText(QStringLiteral("KurveNach")));
     pass.show3s = options.checked(PlanOptions::Option::Show3s);
-    pass.lowerLabel = m_plans.label(QStringLiteral("UTolA"));
-    pass.upperLabel = m_plans.label(QStringLiteral("OTolA"));
+    pass.lowerLabel = plan.label(QStringLiteral("UTolA"));
+    pass.upperLabel = plan.label(QStringLiteral("OTolA"));
     const QString valueField = QString::fromLatin1(field.value);
     if (field.namesCaption())
         pass.valueLabel = m_measurements.label(valueField);
 
-    const double upper = planLimit(m_plans, planFound, field.upper);
-    const double lower = planLimit(m_plans, planFound, field.lower);
+    const double upper = planLimit(plan, planFound, field.upper);
+    const double lower = planLimit(plan, planFound, field.lower);
     pass.lower = lower;
     pass.upper = upper;
     pass.values = MakeBarDataMem(valueField, pass.error);

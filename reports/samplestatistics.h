@@ -10,6 +10,7 @@
 
 #include "capabilityfigures.h"
 #include "histogramclasses.h"
+#include "planrow.h"
 #include "statisticfield.h"
 
 #include <QString>
@@ -40,11 +41,12 @@ class SampleStatistics
 {
 public:
     // Over the data module's samples (Table1), measurements (TStatMat), statistics records
-    // (TStatAll) and plans (TabMessArt); `dm` must outlive this object.
+    // (TStatAll) and plans; `dm` must outlive this object.
     explicit SampleStatistics(TDM &dm);
 
-    // One pass for statistic number `number` (outside 1..10 it runs for 1). Moves the plan
-    // table to the sample's plan; the measurement table keeps its current row and filter.
+    // One pass for statistic number `number` (outside 1..10 it runs for 1), against the
+    // plan of the current sample, read by its key: the data module's plan row stays where it
+    // is, and the measurement table keeps its current row and filter.
     StatisticsPass GetStat(int number);
 
 private:
@@ -61,5 +63,5 @@ private:
     Table &m_samples;
     Table &m_measurements;
     Table &m_statistics;
-    Table &m_plans;
+    PlanRow m_plan;  // the sample's plan, read by its key
 };

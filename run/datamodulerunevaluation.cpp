@@ -5,11 +5,12 @@
 #include "plansnapshot.h"
 #include "resultexport.h"
 #include "runpoints.h"
+#include "session.h"
 #include "verdicts.h"
 
 RunStore::Finished DataModuleRunEvaluation::evaluateCurrent()
 {
-    const CurrentEvaluation evaluated = evaluateCurrentMeasurement(m_dm);
+    const CurrentEvaluation evaluated = evaluateCurrentMeasurement(m_dm, m_session.plan());
     RunStore::Finished done;
     for (TextSlot slot : evaluated.messages)
         done.notes << uiText(slot);
@@ -20,12 +21,12 @@ RunStore::Finished DataModuleRunEvaluation::evaluateCurrent()
 void DataModuleRunEvaluation::exportCurrent()
 {
     if (globals::AutoExportOn != globals::FlagFalse)
-        resultexport::appendAutoValues(m_dm);
+        resultexport::appendAutoValues(m_dm, m_session.plan());
 }
 
 bool DataModuleRunEvaluation::firstFrameOk(const RunPoints &points)
 {
-    const PlanSnapshot plan = currentPlanSnapshot();
+    const PlanSnapshot &plan = m_session.plan();
     if (!plan.useLimitFrame)
         return true;
     const std::vector<CurvePoint> curve = curvePoints(points);

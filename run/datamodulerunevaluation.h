@@ -4,12 +4,15 @@
 
 #include "runevaluation.h"
 
+class Session;
 class TDM;
 
+// Against the plan of the session's current sample.
 class DataModuleRunEvaluation : public RunEvaluation
 {
 public:
-    explicit DataModuleRunEvaluation(TDM &dm) : m_dm(dm) {}
+    // `dm` and `session` must outlive this.
+    DataModuleRunEvaluation(TDM &dm, Session &session) : m_dm(dm), m_session(session) {}
 
     RunStore::Finished evaluateCurrent() override;
     void exportCurrent() override;
@@ -17,4 +20,5 @@ public:
 
 private:
     TDM &m_dm;
+    Session &m_session;
 };

@@ -198,10 +198,12 @@ Result<void> DataModuleRunStore::correctIfAsked()
     // A curve is corrected once: a measurement the next start finishes again keeps its correction.
     if (!EditorButtons::correctionOffered(m_dm) || m_dm.TStatMat->asDouble(QStringLiteral("Reserve")) != 0.0)
         return {};
-    StoredEvaluation reevaluation(currentPlanSnapshot);
+    // The plan row stands on the plan of the measurement's sample: the session keeps it there.
+    const Table &plan = *m_dm.TabMessArt;
+    StoredEvaluation reevaluation([&plan] { return planSnapshotOf(plan); });
     MeasuredValuesEditor editor(m_dm.a5, reevaluation);
     const qint64 lnr = m_dm.TStatMat->value(QStringLiteral("Lnr")).toLongLong();
-    const bool corrected = editor.Korrigieren(lnr, m_dm.TabMessArt->asInt(QStringLiteral("Reihen")),
+    const bool corrected = editor.Korrigieren(lnr, plan.asInt(QStringLiteral("Reihen")),
                                               m_dm.TabSetUp->asDouble(QStringLiteral("Korrekturfaktor")));
     m_dm.TStatMat->refresh();
     m_dm.TStatMat->locate(QStringLiteral("Lnr"), lnr);

@@ -280,10 +280,11 @@ void TFAuflistMessungen::buildWindow()
     // with every point.
     QToolButton *listExport = addButton(bar, "SpeedButton1", {});
     listExport->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const auto exportList = [] { resultexport::DatenExportListeStatMat(*DM); };
+    // The exports of the current sample, on its plan.
+    const auto exportList = [] { resultexport::DatenExportListeStatMat(*DM, planSnapshotOf(*DM->TabMessArt)); };
     connect(listExport, &QToolButton::clicked, this, exportList);
     const std::pair<const char *, std::function<void()>> exportItems[] = {
-        {"Liste1", exportList}, {"AlleMessreihenmitMesswerten1", [] { resultexport::DatenExportAllClick(*DM); }}};
+        {"Liste1", exportList}, {"AlleMessreihenmitMesswerten1", [] { resultexport::DatenExportAllClick(*DM, planSnapshotOf(*DM->TabMessArt)); }}};
     for (const auto &[name, command] : exportItems) {
         auto *item = new QAction(listExport);
         item->setObjectName(QLatin1String(name));
@@ -394,13 +395,9 @@ userforms::PanelHeights TFAuflistMessungen::panelHeights() const
     return {.label = Panel4->height(), .label2 = Panel7->height(), .label3 = Panel8->height()};
 }
 
-bool TFAuflistMessungen::locatePlan()
+bool TFAuflistMessungen::planShown()
 {
-    if (!DM->TabMessArt->isOpen() || !DM->Table1->isOpen()
-        || !DM->TabMessArt->locate(QStringLiteral("Code"), DM->Table1->value(QStringLiteral("MessArtCode"))))
-        return false;
-    m_options.load(DM->TabMessArt->asText(QStringLiteral("KurveNach")));
-    return true;
+    return samplePlanShown(*DM, m_options);
 }
 
 void TFAuflistMessungen::titleClicked(int column)
@@ -536,7 +533,7 @@ void TFAuflistMessungen::SpeedButton4Click()
     globals::ExportDir = QFileInfo(file).absolutePath();
     userforms::writeExportDir();
 
-    locatePlan();
+    planShown();
     if (const auto error = xlsxexport::writeTable(file, DM->Table1->asText(QStringLiteral("SkalaID")), *DM->TStatMat,
                                                   exportFields(m_options)))
         showError(*error);
@@ -544,7 +541,7 @@ void TFAuflistMessungen::SpeedButton4Click()
 
 void TFAuflistMessungen::ColorMAx()
 {
-    if (!locatePlan()) {
+    if (!planShown()) {
         clearBigValues();
         return;
     }
@@ -581,13 +578,13 @@ QString TFAuflistMessungen::planSummary(const Table &plan, bool withMeasuredSpee
 
 void TFAuflistMessungen::showPlanCopy()
 {
-    if (locatePlan())
+    if (planShown())
         showMessage(planSummary(*DM->TMessArtStatMat, true));
 }
 
 void TFAuflistMessungen::ChangeAllParams()
 {
-    if (!locatePlan())
+    if (!planShown())
         return;
     const Table &plan = *DM->TabMessArt;
     DM->Table2->setLabel(QStringLiteral("Tiefe"), u'[' + plan.asText(QStringLiteral("LookXScale")) + u']');

@@ -122,7 +122,9 @@ private:
     void gridEntered();
     void buildWindow();
     QToolButton *addButton(QToolBar *bar, const char *name, const QString &text);
-    bool locatePlan();
+    // The plan row stands on the current sample's plan, where the session keeps it; its
+    // options are read into m_options.
+    bool planShown();
     void showBigValues();
     void clearBigValues();
     void setFieldLabels();

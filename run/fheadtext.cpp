@@ -6,6 +6,7 @@
 #include "lookupcombobox.h"
 #include "messages.h"
 #include "plaintext.h"
+#include "planrow.h"
 #include "requiredchild.h"
 #include "samplelimits.h"
 #include "table.h"
@@ -255,8 +256,8 @@ void TFHeadText::DBLookupComboBox5CloseUp()
     Table &samples = *DM->Table1;
     if (!samples.post())
         return;
-    if (DM->TabMessArt->locate(QStringLiteral("Code"), samples.value(QStringLiteral("MessArtCode"))))
-        SampleLimits::copyFromPlan(*DM->TabMArtSkal, *DM->TabMessArt);
+    if (PlanRow chosen(*DM); chosen.show(samples.value(QStringLiteral("MessArtCode"))))
+        SampleLimits::copyFromPlan(*DM->TabMArtSkal, chosen.row());
     emit sampleChanged();
     emit measurementListRequested();
 }

@@ -347,14 +347,9 @@ void TFormMain::addPoint(int number, double x, double y, const QString &mark, co
     m_marks[number].append(text);
 }
 
-bool TFormMain::locatePlan()
+bool TFormMain::planShown()
 {
-    if (!DM || !DM->TabMessArt->isOpen() || !DM->Table1->isOpen())
-        return false;
-    if (!DM->TabMessArt->locate(QStringLiteral("Code"), DM->Table1->value(QStringLiteral("MessArtCode"))))
-        return false;
-    m_options.load(DM->TabMessArt->asText(QStringLiteral("KurveNach")));
-    return true;
+    return DM && samplePlanShown(*DM, m_options);
 }
 
 bool TFormMain::invertX()
@@ -370,7 +365,7 @@ QString TFormMain::unitInBrackets(const QString &lookup) const
 
 void TFormMain::showRightText()
 {
-    if (!locatePlan())
+    if (!planShown())
         return;
     Table &plan = *DM->TabMessArt;
     DBChart1->xAxis->setRangeReversed(invertX());
@@ -514,7 +509,7 @@ void TFormMain::ShowGraph()
     for (int n = 1; n <= graphseries::Count; ++n)
         clearSeries(n);
     showRightText();
-    if (locatePlan()) {
+    if (planShown()) {
         if (!applyToleranceCurve()) {
             DBChart1->xAxis->setRange(rememberedX);
             DBChart1->yAxis->setRange(rememberedY);
@@ -564,7 +559,7 @@ void TFormMain::ShowTolLinien()
 {
     for (int n = graphseries::LowerTolerance; n <= graphseries::LastCleared; ++n)
         clearSeries(n);
-    if (!locatePlan())
+    if (!planShown())
         return;
     Table &plan = *DM->TabMessArt;
     const std::optional<ActiveLimits> limits = activeLimitsOf(plan, m_options);
@@ -595,7 +590,7 @@ void TFormMain::TolLinienClick()
 
 void TFormMain::ShowFrames()
 {
-    if (!locatePlan())
+    if (!planShown())
         return;
     Table &plan = *DM->TabMessArt;
     for (int k = 1; k <= int(FrameOptions.size()); ++k) {
@@ -629,7 +624,7 @@ void TFormMain::BarOff()
 void TFormMain::EHTShowClick()
 {
     const double einx = DM->TStatMat->asDouble(QStringLiteral("Einx"));
-    if (einx > 0 && locatePlan()) {
+    if (einx > 0 && planShown()) {
         const double limit = DM->TabMessArt->asDouble(QStringLiteral("Sollwert"));
         const double xMin = DBChart1->xAxis->range().lower;
         const double yMin = DBChart1->yAxis->range().lower;

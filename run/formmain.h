@@ -146,7 +146,9 @@ private:
                   Qt::Alignment side = Qt::AlignHCenter);
     // Raises the left axis' top so that the marks above `level` stay inside the plot.
     void makeRoomAbove(double level);
-    bool locatePlan();
+    // The plan row stands on the current sample's plan, where the session keeps it; its
+    // options are read into m_options.
+    bool planShown();
     bool applyToleranceCurve();
     void reloadData();
     void scaleAxes();

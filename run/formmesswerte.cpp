@@ -493,7 +493,7 @@ void TFormMesswerte::exportValuesText()
         return;
     MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->hide();
-    resultexport::DatenExportAllClick(m_dm);
+    resultexport::DatenExportAllClick(m_dm, m_evaluation.plan());
     // The export walks every measurement of the sample.
     MeasurementBookmarks::ReadMyMessNrTStatMat(*m_dm.TStatMat);
     m_frame->show();

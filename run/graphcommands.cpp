@@ -5,6 +5,7 @@
 #include "formmesswerte.h"
 #include "globals.h"
 #include "measurementevaluation.h"
+#include "plansnapshot.h"
 #include "runmode.h"
 #include "runstation.h"
 #include "table.h"
@@ -28,7 +29,8 @@ void GraphCommands::followEditor(TDM &dm, TFormMain &graph, TFormMesswerte &edit
         graph.PutDate();
         dm.TStatMat->post();
         if (runModeOf(globals::CurKraftModus) == RunMode::km11LimitDepth)
-            storeLimitDepth(dm);
+            // The plan row stands on the current sample's plan: the session keeps it there.
+            storeLimitDepth(dm, planSnapshotOf(*dm.TabMessArt));
     });
     QObject::connect(&editor, &TFormMesswerte::pointsChanged, &graph, [&graph, &editor, &list] {
         graph.showEditedPoints(editor.editedPoints());

@@ -82,7 +82,7 @@ void showStatisticsMessages(const QList<TextSlot> &messages)
     }
 }
 
-CurrentEvaluation evaluateCurrentMeasurement(TDM &dm)
+CurrentEvaluation evaluateCurrentMeasurement(TDM &dm, const PlanSnapshot &plan)
 {
     Table &statMat = *dm.TStatMat;
     if (statMat.isEmpty())
@@ -91,7 +91,7 @@ CurrentEvaluation evaluateCurrentMeasurement(TDM &dm)
     const curvestore::StoredCurve curve = curvestore::readCurve(dm.a5, currentKey(statMat));
     if (!curve.ok)
         return {.messages = {}, .stored = Failure{dm.a5.lastError()}};
-    const MeasurementEvaluation evaluation = evaluate(curve.points, currentPlanSnapshot(), storedFiguresOf(statMat));
+    const MeasurementEvaluation evaluation = evaluate(curve.points, plan, storedFiguresOf(statMat));
     if (!storeEvaluation(statMat, evaluation)) {
         // The figures are not posted later by a move of the cursor either.
         const QString error = dm.a5.lastError();
@@ -101,19 +101,19 @@ CurrentEvaluation evaluateCurrentMeasurement(TDM &dm)
     return {.messages = evaluation.statistics.messageSlots, .stored = {}};
 }
 
-std::optional<Verdict> judgeCurrentMeasurement(TDM &dm)
+std::optional<Verdict> judgeCurrentMeasurement(TDM &dm, const PlanSnapshot &plan)
 {
     Table &statMat = *dm.TStatMat;
     if (statMat.isEmpty())
         return std::nullopt;
     const std::vector<CurvePoint> points = curvestore::readPoints(dm.a5, currentKey(statMat));
-    const Verdict verdict = GetTolFrameOK(storedFiguresOf(statMat).figures, currentPlanSnapshot(), points);
+    const Verdict verdict = GetTolFrameOK(storedFiguresOf(statMat).figures, plan, points);
     if (!storeVerdict(statMat, verdict) && !reportFailedWrite(dm))
         return std::nullopt;
     return verdict;
 }
 
-bool storeLimitDepth(TDM &dm)
+bool storeLimitDepth(TDM &dm, const PlanSnapshot &plan)
 {
     Table &statMat = *dm.TStatMat;
     const Table &values = *dm.TWerteStat;
@@ -124,7 +124,7 @@ bool storeLimitDepth(TDM &dm)
     std::vector<DepthValue> rows;
     for (const QVariantList &row : values.rows())
         rows.push_back({row.at(tiefe).toDouble(), row.at(haerte).toDouble()});
-    const double sollwert = currentPlanSnapshot().sollwert;
+    const double sollwert = plan.sollwert;
     const std::optional<double> depth = GetEHT(rows, sollwert);
     if (!depth)
         return false;

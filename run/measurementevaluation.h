@@ -51,15 +51,16 @@ struct CurrentEvaluation {
     QList<TextSlot> messages;
     Result<void> stored;
 };
-// Evaluates and stores the data module's current measurement against the current plan.
-// Without a current measurement nothing is evaluated and `stored` fails without a message.
-CurrentEvaluation evaluateCurrentMeasurement(TDM &dm);
+// Evaluates and stores the data module's current measurement against `plan`, its sample's
+// plan. Without a current measurement nothing is evaluated and `stored` fails without a
+// message.
+CurrentEvaluation evaluateCurrentMeasurement(TDM &dm, const PlanSnapshot &plan);
 
-// Judges the current measurement again on its stored figures (after an entry or exit
-// figure was written) and stores the verdict codes.
-std::optional<Verdict> judgeCurrentMeasurement(TDM &dm);
+// Judges the current measurement against `plan` again on its stored figures (after an
+// entry or exit figure was written) and stores the verdict codes.
+std::optional<Verdict> judgeCurrentMeasurement(TDM &dm, const PlanSnapshot &plan);
 
 // The limit-crossing depth of the current measurement from its single values
 // (`WerteStat`, in view order): writes `Einx` and `Ein` := `Sollwert` when the profile
-// crosses the plan's limit; true when it wrote them.
-bool storeLimitDepth(TDM &dm);
+// crosses the limit of `plan`; true when it wrote them.
+bool storeLimitDepth(TDM &dm, const PlanSnapshot &plan);

@@ -2,7 +2,6 @@
 
 #include "planoptions.h"
 #include "table.h"
-#include "tdm.h"
 
 #include <algorithm>
 
@@ -96,9 +95,4 @@ PlanSnapshot planSnapshotOf(const Table &plan)
     s.xDecimals = plan.asInt(QStringLiteral("LookScalXDec"));
     s.yDecimals = plan.asInt(QStringLiteral("LookScalY1Dec"));
     return s;
-}
-
-PlanSnapshot currentPlanSnapshot()
-{
-    return planSnapshotOf(*DM->TabMessArt);
 }

@@ -1,8 +1,8 @@
 // What the evaluation of a measurement and the windows need from its test plan, copied
 // once: the run mode, the number of curves, the limit value, the seven tolerance windows with
 // their options, limits and captions, evaluation frame 1, the units and the option flags of
-// the exports. Built from the data module's current plan (`TabMessArt`) by
-// currentPlanSnapshot().
+// the exports. The session takes it of the current sample's plan; planSnapshotOf() takes it
+// of any plan row.
 #pragma once
 
 #include "runmode.h"
@@ -87,5 +87,3 @@ std::optional<ActiveLimits> activeLimitsOf(const Table &messArt);
 
 // The snapshot of the current row of a `MessArt` table view.
 PlanSnapshot planSnapshotOf(const Table &messArt);
-// The snapshot of the data module's current plan.
-PlanSnapshot currentPlanSnapshot();

@@ -229,10 +229,9 @@ QString proposedExportPath(const QString &folder, const QString &skalaId)
     return QDir(folder).filePath(name + QStringLiteral(".TXT"));
 }
 
-bool appendAutoValues(TDM &dm)
+bool appendAutoValues(TDM &dm, const PlanSnapshot &plan)
 {
     const QString path = autoValuesPath(dm.a5.path());
-    const PlanSnapshot plan = currentPlanSnapshot();
     const QString line = resultLine(*dm.Table1, *dm.TStatMat, plan, exportLocale()) + LineEnd;
     const QString error = QFileInfo::exists(path)
         ? exportfile::append(path, line.toUtf8())
@@ -243,22 +242,22 @@ bool appendAutoValues(TDM &dm)
     return false;
 }
 
-bool DatenExportListeStatMat(TDM &dm)
+bool DatenExportListeStatMat(TDM &dm, const PlanSnapshot &plan)
 {
     // The list carries the results the list's spreadsheet export carries: the export right
     // guards both, or a tester without it could take the results out through this one.
     if (!CheckRight(ExportRight))
         return false;
     const QString file = chooseExportFile(dm, QString());
-    return !file.isEmpty() && writeExport(file, listExport(dm, currentPlanSnapshot(), exportLocale()));
+    return !file.isEmpty() && writeExport(file, listExport(dm, plan, exportLocale()));
 }
 
-bool DatenExportAllClick(TDM &dm)
+bool DatenExportAllClick(TDM &dm, const PlanSnapshot &plan)
 {
     if (!CheckRight(ExportRight))
         return false;
     const QString file = chooseExportFile(dm, uiText(TextSlot::SaveFileTitle));
-    return !file.isEmpty() && writeExport(file, valuesExport(dm, currentPlanSnapshot(), exportLocale()));
+    return !file.isEmpty() && writeExport(file, valuesExport(dm, plan, exportLocale()));
 }
 
 } // namespace resultexport

@@ -42,15 +42,15 @@ QString autoValuesPath(const QString &databasePath);
 // always inside `folder`.
 QString proposedExportPath(const QString &folder, const QString &skalaId);
 
-// The automatic export of the current measurement (the run calls it after each finished
-// measurement when `AutoExportOn` is set): creates "AutoValues.txt" with the header
-// line when it does not exist, otherwise appends the result line. A failure is shown and
-// leaves the file as it was. True on success.
-bool appendAutoValues(TDM &dm);
+// The automatic export of the current measurement, whose sample has the plan `plan` (the
+// run calls it after each finished measurement when `AutoExportOn` is set): creates
+// "AutoValues.txt" with the header line when it does not exist, otherwise appends the result
+// line. A failure is shown and leaves the file as it was. True on success.
+bool appendAutoValues(TDM &dm, const PlanSnapshot &plan);
 // The list export (`DatenExportListeStatMat`) and the export with values
-// (`DatenExportAllClick`) of the current sample: check the export right, ask for the file,
-// remember its folder, write. True when a file was written.
-bool DatenExportListeStatMat(TDM &dm);
-bool DatenExportAllClick(TDM &dm);
+// (`DatenExportAllClick`) of the current sample, whose plan is `plan`: check the export
+// right, ask for the file, remember its folder, write. True when a file was written.
+bool DatenExportListeStatMat(TDM &dm, const PlanSnapshot &plan);
+bool DatenExportAllClick(TDM &dm, const PlanSnapshot &plan);
 
 } // namespace resultexport

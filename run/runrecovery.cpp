@@ -3,13 +3,14 @@
 #include "datamodulerunstore.h"
 #include "messages.h"
 #include "runmarker.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "userdialogs.h"
 
 namespace runrecovery {
 
-bool finishInterruptedRun(TDM &dm, RunEvaluation &evaluation)
+bool finishInterruptedRun(TDM &dm, Session &session, RunEvaluation &evaluation)
 {
     if (!dm.a5.isOpen())
         return false;
@@ -20,13 +21,11 @@ bool finishInterruptedRun(TDM &dm, RunEvaluation &evaluation)
     Table &samples = *dm.Table1;
     Table &measurements = *dm.TStatMat;
     // A mark whose measurement is gone (the run's caller removed it) leaves nothing to do.
-    if (!entry || !samples.isOpen() || !samples.locate(QStringLiteral("MainID"), entry->key.mainId)
-        || !measurements.locate(QStringLiteral("Lnr"), entry->key.lnr)) {
+    if (!entry || !session.showSample(entry->key.mainId) || !measurements.locate(QStringLiteral("Lnr"), entry->key.lnr)) {
         if (const QString error = marker.clear(); !error.isEmpty())
             showFinding(error);
         return false;
     }
-    dm.TabMessArt->locate(QStringLiteral("Code"), samples.value(QStringLiteral("MessArtCode")));
     const QString sample = samples.asText(QStringLiteral("SkalaID"));
     const QString number = measurements.asText(QStringLiteral("MessungNr"));
     DataModuleRunStore store(dm, &evaluation);

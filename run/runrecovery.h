@@ -5,11 +5,13 @@
 #pragma once
 
 class RunEvaluation;
+class Session;
 class TDM;
 
 namespace runrecovery {
 
-// Looks at the database `dm` has open; true when it finished or removed a measurement.
-bool finishInterruptedRun(TDM &dm, RunEvaluation &evaluation);
+// Looks at the database `dm` has open; the marked measurement's sample becomes the
+// session's current sample. True when it finished or removed a measurement.
+bool finishInterruptedRun(TDM &dm, Session &session, RunEvaluation &evaluation);
 
 } // namespace runrecovery

@@ -14,7 +14,7 @@ RunStation::RunStation(Parts parts, TFormMotor *motorWindow, QObject *parent)
       m_instruments(parts.instruments),
       m_rotary(parts.drive, parts.instruments.channels),
       m_motor(parts.motor, motorWindow),
-      m_evaluation(parts.dm),
+      m_evaluation(parts.dm, parts.session),
       m_store(parts.dm, &m_evaluation),
       m_window(std::make_unique<TFormComTest>(m_instruments, m_motor, m_rotary, m_clock, m_store, parts.overload, m_speed,
                                               nullptr))

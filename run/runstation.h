@@ -29,6 +29,7 @@ class RunStation : public QObject
 public:
     struct Parts {
         TDM &dm;
+        Session &session;          // whose plan the run's measurements are evaluated against
         DriverInstruments::Parts instruments;
         RotaryDrive &drive;
         TMotor1 &motor;

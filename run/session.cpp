@@ -10,23 +10,91 @@
 #include "table.h"
 #include "tdm.h"
 
+bool samplePlanShown(const TDM &dm, PlanOptions &options)
+{
+    const Table *plans = dm.TabMessArt;
+    const Table *samples = dm.Table1;
+    if (!plans || !samples || !plans->isOpen() || !samples->isOpen())
+        return false;
+    const QVariant code = samples->value(QStringLiteral("MessArtCode"));
+    if (code.isNull() || plans->value(QStringLiteral("Code")) != code)
+        return false;
+    options.load(plans->asText(QStringLiteral("KurveNach")));
+    return true;
+}
+
 Session::Session(TDM &dm, QObject *parent)
     : QObject(parent), m_dm(dm)
 {
+    // Whatever moves the sample row (the user's navigation, a selection, a deletion), the plan
+    // row follows it at once, so that what reads the plan row reads the sample's plan. The
+    // measurements announce the move before the samples do: the session hears them first.
+    for (Table *moved : {m_dm.Table1, m_dm.TStatMat}) {
+        if (moved) {
+            connect(moved, &Table::rowChanged, this, &Session::catchUp);
+            connect(moved, &Table::viewChanged, this, &Session::catchUp);
+        }
+    }
+}
+
+const PlanSnapshot &Session::plan()
+{
+    catchUp();
+    return m_plan;
+}
+
+bool Session::followsSampleRow() const
+{
+    const Table *samples = m_dm.Table1;
+    const Table *plans = m_dm.TabMessArt;
+    if (!samples || !samples->isOpen() || !plans || !plans->isOpen())
+        return true;
+    const QVariant code = samples->value(QStringLiteral("MessArtCode"));
+    return samples->value(QStringLiteral("MainID")).toLongLong() == m_sample && code == m_planCode
+        && (!m_planFound || plans->value(QStringLiteral("Code")) == code);
+}
+
+bool Session::readSamplePlan()
+{
+    if (globals::isSet(globals::AppClosing))
+        return false;
+    Table *plans = m_dm.TabMessArt;
+    if (!plans || !plans->isOpen())
+        return false;
+    m_sample = 0;
+    m_planCode = QVariant();
+    m_planFound = false;
+    if (Table *samples = m_dm.Table1; samples && samples->isOpen()) {
+        m_sample = samples->value(QStringLiteral("MainID")).toLongLong();
+        m_planCode = samples->value(QStringLiteral("MessArtCode"));
+        plans->locate(QStringLiteral("Code"), m_planCode);
+    }
+    PlanOptions options;
+    m_planFound = samplePlanShown(m_dm, options);
+    m_plan = planSnapshotOf(*plans);
+    globals::CurKraftModus = quint16(m_plan.runMode);
+    return true;
+}
+
+void Session::catchUp()
+{
+    if (!followsSampleRow())
+        readSamplePlan();
 }
 
 void Session::followCurrentSample()
 {
-    if (globals::isSet(globals::AppClosing))
-        return;
-    Table *plans = m_dm.TabMessArt;
-    if (!plans || !plans->isOpen())
-        return;
-    if (Table *samples = m_dm.Table1; samples && samples->isOpen())
-        plans->locate(QStringLiteral("Code"), samples->value(QStringLiteral("MessArtCode")));
-    m_plan = planSnapshotOf(*plans);
-    globals::CurKraftModus = quint16(m_plan.runMode);
-    emit planChanged(m_plan);
+    if (readSamplePlan())
+        emit planChanged(m_plan);
+}
+
+bool Session::showSample(qint64 mainId)
+{
+    Table *samples = m_dm.Table1;
+    if (!samples || !samples->isOpen() || !samples->locate(QStringLiteral("MainID"), mainId))
+        return false;
+    followCurrentSample();
+    return true;
 }
 
 void Session::applyStoredOptions()

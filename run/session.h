@@ -1,16 +1,25 @@
-// The program's present work as one object: the plan of the current sample, the station's
-// options and whether a run goes on. The windows follow its signals instead of switching one
+// The program's present work as one object: the current sample, its plan, the station's
+// options and whether a run goes on. It is the one place that puts the data module's plan
+// row on a sample's plan; the windows, the run, the exports and the reports take the plan
+// from it. The windows follow its signals instead of switching one
 // another; it is the one writer of the run mode (`CurKraftModus`) and of the station options
 // (`AutoExportOn`, `MotorConnected`) that the devices, plans, reports and run engine read.
 #pragma once
 
+#include "planoptions.h"
 #include "plansnapshot.h"
 #include "reserveoptions.h"
 
 #include <QObject>
+#include <QVariant>
 
 class RunCommand;
 class TDM;
+
+// Whether `dm`'s plan row stands on the current sample's plan, where the session keeps it;
+// then loads the plan's option string into `options`. False (nothing loaded) when the tables
+// are closed or the sample has no plan.
+bool samplePlanShown(const TDM &dm, PlanOptions &options);
 
 class Session : public QObject
 {
@@ -35,15 +44,25 @@ public:
     };
 
     // Works on the data module's sample, plan and settings tables; `dm` must outlive this.
+    // The plan row follows every move of the sample row from now on.
     explicit Session(TDM &dm, QObject *parent = nullptr);
 
     const Options &options() const { return m_options; }
     RunState runState() const { return m_runState; }
 
+    // The snapshot of the current sample's plan. It first follows the sample row when that
+    // moved since the session last read it, so the plan row stands on the sample's plan
+    // whenever it is asked; nothing is announced then.
+    const PlanSnapshot &plan();
+
     // While the plans are open: makes the current sample's plan the current plan row, takes
     // its snapshot, writes `CurKraftModus` and emits planChanged(), also when the plan is the
-    // one before. Nothing happens while the plans are closed or the program closes.
+    // one before (a saved plan is read again so). Nothing happens while the plans are closed
+    // or the program closes.
     void followCurrentSample();
+    // Makes the sample `mainId` the current sample and follows it; false (nothing moved) when
+    // the sample table does not show it.
+    bool showSample(qint64 mainId);
     // Reads the settings record's option string (all off while no record is open), writes
     // `AutoExportOn` and `MotorConnected` and emits optionsChanged(), also when unchanged.
     void applyStoredOptions();
@@ -59,9 +78,16 @@ signals:
     void runStateChanged(Session::RunState state);
 
 private:
+    // The sample row's key and plan code, and whether the plan row stands on that plan.
+    bool followsSampleRow() const;
+    bool readSamplePlan();
+    void catchUp();
     void setRunState(RunState state);
 
     TDM &m_dm;
+    qint64 m_sample = 0;
+    QVariant m_planCode;
+    bool m_planFound = false;
     PlanSnapshot m_plan;
     Options m_options;
     bool m_optionsWindowBuilt = false;

@@ -14,8 +14,11 @@
 class StoredEvaluation final : public MeasurementReevaluation
 {
 public:
-    // `plan` gives the plan to judge by at each call (the program passes the current plan).
+    // `plan` gives the plan to judge by at each call (the program passes the session's plan).
     explicit StoredEvaluation(std::function<PlanSnapshot()> plan);
+
+    // The plan judged by now.
+    PlanSnapshot plan() const { return m_plan(); }
 
     Result<void> reevaluate(Database &db, qint64 statMatLnr) override;
     Result<void> reevaluateWith(Database &db, qint64 statMatLnr, std::span<const CurvePoint> points) override;

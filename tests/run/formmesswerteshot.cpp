@@ -74,7 +74,7 @@ int main(int argc, char **argv)
                      {QStringLiteral("Haerte2"), force * 0.92}});
     }
     data.openAll();
-    StoredEvaluation evaluation(&currentPlanSnapshot);
+    StoredEvaluation evaluation([&data] { return planSnapshotOf(*data.dm->TabMessArt); });
     if (const Result<void> judged = evaluation.reevaluate(data.dm->a5, lnr); !judged)
         qWarning("evaluation failed: %s", qPrintable(judged.error()));
 

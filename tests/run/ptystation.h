@@ -17,6 +17,7 @@
 #include "planoptions.h"
 #include "rotarydrive.h"
 #include "runstation.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -76,6 +77,7 @@ struct Station
         setup.emplace(TFormComDev::Parts{channels, *commands, *readings, overload}, nullptr);
         station.emplace(RunStation::Parts{
             .dm = *db.dm,
+            .session = session,
             .instruments = {.setup = *setup, .readings = *readings, .commands = *commands, .channels = channels,
                             .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
             .drive = drive,
@@ -88,6 +90,7 @@ struct Station
     int count(const char *sql) { return db.dm->a5.queryValue(QString::fromLatin1(sql)).toInt(); }
 
     DevSetupFixture db;
+    Session session{*db.dm};
     FakeAmplifier amp;
     TFormTaster5 channels;
     OverloadCheck overload;

@@ -13,6 +13,7 @@
 #include "overloadcheck.h"
 #include "rotarydrive.h"
 #include "runstation.h"
+#include "session.h"
 #include "standin.h"
 
 #include <QApplication>
@@ -68,7 +69,9 @@ int main(int argc, char **argv)
     setup.Prepare();
     RotaryDrive drive(channels);
     TMotor1 motor;
+    Session session(*db.dm);
     RunStation station({.dm = *db.dm,
+                        .session = session,
                         .instruments = {.setup = setup, .readings = readings, .commands = commands, .channels = channels,
                                         .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
                         .drive = drive,

@@ -350,7 +350,7 @@ void TestFormMesswerte::valuesExportAfterAnEdit()
     LoggedOnTester tester;
     f.addPoints(1, 3);
     f.addPoints(2, 4);
-    StoredEvaluation evaluation(&currentPlanSnapshot);
+    StoredEvaluation evaluation([&f] { return planSnapshotOf(*f.dm->TabMessArt); });
     QVERIFY(evaluation.reevaluate(f.dm->a5, 2));
     TFormMesswerte form(*f.dm, evaluation);
     QVERIFY(form.openOn(2));

@@ -51,7 +51,7 @@ struct Program
     LoggedOnTester tester;
     StandIn<TFormMain> graph{FormMain};
     StandIn<TFAuflistMessungen> list{FAuflistMessungen};
-    StoredEvaluation evaluation{currentPlanSnapshot};
+    StoredEvaluation evaluation{[this] { return s.session.plan(); }};
     TFormMesswerte editor{*s.db.dm, evaluation};
     GraphCommands commands{{.dm = *s.db.dm, .graph = graph, .station = *s.station, .editor = editor, .list = list}};
 

@@ -4,9 +4,20 @@
 #include "datamodulerunevaluation.h"
 #include "measurementevaluation.h"
 #include "runfixture.h"
+#include "session.h"
 #include "tdm.h"
 
 #include <QTest>
+
+namespace {
+
+// The fixture's plan, as the plan row shows it.
+PlanSnapshot planRow(RunFixture &f)
+{
+    return planSnapshotOf(*f.dm->TabMessArt);
+}
+
+} // namespace
 
 class TestMeasurementEvaluation : public QObject
 {
@@ -16,7 +27,8 @@ private slots:
     void snapshotOfCurrentPlan()
     {
         RunFixture f;
-        const PlanSnapshot plan = currentPlanSnapshot();
+        Session session(*f.dm);
+        const PlanSnapshot plan = session.plan();
         QCOMPARE(plan.reihen, 2);
         QCOMPARE(plan.sollwert, 550.0);
         QCOMPARE(plan.yUnit, QStringLiteral("N"));
@@ -53,7 +65,7 @@ private slots:
         QFETCH(int, urteil);
         RunFixture f;
         f.addPoints(1, points);
-        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm);
+        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm, planRow(f));
         QVERIFY(result.stored);
         QVERIFY(result.messages.isEmpty());
         QVERIFY(result.stored.error().isEmpty());
@@ -95,7 +107,7 @@ private slots:
             f.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 0.1, -5), (1, 1, 2, 0.2, 5)"});
             f.dm->Table2->refresh();
         }
-        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm);
+        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm, planRow(f));
         QVERIFY(result.stored);
         QVERIFY(f.dialogs.shown.isEmpty());   // the caller tells them when its work is done
         showStatisticsMessages(result.messages);
@@ -117,7 +129,7 @@ private slots:
         f.addPoints(1, 1);
         f.execute({"CREATE TRIGGER t BEFORE UPDATE ON StatMat BEGIN SELECT RAISE(ABORT, 'disk gone'); END"});
 
-        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm);
+        const CurrentEvaluation result = evaluateCurrentMeasurement(*f.dm, planRow(f));
         QVERIFY(!result.stored);
         QVERIFY2(result.stored.error().contains(QStringLiteral("disk gone")), qPrintable(result.stored.error()));
         QCOMPARE(result.messages.size(), 1);
@@ -125,7 +137,8 @@ private slots:
         QVERIFY(f.dm->a5.queryValue(QStringLiteral("SELECT Anzahl FROM StatMat WHERE Lnr = 1")).isNull());
         QCOMPARE(f.dm->TStatMat->state(), Table::State::Browse);
 
-        DataModuleRunEvaluation run(*f.dm);
+        Session session(*f.dm);
+        DataModuleRunEvaluation run(*f.dm, session);
         const RunStore::Finished done = run.evaluateCurrent();
         QVERIFY(!done.stored);
         QCOMPARE(done.stored.error(), result.stored.error());
@@ -148,7 +161,7 @@ private slots:
         for (const auto &[t, h] : {std::pair{0.1, firstHardness}, {0.3, 600.0}, {0.5, 500.0}})
             f.insert("WerteStat", {{"MainID", 1}, {"LnrStatMat", 1}, {"Tiefe", t}, {"Haerte", h}});
         f.dm->TWerteStat->refresh();
-        QCOMPARE(storeLimitDepth(*f.dm), written);
+        QCOMPARE(storeLimitDepth(*f.dm, planRow(f)), written);
         const QueryResult row = f.dm->a5.query(QStringLiteral("SELECT Einx, Ein FROM StatMat WHERE Lnr = 1"));
         if (written) {
             QVERIFY(qAbs(row.value(0, "Einx").toDouble() - 0.4) < 1e-12);
@@ -164,7 +177,7 @@ private slots:
         RunFixture f;
         f.addPoints(1, 8);
         f.dm->TStatMat->setValue(QStringLiteral("Max"), 95.0);
-        const std::optional<Verdict> v = judgeCurrentMeasurement(*f.dm);
+        const std::optional<Verdict> v = judgeCurrentMeasurement(*f.dm, planRow(f));
         QVERIFY(v);
         QCOMPARE(v->UrteilCode1, 2);
         QCOMPARE(f.dm->a5.queryValue(QStringLiteral("SELECT UrteilCode FROM StatMat WHERE Lnr = 1")).toInt(), 2);

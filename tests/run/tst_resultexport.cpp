@@ -47,13 +47,13 @@ private slots:
         showOnlyAbteilung(*f.dm);
         f.addPoints(1, 3);
         f.addPoints(2, 2);
-        const PlanSnapshot plan = currentPlanSnapshot();
+        const PlanSnapshot plan = planSnapshotOf(*f.dm->TabMessArt);
         QVERIFY(matchesGolden(locale + "/list.txt", resultexport::listExport(*f.dm, plan, resultexport::exportLocale())));
         QVERIFY(matchesGolden(locale + "/values.txt", resultexport::valuesExport(*f.dm, plan, resultexport::exportLocale())));
 
-        QVERIFY(resultexport::appendAutoValues(*f.dm));
+        QVERIFY(resultexport::appendAutoValues(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
         QVERIFY(f.dm->TStatMat->next());
-        QVERIFY(resultexport::appendAutoValues(*f.dm));
+        QVERIFY(resultexport::appendAutoValues(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
         QVERIFY(matchesGolden(locale + "/AutoValues.txt", readAll(resultexport::autoValuesPath(f.dm->a5.path()))));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -63,7 +63,7 @@ private slots:
     void sampleWithoutMeasurements()
     {
         RunFixture f(1, 0);
-        const PlanSnapshot plan = currentPlanSnapshot();
+        const PlanSnapshot plan = planSnapshotOf(*f.dm->TabMessArt);
         QCOMPARE(resultexport::listExport(*f.dm, plan, QLocale::c()).count("\r\n"), 1);
         QCOMPARE(resultexport::valuesExport(*f.dm, plan, QLocale::c()).count("\r\n"), 10);
     }
@@ -74,7 +74,7 @@ private slots:
         RunFixture f;
         showOnlyAbteilung(*f.dm);
         f.dm->Table1->field(QStringLiteral("Abteilung"))->visible = false;
-        PlanSnapshot plan = currentPlanSnapshot();
+        PlanSnapshot plan = planSnapshotOf(*f.dm->TabMessArt);
         plan.window(ToleranceWindow::Mid).on = false;
         const QString line = resultexport::resultLine(*f.dm->Table1, *f.dm->TStatMat, plan, QLocale::c());
         QCOMPARE(line.split(u'\t').size(), 10);
@@ -106,12 +106,12 @@ private slots:
     void failedAppendKeepsAutoValues()
     {
         RunFixture f;
-        QVERIFY(resultexport::appendAutoValues(*f.dm));
+        QVERIFY(resultexport::appendAutoValues(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
         const QString path = resultexport::autoValuesPath(f.dm->a5.path());
         const QByteArray before = readAll(path);
         {
             FileSizeLimit limit(rlim_t(before.size() + 5));
-            QVERIFY(!resultexport::appendAutoValues(*f.dm));
+            QVERIFY(!resultexport::appendAutoValues(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
         }
         QCOMPARE(readAll(path), before);
         QCOMPARE(f.dialogs.shown.size(), 1);
@@ -140,10 +140,10 @@ private slots:
         QTemporaryDir out;
         const QString chosen = out.filePath(QStringLiteral("Ergebnis.dat.TXT"));
         f.dialogs.fileChoices.enqueue(chosen);
-        QVERIFY(resultexport::DatenExportListeStatMat(*f.dm));
+        QVERIFY(resultexport::DatenExportListeStatMat(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
         QCOMPARE(globals::ExportDir, out.path());
         QCOMPARE(readAll(chosen).count("\r\n"), 3);
-        QVERIFY(!resultexport::DatenExportAllClick(*f.dm));  // cancelled
+        QVERIFY(!resultexport::DatenExportAllClick(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));  // cancelled
     }
 
     void valuesExportAddsExtension()
@@ -151,7 +151,7 @@ private slots:
         RunFixture f;
         QTemporaryDir out;
         f.dialogs.fileChoices.enqueue(out.filePath(QStringLiteral("werte")));
-        QVERIFY(resultexport::DatenExportAllClick(*f.dm));
+        QVERIFY(resultexport::DatenExportAllClick(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
         QVERIFY(QFile::exists(out.filePath(QStringLiteral("werte.TXT"))));
     }
 
@@ -163,8 +163,8 @@ private slots:
         f.tester.emplace(LoggedOnTester::allRightsBut(11));
         QTemporaryDir out;
         f.dialogs.fileChoices.enqueue(out.filePath(QStringLiteral("list.txt")));
-        QVERIFY(!resultexport::DatenExportListeStatMat(*f.dm));
-        QVERIFY(!resultexport::DatenExportAllClick(*f.dm));
+        QVERIFY(!resultexport::DatenExportListeStatMat(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
+        QVERIFY(!resultexport::DatenExportAllClick(*f.dm, planSnapshotOf(*f.dm->TabMessArt)));
         QCOMPARE(f.dialogs.fileChoices.size(), 1);
         QVERIFY(QDir(out.path()).isEmpty());
         QCOMPARE(f.dialogs.shown.size(), 2);

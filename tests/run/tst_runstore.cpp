@@ -2,6 +2,7 @@
 // points, switch rows, date, time and tester in the database; a run without points leaves none.
 #include "datamodulefixture.h"
 #include "datamodulerunevaluation.h"
+#include "session.h"
 #include "datamodulerunstore.h"
 #include "filesizelimit.h"
 #include "messages.h"
@@ -209,7 +210,8 @@ void TestRunStore::firstAndLastRunNumbersCloseUp()
 void TestRunStore::firstAndLastRunCountsInTheOrderOfMaking()
 {
     StoreBench db;
-    DataModuleRunEvaluation evaluation(*db.dm);
+    Session session(*db.dm);
+    DataModuleRunEvaluation evaluation(*db.dm, session);
     DataModuleRunStore store(*db.dm, &evaluation);
     QVERIFY(db.dm->TStatMat->setOrder(QStringLiteral("iKraftMax")));
     EngineOn on(store);
@@ -393,8 +395,9 @@ void TestRunStore::interruptedRunIsSettledAtStart()
     for (Table *t : {db.dm->Table1, db.dm->TStatMat, db.dm->TabMessArt, db.dm->TMessArtStatMat})
         t->refresh();
 
-    DataModuleRunEvaluation evaluation(*db.dm);
-    QCOMPARE(runrecovery::finishInterruptedRun(*db.dm, evaluation), !measurementGone);
+    Session session(*db.dm);
+    DataModuleRunEvaluation evaluation(*db.dm, session);
+    QCOMPARE(runrecovery::finishInterruptedRun(*db.dm, session, evaluation), !measurementGone);
     QVERIFY(!db.marker().exists());
     if (measurementGone) {
         QVERIFY(db.dialogs.shown.isEmpty());

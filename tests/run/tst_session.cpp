@@ -3,6 +3,7 @@
 // the run command.
 #include "globals.h"
 #include "graphlistfixture.h"
+#include "planrow.h"
 #include "reserveoptions.h"
 #include "runcommand.h"
 #include "session.h"
@@ -11,6 +12,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -83,6 +87,103 @@ private slots:
         f.session.followCurrentSample();
         QCOMPARE(f.announced.size(), 2);
         QCOMPARE(f.announced.last().code, plan);
+    }
+
+    // The plan row follows every move of the sample row at once, unannounced (the sample
+    // header announces the user's moves); what the session hands out is the new sample's.
+    void sampleRowMovesThePlanRow()
+    {
+        TwoPlans f;
+        PlanOptions options;
+        const std::array<std::tuple<int, int, int>, 3> steps{{{1, 3, 11}, {2, 5, 3}, {1, 3, 11}}};
+        for (const auto &[sample, plan, runMode] : steps) {
+            QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), sample));
+            QCOMPARE(f.plans().asInt(QStringLiteral("Code")), plan);
+            QVERIFY(samplePlanShown(*f.db.dm, options));
+            QCOMPARE(f.session.plan().code, plan);
+            QCOMPARE(int(f.session.plan().runMode), runMode);
+            QCOMPARE(int(globals::CurKraftModus), runMode);
+        }
+        QVERIFY(f.announced.isEmpty());
+    }
+
+    // The plan row moved by anything else is back on the sample's plan the moment the session
+    // is asked; a sample without a plan has none.
+    void planRowPutBackWhenAsked()
+    {
+        TwoPlans f;
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 2));
+        QVERIFY(f.plans().locate(QStringLiteral("Code"), 3));
+        QCOMPARE(f.session.plan().code, 5);
+        QCOMPARE(f.plans().asInt(QStringLiteral("Code")), 5);
+
+        f.db.execute({QStringLiteral("INSERT INTO skalen (MainID, MessArtCode) VALUES (4, NULL)")});
+        f.db.dm->Table1->refresh();
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 4));
+        PlanOptions options;
+        QVERIFY(!samplePlanShown(*f.db.dm, options));
+    }
+
+    // Moving to a sample goes through the session: the windows hear of it once; a sample the
+    // table does not show moves nothing.
+    void showSampleMovesAndAnnounces_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<int>("plan");
+        QTest::newRow("other sample") << 2 << true << 2 << 5;
+        QTest::newRow("unknown sample") << 9 << false << 1 << 3;
+    }
+    void showSampleMovesAndAnnounces()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shown);
+        QFETCH(int, sample);
+        QFETCH(int, plan);
+        TwoPlans f;
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 1));
+
+        QCOMPARE(f.session.showSample(key), shown);
+
+        QCOMPARE(f.db.dm->Table1->asInt(QStringLiteral("MainID")), sample);
+        QCOMPARE(f.session.plan().code, plan);
+        QCOMPARE(f.announced.size(), shown ? 1 : 0);
+        if (shown)
+            QCOMPARE(f.announced.first().code, plan);
+    }
+
+    // A plan stored anew (as the plan editor stores it) is what the session hands out once it
+    // follows the sample again.
+    void storedPlanIsReadAgain()
+    {
+        TwoPlans f;
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 2));
+        QCOMPARE(f.session.plan().sollwert, 0.0);
+        f.plans().setValue(QStringLiteral("Sollwert"), 42.5);
+        QVERIFY(f.plans().post());
+
+        f.session.followCurrentSample();
+
+        QCOMPARE(f.session.plan().sollwert, 42.5);
+        QCOMPARE(f.announced.last().sollwert, 42.5);
+    }
+
+    // Another plan read by its key (a report, a copy of limits) leaves the plan row and the
+    // session's plan where they were.
+    void planReadByKeyMovesNothing()
+    {
+        TwoPlans f;
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 1));
+        PlanRow other(*f.db.dm);
+
+        QVERIFY(other.show(5));
+
+        QCOMPARE(int(planSnapshotOf(other.row()).runMode), 3);
+        QCOMPARE(f.plans().asInt(QStringLiteral("Code")), 3);
+        QCOMPARE(f.session.plan().code, 3);
+        QVERIFY(!other.show(7));
+        QVERIFY(f.announced.isEmpty());
     }
 
     // While the program closes or the plans are closed (a database being replaced) the run

@@ -8,6 +8,7 @@
 // commands to the motor once the write failed, every earlier measurement byte-identical in
 // `StatMat` and `werte`, no point without its measurement.
 #include "datamodulerunevaluation.h"
+#include "session.h"
 #include "datamodulerunstore.h"
 #include "databaseerror.h"
 #include "datamodulefixture.h"
@@ -145,7 +146,8 @@ struct Start
     ScriptedDialogs dialogs;
     StandIn<TDM> dm{DM};
     WriteWatch watch;
-    DataModuleRunEvaluation evaluation{dm};
+    Session session{dm};
+    DataModuleRunEvaluation evaluation{dm, session};
     DataModuleRunStore store{dm, &evaluation};
     FakeInstruments instruments;
     FakeMotor motor;
@@ -167,8 +169,9 @@ QStringList startAgain(const QString &path)
     StandIn<TDM> dm{DM};
     if (!dm.a5.open(path) || !dm.OpenAll())
         qFatal("open failed: %s", qPrintable(dm.a5.lastError()));
-    DataModuleRunEvaluation evaluation(dm);
-    runrecovery::finishInterruptedRun(dm, evaluation);
+    Session session(dm);
+    DataModuleRunEvaluation evaluation(dm, session);
+    runrecovery::finishInterruptedRun(dm, session, evaluation);
     QStringList shown;
     for (const ScriptedDialogs::Shown &message : dialogs.shown)
         shown << message.text;
