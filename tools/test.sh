@@ -55,7 +55,9 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# Qt is not built with ThreadSanitizer: the suppressions name the few orders Qt keeps inside
+# itself that the sanitizer cannot see, each with its reason.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tools/tsan-suppressions.txt
 
 # The sanitizer builds keep line tables only (-g1): the sanitizers' reports still name file and
 # line, and compiling and linking take less time than with full debug information.
