@@ -71,8 +71,12 @@ step "address sanitizer build" cmake --build "$asan" -j "$jobs"
 # A second full build without batches would cost as much as the first: parsing each batched
 # source and each benchmark alone (-fsyntax-only, the build's own flags and moc output) finds
 # the includes a source takes from its batch neighbours, and a benchmark that no longer
-# compiles against the program, for the price of the parsing alone.
-step "compile alone" python3 "$top/tools/compilealone.py" "$asan" bench --jobs "$jobs"
+# compiles against the program, for the price of the parsing alone. Even that is minutes of
+# processor time, so it runs beside the steps that follow at idle priority (SCHED_IDLE): it
+# takes only the processor time they leave, and most tests leave much while they wait on
+# timers, simulated devices and windows. Its verdict is awaited at the end.
+step "compile alone" chrt --idle 0 python3 "$top/tools/compilealone.py" "$asan" bench --jobs "$jobs" &
+compileAlone=$!
 step reachability "$top/tools/reachability.sh" "$asan" --jobs "$jobs"
 step "address sanitizer tests" ctest --test-dir "$asan" --output-on-failure -j "$testJobs" --timeout 300
 
@@ -83,3 +87,4 @@ cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_D
     -DVG_SANITIZE=thread -DVG_THREADED_ONLY=ON -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
 step "thread sanitizer build" cmake --build "$tsan" -j "$jobs"
 step "thread sanitizer tests" ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300
+wait "$compileAlone"
