@@ -2,7 +2,7 @@
 # Builds and runs every test: the whole project under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the parts that run threads of their own (the amplifier library
 # with its stress tests, the database's background check) under ThreadSanitizer. GUI tests run on
-# the offscreen platform. Between the two, every source of the program and of the benchmarks is
+# the offscreen platform. Beside them, every source of the program and of the benchmarks is
 # compiled alone, syntax only, as the program's own build compiles it.
 # --quick: one Debug build without sanitizers in build/quick, for the edit-test loop.
 # Both check that every routine of the program is reachable from the program itself, and that the
