@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole project under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the amplifier library and its stress tests under
-# ThreadSanitizer. GUI tests run on the offscreen platform.
+# UndefinedBehaviorSanitizer, then the parts that run threads of their own (the amplifier library
+# with its stress tests, the database's background check) under ThreadSanitizer. GUI tests run on
+# the offscreen platform. Beside them, every source of the program and of the benchmarks is
+# compiled alone, syntax only, as the program's own build compiles it.
 # --quick: one Debug build without sanitizers in build/quick, for the edit-test loop.
 # Both check that every routine of the program is reachable from the program itself, and that the
 # program-wide state is written only where tools/globals-owners.txt allows, before they run the tests.
@@ -34,7 +36,8 @@ checkedBuild=(-DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections"
 # The sanitizer builds compile the layer libraries in batches of sources (VG_UNITY_BUILD): most
 # of a source's compile time goes into parsing the Qt headers, which a batch parses once. The
 # quick build compiles each source alone, as the program's own build does, so that a source
-# that leans on an include of its neighbour in a batch fails there.
+# that leans on an include of its neighbour in a batch fails there; the full run proves the same
+# with tools/compilealone.py.
 
 # Needs no build: a write to the program-wide state outside its owners fails at once.
 step "globals writers" "$top/tools/globals-writers.py"
@@ -52,19 +55,36 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# Qt is not built with ThreadSanitizer: the suppressions name the few orders Qt keeps inside
+# itself that the sanitizer cannot see, each with its reason.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tools/tsan-suppressions.txt
 
 # The sanitizer builds keep line tables only (-g1): the sanitizers' reports still name file and
 # line, and compiling and linking take less time than with full debug information.
+# The address sanitizer build also lists the benchmarks' compile commands (it does not build
+# them: tools/bench.sh does, in release) and writes compile_commands.json for the check below.
 asan="$top/build/test-asan"
 cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DVG_SANITIZE=address -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${checkedBuild[@]}"
+    -DVG_SANITIZE=address -DVG_BUILD_BENCH=ON -DVG_UNITY_BUILD=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    "${checkedBuild[@]}"
 step "address sanitizer build" cmake --build "$asan" -j "$jobs"
+# A second full build without batches would cost as much as the first: parsing each batched
+# source and each benchmark alone (-fsyntax-only, the build's own flags and moc output) finds
+# the includes a source takes from its batch neighbours, and a benchmark that no longer
+# compiles against the program, for the price of the parsing alone. Even that is minutes of
+# processor time, so it runs beside the steps that follow at idle priority (SCHED_IDLE): it
+# takes only the processor time they leave, and most tests leave much while they wait on
+# timers, simulated devices and windows. Its verdict is awaited at the end.
+step "compile alone" chrt --idle 0 python3 "$top/tools/compilealone.py" "$asan" bench --jobs "$jobs" &
+compileAlone=$!
 step reachability "$top/tools/reachability.sh" "$asan" --jobs "$jobs"
 step "address sanitizer tests" ctest --test-dir "$asan" --output-on-failure -j "$testJobs" --timeout 300
 
+# Only the parts that run threads of their own: the amplifier library's receive threads and
+# the database's background check.
 tsan="$top/build/test-tsan"
 cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DVG_SANITIZE=thread -DVG_AMPLIFIER_ONLY=ON -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
+    -DVG_SANITIZE=thread -DVG_THREADED_ONLY=ON -DVG_BUILD_BENCH=OFF -DVG_UNITY_BUILD=ON "${linker[@]}"
 step "thread sanitizer build" cmake --build "$tsan" -j "$jobs"
 step "thread sanitizer tests" ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300
+wait "$compileAlone"
