@@ -89,7 +89,6 @@ struct Station {
     qint32 MotorCapPlusGrad = 0;        // MCType/MCPlusGrad
 
     // Instruments and motor
-    quint16 DeviceCodeA = 0;            // device code of instrument channel A
     quint16 DeviceCodeB = 0;            // device code of instrument channel B
     quint16 ComPortA = 0;               // COM number of channel A (also its amplifier number)
     quint16 ComPortB = 0;               // COM number of channel B
@@ -116,7 +115,6 @@ inline qint32 &PortTraceOn = station.PortTraceOn;
 inline qint32 &KorrAllowed = station.KorrAllowed;
 inline qint32 &MotorCapType = station.MotorCapType;
 inline qint32 &MotorCapPlusGrad = station.MotorCapPlusGrad;
-inline quint16 &DeviceCodeA = station.DeviceCodeA;
 inline quint16 &DeviceCodeB = station.DeviceCodeB;
 inline quint16 &ComPortA = station.ComPortA;
 inline quint16 &ComPortB = station.ComPortB;

@@ -36,6 +36,11 @@ QString noLineSettingsText(const char *channel, int code)
 
 } // namespace
 
+int DeviceSetup::deviceCodeA(const Table &setUp)
+{
+    return setUp.asInt(QStringLiteral("CodeGeraet"));
+}
+
 int DeviceSetup::unitCodeFor(int yScaleCode)
 {
     for (const UnitRow &row : unitRows) {
@@ -71,8 +76,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
         cancel();
         return Result::Collision;
     }
-    const int code = setUp.asInt(QStringLiteral("CodeGeraet"));
-    globals::DeviceCodeA = quint16(code);
+    const int code = deviceCodeA(setUp);
     globals::ComPortA = quint16(com);
     if (TFormTaster5::lacksLineSettings(1, code)) {
         showMessage(noLineSettingsText("A: ", code));

@@ -1,7 +1,6 @@
 // SpeedCheck: the stopwatch starts at the start mark and is read at the stop mark.
 #include "speedcheck.h"
 
-#include "devicefacts.h"
 #include "globals.h"
 
 #include <QElapsedTimer>
@@ -47,11 +46,6 @@ void SpeedCheck::reset(bool on)
 double SpeedCheck::measuredSpeed() const
 {
     return globals::MeasuredSpeed;
-}
-
-std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance)
-{
-    return step(position, distance, DeviceFacts::of(globals::DeviceCodeA).speedFromAngle, globals::CountsPerDegree);
 }
 
 std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance, bool drive, double countsPerDegree)

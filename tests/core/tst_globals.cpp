@@ -55,13 +55,13 @@ private slots:
         globals::AppClosing = globals::FlagTrue;
         globals::DictText[5] = QStringLiteral("text");
         globals::MotorConnected = globals::FlagTrue;
-        globals::DeviceCodeA = 37;
+        globals::DeviceCodeB = 37;
         globals::MeasuredSpeed = 2.5;
         globals::LastMotorPlanCode = globals::NoMotorPlan;
         globals::XAxisSource = 3;
         globals::SetMakerTexts();
         QCOMPARE(globals::paths.AppDir, QStringLiteral("/somewhere"));
-        QCOMPARE(globals::station.DeviceCodeA, quint16(37));
+        QCOMPARE(globals::station.DeviceCodeB, quint16(37));
 
         globals::resetAll();
 
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(!globals::isSet(globals::AppClosing));
         QVERIFY(globals::DictText[5].isEmpty());
         QVERIFY(!globals::isSet(globals::MotorConnected));
-        QCOMPARE(globals::DeviceCodeA, quint16(0));
+        QCOMPARE(globals::DeviceCodeB, quint16(0));
         QCOMPARE(globals::MeasuredSpeed, 0.0);
         QCOMPARE(globals::LastMotorPlanCode, quint16(0));
         QCOMPARE(globals::XAxisSource, 0);

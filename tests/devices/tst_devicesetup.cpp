@@ -129,7 +129,7 @@ private slots:
         // The unit goes out 500 ms after the thresholds.
         const int unitAt = int(m_amp.log.indexOf("HPXDispSetUnit(" + com + "," + unit + ")"));
         QCOMPARE(m_amp.log.mid(unitAt - 2, 2), (QStringList{"wait(10)", "wait(500)"}));
-        QCOMPARE(int(globals::DeviceCodeA), 37);
+        QCOMPARE(DeviceSetup::deviceCodeA(*m_fixture->dm->TabSetUp), 37);
         QCOMPARE(int(globals::ComPortA), AmpCom);
         QCOMPARE(globals::ComError, 0);
         QVERIFY(m_fixture->dialogs.shown.isEmpty());
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(sim.baud(), 19200);
         QCOMPARE(m_form->Port1.DeviceCode, 22);
         QVERIFY(m_form->Port1.Listening);
-        QCOMPARE(int(globals::DeviceCodeA), 22);
+        QCOMPARE(DeviceSetup::deviceCodeA(*m_fixture->dm->TabSetUp), 22);
         QCOMPARE(int(globals::ComPortA), ComA);
         QCOMPARE(globals::ComError, 0);
         QVERIFY(m_amp.log.isEmpty());

@@ -27,8 +27,12 @@ const QVariantMap EntryLimits{{QStringLiteral("EinYL"), 2.0}, {QStringLiteral("E
 // Measurements 1 (11 points, Y = 0..10) and 2 (21 points, Y = 0..20) of sample S-1, with the
 // graph window, the measurement list and the analysis window over them.
 struct Bench {
-    explicit Bench(const Options &options = AllPoints, QVariantMap plan = EntryLimits, bool withReturn = false)
+    // `deviceCodeA` is channel A's device code in the settings record (none without it).
+    explicit Bench(const Options &options = AllPoints, QVariantMap plan = EntryLimits, bool withReturn = false,
+                   int deviceCodeA = 0)
     {
+        if (deviceCodeA != 0)
+            db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("CodeGeraet"), deviceCodeA}});
         db.addPlan(options, plan);
         db.addSample(1, QStringLiteral("S-1"));
         db.addMeasurement(1, 1, 1);
@@ -98,7 +102,6 @@ private slots:
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
     void init()
     {
-        globals::DeviceCodeA = 0;
         globals::XAxisSource = 0;
         globals::YAxisSource = 0;
     }
@@ -200,10 +203,9 @@ private slots:
         QFETCH(int, reihen);
         QFETCH(int, deviceCode);
         QFETCH(bool, withReturn);
-        globals::DeviceCodeA = quint16(deviceCode);
         QVariantMap plan = EntryLimits;
         plan.insert(QStringLiteral("Reihen"), reihen);
-        Bench b(AllPoints, plan, withReturn);
+        Bench b(AllPoints, plan, withReturn, deviceCode);
         b.view->show();
         QTEST(b.view->VGSeriesForAnalysis->maximum(), "curves");
         b.view->VGSeriesForAnalysis->setValue(2);

@@ -108,7 +108,6 @@ private slots:
     void initTestCase() { globals::SetMakerTexts(); }
     void init()
     {
-        globals::DeviceCodeA = 0;
         globals::XAxisSource = 0;
         globals::YAxisSource = 0;
         globals::MultiCurveFromNr.clear();

@@ -76,7 +76,7 @@ struct Station
         station.emplace(RunStation::Parts{
             .dm = *db.dm,
             .instruments = {.setup = *setup, .readings = *readings, .commands = *commands, .channels = channels,
-                            .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
+                            .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor, .setUp = *db.dm->TabSetUp},
             .drive = drive,
             .motor = motor,
             .overload = overload,

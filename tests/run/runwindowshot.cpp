@@ -70,7 +70,8 @@ int main(int argc, char **argv)
     TMotor1 motor;
     RunStation station({.dm = *db.dm,
                         .instruments = {.setup = setup, .readings = readings, .commands = commands, .channels = channels,
-                                        .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
+                                        .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor,
+                                        .setUp = *db.dm->TabSetUp},
                         .drive = drive,
                         .motor = motor,
                         .overload = overload},

@@ -35,8 +35,11 @@ int pointsOf(TFormMain &w, int number)
 }
 
 struct Bench {
-    explicit Bench(const Options &options, const QVariantMap &plan = {}, bool withReturn = false)
+    // `deviceCodeA` is channel A's device code in the settings record (none without it).
+    explicit Bench(const Options &options, const QVariantMap &plan = {}, bool withReturn = false, int deviceCodeA = 0)
     {
+        if (deviceCodeA != 0)
+            db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("CodeGeraet"), deviceCodeA}});
         db.addPlan(options, plan);
         db.addSample(1, QStringLiteral("S-1"));
         db.addMeasurement(1, 1, 1);
@@ -56,7 +59,6 @@ class TestFormMain : public QObject
 private slots:
     void init()
     {
-        globals::DeviceCodeA = 0;
         globals::XAxisSource = 0;
         globals::YAxisSource = 0;
         globals::ContinueSeries = globals::FlagFalse;
@@ -90,8 +92,7 @@ private slots:
         QFETCH(int, reihen);
         QFETCH(int, deviceCode);
         QFETCH(bool, shown);
-        globals::DeviceCodeA = quint16(deviceCode);
-        Bench b({}, {{QStringLiteral("Reihen"), reihen}}, true);
+        Bench b({}, {{QStringLiteral("Reihen"), reihen}}, true, deviceCode);
         b.window.ShowGraph();
         QCOMPARE(b.window.isActive(graphseries::Return), shown);
         QCOMPARE(pointsOf(b.window, graphseries::Forward), 11);

@@ -401,10 +401,11 @@ private slots:
         QFETCH(QList<double>, positions);
         QFETCH(QString, speed);
         QFETCH(QString, rpm);
-        build(setUpWith(QString(30, u'0')));
+        QVariantMap setUp = setUpWith(QString(30, u'0'));
+        setUp.insert(QStringLiteral("CodeGeraet"), device);
+        build(setUp);
         double now = 0.0;
         m_window->setSpeedClock([&now] { return now; });
-        globals::DeviceCodeA = quint16(device);
         globals::CountsPerDegree = 2.0;
         globals::AngleMode = globals::toFlag(angle);
         armSpeed();
@@ -423,7 +424,6 @@ private slots:
         build(setUpWith(QString(30, u'0')));
         globals::SpeedCheckOn = globals::FlagFalse;
         globals::SpeedStartTaken = globals::FlagFalse;
-        globals::DeviceCodeA = 24;
         m_window->SpeedCheck(1.5, 10);
         m_window->SpeedCheck(6.5, 10);
         QVERIFY(!globals::isSet(globals::SpeedStartTaken));
