@@ -25,7 +25,7 @@ void Session::followCurrentSample()
     if (Table *samples = m_dm.Table1; samples && samples->isOpen())
         plans->locate(QStringLiteral("Code"), samples->value(QStringLiteral("MessArtCode")));
     m_plan = planSnapshotOf(*plans);
-    globals::CurKraftModus = quint16(m_plan.runMode);
+    globals::sessionValues.write().CurKraftModus = quint16(m_plan.runMode);
     emit planChanged(m_plan);
 }
 
@@ -35,8 +35,8 @@ void Session::applyStoredOptions()
     m_options = {.stored = setUp && setUp->isOpen() ? ReserveOptions::read(setUp->asText(QStringLiteral("Reserve")))
                                                     : ReserveOptions::Options{},
                  .optionsWindowBuilt = m_optionsWindowBuilt};
-    globals::AutoExportOn = globals::toFlag(m_options.autoExport());
-    globals::MotorConnected = globals::toFlag(m_options.motorConnected());
+    globals::sessionValues.write().AutoExportOn = globals::toFlag(m_options.autoExport());
+    globals::sessionValues.write().MotorConnected = globals::toFlag(m_options.motorConnected());
     emit optionsChanged(m_options);
 }
 

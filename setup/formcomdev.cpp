@@ -530,7 +530,7 @@ void TFormComDev::LMDRadioGroup1Change()
 void TFormComDev::ChangeMMWinkel()
 {
     const bool angle = m_mmAngle->checkedId() == 1;
-    globals::AngleMode = globals::toFlag(angle);
+    globals::deviceWindow.write().AngleMode = globals::toFlag(angle);
     m_jogDistance = angle ? 360.0 : 10.0;
 }
 

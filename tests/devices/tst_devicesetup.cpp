@@ -15,6 +15,7 @@
 #include "instrumentsimulator.h"
 #include "motorini.h"
 #include "serialline.h"
+#include "settableglobals.h"
 
 #include <QTest>
 
@@ -71,7 +72,7 @@ protected:
         m_cancelled = 0;
         m_amp.log.clear();
         m_amp.activateResult = 0;
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
         globals::ComError = 0;
     }
 
@@ -81,7 +82,7 @@ protected:
         m_commands.reset();
         m_form.reset();
         m_fixture.reset();
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
     }
 
 private slots:
@@ -191,7 +192,7 @@ private slots:
         MotorIniValues motor;
         motor.IniComPort = ComA;
         QVERIFY(MotorIni::write(MotorIni::path(), motor));
-        globals::MotorConnected = globals::FlagTrue;
+        settable::MotorConnected = globals::FlagTrue;
         const auto result = channel == 1 ? m_setup->InitCom() : m_setup->InitCom2(true);
         QCOMPARE(result, DeviceSetup::Result::Collision);
         QCOMPARE(m_fixture->dialogs.shown.size(), 1);

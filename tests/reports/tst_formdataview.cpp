@@ -8,6 +8,7 @@
 #include "formmain.h"
 #include "globals.h"
 #include "graphlistfixture.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "table.h"
 
@@ -102,8 +103,8 @@ private slots:
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
     void init()
     {
-        globals::XAxisSource = 0;
-        globals::YAxisSource = 0;
+        settable::XAxisSource = 0;
+        settable::YAxisSource = 0;
     }
 
     void showsTheCurrentMeasurementWithCursorsOnTheEnds()

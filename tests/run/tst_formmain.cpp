@@ -9,6 +9,7 @@
 #include "runcommand.h"
 #include "session.h"
 #include "graphlistfixture.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "userformssettings.h"
 
@@ -59,9 +60,9 @@ class TestFormMain : public QObject
 private slots:
     void init()
     {
-        globals::XAxisSource = 0;
-        globals::YAxisSource = 0;
-        globals::ContinueSeries = globals::FlagFalse;
+        settable::XAxisSource = 0;
+        settable::YAxisSource = 0;
+        settable::ContinueSeries = globals::FlagFalse;
     }
 
     void seriesAreCreatedInTheirOrder()
@@ -114,7 +115,7 @@ private slots:
         Bench b({{O::CheckMAX, 1}}, {{QStringLiteral("Reihen"), 2}, {QStringLiteral("MaxL"), 1.0},
                                      {QStringLiteral("MaxU"), 2.0}},
                 true);
-        globals::XAxisSource = 3;
+        settable::XAxisSource = 3;
         b.window.ShowGraph();
         for (int n : {2, 3, 7, 8, 9})
             QVERIFY2(!b.window.isActive(n), qPrintable(QString::number(n)));
@@ -364,7 +365,7 @@ private slots:
         db.addMeasurement(1, 1, 1);
         db.addMeasurement(1, 2, 2);
         db.openAll();
-        globals::ContinueSeries = globals::toFlag(continueSeries);
+        settable::ContinueSeries = globals::toFlag(continueSeries);
         Table &m = *db.dm->TStatMat;
         QVERIFY(m.locate(QStringLiteral("Lnr"), 1));
         StandIn<TFormMain> w{FormMain};

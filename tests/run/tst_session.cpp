@@ -6,6 +6,7 @@
 #include "reserveoptions.h"
 #include "runcommand.h"
 #include "session.h"
+#include "settableglobals.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -97,7 +98,7 @@ private slots:
     {
         QFETCH(bool, closing);
         TwoPlans f;
-        globals::CurKraftModus = 7;
+        settable::CurKraftModus = 7;
         if (closing)
             globals::AppClosing = globals::FlagTrue;
         else
