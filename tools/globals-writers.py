@@ -15,7 +15,8 @@ check guards the rest:
       - `++globals::Name`, `globals::Name--`,
       - a changing member call on it (`globals::Name.clear()`, `.fill(`, `.append(`, `.reset()`...),
       - `std::swap`/`std::exchange` on it, its address taken (`&globals::Name`) or a writable
-        reference bound to it (`T &r = globals::Name`), which hand it to code that may write it,
+        reference bound to it (`T &r = globals::Name`, `for (auto &r : globals::Name)`), which
+        hand it to code that may write it,
     and the same forms on the bare name in a file that opens `namespace globals` or says
     `using namespace globals`, where a bare name means the variable unless it follows '.', '->',
     '::' or a type (then it is a member, or the declaration of something else);
@@ -48,8 +49,9 @@ CHANGING_CALL = re.compile(r"\s*\.\s*(clear|fill|append|prepend|insert|remove|re
                            r"swap|reset|push_back|emplace_back|squeeze|detach|set[A-Z]\w*)\s*\(")
 INCREMENTED = re.compile(r"(\+\+|--)\s*$")
 ADDRESS = re.compile(r"(^|[=(,{;?:]|\breturn)\s*&\s*$")
-# A reference declared and bound to the use (`QString &dir = `, `auto &dir = `); writable unless const.
-BOUND = re.compile(r"[\w>]\s*&&?\s*[A-Za-z_]\w*\s*=\s*$")
+# A reference declared and bound to the use (`QString &dir = `, `auto &dir = `, a range-for's
+# `auto &text : `); writable unless const.
+BOUND = re.compile(r"[\w>]\s*&&?\s*[A-Za-z_]\w*\s*[=:]\s*$")
 STATEMENT_START = re.compile(r"[;{}()]")
 SWAPPED = re.compile(r"\b(swap|exchange)\s*\(\s*$")
 # A bare name after a type (or after a '&' or '*' that follows one) is declared there.

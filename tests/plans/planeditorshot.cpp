@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     QDir().mkpath(out);
 
     PlanFixture fixture(21);
-    for (auto &text : globals::DictText)
+    for (auto &text : settable::DictText)
         text.clear();
     if (argc > 2)
         loadTexts(QString::fromLocal8Bit(argv[2]));

@@ -124,6 +124,9 @@ class GlobalsWriters(unittest.TestCase):
             {
                 QString &name = globals::Name;                   // W
                 auto &count = globals::Count;                    // W
+                for (auto &letter : globals::Name)               // W
+                    letter = 'x';
+                for (const auto &letter : globals::Name) {}
                 const QString &seen = globals::Name;
                 const int speed = globals::Speed;
                 globals::speedValues.write().Speed = 1;          // B
