@@ -62,7 +62,7 @@ private slots:
         settable::XAxisSource = 3;
         globals::SetMakerTexts();
         QCOMPARE(globals::paths.AppDir, QStringLiteral("/somewhere"));
-        QCOMPARE(globals::channels.read().DeviceCodeB, quint16(37));
+        QCOMPARE(globals::DeviceCodeB, quint16(37));
 
         globals::resetAll();
 
