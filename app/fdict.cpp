@@ -108,7 +108,7 @@ void TFDict::ReadText(const QString &letter)
         globals::LangNo = globals::LangGerman;
     else if (letter == QLatin1String("e"))
         globals::LangNo = globals::LangEnglish;
-    globals::DictText.fill(QStringLiteral(" "));
+    globals::uiTexts.write().DictText.fill(QStringLiteral(" "));
 
     if (m_db && m_db->isOpen()) {
         const QueryResult rows = m_db->query(
@@ -119,7 +119,7 @@ void TFDict::ReadText(const QString &letter)
             const QString de = rows.rows[r].value(0).toString();
             const QString en = rows.rows[r].value(1).toString();
             if (!de.isEmpty() && !en.isEmpty())
-                globals::DictText[r] = german ? de : en;
+                globals::uiTexts.write().DictText[r] = german ? de : en;
         }
     }
 

@@ -1004,9 +1004,9 @@ void TFormStart::writeLayout()
     // The panel heights go with the list's geometry, kept as it was while maximised.
     if (!isPending(FAuflistMessungen) && !FAuflistMessungen->isMaximized())
         userforms::writePanelHeights(FAuflistMessungen->panelHeights());
-    globals::SavedXAxisSource = globals::XAxisSource;
-    globals::SavedY1AxisSource = globals::YAxisSource;
-    globals::SavedY2AxisSource = globals::Y2AxisSource;
+    globals::savedAxes.write().SavedXAxisSource = globals::XAxisSource;
+    globals::savedAxes.write().SavedY1AxisSource = globals::YAxisSource;
+    globals::savedAxes.write().SavedY2AxisSource = globals::Y2AxisSource;
     userforms::writeAxisSources();
     userforms::writeSettings();
 }

@@ -224,7 +224,7 @@ void StartupSequence::createAll()
             .dm = dm,
             .session = *m_session,
             .instruments = {.setup = deviceSetup, .readings = *m_readings, .commands = *m_commands,
-                            .channels = channels, .plan = *dm.TabMessArt, .sensors = *dm.TabSensor},
+                            .channels = channels, .plan = *dm.TabMessArt, .sensors = *dm.TabSensor, .setUp = *dm.TabSetUp},
             .drive = *m_drive,
             .motor = motor,
             .overload = *m_overload,

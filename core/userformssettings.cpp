@@ -14,6 +14,11 @@
 
 namespace userforms {
 
+// The one writer of the values read from the settings file.
+struct SettingsFileReader {
+    static globals::SettingsFileValues &values() { return globals::settingsFile.write(); }
+};
+
 namespace {
 
 struct WindowRow {
@@ -107,7 +112,7 @@ bool update(Change change, Failure failed = Failure::Told)
 
 QString iniPath()
 {
-    globals::UserFormsIniPath = QDir(globals::AppDir).filePath(QStringLiteral("userforms.ini"));
+    SettingsFileReader::values().UserFormsIniPath = QDir(globals::AppDir).filePath(QStringLiteral("userforms.ini"));
     return globals::UserFormsIniPath;
 }
 
@@ -212,12 +217,12 @@ bool writeDatabaseFile()
 
 void readProjectName()
 {
-    globals::ProjectName = loaded().readString(LastDir, QStringLiteral("projektname"));
+    SettingsFileReader::values().ProjectName = loaded().readString(LastDir, QStringLiteral("projektname"));
 }
 
 void readArchiveDir()
 {
-    globals::ArchiveDir = loaded().readString(LastDir, QStringLiteral("ZipDir"));
+    SettingsFileReader::values().ArchiveDir = loaded().readString(LastDir, QStringLiteral("ZipDir"));
 }
 
 void readLanguage()
@@ -227,7 +232,7 @@ void readLanguage()
     const bool german = globals::isGerman(ini.readInt(LastDir, QStringLiteral("Language"), globals::LangGerman));
     globals::LangNo = german ? globals::LangGerman : globals::LangEnglish;
     globals::LangLetter = german ? QStringLiteral("d") : QStringLiteral("e");
-    globals::LastLangNo = ini.readInt(LastDir, QStringLiteral("LastLanguage"), globals::LangGerman);
+    SettingsFileReader::values().LastLangNo = ini.readInt(LastDir, QStringLiteral("LastLanguage"), globals::LangGerman);
 }
 
 bool writeLanguage()
@@ -241,8 +246,8 @@ bool writeLanguage()
 void readSettings()
 {
     const IniFile ini = loaded();
-    globals::PortTraceOn = globals::toFlag(ini.readBool(SettingsSection, QStringLiteral("LogFile"), false));
-    globals::KorrAllowed = globals::toFlag(ini.readBool(SettingsSection, QStringLiteral("Korr"), false));
+    SettingsFileReader::values().PortTraceOn = globals::toFlag(ini.readBool(SettingsSection, QStringLiteral("LogFile"), false));
+    SettingsFileReader::values().KorrAllowed = globals::toFlag(ini.readBool(SettingsSection, QStringLiteral("Korr"), false));
 }
 
 bool writeSettings()
@@ -256,8 +261,8 @@ bool writeSettings()
 void readMotorCap()
 {
     const IniFile ini = loaded();
-    globals::MotorCapType = ini.readInt(MCType, QStringLiteral("Type"), 2);
-    globals::MotorCapPlusGrad = ini.readInt(MCType, QStringLiteral("MCPlusGrad"), 2);
+    SettingsFileReader::values().MotorCapType = ini.readInt(MCType, QStringLiteral("Type"), 2);
+    SettingsFileReader::values().MotorCapPlusGrad = ini.readInt(MCType, QStringLiteral("MCPlusGrad"), 2);
 }
 
 bool writeMotorCap()

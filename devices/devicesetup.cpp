@@ -36,6 +36,11 @@ QString noLineSettingsText(const char *channel, int code)
 
 } // namespace
 
+int DeviceSetup::deviceCodeA(const Table &setUp)
+{
+    return setUp.asInt(QStringLiteral("CodeGeraet"));
+}
+
 int DeviceSetup::unitCodeFor(int yScaleCode)
 {
     for (const UnitRow &row : unitRows) {
@@ -71,9 +76,8 @@ DeviceSetup::Result DeviceSetup::InitCom()
         cancel();
         return Result::Collision;
     }
-    const int code = setUp.asInt(QStringLiteral("CodeGeraet"));
-    globals::DeviceCodeA = quint16(code);
-    globals::ComPortA = quint16(com);
+    const int code = deviceCodeA(setUp);
+    globals::channels.write().ComPortA = quint16(com);
     if (TFormTaster5::lacksLineSettings(1, code)) {
         showMessage(noLineSettingsText("A: ", code));
         globals::ComError = -1;
@@ -95,7 +99,7 @@ DeviceSetup::Result DeviceSetup::InitCom()
         if (!reader.CancelJob()) {
             double countsPerDegree = globals::CountsPerDegree;
             if (m_parts.drive->MotorCApGetWinkel(countsPerDegree)) {
-                globals::CountsPerDegree = countsPerDegree;
+                globals::channels.write().CountsPerDegree = countsPerDegree;
             } else if (!reader.CancelJob()) {
                 // The drive answered something that is no count: the channel is unusable.
                 showMessage(QStringLiteral("A: ") + uiText(TextSlot::PortCannotOpen));
@@ -131,8 +135,8 @@ DeviceSetup::Result DeviceSetup::InitCom2(bool useCom2)
         return Result::Collision;
     }
     const int code = setUp.asInt(QStringLiteral("CodeGeraet2"));
-    globals::DeviceCodeB = quint16(code);
-    globals::ComPortB = quint16(com);
+    globals::channels.write().DeviceCodeB = quint16(code);
+    globals::channels.write().ComPortB = quint16(com);
     if (TFormTaster5::lacksLineSettings(2, code)) {
         showMessage(noLineSettingsText("B: ", code));
         cancel();

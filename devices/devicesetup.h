@@ -2,9 +2,10 @@
 // InitCom (channel A) and InitCom2 (channel B) from the settings record and the current
 // test plan, with the COM collision check against the motor port, the rotary drive's
 // counts per degree and tare, and the amplifier set-up order (frequency, input channel,
-// norm, thresholds, display unit). The one writer of DeviceCodeA/B and ComPortA/B: the
+// norm, thresholds, display unit). The one writer of DeviceCodeB and ComPortA/B: the
 // devices on the opened ports, which the driver, the graph and the analysis read (a run
-// decides from its own snapshot of the settings record). Sets ComError.
+// decides from its own snapshot of the settings record). Channel A's device code is read
+// from the settings record wherever it is needed. Sets ComError.
 #pragma once
 
 #include <functional>
@@ -38,6 +39,8 @@ public:
 
     // Amplifier display unit code of a plan Y unit code (YaxScaleCode).
     static int unitCodeFor(int yScaleCode);
+    // Channel A's device code: the settings record's CodeGeraet, the one place it is kept.
+    static int deviceCodeA(const Table &setUp);
     // Amplifier sampling frequency when the plan names none.
     static constexpr double DefaultFrequencyHz = 390.6;
 

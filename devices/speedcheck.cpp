@@ -1,7 +1,6 @@
 // SpeedCheck: the stopwatch starts at the start mark and is read at the stop mark.
 #include "speedcheck.h"
 
-#include "devicefacts.h"
 #include "globals.h"
 
 #include <QElapsedTimer>
@@ -28,20 +27,20 @@ SpeedCheck::SpeedCheck(Clock clock)
 
 void SpeedCheck::arm()
 {
-    using namespace globals;
-    SpeedCheckOn = FlagTrue;
-    SpeedStartTaken = FlagFalse;
-    SpeedStopTaken = FlagFalse;
-    SpeedStartPos = 0.0;
-    SpeedStopPos = 0.0;
+    globals::SpeedValues &values = globals::speedValues.write();
+    values.SpeedCheckOn = globals::FlagTrue;
+    values.SpeedStartTaken = globals::FlagFalse;
+    values.SpeedStopTaken = globals::FlagFalse;
+    values.SpeedStartPos = 0.0;
+    values.SpeedStopPos = 0.0;
 }
 
 void SpeedCheck::reset(bool on)
 {
-    using namespace globals;
     arm();
-    MeasuredSpeed = 0.0;
-    SpeedCheckOn = on ? FlagTrue : FlagFalse;
+    globals::SpeedValues &values = globals::speedValues.write();
+    values.MeasuredSpeed = 0.0;
+    values.SpeedCheckOn = globals::toFlag(on);
 }
 
 double SpeedCheck::measuredSpeed() const
@@ -49,38 +48,33 @@ double SpeedCheck::measuredSpeed() const
     return globals::MeasuredSpeed;
 }
 
-std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance)
-{
-    return step(position, distance, DeviceFacts::of(globals::DeviceCodeA).speedFromAngle, globals::CountsPerDegree);
-}
-
 std::optional<SpeedCheck::Shown> SpeedCheck::step(double position, double distance, bool drive, double countsPerDegree)
 {
-    using namespace globals;
-    if (!isSet(SpeedCheckOn))
+    globals::SpeedValues &values = globals::speedValues.write();
+    if (!globals::isSet(values.SpeedCheckOn))
         return std::nullopt;
     double p = std::abs(position);
     if (drive)
         p /= countsPerDegree;
-    if (!isSet(SpeedStartTaken) && p > distance / 10) {
+    if (!globals::isSet(values.SpeedStartTaken) && p > distance / 10) {
         m_startSeconds = m_clock();
-        SpeedStartTaken = FlagTrue;
-        SpeedStartPos = p;
+        values.SpeedStartTaken = globals::FlagTrue;
+        values.SpeedStartPos = p;
     }
     const double stopMark = drive ? distance / 10 * 9 : distance / 10 * 6;
-    if (isSet(SpeedStopTaken) || !(p > stopMark))
+    if (globals::isSet(values.SpeedStopTaken) || !(p > stopMark))
         return std::nullopt;
-    SpeedStopPos = p;
-    SpeedStopTaken = FlagTrue;
+    values.SpeedStopPos = p;
+    values.SpeedStopTaken = globals::FlagTrue;
     const double seconds = m_clock() - m_startSeconds;
     if (!(seconds > 0))
         return std::nullopt;
-    const double speed = (SpeedStopPos - SpeedStartPos) / seconds;
+    const double speed = (values.SpeedStopPos - values.SpeedStartPos) / seconds;
     Shown shown;
     const QLocale locale;
     shown.speed = locale.toString(speed, 'f', 1);
-    MeasuredSpeed = std::round(speed * 10) / 10;
-    if (isSet(AngleMode))
+    values.MeasuredSpeed = std::round(speed * 10) / 10;
+    if (globals::isSet(globals::AngleMode))
         shown.rpm = locale.toString(speed * 60 / 360, 'f', 1);
     return shown;
 }

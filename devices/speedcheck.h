@@ -26,12 +26,9 @@ public:
     void arm();
     // A run's fresh start: the measured speed, marks and positions cleared; armed when `on`.
     void reset(bool on);
-    // One step at `position` of a move over `distance`; nothing while not armed. Returns
-    // the label texts when this step took the stop mark with a positive time. The device
-    // of channel A and the counts per degree are the program's.
-    std::optional<Shown> step(double position, double distance);
-    // The same for a rotary drive's angle counts (`rotaryDrive`, divided by
-    // `countsPerDegree`) or a motor position in mm.
+    // One step at `position` of a move over `distance`: a rotary drive's angle counts
+    // (`rotaryDrive`, divided by `countsPerDegree`) or a motor position in mm; nothing while
+    // not armed. Returns the label texts when this step took the stop mark with a positive time.
     std::optional<Shown> step(double position, double distance, bool rotaryDrive, double countsPerDegree);
     // The speed of the last measurement (0 while none was taken).
     double measuredSpeed() const;

@@ -4,6 +4,7 @@
 #include "controlhint.h"
 #include "copiedseries.h"
 #include "devicefacts.h"
+#include "devicesetup.h"
 #include "fauflistmessungen.h"
 #include "formmain.h"
 #include "globals.h"
@@ -357,7 +358,7 @@ void TFormDataView::showEvent(QShowEvent *event)
 
     samplePlanShown(m_dm, m_options);
     const int reihen = m_dm.TabMessArt->asInt(QStringLiteral("Reihen"));
-    const bool threeCurves = DeviceFacts::of(globals::DeviceCodeA).threeCurves;
+    const bool threeCurves = DeviceFacts::of(DeviceSetup::deviceCodeA(*m_dm.TabSetUp)).threeCurves;
     const int curves = threeCurves ? 3 : (reihen == 1 ? 1 : 2);
     {
         const QSignalBlocker block(VGSeriesForAnalysis);
@@ -451,7 +452,7 @@ void TFormDataView::loadCurves()
     if (m_loadedLnr == 0)
         return;
     const double mainId = m_dm.TStatMat->asDouble(QStringLiteral("MainID"));
-    const Column returnX = DeviceFacts::of(globals::DeviceCodeA).threeCurves ? Column::Tiefe : Column::Tiefe2;
+    const Column returnX = DeviceFacts::of(DeviceSetup::deviceCodeA(*m_dm.TabSetUp)).threeCurves ? Column::Tiefe : Column::Tiefe2;
     const std::array<storedcurves::Pair, 3> pairs{{{Column::Tiefe, Column::Haerte},
                                                    {returnX, Column::Haerte2},
                                                    {Column::Tiefe, Column::Tiefe2}}};

@@ -302,8 +302,8 @@ void TMultiCurve::ShowLineClick()
         m_drawnPoints.insert(m_drawnPoints.end(), read.begin(), read.end());
     }
 
-    globals::MultiCurveFromNr = m_layout.fromNr ? QString::number(*m_layout.fromNr) : QString();
-    globals::MultiCurveToNr = m_layout.toNr ? QString::number(*m_layout.toNr) : QString();
+    globals::overlayValues.write().MultiCurveFromNr = m_layout.fromNr ? QString::number(*m_layout.fromNr) : QString();
+    globals::overlayValues.write().MultiCurveToNr = m_layout.toNr ? QString::number(*m_layout.toNr) : QString();
     auto *title = qobject_cast<QCPTextElement *>(DBChart1->plotLayout()->element(0, 0));
     title->setText(m_dm.Table1->asText(QStringLiteral("SkalaID")));
     if (planFound) {
@@ -319,9 +319,9 @@ void TMultiCurve::ShowLineClick()
     const int currentNr = measurements.asInt(QStringLiteral("MessungNr"));
     measurements.setFilter(overlay::filter(m_layout.fromNr.value_or(currentNr), m_layout.toNr.value_or(currentNr)));
     measurements.last();
-    globals::LastSeriesDate =
+    globals::overlayValues.write().LastSeriesDate =
         m_layout.fromNr ? reportcommon::dateText(measurements.value(QStringLiteral("Datum"))) : QString();
-    globals::LastSeriesTime = m_layout.fromNr ? measurements.asText(QStringLiteral("Zeit")) : QString();
+    globals::overlayValues.write().LastSeriesTime = m_layout.fromNr ? measurements.asText(QStringLiteral("Zeit")) : QString();
 }
 
 void TMultiCurve::scaleAxes()

@@ -15,7 +15,10 @@
 
 namespace {
 
-int codeOf(int channel) { return channel == ChannelA ? globals::DeviceCodeA : globals::DeviceCodeB; }
+int codeOf(const Table &setUp, int channel)
+{
+    return channel == ChannelA ? DeviceSetup::deviceCodeA(setUp) : globals::DeviceCodeB;
+}
 int portOf(int channel) { return channel == ChannelA ? globals::ComPortA : globals::ComPortB; }
 
 }
@@ -37,8 +40,8 @@ RunReading DriverInstruments::read(int channel)
 {
     RunReading out;
     const ReadResult result = channel == ChannelA
-        ? m_parts.readings.TT1GetVal(codeOf(channel), portOf(channel), out.main, out.second, 0)
-        : m_parts.readings.TT2GetVal(codeOf(channel), portOf(channel), out.main, out.second, 0);
+        ? m_parts.readings.TT1GetVal(codeOf(m_parts.setUp, channel), portOf(channel), out.main, out.second, 0)
+        : m_parts.readings.TT2GetVal(codeOf(m_parts.setUp, channel), portOf(channel), out.main, out.second, 0);
     if (result.status == ReadStatus::Failed) {
         out.ok = false;
         out.error = result.message;
@@ -73,17 +76,17 @@ void DriverInstruments::setCancelled(int channel, bool on)
 void DriverInstruments::cancelDevice(int channel)
 {
     if (channel == ChannelA)
-        m_parts.commands.ONECancel5(codeOf(channel), portOf(channel));
+        m_parts.commands.ONECancel5(codeOf(m_parts.setUp, channel), portOf(channel));
     else
-        m_parts.commands.TWOCancel5(codeOf(channel), portOf(channel));
+        m_parts.commands.TWOCancel5(codeOf(m_parts.setUp, channel), portOf(channel));
 }
 
 void DriverInstruments::tare(int channel)
 {
     if (channel == ChannelA)
-        m_parts.commands.TasterZero(codeOf(channel), portOf(channel));
+        m_parts.commands.TasterZero(codeOf(m_parts.setUp, channel), portOf(channel));
     else
-        m_parts.commands.TasterZero2(codeOf(channel), portOf(channel));
+        m_parts.commands.TasterZero2(codeOf(m_parts.setUp, channel), portOf(channel));
 }
 
 void DriverInstruments::flushInput(int channel)
@@ -119,6 +122,6 @@ QString DriverInstruments::describe(int channel) const
 {
     return msgText(Msg::ChannelDevice)
         .arg(channel == ChannelA ? QStringLiteral("A") : QStringLiteral("B"))
-        .arg(codeOf(channel))
+        .arg(codeOf(m_parts.setUp, channel))
         .arg(portOf(channel));
 }

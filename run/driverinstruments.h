@@ -20,6 +20,7 @@ public:
         TFormTaster5 &channels;
         Table &plan;        // MessArt: Sensor1Code, Sensor2Code
         Table &sensors;     // Sensor
+        Table &setUp;       // SetUpSt: channel A's device code
     };
     explicit DriverInstruments(Parts parts);
 

@@ -4,6 +4,7 @@
 #include "buffercommands.h"
 #include "controlhint.h"
 #include "devicefacts.h"
+#include "devicesetup.h"
 #include "globals.h"
 #include "graphseries.h"
 #include "measurementrecords.h"
@@ -437,7 +438,7 @@ void TFormMain::reloadData()
     constexpr std::array<C, 5> PointColumns{C::Tiefe, C::Haerte, C::Haerte2, C::LaufendeNr, C::Tiefe2};
     const C x = PointColumns[std::size_t(column(XColumns, globals::XAxisSource))];
     const C y = PointColumns[std::size_t(column(YColumns, globals::YAxisSource))];
-    const C returnX = DeviceFacts::of(globals::DeviceCodeA).secondOverX ? C::Tiefe : C::Tiefe2;
+    const C returnX = DeviceFacts::of(DeviceSetup::deviceCodeA(*DM->TabSetUp)).secondOverX ? C::Tiefe : C::Tiefe2;
     QList<double> fx, fy, rx, ry, tx, ty;
     const auto append = [](QList<double> &xs, QList<double> &ys, std::optional<double> px, std::optional<double> py) {
         if (!px || !py)
@@ -515,7 +516,7 @@ void TFormMain::ShowGraph()
             DBChart1->yAxis->setRange(rememberedY);
         }
         if (DM->TabMArtSkal->isOpen()) {
-            if (DeviceFacts::of(globals::DeviceCodeA).threeCurves) {
+            if (DeviceFacts::of(DeviceSetup::deviceCodeA(*DM->TabSetUp)).threeCurves) {
                 setActive(graphseries::Return, true);
             } else {
                 setActive(graphseries::ThirdTrace, false);

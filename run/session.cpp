@@ -72,7 +72,7 @@ bool Session::readSamplePlan()
     PlanOptions options;
     m_planFound = samplePlanShown(m_dm, options);
     m_plan = planSnapshotOf(*plans);
-    globals::CurKraftModus = quint16(m_plan.runMode);
+    globals::sessionValues.write().CurKraftModus = quint16(m_plan.runMode);
     return true;
 }
 
@@ -103,8 +103,8 @@ void Session::applyStoredOptions()
     m_options = {.stored = setUp && setUp->isOpen() ? ReserveOptions::read(setUp->asText(QStringLiteral("Reserve")))
                                                     : ReserveOptions::Options{},
                  .optionsWindowBuilt = m_optionsWindowBuilt};
-    globals::AutoExportOn = globals::toFlag(m_options.autoExport());
-    globals::MotorConnected = globals::toFlag(m_options.motorConnected());
+    globals::sessionValues.write().AutoExportOn = globals::toFlag(m_options.autoExport());
+    globals::sessionValues.write().MotorConnected = globals::toFlag(m_options.motorConnected());
     emit optionsChanged(m_options);
 }
 

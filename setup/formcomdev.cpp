@@ -258,7 +258,8 @@ DeviceSetup::Result TFormComDev::InitCom2()
 
 void TFormComDev::SpeedCheck(double position, double distance)
 {
-    if (const auto shown = m_speed->step(position, distance)) {
+    const bool rotaryDrive = DeviceFacts::of(DeviceSetup::deviceCodeA(setUp())).speedFromAngle;
+    if (const auto shown = m_speed->step(position, distance, rotaryDrive, globals::CountsPerDegree)) {
         m_speedLabel->setText(shown->speed);
         m_rpmLabel->setText(shown->rpm);
     }
@@ -414,7 +415,7 @@ void TFormComDev::valueTick()
     }
     THeidenhain6 &reader1 = *m_parts.channels.Heidenhain1;
     THeidenhain6 &reader2 = *m_parts.channels.Heidenhain2;
-    const int codeA = globals::DeviceCodeA;
+    const int codeA = DeviceSetup::deviceCodeA(setUp());
     double main = 0.0;
     double second = 0.0;
     const ReadResult read = m_parts.readings.TT1GetVal(codeA, globals::ComPortA, main, second, 0);
@@ -484,8 +485,9 @@ void TFormComDev::Button2Click()
     m_ports->hide();
     saveSetUp();
     // An amplifier holds its connection in the library, not on the channel's port.
-    if (channels.ApdComPort1->isOpen() || DeviceFacts::of(globals::DeviceCodeA).isAmplifier())
-        m_parts.commands.ONECancel5(globals::DeviceCodeA, globals::ComPortA);
+    const int codeA = DeviceSetup::deviceCodeA(setUp());
+    if (channels.ApdComPort1->isOpen() || DeviceFacts::of(codeA).isAmplifier())
+        m_parts.commands.ONECancel5(codeA, globals::ComPortA);
     if (!channels.Heidenhain2->CancelJob() && channels.ApdComPort2->isOpen())
         m_parts.commands.TWOCancel5(globals::DeviceCodeB, globals::ComPortB);
     if (globals::isSet(globals::MotorConnected) && m_parts.motor) {
@@ -531,7 +533,7 @@ void TFormComDev::LMDRadioGroup1Change()
 void TFormComDev::ChangeMMWinkel()
 {
     const bool angle = m_mmAngle->checkedId() == 1;
-    globals::AngleMode = globals::toFlag(angle);
+    globals::deviceWindow.write().AngleMode = globals::toFlag(angle);
     m_jogDistance = angle ? 360.0 : 10.0;
 }
 

@@ -4,6 +4,7 @@
 #include "globalsfixture.h"
 #include "inifile.h"
 #include "scripteddialogs.h"
+#include "settableglobals.h"
 #include "userformssettings.h"
 
 #include <QSignalSpy>
@@ -17,7 +18,7 @@ protected:
     {
         globals::AppClosing = globals::FlagFalse;
         globals::NoDatabase = globals::FlagFalse;
-        globals::DictText.fill(QStringLiteral(" "));
+        settable::DictText.fill(QStringLiteral(" "));
         m_db = std::make_unique<FrameTestDatabase>();
         QVERIFY(m_db->createAndOpen());
         QVERIFY(m_db->db().execute(QStringLiteral("INSERT INTO \"Kunde\" (\"Firma\") VALUES ('A'), ('B')")));

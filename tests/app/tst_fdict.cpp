@@ -3,6 +3,7 @@
 #include "frametestdatabase.h"
 #include "globalsfixture.h"
 #include "inifile.h"
+#include "settableglobals.h"
 #include "userformssettings.h"
 
 #include <QSignalSpy>
@@ -48,7 +49,7 @@ private slots:
         QFETCH(QString, letter);
         QFETCH(int, filled);
         insertRecords(records, emptyEnglishAt);
-        globals::DictText.fill(QStringLiteral("stale"));
+        settable::DictText.fill(QStringLiteral("stale"));
 
         m_dict->ReadText(letter);
 

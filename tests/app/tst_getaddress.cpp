@@ -5,6 +5,7 @@
 #include "datamodulefixture.h"
 #include "getaddress.h"
 #include "inifile.h"
+#include "settableglobals.h"
 #include "table.h"
 #include "userformssettings.h"
 
@@ -29,7 +30,7 @@ class TestGetAddress : public QObject
 private slots:
     void init()
     {
-        globals::KorrAllowed = globals::FlagFalse;
+        settable::KorrAllowed = globals::FlagFalse;
         globals::DatabaseFile = QStringLiteral("/data/standard.abs");
         m_fixture = std::make_unique<DataModuleFixture>(QStringLiteral("options.abs"));
         QImage image(20, 10, QImage::Format_RGB32);
@@ -68,7 +69,7 @@ private slots:
         QFETCH(bool, correctionAllowed);
         QFETCH(bool, shown);
         QFETCH(QStringList, checked);
-        globals::KorrAllowed = globals::toFlag(correctionAllowed);
+        settable::KorrAllowed = globals::toFlag(correctionAllowed);
         open(reserve);
         if (shown)
             m_window->show();

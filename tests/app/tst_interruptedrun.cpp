@@ -12,6 +12,7 @@
 #include "runfakes.h"
 #include "runmarker.h"
 #include "scripteddialogs.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "startupsequence.h"
 #include "table.h"
@@ -90,7 +91,7 @@ protected:
         QVERIFY(QDir::setCurrent(m_dir->path()));
         QDir().mkpath(QStringLiteral("Data"));
         globals::NoDatabase = globals::FlagFalse;
-        globals::DictText.fill(QStringLiteral(" "));
+        settable::DictText.fill(QStringLiteral(" "));
         m_dialogs = std::make_unique<ScriptedDialogs>();
     }
 

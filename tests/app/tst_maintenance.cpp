@@ -7,6 +7,7 @@
 #include "loggedontester.h"
 #include "reorgdb.h"
 #include "scripteddialogs.h"
+#include "settableglobals.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,9 +21,9 @@ protected:
     void initTest() override
     {
         globals::AppClosing = globals::FlagFalse;
-        globals::DictText.fill(QStringLiteral(" "));
+        settable::DictText.fill(QStringLiteral(" "));
         for (int slot : {179, 180, 242, 244})
-            globals::DictText[std::size_t(slot)] = QStringLiteral("slot %1").arg(slot);
+            settable::DictText[std::size_t(slot)] = QStringLiteral("slot %1").arg(slot);
         m_db = std::make_unique<FrameTestDatabase>();
         QVERIFY(m_db->createAndOpen());
         fillMeasuredData();

@@ -59,6 +59,7 @@
 #include "rights.h"
 #include "runstation.h"
 #include "scripteddialogs.h"
+#include "settableglobals.h"
 #include "singleinstance.h"
 #include "terminationsignals.h"
 #include "startupobjects.h"
@@ -143,7 +144,7 @@ protected:
         globals::AppClosing = globals::FlagFalse;
         globals::LogonText.clear();
         globals::DatabaseFile.clear();
-        globals::DictText.fill(QStringLiteral(" "));
+        settable::DictText.fill(QStringLiteral(" "));
         m_dialogs = std::make_unique<ScriptedDialogs>();
     }
 
@@ -622,9 +623,9 @@ private slots:
         }
         start();
         showMainWindow();
-        globals::XAxisSource = 3;
-        globals::YAxisSource = 4;
-        globals::KorrAllowed = globals::FlagTrue;
+        settable::XAxisSource = 3;
+        settable::YAxisSource = 4;
+        settable::KorrAllowed = globals::FlagTrue;
         QVERIFY(DM->Table1->first());
         QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted at close")));
         QVERIFY(FAuflistMessungen->isVisible() && FormMain->isVisible());
@@ -1040,7 +1041,7 @@ private slots:
         }
         start();
         showMainWindow();
-        globals::KorrAllowed = globals::FlagTrue;
+        settable::KorrAllowed = globals::FlagTrue;
         QVERIFY(DM->Table1->first());
         QVERIFY(DM->Table1->setValue(QStringLiteral("Bemerk"), QStringLiteral("posted on signal")));
         const TerminationSignals closeOnSignal(FormStart);

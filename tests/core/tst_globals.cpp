@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "globalsfixture.h"
 #include "programwide.h"
+#include "settableglobals.h"
 #include "standin.h"
 
 #include <QGuiApplication>
@@ -53,15 +54,15 @@ private slots:
     {
         globals::AppDir = QStringLiteral("/somewhere");
         globals::AppClosing = globals::FlagTrue;
-        globals::DictText[5] = QStringLiteral("text");
-        globals::MotorConnected = globals::FlagTrue;
-        globals::DeviceCodeA = 37;
-        globals::MeasuredSpeed = 2.5;
+        settable::DictText[5] = QStringLiteral("text");
+        settable::MotorConnected = globals::FlagTrue;
+        settable::DeviceCodeB = 37;
+        settable::MeasuredSpeed = 2.5;
         globals::LastMotorPlanCode = globals::NoMotorPlan;
-        globals::XAxisSource = 3;
+        settable::XAxisSource = 3;
         globals::SetMakerTexts();
         QCOMPARE(globals::paths.AppDir, QStringLiteral("/somewhere"));
-        QCOMPARE(globals::station.DeviceCodeA, quint16(37));
+        QCOMPARE(globals::DeviceCodeB, quint16(37));
 
         globals::resetAll();
 
@@ -69,7 +70,7 @@ private slots:
         QVERIFY(!globals::isSet(globals::AppClosing));
         QVERIFY(globals::DictText[5].isEmpty());
         QVERIFY(!globals::isSet(globals::MotorConnected));
-        QCOMPARE(globals::DeviceCodeA, quint16(0));
+        QCOMPARE(globals::DeviceCodeB, quint16(0));
         QCOMPARE(globals::MeasuredSpeed, 0.0);
         QCOMPARE(globals::LastMotorPlanCode, quint16(0));
         QCOMPARE(globals::XAxisSource, 0);
@@ -87,15 +88,15 @@ private slots:
     {
         QTest::addColumn<QColor *>("colour");
         QTest::addColumn<QColor>("expected");
-        QTest::newRow("FormColor") << &globals::FormColor << QColor(197, 202, 252);
-        QTest::newRow("MainFormColor") << &globals::MainFormColor << QColor(197, 202, 252);
-        QTest::newRow("FieldColor") << &globals::FieldColor << QColor(243, 247, 254);
-        QTest::newRow("ColumnColor") << &globals::ColumnColor << QColor(197, 202, 252);
-        QTest::newRow("FrameColor") << &globals::FrameColor << QColor(0, 234, 0);
-        QTest::newRow("StartFontColor navy") << &globals::StartFontColor << QColor(0, 0, 128);
-        QTest::newRow("LabelFontColor black") << &globals::LabelFontColor << QColor(0, 0, 0);
-        QTest::newRow("LinkFontColor") << &globals::LinkFontColor << QColor(255, 128, 0);
-        QTest::newRow("TitleFontColor black") << &globals::TitleFontColor << QColor(0, 0, 0);
+        QTest::newRow("FormColor") << &settable::FormColor << QColor(197, 202, 252);
+        QTest::newRow("MainFormColor") << &settable::MainFormColor << QColor(197, 202, 252);
+        QTest::newRow("FieldColor") << &settable::FieldColor << QColor(243, 247, 254);
+        QTest::newRow("ColumnColor") << &settable::ColumnColor << QColor(197, 202, 252);
+        QTest::newRow("FrameColor") << &settable::FrameColor << QColor(0, 234, 0);
+        QTest::newRow("StartFontColor navy") << &settable::StartFontColor << QColor(0, 0, 128);
+        QTest::newRow("LabelFontColor black") << &settable::LabelFontColor << QColor(0, 0, 0);
+        QTest::newRow("LinkFontColor") << &settable::LinkFontColor << QColor(255, 128, 0);
+        QTest::newRow("TitleFontColor black") << &settable::TitleFontColor << QColor(0, 0, 0);
     }
     void colourScheme()
     {

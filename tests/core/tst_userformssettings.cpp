@@ -8,6 +8,7 @@
 #include "scripteddialogs.h"
 #include "inifile.h"
 #include "messages.h"
+#include "settableglobals.h"
 #include "toldfaults.h"
 #include "userformssettings.h"
 
@@ -164,9 +165,9 @@ private slots:
         QVERIFY(userforms::writePanelHeights({.label = 50, .label2 = 60, .label3 = 70}));
         QCOMPARE(userforms::readPanelHeights(), (userforms::PanelHeights{.label = 50, .label2 = 60, .label3 = 70}));
 
-        globals::SavedXAxisSource = 1;
-        globals::SavedY1AxisSource = 2;
-        globals::SavedY2AxisSource = 3;
+        settable::SavedXAxisSource = 1;
+        settable::SavedY1AxisSource = 2;
+        settable::SavedY2AxisSource = 3;
         QVERIFY(userforms::writeAxisSources());
         const IniFile ini = readIni();
         QCOMPARE(ini.readInt("Ma", "X", 0), 1);
@@ -267,8 +268,8 @@ private slots:
 
     void switchesWrittenAsOneAndZero()
     {
-        globals::PortTraceOn = globals::FlagTrue;
-        globals::KorrAllowed = globals::FlagFalse;
+        settable::PortTraceOn = globals::FlagTrue;
+        settable::KorrAllowed = globals::FlagFalse;
         QVERIFY(userforms::writeSettings());
         QCOMPARE(readIni().readString("Settings", "LogFile"), QStringLiteral("1"));
         QCOMPARE(readIni().readString("Settings", "Korr"), QStringLiteral("0"));
@@ -276,13 +277,13 @@ private slots:
 
     void motorCap()
     {
-        globals::MotorCapType = globals::MotorCapPlusGrad = 0;
+        settable::MotorCapType = settable::MotorCapPlusGrad = 0;
         userforms::readMotorCap();
         QCOMPARE(globals::MotorCapType, 2);
         QCOMPARE(globals::MotorCapPlusGrad, 2);
-        globals::MotorCapType = 4;
+        settable::MotorCapType = 4;
         QVERIFY(userforms::writeMotorCap());
-        globals::MotorCapType = 0;
+        settable::MotorCapType = 0;
         userforms::readMotorCap();
         QCOMPARE(globals::MotorCapType, 4);
         QCOMPARE(globals::MotorCapPlusGrad, 2);
@@ -332,7 +333,7 @@ private slots:
         const QByteArray original = "[Settings]\nLogFile=1\n";
         writeIni(QString::fromUtf8(original));
         ScriptedDialogs dialogs;
-        globals::PortTraceOn = globals::FlagFalse;
+        settable::PortTraceOn = globals::FlagFalse;
         {
             FileSizeLimit full(0);
             QVERIFY(!userforms::writeSettings());

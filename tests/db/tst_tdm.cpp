@@ -10,6 +10,7 @@
 #include "globalsfixture.h"
 #include "messages.h"
 #include "scripteddialogs.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "table.h"
 #include "tdm.h"
@@ -110,7 +111,7 @@ protected:
         globals::AppDir = m_dir->path();
         globals::NoDatabase = globals::FlagFalse;
         globals::LangNo = globals::LangGerman;
-        globals::DictText.fill(QStringLiteral(" "));
+        settable::DictText.fill(QStringLiteral(" "));
         setUiText(TextSlot::DatabaseOpenFailed, QStringLiteral("Fehler beim Öffnen."));
         m_dbPath = QDir(m_dir->path()).filePath(QStringLiteral("Data/standard.abs"));
     }

@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "settableglobals.h"
 
 #include <QDir>
 #include <QLocale>
@@ -73,7 +74,7 @@ protected:
         m_form.reset();
         m_dialogs.reset();
         m_sim.reset();
-        globals::PortTraceOn = globals::FlagFalse;
+        settable::PortTraceOn = globals::FlagFalse;
     }
 
 private slots:
@@ -328,10 +329,10 @@ private slots:
     {
         QTemporaryDir dir;
         m_form->setTraceFolder(dir.path());
-        globals::PortTraceOn = globals::FlagFalse;
+        settable::PortTraceOn = globals::FlagFalse;
         QVERIFY(m_form->initcom(61, Com, 9600).ok);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-        globals::PortTraceOn = globals::FlagTrue;
+        settable::PortTraceOn = globals::FlagTrue;
         QVERIFY(m_form->initcom(61, Com, 9600).ok);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("messys.TRC"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Taster1.LOG"))));

@@ -15,6 +15,7 @@
 #include "instrumentsimulator.h"
 #include "motorini.h"
 #include "serialline.h"
+#include "settableglobals.h"
 
 #include <QTest>
 
@@ -71,7 +72,7 @@ protected:
         m_cancelled = 0;
         m_amp.log.clear();
         m_amp.activateResult = 0;
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
         globals::ComError = 0;
     }
 
@@ -81,7 +82,7 @@ protected:
         m_commands.reset();
         m_form.reset();
         m_fixture.reset();
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
     }
 
 private slots:
@@ -129,7 +130,7 @@ private slots:
         // The unit goes out 500 ms after the thresholds.
         const int unitAt = int(m_amp.log.indexOf("HPXDispSetUnit(" + com + "," + unit + ")"));
         QCOMPARE(m_amp.log.mid(unitAt - 2, 2), (QStringList{"wait(10)", "wait(500)"}));
-        QCOMPARE(int(globals::DeviceCodeA), 37);
+        QCOMPARE(DeviceSetup::deviceCodeA(*m_fixture->dm->TabSetUp), 37);
         QCOMPARE(int(globals::ComPortA), AmpCom);
         QCOMPARE(globals::ComError, 0);
         QVERIFY(m_fixture->dialogs.shown.isEmpty());
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(sim.baud(), 19200);
         QCOMPARE(m_form->Port1.DeviceCode, 22);
         QVERIFY(m_form->Port1.Listening);
-        QCOMPARE(int(globals::DeviceCodeA), 22);
+        QCOMPARE(DeviceSetup::deviceCodeA(*m_fixture->dm->TabSetUp), 22);
         QCOMPARE(int(globals::ComPortA), ComA);
         QCOMPARE(globals::ComError, 0);
         QVERIFY(m_amp.log.isEmpty());
@@ -191,7 +192,7 @@ private slots:
         MotorIniValues motor;
         motor.IniComPort = ComA;
         QVERIFY(MotorIni::write(MotorIni::path(), motor));
-        globals::MotorConnected = globals::FlagTrue;
+        settable::MotorConnected = globals::FlagTrue;
         const auto result = channel == 1 ? m_setup->InitCom() : m_setup->InitCom2(true);
         QCOMPARE(result, DeviceSetup::Result::Collision);
         QCOMPARE(m_fixture->dialogs.shown.size(), 1);

@@ -13,6 +13,7 @@
 #include "replydecoder.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "settableglobals.h"
 #include "uitexts.h"
 
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ protected:
         m_dialogs.reset();
         m_simA.reset();
         m_simB.reset();
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
         QLocale::setDefault(QLocale::c());
     }
 
@@ -349,7 +350,7 @@ private slots:
     void watchdogBrakesOnceAndTheWaitGoesOn()
     {
         QVERIFY(m_form->initcom(24, ComA, 9600).ok);
-        globals::MotorConnected = globals::FlagTrue;
+        settable::MotorConnected = globals::FlagTrue;
         QSignalSpy brake(m_form.get(), &TFormTaster5::motorBrakeRequested);
         // The reply comes once the watchdog has braked, however late its timer fires.
         connect(m_form.get(), &TFormTaster5::motorBrakeRequested, m_simA.get(), [this] { m_simA->send("3.5\r"); });
@@ -368,7 +369,7 @@ private slots:
 
     void watchdogWithoutMotorOnlyShowsItsText()
     {
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
         QSignalSpy brake(m_form.get(), &TFormTaster5::motorBrakeRequested);
         m_form->Timer1Timer();
         QCOMPARE(brake.count(), 0);

@@ -8,6 +8,7 @@
 #include "motorini.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "settableglobals.h"
 #include "uitexts.h"
 #include "waitloop.h"
 
@@ -44,7 +45,7 @@ protected:
         QVERIFY(m_appDir.isValid());
         globals::AppDir = m_appDir.path();
         MotorSettings = MotorIniValues();
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
         globals::ComError = globals::FlagFalse;
         setUiText(TextSlot::MotorPortCannotOpen, QStringLiteral("Motor port cannot be opened"));
     }
@@ -309,7 +310,7 @@ private slots:
         QFETCH(bool, motorConnected);
         QFETCH(bool, readOk);
         QFETCH(QByteArray, wire);
-        globals::MotorConnected = globals::toFlag(motorConnected);
+        settable::MotorConnected = globals::toFlag(motorConnected);
         MotorBench b(1);
         b.sim.setPositionSteps(100);
         b.sim.setReplyDelayMs(1300);
@@ -326,7 +327,7 @@ private slots:
     // the read ends cleanly and the brake follows it; an idle driver brakes at once.
     void watchdogBrakeNeverWritesIntoARead()
     {
-        globals::MotorConnected = globals::FlagTrue;
+        settable::MotorConnected = globals::FlagTrue;
         MotorBench b(5);
         b.sim.setReplyDelayMs(400);
         bool busyAtBrake = false;

@@ -6,6 +6,7 @@
 #include "motorini.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "settableglobals.h"
 #include "uitexts.h"
 
 #include <QTemporaryDir>
@@ -58,7 +59,7 @@ protected:
         QVERIFY(m_appDir.isValid());
         globals::AppDir = m_appDir.path();
         MotorSettings = MotorIniValues();
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
         globals::ComError = globals::FlagFalse;
         setUiText(TextSlot::MotorPortCannotOpen, QStringLiteral("Motor port cannot be opened"));
     }

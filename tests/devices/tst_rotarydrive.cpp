@@ -9,6 +9,7 @@
 #include "rotarydrivesimulator.h"
 #include "scripteddialogs.h"
 #include "serialline.h"
+#include "settableglobals.h"
 #include "uitexts.h"
 
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ protected:
     {
         QVERIFY(m_traceDir.isValid());
         setUiText(TextSlot::CheckInstrument, QStringLiteral("Rotary drive reply cannot be read"));
-        globals::MotorCapType = 0;
+        settable::MotorCapType = 0;
     }
 
 private slots:
@@ -215,7 +216,7 @@ private slots:
     {
         QFETCH(int, capType);
         QFETCH(double, perDegree);
-        globals::MotorCapType = capType;
+        settable::MotorCapType = capType;
         Bench b;
         b.sim.setRevolutionReply("0007200");
         double got = 0.0;

@@ -2,6 +2,7 @@
 // that the layout can be looked at: plan_editor_shot <output folder> [dictionary rows].
 #include "fmessart.h"
 #include "planfixture.h"
+#include "settableglobals.h"
 #include "standin.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ void loadTexts(const QString &path)
         bool ok = false;
         const int code = cells.value(0).toInt(&ok);
         if (ok && code >= 1 && code <= globals::DictTextSlots)
-            globals::DictText[std::size_t(code - 1)] = cells.value(1);
+            settable::DictText[std::size_t(code - 1)] = cells.value(1);
     }
 }
 
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
     QDir().mkpath(out);
 
     PlanFixture fixture(21);
-    for (auto &text : globals::DictText)
+    for (auto &text : settable::DictText)
         text.clear();
     if (argc > 2)
         loadTexts(QString::fromLocal8Bit(argv[2]));

@@ -2,6 +2,7 @@
 // flashing and focus, the option writers, field writers and links, and the motor speed
 // range each motor type brings.
 #include "fmessart.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "tdm.h"
 #include "globalsfixture.h"
@@ -665,7 +666,7 @@ void TestFMessArt::motorSpeedRangeComesFromTheTypeRow()
     setUp.edit();
     QVERIFY(setUp.setValue(QStringLiteral("MotorTyp"), type));
     QVERIFY(setUp.post());
-    globals::MotorConnected = globals::FlagTrue;
+    settable::MotorConnected = globals::FlagTrue;
     m_fixture->addPlan(PlanFixture::goodPlan("Motor"));
     openEditor();
 

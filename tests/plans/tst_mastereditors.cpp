@@ -17,6 +17,7 @@
 #include "lookupeditors.h"
 #include "referenceeditors.h"
 #include "sensorwriteback.h"
+#include "settableglobals.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,7 +111,7 @@ private slots:
     void calibrationValueOnlyWithCorrections()
     {
         QFETCH(bool, korr);
-        globals::KorrAllowed = globals::toFlag(korr);
+        settable::KorrAllowed = globals::toFlag(korr);
         TFormSensor sensors(*m_f->dm, [](int) {});
         sensors.show();
         QCOMPARE(sensors.control("Kalibrierwert")->isVisible(), korr);

@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "globalsfixture.h"
 #include "motorunittexts.h"
+#include "settableglobals.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -38,7 +39,7 @@ protected:
     void initTest() override
     {
         for (int slot = 0; slot < globals::DictTextSlots; ++slot)
-            globals::DictText[std::size_t(slot)] = QString::number(slot);
+            settable::DictText[std::size_t(slot)] = QString::number(slot);
     }
 
 private slots:

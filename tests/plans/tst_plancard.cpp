@@ -4,6 +4,7 @@
 #include "globalsfixture.h"
 #include "plancard.h"
 #include "planoptions.h"
+#include "settableglobals.h"
 #include "uitexts.h"
 
 #include <QPdfWriter>
@@ -39,7 +40,7 @@ void TestPlanCard::initTest()
     setUiText(TextSlot::RightDirection, "nach rechts");
     setUiText(TextSlot::ClockwiseDirection, "im Uhrzeigersinn");
     setUiText(TextSlot::CounterClockwiseDirection, "gegen Uhrzeigersinn");
-    globals::CompanyText = "Prüftechnik GmbH";
+    settable::CompanyText = "Prüftechnik GmbH";
     QCoreApplication::setApplicationName("VandorGraphM");
     // The title the main window builds from the product and its version, which the reports print.
     applicationtitle::set("VandorSoft 9.0L");
@@ -109,11 +110,11 @@ void TestPlanCard::direction()
     QFETCH(QVariant, direction);
     QFETCH(bool, angle);
     QFETCH(QString, expected);
-    globals::AngleMode = globals::toFlag(angle);
+    settable::AngleMode = globals::toFlag(angle);
     PlanOptions options;
     const auto data = PlanCard::fromPlan(
         [&direction](const QString &f) { return f == "MessRichtung" ? direction : QVariant(); }, options);
-    globals::AngleMode = globals::FlagFalse;
+    settable::AngleMode = globals::FlagFalse;
     QCOMPARE(data.direction, expected);
 }
 

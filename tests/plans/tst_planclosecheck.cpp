@@ -5,6 +5,7 @@
 #include "planclosecheck.h"
 #include "planfieldcaptions.h"
 #include "planoptions.h"
+#include "settableglobals.h"
 
 #include <QLocale>
 #include <QTest>
@@ -46,7 +47,7 @@ private slots:
 void TestPlanCloseCheck::initTest()
 {
     for (int slot : {198, 246, 247, 249, 420, 447, 572, 585})
-        globals::DictText[slot] = QString("text %1").arg(slot);
+        settable::DictText[slot] = QString("text %1").arg(slot);
 }
 
 void TestPlanCloseCheck::eachCheck_data()

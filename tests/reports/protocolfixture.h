@@ -12,6 +12,7 @@
 #include "planoptions.h"
 #include "reserveoptions.h"
 #include "scripteddialogs.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "table.h"
 #include "tdm.h"
@@ -47,7 +48,7 @@ public:
     {
         globals::resetAll();
         globals::AppDir = m_dir.path() + u'/';
-        globals::CompanyText = QStringLiteral("Vandor Messtechnik");
+        settable::CompanyText = QStringLiteral("Vandor Messtechnik");
         m_path = m_dir.filePath(QStringLiteral("standard.abs"));
         if (!QFile::copy(QStringLiteral(VG_STANDARD_DATABASE), m_path))
             qFatal("cannot copy the delivered database");

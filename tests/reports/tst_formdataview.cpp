@@ -8,6 +8,7 @@
 #include "formmain.h"
 #include "globals.h"
 #include "graphlistfixture.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "table.h"
 
@@ -27,8 +28,12 @@ const QVariantMap EntryLimits{{QStringLiteral("EinYL"), 2.0}, {QStringLiteral("E
 // Measurements 1 (11 points, Y = 0..10) and 2 (21 points, Y = 0..20) of sample S-1, with the
 // graph window, the measurement list and the analysis window over them.
 struct Bench {
-    explicit Bench(const Options &options = AllPoints, QVariantMap plan = EntryLimits, bool withReturn = false)
+    // `deviceCodeA` is channel A's device code in the settings record (none without it).
+    explicit Bench(const Options &options = AllPoints, QVariantMap plan = EntryLimits, bool withReturn = false,
+                   int deviceCodeA = 0)
     {
+        if (deviceCodeA != 0)
+            db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("CodeGeraet"), deviceCodeA}});
         db.addPlan(options, plan);
         db.addSample(1, QStringLiteral("S-1"));
         db.addMeasurement(1, 1, 1);
@@ -98,9 +103,8 @@ private slots:
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
     void init()
     {
-        globals::DeviceCodeA = 0;
-        globals::XAxisSource = 0;
-        globals::YAxisSource = 0;
+        settable::XAxisSource = 0;
+        settable::YAxisSource = 0;
     }
 
     void showsTheCurrentMeasurementWithCursorsOnTheEnds()
@@ -200,10 +204,9 @@ private slots:
         QFETCH(int, reihen);
         QFETCH(int, deviceCode);
         QFETCH(bool, withReturn);
-        globals::DeviceCodeA = quint16(deviceCode);
         QVariantMap plan = EntryLimits;
         plan.insert(QStringLiteral("Reihen"), reihen);
-        Bench b(AllPoints, plan, withReturn);
+        Bench b(AllPoints, plan, withReturn, deviceCode);
         b.view->show();
         QTEST(b.view->VGSeriesForAnalysis->maximum(), "curves");
         b.view->VGSeriesForAnalysis->setValue(2);

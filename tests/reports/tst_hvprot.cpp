@@ -8,6 +8,7 @@
 #include "pdftools.h"
 #include "protocolfixture.h"
 #include "reportoutput.h"
+#include "settableglobals.h"
 #include "shortdate.h"
 #include "textslots.h"
 
@@ -156,8 +157,8 @@ void TestHvProt::texts()
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     ProtocolFixture f(options);
-    globals::MotorConnected = globals::toFlag(motor);
-    globals::AngleMode = globals::toFlag(angle);
+    settable::MotorConnected = globals::toFlag(motor);
+    settable::AngleMode = globals::toFlag(angle);
     const QString text = protocolText(f);
     for (const QString &part : present)
         QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in: ") + text));
@@ -180,7 +181,7 @@ void TestHvProt::noPointsNoPage()
 void TestHvProt::languageSwitchChangesEveryCaption()
 {
     ProtocolFixture f({.motorType = 1});
-    globals::MotorConnected = globals::FlagTrue;
+    settable::MotorConnected = globals::FlagTrue;
     THVProt protocol(*f.dm, *f.graph);
     const QString german = protocolText(f, protocol);
     f.setLanguage(globals::LangEnglish);

@@ -12,6 +12,7 @@
 #include "graphseries.h"
 #include "loggedontester.h"
 #include "multicurve.h"
+#include "settableglobals.h"
 #include "shortdate.h"
 #include "standin.h"
 #include "table.h"
@@ -108,11 +109,10 @@ private slots:
     void initTestCase() { globals::SetMakerTexts(); }
     void init()
     {
-        globals::DeviceCodeA = 0;
-        globals::XAxisSource = 0;
-        globals::YAxisSource = 0;
-        globals::MultiCurveFromNr.clear();
-        globals::MultiCurveToNr.clear();
+        settable::XAxisSource = 0;
+        settable::YAxisSource = 0;
+        settable::MultiCurveFromNr.clear();
+        settable::MultiCurveToNr.clear();
     }
 
     void drawsFromTheCurrentMeasurementAndFilters()

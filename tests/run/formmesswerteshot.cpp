@@ -3,6 +3,7 @@
 // Usage: form_messwerte_shot <output folder> [dictionary rows]
 #include "datamodulefixture.h"
 #include "formmesswerte.h"
+#include "settableglobals.h"
 #include "storedevaluation.h"
 
 #include <QAbstractButton>
@@ -29,7 +30,7 @@ void loadTexts(const QString &rowsFile)
         bool ok = false;
         const int code = cells.value(0).toInt(&ok);
         if (ok && code >= 1 && code <= globals::DictTextSlots)
-            globals::DictText[std::size_t(code - 1)] = cells.value(1);
+            settable::DictText[std::size_t(code - 1)] = cells.value(1);
     }
 }
 

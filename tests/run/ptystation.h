@@ -79,7 +79,7 @@ struct Station
             .dm = *db.dm,
             .session = session,
             .instruments = {.setup = *setup, .readings = *readings, .commands = *commands, .channels = channels,
-                            .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
+                            .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor, .setUp = *db.dm->TabSetUp},
             .drive = drive,
             .motor = motor,
             .overload = overload,

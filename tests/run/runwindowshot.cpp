@@ -14,6 +14,7 @@
 #include "rotarydrive.h"
 #include "runstation.h"
 #include "session.h"
+#include "settableglobals.h"
 #include "standin.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
                         {"MaxWerte", 10001}, {"MinWerte", -1}, {"Num3", 1}, {"Int2", 1}, {"Prozent", 50},
                         {"X1kanalCode", 3}, {"XaxTypeCode", 2}, {"MessRichtung", 1}, {"KurveNach", QString(80, u'0')}});
     for (int slot : {42, 44, 47, 77, 79, 83, 87, 95, 371, 415})
-        globals::DictText[std::size_t(slot)] = QStringLiteral("Text %1").arg(slot);
+        settable::DictText[std::size_t(slot)] = QStringLiteral("Text %1").arg(slot);
     db.execute({"INSERT INTO skalen (SkalaID) VALUES ('S1')", "INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"});
     db.dm->Table1->refresh();
     db.dm->Table1->first();
@@ -73,7 +74,8 @@ int main(int argc, char **argv)
     RunStation station({.dm = *db.dm,
                         .session = session,
                         .instruments = {.setup = setup, .readings = readings, .commands = commands, .channels = channels,
-                                        .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor},
+                                        .plan = *db.dm->TabMessArt, .sensors = *db.dm->TabSensor,
+                                        .setUp = *db.dm->TabSetUp},
                         .drive = drive,
                         .motor = motor,
                         .overload = overload},

@@ -11,6 +11,7 @@
 #include "plaintext.h"
 #include "runcommand.h"
 #include "graphlistfixture.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "workbookreader.h"
 #include "userformssettings.h"
@@ -75,7 +76,7 @@ class TestFAuflistMessungen : public QObject
 
 private slots:
     void initTestCase() { globals::SetMakerTexts(); }
-    void init() { globals::ContinueSeries = globals::FlagFalse; }
+    void init() { settable::ContinueSeries = globals::FlagFalse; }
 
     void newMeasurementNumber_data()
     {
@@ -451,7 +452,7 @@ private slots:
     {
         QFETCH(bool, motor);
         QFETCH(QString, tail);
-        globals::MotorConnected = globals::toFlag(motor);
+        settable::MotorConnected = globals::toFlag(motor);
         ListBench b({}, {{QStringLiteral("StartWeg"), 1.5}, {QStringLiteral("StopWeg"), 20.0}, {QStringLiteral("StartKraft"), 2.0},
                          {QStringLiteral("StopKraft"), 300.0}, {QStringLiteral("Num3"), 3}, {QStringLiteral("Speed"), 25},
                          {QStringLiteral("MessTakt"), 9}, {QStringLiteral("KraftModus"), 3}});
@@ -461,7 +462,7 @@ private slots:
         QVERIFY(measurementrecords::WriteMessArtStatMat(*b.db.dm, 2.468));
         StandIn<TFAuflistMessungen> list{FAuflistMessungen};
         list.showPlanCopy();
-        globals::MotorConnected = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
         QCOMPARE(b.db.dialogs.shown.size(), 1);
         const QString text = b.db.dialogs.shown.first().text;
         QVERIFY2(text.startsWith(QStringLiteral("TEXT 39\r\rtext 93 : DriveX\rX \r  Start: 1.5\r  Stop: 20\rY \r"

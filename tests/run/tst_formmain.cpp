@@ -9,6 +9,7 @@
 #include "runcommand.h"
 #include "session.h"
 #include "graphlistfixture.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "userformssettings.h"
 
@@ -35,8 +36,11 @@ int pointsOf(TFormMain &w, int number)
 }
 
 struct Bench {
-    explicit Bench(const Options &options, const QVariantMap &plan = {}, bool withReturn = false)
+    // `deviceCodeA` is channel A's device code in the settings record (none without it).
+    explicit Bench(const Options &options, const QVariantMap &plan = {}, bool withReturn = false, int deviceCodeA = 0)
     {
+        if (deviceCodeA != 0)
+            db.insert(QStringLiteral("SetUpSt"), {{QStringLiteral("CodeGeraet"), deviceCodeA}});
         db.addPlan(options, plan);
         db.addSample(1, QStringLiteral("S-1"));
         db.addMeasurement(1, 1, 1);
@@ -56,10 +60,9 @@ class TestFormMain : public QObject
 private slots:
     void init()
     {
-        globals::DeviceCodeA = 0;
-        globals::XAxisSource = 0;
-        globals::YAxisSource = 0;
-        globals::ContinueSeries = globals::FlagFalse;
+        settable::XAxisSource = 0;
+        settable::YAxisSource = 0;
+        settable::ContinueSeries = globals::FlagFalse;
     }
 
     void seriesAreCreatedInTheirOrder()
@@ -90,8 +93,7 @@ private slots:
         QFETCH(int, reihen);
         QFETCH(int, deviceCode);
         QFETCH(bool, shown);
-        globals::DeviceCodeA = quint16(deviceCode);
-        Bench b({}, {{QStringLiteral("Reihen"), reihen}}, true);
+        Bench b({}, {{QStringLiteral("Reihen"), reihen}}, true, deviceCode);
         b.window.ShowGraph();
         QCOMPARE(b.window.isActive(graphseries::Return), shown);
         QCOMPARE(pointsOf(b.window, graphseries::Forward), 11);
@@ -113,7 +115,7 @@ private slots:
         Bench b({{O::CheckMAX, 1}}, {{QStringLiteral("Reihen"), 2}, {QStringLiteral("MaxL"), 1.0},
                                      {QStringLiteral("MaxU"), 2.0}},
                 true);
-        globals::XAxisSource = 3;
+        settable::XAxisSource = 3;
         b.window.ShowGraph();
         for (int n : {2, 3, 7, 8, 9})
             QVERIFY2(!b.window.isActive(n), qPrintable(QString::number(n)));
@@ -363,7 +365,7 @@ private slots:
         db.addMeasurement(1, 1, 1);
         db.addMeasurement(1, 2, 2);
         db.openAll();
-        globals::ContinueSeries = globals::toFlag(continueSeries);
+        settable::ContinueSeries = globals::toFlag(continueSeries);
         Table &m = *db.dm->TStatMat;
         QVERIFY(m.locate(QStringLiteral("Lnr"), 1));
         StandIn<TFormMain> w{FormMain};

@@ -18,6 +18,7 @@
 #include "planoptions.h"
 #include "plansnapshot.h"
 #include "ptystation.h"
+#include "settableglobals.h"
 #include "standin.h"
 #include "serialline.h"
 #include "storedevaluation.h"
@@ -64,7 +65,7 @@ struct Program
         s.motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; }});
         s.motorService.setConnectionSource([] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; });
         list.setMotorService(s.motorService);
-        globals::MotorConnected = globals::FlagTrue;
+        settable::MotorConnected = globals::FlagTrue;
     }
 
     qint64 currentLnr() const { return s.db.dm->TStatMat->value(QStringLiteral("Lnr")).toLongLong(); }
@@ -158,7 +159,7 @@ void TestGraphCommands::stopDuringStartSendsOnlyTheStopCommand()
     QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
     watcher.stop();
     QTest::qWait(300);   // anything still on its way arrives
-    globals::MotorConnected = globals::FlagFalse;
+    settable::MotorConnected = globals::FlagFalse;
     QVERIFY(stopped);
     QCOMPARE(motorSim.received(), QByteArray("\x1B"));
     const int points = int(p.stored(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?")));
@@ -203,7 +204,7 @@ void TestGraphCommands::motorLineClosedAfterTheRun()
     QTimer::singleShot(20000, &p.graph, [&] { p.s.station->window().StaticText7Click(); });   // never hang
     p.gauge.force = 0.0;
     QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
-    globals::MotorConnected = globals::FlagFalse;
+    settable::MotorConnected = globals::FlagFalse;
     QVERIFY(p.s.db.dm->TStatMat->rowCount() == 2);
     QVERIFY(!p.s.motor.port().isOpen());
 }
@@ -295,13 +296,13 @@ void TestGraphCommands::deletedPointStampsTheMeasurement()
                     "(1, 1, 0.3, 40), (1, 1, 0.4, 30)"});
     for (Table *t : {p.s.db.dm->TabMessArt, p.s.db.dm->TStatMat, p.s.db.dm->TWerteStat})
         t->refresh();
-    globals::CurKraftModus = quint16(runMode);
+    settable::CurKraftModus = quint16(runMode);
     QVERIFY(p.editor.openOn(p.currentLnr()));
     auto *grid = p.editor.findChild<QTableView *>(QStringLiteral("DBGrid1"));
     grid->setCurrentIndex(grid->model()->index(2, 0));
     p.s.db.dialogs.answers.enqueue(true);
     p.editor.findChild<QToolButton *>(QStringLiteral("ToolButton19"))->click();
-    globals::CurKraftModus = 0;
+    settable::CurKraftModus = 0;
 
     QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM werte WHERE LnrStatMat = ?")), 2.0);
     QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM StatMat WHERE Lnr = ? AND Datum IS NOT NULL "

@@ -8,6 +8,7 @@
 #include "measurementbookmarks.h"
 #include "messages.h"
 #include "runcommand.h"
+#include "settableglobals.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -95,7 +96,7 @@ class TestRunCommand : public QObject
 private slots:
     void init()
     {
-        globals::ContinueSeries = globals::FlagFalse;
+        settable::ContinueSeries = globals::FlagFalse;
     }
 
     // The run goes into the record the command made, after started() named it; finished()
@@ -213,7 +214,7 @@ private slots:
         QFETCH(bool, continues);
         QFETCH(QString, statement);
         Bench b;
-        globals::ContinueSeries = globals::toFlag(continues);
+        settable::ContinueSeries = globals::toFlag(continues);
         const QString reason = QStringLiteral("Messungen sind gesperrt");
         b.db.execute({QStringLiteral(R"(CREATE TRIGGER "refused" BEFORE %1 ON "StatMat" BEGIN SELECT RAISE(ABORT, '%2'); END)")
                           .arg(statement, reason)});
@@ -335,7 +336,7 @@ private slots:
     void continuedSeriesRunsIntoTheCurrentMeasurement()
     {
         Bench b;
-        globals::ContinueSeries = globals::FlagTrue;
+        settable::ContinueSeries = globals::FlagTrue;
         qint64 ranInto = 0;
         b.command.setRun([&] {
             ranInto = b.currentLnr();
@@ -370,7 +371,7 @@ private slots:
         db.addPlan({});
         db.addSample(1, QStringLiteral("S-1"));
         db.openAll();
-        globals::ContinueSeries = globals::FlagTrue;
+        settable::ContinueSeries = globals::FlagTrue;
         RunCommand command(*db.dm);
         qint64 ranInto = 0;
         command.setRun([&] {

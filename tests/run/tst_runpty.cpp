@@ -10,6 +10,7 @@
 #include "ptystation.h"
 #include "resultexport.h"
 #include "runengine.h"
+#include "settableglobals.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +41,7 @@ private:
     // connected to it; `planChange` is run on the plan first.
     struct MotorRun {
         explicit MotorRun(const char *planChange);
-        ~MotorRun() { globals::MotorConnected = globals::FlagFalse; }
+        ~MotorRun() { settable::MotorConnected = globals::FlagFalse; }
         ForceGauge gauge;
         MotorSimulator motorSim{1};
         std::optional<Station> s;
@@ -57,18 +58,18 @@ TestRunPty::MotorRun::MotorRun(const char *planChange)
     s->db.dm->TabMessArt->refresh();
     s->motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; }});
     s->motorService.setConnectionSource([] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; });
-    globals::MotorConnected = globals::FlagTrue;
+    settable::MotorConnected = globals::FlagTrue;
 }
 
 void TestRunPty::startLeavesStoredMeasurement()
 {
     ForceGauge gauge;
     Station s;
-    globals::AutoExportOn = globals::FlagTrue;
+    settable::AutoExportOn = globals::FlagTrue;
     QSignalSpy ended(&*s.station, &RunStation::runEnded);
     s.station->measure(nullptr);
     QVERIFY(ended.wait(20000));
-    globals::AutoExportOn = globals::FlagFalse;
+    settable::AutoExportOn = globals::FlagFalse;
     QVERIFY(s.db.dialogs.shown.isEmpty());
     const int points = s.count("SELECT COUNT(*) FROM werte");
     QVERIFY2(points >= 10, qPrintable(QString::number(points)));
@@ -179,7 +180,7 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
     s.db.dm->TabMessArt->refresh();
     s.motorWindow->setHooks({.preparePlanEditor = [] {}, .directionTexts = [] { return QStringList{"+", "-"}; }});
     s.motorService.setConnectionSource([] { return MotorConnection{.stepsPerMM = 20, .com = ComMotor, .motorTyp = 1}; });
-    globals::MotorConnected = globals::FlagTrue;
+    settable::MotorConnected = globals::FlagTrue;
     QSignalSpy ended(&*s.station, &RunStation::runEnded);
     s.station->measure(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(motorSim.isMoving(), 10000);
@@ -198,7 +199,7 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
         QTest::mouseClick(window.findChild<QLabel *>(QStringLiteral("StaticText7")), Qt::LeftButton);
     QVERIFY(ended.count() == 1 || ended.wait(10000));
     QTest::qWait(300);                      // anything still on its way arrives
-    globals::MotorConnected = globals::FlagFalse;
+    settable::MotorConnected = globals::FlagFalse;
     QCOMPARE(motorSim.received(), QByteArray("\x1B"));
     if (how != 2)   // Stop and Esc keep the curve recorded so far as the measurement
         QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 2);

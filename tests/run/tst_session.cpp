@@ -7,6 +7,7 @@
 #include "reserveoptions.h"
 #include "runcommand.h"
 #include "session.h"
+#include "settableglobals.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -198,7 +199,7 @@ private slots:
     {
         QFETCH(bool, closing);
         TwoPlans f;
-        globals::CurKraftModus = 7;
+        settable::CurKraftModus = 7;
         if (closing)
             globals::AppClosing = globals::FlagTrue;
         else

@@ -10,6 +10,7 @@
 #include "formtaster5.h"
 #include "instrumentsimulator.h"
 #include "overloadcheck.h"
+#include "settableglobals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +38,7 @@ void loadTexts(const QString &rowsFile)
         bool ok = false;
         const int code = cells.value(0).toInt(&ok);
         if (ok && code >= 1 && code <= globals::DictTextSlots)
-            globals::DictText[std::size_t(code - 1)] = cells.value(1);
+            settable::DictText[std::size_t(code - 1)] = cells.value(1);
     }
 }
 

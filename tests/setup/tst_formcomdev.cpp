@@ -15,6 +15,7 @@
 #include "rotarydrive.h"
 #include "rotarydrivesimulator.h"
 #include "serialline.h"
+#include "settableglobals.h"
 #include "speedcheck.h"
 #include "waitloop.h"
 
@@ -50,8 +51,8 @@ class TestFormComDev : public GlobalsFixture
 protected:
     void initTest() override
     {
-        globals::MotorConnected = globals::FlagFalse;
-        globals::AngleMode = globals::FlagFalse;
+        settable::MotorConnected = globals::FlagFalse;
+        settable::AngleMode = globals::FlagFalse;
     }
 
     void cleanupTest() override
@@ -401,12 +402,13 @@ private slots:
         QFETCH(QList<double>, positions);
         QFETCH(QString, speed);
         QFETCH(QString, rpm);
-        build(setUpWith(QString(30, u'0')));
+        QVariantMap setUp = setUpWith(QString(30, u'0'));
+        setUp.insert(QStringLiteral("CodeGeraet"), device);
+        build(setUp);
         double now = 0.0;
         m_window->setSpeedClock([&now] { return now; });
-        globals::DeviceCodeA = quint16(device);
-        globals::CountsPerDegree = 2.0;
-        globals::AngleMode = globals::toFlag(angle);
+        settable::CountsPerDegree = 2.0;
+        settable::AngleMode = globals::toFlag(angle);
         armSpeed();
         for (double p : positions) {
             m_window->SpeedCheck(p, distance);
@@ -421,9 +423,8 @@ private slots:
     void speedMeasurementOnlyWhenArmed()
     {
         build(setUpWith(QString(30, u'0')));
-        globals::SpeedCheckOn = globals::FlagFalse;
-        globals::SpeedStartTaken = globals::FlagFalse;
-        globals::DeviceCodeA = 24;
+        settable::SpeedCheckOn = globals::FlagFalse;
+        settable::SpeedStartTaken = globals::FlagFalse;
         m_window->SpeedCheck(1.5, 10);
         m_window->SpeedCheck(6.5, 10);
         QVERIFY(!globals::isSet(globals::SpeedStartTaken));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "globals.h"
+#include "settableglobals.h"
 #include "textslots.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 // Puts `text` into the UI text table at `slot`.
 inline void setUiText(TextSlot slot, const QString &text)
 {
-    globals::DictText[slotIndex(slot)] = text;
+    settable::DictText[slotIndex(slot)] = text;
 }
 
 // The text a slot holds after fillNumberedUiTexts().
@@ -23,5 +24,5 @@ inline QString numberedUiText(TextSlot slot)
 inline void fillNumberedUiTexts()
 {
     for (int slot = 0; slot < globals::DictTextSlots; ++slot)
-        globals::DictText[std::size_t(slot)] = QStringLiteral("text %1").arg(slot);
+        settable::DictText[std::size_t(slot)] = QStringLiteral("text %1").arg(slot);
 }

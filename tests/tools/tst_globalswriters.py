@@ -20,6 +20,12 @@ struct Station {
 inline Station station;
 inline int &Count = station.Count;
 inline QString &Name = station.Name;
+
+struct SpeedValues {
+    double Speed = 0.0;
+};
+inline OwnedBy<SpeedValues, ::SpeedCheck> speedValues;
+inline const double &Speed = speedValues.read().Speed;
 """
 
 # Each line ending in "// W" writes a variable; no other line does.
@@ -110,6 +116,36 @@ class GlobalsWriters(unittest.TestCase):
         _, out = self.run_tool(OWNED, "--per-file")
         self.assertIn("   1  core/owner.cpp", out)
         self.assertIn("  10  run/writer.cpp", out)
+    # The compiler keeps an owned group's writer; the check finds what would get round it and
+    # the writable references its text search of writes would otherwise miss.
+    def test_fails_on_what_gets_round_the_compiler(self):
+        bypasses = """
+            void h()
+            {
+                QString &name = globals::Name;                   // W
+                auto &count = globals::Count;                    // W
+                for (auto &letter : globals::Name)               // W
+                    letter = 'x';
+                for (const auto &letter : globals::Name) {}
+                const QString &seen = globals::Name;
+                const int speed = globals::Speed;
+                globals::speedValues.write().Speed = 1;          // B
+                const_cast<double &>(globals::Speed) = 2;        // B
+                globals::ForTests::write(globals::speedValues);  // B
+            }
+            """
+        owner = "void SpeedCheck::arm() { globals::speedValues.write().Speed = 0; }\n"
+        for rel, text in {"reports/bypass.cpp": bypasses, "devices/speedcheck.cpp": owner}.items():
+            (self.top / rel).parent.mkdir(parents=True, exist_ok=True)
+            (self.top / rel).write_text(textwrap.dedent(text))
+        status, out = self.run_tool(OWNED + [("speedValues", "devices/speedcheck.cpp", "r")])
+        self.assertEqual(status, 1)
+        told = {line.split(": ", 1)[0] for line in out.splitlines() if line.startswith("reports/bypass.cpp:")}
+        marked = {f"reports/bypass.cpp:{number}" for number, line in enumerate(textwrap.dedent(bypasses).splitlines(), 1)
+                  if line.endswith(("// W", "// B"))}
+        self.assertEqual(told, marked, out)
+        self.assertFalse([line for line in out.splitlines() if line.startswith("devices/speedcheck.cpp:")], out)
+
 
 if __name__ == "__main__":
     unittest.main()
