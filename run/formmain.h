@@ -167,6 +167,8 @@ private:
     qint64 m_rememberedSample = 0;
     QString m_title;
     QTimer m_replotTimer;
+    QList<QToolButton *> m_toolButtons;  // in the order of the tool table
+    QList<QLabel *> m_statCaptions;
     QList<QLabel *> m_statValues;
 };
 
