@@ -376,7 +376,7 @@ void TFormStart::FormShow()
         Image1->setPixmap(FInfo->Image2->pixmap());
 
     if (globals::isSet(globals::NoDatabase) && FDBProjekt)
-        FDBProjekt->btnOpenDBClick();
+        FDBProjekt->openDatabase();
     if (globals::isSet(globals::AppClosing)) {
         QTimer::singleShot(0, this, &QWidget::close);
         emit shown();
@@ -649,14 +649,14 @@ void TFormStart::Beenden1Click()
 void TFormStart::Deutsch1Click()
 {
     if (FDict)
-        FDict->Deutsch1Click();
+        FDict->chooseLanguage(TFDict::Language::German);
     ChangeLanguage();
 }
 
 void TFormStart::English1Click()
 {
     if (FDict)
-        FDict->English1Click();
+        FDict->chooseLanguage(TFDict::Language::English);
     ChangeLanguage();
 }
 
@@ -665,7 +665,7 @@ void TFormStart::Open1Click()
     if (FormMain)
         FormMain->BarOff();
     if (FDBProjekt)
-        FDBProjekt->btnOpenDBClick();
+        FDBProjekt->openDatabase();
     reopenIfShowing(FormMain);
     ChangeCaption();
     reopenIfShowing(FAuflistMessungen);
@@ -676,7 +676,7 @@ void TFormStart::Copy1Click()
     if (FormMain)
         FormMain->BarOff();
     if (FDBProjekt)
-        FDBProjekt->btnCreateDefaultDatabaseClick();
+        FDBProjekt->copyDatabase();
 }
 
 void TFormStart::ReorgClick()

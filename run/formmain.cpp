@@ -726,6 +726,11 @@ void TFormMain::runFinished(qint64, bool kept)
 
 void TFormMain::MesswerteClick()
 {
+    showValues();
+}
+
+void TFormMain::showValues()
+{
     if (m_values)
         m_values();
 }

@@ -85,8 +85,11 @@ public:
     void BarOff();
     void StoreMyMessNr();
     bool ReadMyMessNr();
-    // ToolButtonWerte, also the measurement list's grid menu.
+    // ToolButtonWerte.
     void MesswerteClick();
+    // The values editor of the current measurement (the values button, the measurement
+    // list's grid menu).
+    void showValues();
     // ButtonPrintGr: the print preview of the current measurement's protocol.
     void ButtonPrintGrClick();
     // Stamps the current measurement with today, now and the active tester (the caller

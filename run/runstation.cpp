@@ -35,7 +35,7 @@ void RunStation::measure(RunView *view)
         .stopWeg = plan.asDouble(QStringLiteral("StopWeg")),
     };
     m_window->setView(view);
-    m_window->Button1Click(readRunSettings(m_dm), captions);
+    m_window->startRun(readRunSettings(m_dm), captions);
 }
 
 bool RunStation::measureAndWait(RunView *view)

@@ -42,7 +42,7 @@ private slots:
         dialogs.fileChoices.enqueue(target);
         QSignalSpy changed(m_project.get(), &TFDBProjekt::databaseChanged);
 
-        QVERIFY(m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(m_project->copyDatabase());
 
         QCOMPARE(changed.count(), 1);
         QCOMPARE(m_db->db().path(), target);
@@ -66,7 +66,7 @@ private slots:
         const QString old = m_db->db().path();
         dialogs.fileChoices.enqueue(old);
 
-        QVERIFY(!m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(!m_project->copyDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, UserDialogs::Kind::Error);
@@ -82,7 +82,7 @@ private slots:
         const QString target = QDir(m_db->folder()).filePath(QStringLiteral("missing/folder/copy.abs"));
         dialogs.fileChoices.enqueue(target);
 
-        QVERIFY(!m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(!m_project->copyDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, UserDialogs::Kind::Error);
@@ -99,7 +99,7 @@ private slots:
     void cancelledCopyDoesNothing()
     {
         ScriptedDialogs dialogs;
-        QVERIFY(!m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(!m_project->copyDatabase());
         QCOMPARE(m_db->tablesClosed, 0);
         QVERIFY(dialogs.shown.isEmpty());
     }
@@ -112,7 +112,7 @@ private slots:
         globals::NoDatabase = globals::FlagTrue;
         QSignalSpy changed(m_project.get(), &TFDBProjekt::databaseChanged);
 
-        QVERIFY(m_project->btnOpenDBClick());
+        QVERIFY(m_project->openDatabase());
 
         QCOMPARE(m_db->db().path(), other);
         QCOMPARE(globals::DatabaseFile, other);
@@ -139,7 +139,7 @@ private slots:
         const QString old = m_db->db().path();
         dialogs.fileChoices.enqueue(bad);
 
-        QVERIFY(!m_project->btnOpenDBClick());
+        QVERIFY(!m_project->openDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(m_db->opened, 1);
@@ -163,7 +163,7 @@ private slots:
         globals::LangNo = langNo;
         globals::NoDatabase = globals::FlagTrue;
 
-        QVERIFY(!m_project->btnOpenDBClick());
+        QVERIFY(!m_project->openDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, UserDialogs::Kind::Error);
@@ -174,7 +174,7 @@ private slots:
     void cancelLaterDoesNothing()
     {
         ScriptedDialogs dialogs;
-        QVERIFY(!m_project->btnOpenDBClick());
+        QVERIFY(!m_project->openDatabase());
         QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(!globals::isSet(globals::AppClosing));
     }
