@@ -33,7 +33,7 @@ QString TFDBProjekt::noDatabaseChosenText(int langNo)
     return msgText(Msg::NoDatabaseChosen, langNo);
 }
 
-bool TFDBProjekt::btnOpenDBClick()
+bool TFDBProjekt::openDatabase()
 {
     const QString chosen = UserDialogs::instance().chooseOpenFile(uiText(TextSlot::OpenDatabaseCommand), QFileInfo(globals::DatabaseFile).absolutePath(),
                                                                   databaseFilter());
@@ -52,7 +52,7 @@ bool TFDBProjekt::btnOpenDBClick()
     return switchTo(chosen);
 }
 
-bool TFDBProjekt::btnCreateDefaultDatabaseClick()
+bool TFDBProjekt::copyDatabase()
 {
     Database *db = m_working ? m_working->database() : nullptr;
     if (!db)

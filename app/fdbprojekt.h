@@ -23,12 +23,12 @@ public:
     // is written to LastDir/DataDir and clears NoDatabase; an unusable one is refused with
     // the reason. Cancelling while NoDatabase is set shows the "no database" message and
     // sets AppClosing. True when the working database changed.
-    bool btnOpenDBClick();
+    bool openDatabase();
     // Copies the working database into a file chosen by the user (title slots 656 + 657)
     // and continues on the copy. The working file as target is refused; on any failure
     // no partial file stays, the old database stays working and DataDir unchanged.
     // True when the copy became the working database.
-    bool btnCreateDefaultDatabaseClick();
+    bool copyDatabase();
 
     // The two-line message shown when no database was picked at start-up, in `langNo`.
     static QString noDatabaseChosenText(int langNo);

@@ -128,15 +128,9 @@ void TFDict::ReadText(const QString &letter)
     ChangeTablesLanguage();
 }
 
-void TFDict::Deutsch1Click()
+void TFDict::chooseLanguage(Language language)
 {
-    globals::LangLetter = QStringLiteral("d");
-    ReadText(globals::LangLetter);
-}
-
-void TFDict::English1Click()
-{
-    globals::LangLetter = QStringLiteral("e");
+    globals::LangLetter = language == Language::German ? QStringLiteral("d") : QStringLiteral("e");
     ReadText(globals::LangLetter);
 }
 

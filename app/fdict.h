@@ -25,9 +25,9 @@ public:
     // Writes Language and LastLanguage, makes Qt's own dialogs speak the language, then
     // runs ChangeTablesLanguage.
     void ReadText(const QString &letter);
-    // LangLetter := "d" / "e", then ReadText with it.
-    void Deutsch1Click();
-    void English1Click();
+    enum class Language { German, English };
+    // LangLetter := "d" / "e", then ReadText with it (the settings menu's language items).
+    void chooseLanguage(Language language);
     // Copies the column LangLetter into the shown column of KanalX, Ablauf, KanalY, TypeX,
     // TypeY (only non-empty values) and ScaleX, and gives the delivered verdict, device and
     // motor names of UrteilTxt, GERLIST and MOTLIST the current language (texts the user

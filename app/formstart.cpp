@@ -37,6 +37,7 @@
 #include "pendingwindows.h"
 #include "printdialog.h"
 #include "reorgdb.h"
+#include "requiredchild.h"
 #include "rights.h"
 #include "table.h"
 #include "tdm.h"
@@ -290,15 +291,19 @@ void TFormStart::buildToolBar()
         QAction *action = ToolBar1->addWidget(button);
         action->setObjectName(QLatin1String(row.name) + QStringLiteral("Action"));
         action->setVisible(row.visible);
+        m_toolButtons.append(button);
     }
-    QToolButton *settings = toolButton("ToolButton14");
-    settings->setMenu(PopupMenu6);
-    settings->setPopupMode(QToolButton::InstantPopup);
-    settings->setEnabled(true);
-    QToolButton *info = toolButton("ToolButton17");
-    info->setMenu(HelpInfo);
-    info->setPopupMode(QToolButton::MenuButtonPopup);
-    info->setFixedSize(43 + 12, 39);
+    m_referenceButton = &requiredChild<QToolButton>(*ToolBar1, QStringLiteral("ToolButton13"));
+    m_printButton = &requiredChild<QToolButton>(*ToolBar1, QStringLiteral("ToolButton4"));
+    m_tableButtons = requiredChildren<QToolButton>(*ToolBar1, {"ToolButton15", "ToolButton18"});
+    QToolButton &settings = requiredChild<QToolButton>(*ToolBar1, QStringLiteral("ToolButton14"));
+    settings.setMenu(PopupMenu6);
+    settings.setPopupMode(QToolButton::InstantPopup);
+    settings.setEnabled(true);
+    QToolButton &info = requiredChild<QToolButton>(*ToolBar1, QStringLiteral("ToolButton17"));
+    info.setMenu(HelpInfo);
+    info.setPopupMode(QToolButton::MenuButtonPopup);
+    info.setFixedSize(43 + 12, 39);
 }
 
 void TFormStart::buildMenus()
@@ -322,11 +327,11 @@ void TFormStart::buildMenus()
     info2->setObjectName(QStringLiteral("Info2"));
     connect(info2, &QAction::triggered, this, &TFormStart::Info2Click);
     // The help pages, from the help menu or F1 over the main window.
-    QAction *help = HelpInfo->addAction(msgText(Msg::HelpMenuItem));
-    help->setObjectName(QStringLiteral("Hilfe1"));
-    help->setShortcut(QKeySequence::HelpContents);
-    addAction(help);
-    connect(help, &QAction::triggered, this, [] { openHelpPage(WindowsHelpPage); });
+    m_helpItem = HelpInfo->addAction(msgText(Msg::HelpMenuItem));
+    m_helpItem->setObjectName(QStringLiteral("Hilfe1"));
+    m_helpItem->setShortcut(QKeySequence::HelpContents);
+    addAction(m_helpItem);
+    connect(m_helpItem, &QAction::triggered, this, [] { openHelpPage(WindowsHelpPage); });
 
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -345,11 +350,6 @@ void TFormStart::buildMenus()
         else if (qstrcmp(row.name, "Einstellungen") == 0)
             addRows(menu, MainSettingsRows);
     }
-}
-
-QToolButton *TFormStart::toolButton(const char *name) const
-{
-    return ToolBar1->findChild<QToolButton *>(QLatin1String(name));
 }
 
 QAction *TFormStart::menuItem(const char *name) const
@@ -376,7 +376,7 @@ void TFormStart::FormShow()
         Image1->setPixmap(FInfo->Image2->pixmap());
 
     if (globals::isSet(globals::NoDatabase) && FDBProjekt)
-        FDBProjekt->btnOpenDBClick();
+        FDBProjekt->openDatabase();
     if (globals::isSet(globals::AppClosing)) {
         QTimer::singleShot(0, this, &QWidget::close);
         emit shown();
@@ -563,9 +563,9 @@ void TFormStart::GetAllHints()
         const Table *setup = DM && DM->TabSetUp && DM->TabSetUp->isOpen() ? DM->TabSetUp : nullptr;
         op->setText(plaintext::caption(setup ? setup->asText(QStringLiteral("ActiveUserName")) : QString()));
     }
-    for (const ToolRow &row : ToolRows)
-        if (row.hint)
-            setHintAndName(toolButton(row.name), row.hint->text());
+    for (int i = 0; i < int(std::size(ToolRows)); ++i)
+        if (ToolRows[i].hint)
+            setHintAndName(m_toolButtons[i], ToolRows[i].hint->text());
     const Table *skalen = DM ? DM->Table1 : nullptr;
     const auto caption = [skalen](const MenuRow &row) {
         if (row.fixedText)
@@ -580,7 +580,7 @@ void TFormStart::GetAllHints()
             if (row.name && qstrcmp(row.name, "Operator1") != 0)
                 if (QAction *action = menuItem(row.name))
                     action->setText(plaintext::caption(caption(row)));
-    menuItem("Hilfe1")->setText(msgText(Msg::HelpMenuItem));
+    m_helpItem->setText(msgText(Msg::HelpMenuItem));
     if (FormAuflistfenster)
         FormAuflistfenster->setWindowTitle(uiText(TextSlot::SampleListTitle));
     // The optional sample fields follow the switches of the caption row.
@@ -649,14 +649,14 @@ void TFormStart::Beenden1Click()
 void TFormStart::Deutsch1Click()
 {
     if (FDict)
-        FDict->Deutsch1Click();
+        FDict->chooseLanguage(TFDict::Language::German);
     ChangeLanguage();
 }
 
 void TFormStart::English1Click()
 {
     if (FDict)
-        FDict->English1Click();
+        FDict->chooseLanguage(TFDict::Language::English);
     ChangeLanguage();
 }
 
@@ -665,7 +665,7 @@ void TFormStart::Open1Click()
     if (FormMain)
         FormMain->BarOff();
     if (FDBProjekt)
-        FDBProjekt->btnOpenDBClick();
+        FDBProjekt->openDatabase();
     reopenIfShowing(FormMain);
     ChangeCaption();
     reopenIfShowing(FAuflistMessungen);
@@ -676,7 +676,7 @@ void TFormStart::Copy1Click()
     if (FormMain)
         FormMain->BarOff();
     if (FDBProjekt)
-        FDBProjekt->btnCreateDefaultDatabaseClick();
+        FDBProjekt->copyDatabase();
 }
 
 void TFormStart::ReorgClick()
@@ -715,9 +715,9 @@ void TFormStart::ToolButton12Click()
 
 void TFormStart::setDeviceActivity(bool motorBusy, bool tablesInUse)
 {
-    toolButton("ToolButton13")->setEnabled(!motorBusy);
-    for (const char *name : {"ToolButton15", "ToolButton18"})
-        toolButton(name)->setEnabled(!tablesInUse);
+    m_referenceButton->setEnabled(!motorBusy);
+    for (QToolButton *button : m_tableButtons)
+        button->setEnabled(!tablesInUse);
     for (const char *name : {"DBOpen1", "DBCopy1", "Datenbankreorganisation2"})
         if (QAction *item = menuItem(name))
             item->setEnabled(!tablesInUse);
@@ -819,7 +819,7 @@ void TFormStart::connectDataWindows()
 {
     // The print menu prints measurements of the current sample: without one there is nothing.
     if (DM && DM->TStatMat) {
-        const auto printable = [this] { toolButton("ToolButton4")->setEnabled(!DM->TStatMat->isEmpty()); };
+        const auto printable = [this] { m_printButton->setEnabled(!DM->TStatMat->isEmpty()); };
         connect(DM->TStatMat, &Table::viewChanged, this, printable);
         connect(DM->TStatMat, &Table::rowChanged, this, printable);
         printable();

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
 class MotorService;
@@ -146,8 +147,14 @@ private:
     // keyboard (so that Stop is in sight and Esc reaches it) once the event at hand is
     // done; a modal question stays in front of it and keeps the keyboard.
     void scheduleRunWindowForward();
-    QToolButton *toolButton(const char *name) const;
     QAction *menuItem(const char *name) const;
+
+    // The tool-bar buttons in the order of the tool table, and those the window switches.
+    QList<QToolButton *> m_toolButtons;
+    QToolButton *m_referenceButton = nullptr;
+    QToolButton *m_printButton = nullptr;
+    std::array<QToolButton *, 2> m_tableButtons{};  // table maintenance: off while a run uses the tables
+    QAction *m_helpItem = nullptr;
 
     Session &m_session;
     WorkingDatabase *m_working = nullptr;

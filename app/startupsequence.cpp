@@ -203,7 +203,7 @@ void StartupSequence::createAll()
                                     TFormComDev::Parts{.channels = channels, .commands = *m_commands,
                                                        .readings = *m_readings, .overload = *m_overload,
                                                        .drive = m_drive.get(), .motor = &motor},
-                                    &motorWindow);
+                                    m_motorService.get());
     TFMArtSkal &planScales = make(FMArtSkal, "TFMArtSkal");
     make(FInfo, "TFInfo");
     TFormTolList &curveList = make(FormTolList, "TFormTolList", dm);
@@ -229,10 +229,10 @@ void StartupSequence::createAll()
             .motor = motor,
             .overload = *m_overload,
         },
-        &motorWindow);
+        m_motorService.get());
     m_objects.bind(FormComTest, station.window());
     make(FormPruef, "TFormPruef");
-    // The motor window, built ahead for the device set-up and the run, becomes the
+    // The motor window, built with the motor commands, becomes the
     // program's here and gets the plan editor's parts.
     motorWindow.setHooks({
         .preparePlanEditor = [&planEditor] { planEditor.Prepare(); },

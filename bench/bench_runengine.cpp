@@ -181,7 +181,7 @@ void pauseBetweenCycles()
     plan.MaxWerte = 20;
     plan.Int3 = WaitSeconds;
     const auto waiting = [&window] { return window.running() && window.engine().state() == RunEngine::State::Waiting; };
-    window.Button1Click(plan, {});
+    window.startRun(plan, {});
     runUntil([&] { return !window.running() || waiting(); });
     const double cpuStart = cpuSeconds();
     QElapsedTimer wall;

@@ -1,20 +1,20 @@
 #include "drivermotor.h"
 
-#include "formmotor.h"
 #include "globals.h"
 #include "motor1.h"
+#include "motorservice.h"
 
 #include <algorithm>
 
-DriverMotor::DriverMotor(TMotor1 &motor, TFormMotor *window) : m_motor(motor), m_window(window) {}
+DriverMotor::DriverMotor(TMotor1 &motor, MotorService *service) : m_motor(motor), m_service(service) {}
 
 bool DriverMotor::connect()
 {
-    if (!m_window)
+    if (!m_service)
         return false;
     globals::ComError = globals::FlagFalse;
-    m_window->FormCreate();
-    m_window->ButtonInitClick();
+    m_service->readSettings();
+    (void)m_service->openLine();   // a failed opening has told the user and set ComError
     if (globals::ComError != globals::FlagFalse)
         return false;
     m_motor.setFAbort(false);
@@ -48,8 +48,8 @@ void DriverMotor::goZero() { m_motor.motorGoZero(); }
 
 void DriverMotor::referenceRun()
 {
-    if (m_window)
-        m_window->ToolBEndPosClick();
+    if (m_service)
+        m_service->referenceRun();
 }
 
 void DriverMotor::startCom() { m_motor.StartCom(); }

@@ -1,16 +1,17 @@
-// The run's motor over the motor driver, connected through the manual motor window.
+// The run's motor over the motor driver; the line is opened and the reference run made by
+// the motor commands the windows share.
 #pragma once
 
 #include "runmotor.h"
 
-class TFormMotor;
+class MotorService;
 class TMotor1;
 
 class DriverMotor : public RunMotor
 {
 public:
-    // `window` may be null: connect() then opens nothing and fails.
-    DriverMotor(TMotor1 &motor, TFormMotor *window);
+    // `service` may be null: connect() then opens nothing and fails.
+    DriverMotor(TMotor1 &motor, MotorService *service);
 
     bool connect() override;
     bool aborted() const override;
@@ -32,5 +33,5 @@ public:
 
 private:
     TMotor1 &m_motor;
-    TFormMotor *m_window;
+    MotorService *m_service;
 };

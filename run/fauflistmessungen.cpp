@@ -329,7 +329,7 @@ void TFAuflistMessungen::buildWindow()
     Messwerte1->setObjectName(QStringLiteral("Messwerte1"));
     connect(Messwerte1, &QAction::triggered, this, [] {
         if (FormMain)
-            FormMain->MesswerteClick();
+            FormMain->showValues();
     });
     DBGrid2->addAction(Messwerte1);
     Lschen1 = new QAction(DBGrid2);

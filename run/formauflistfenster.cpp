@@ -57,6 +57,7 @@ TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
         button->setText(QString::fromLatin1(text));
         connect(button, &QToolButton::clicked, this, [&samples, last] { last ? samples.last() : samples.first(); });
         search->addWidget(button);
+        (last ? m_navLast : m_navFirst) = button;
     }
     layout->addLayout(search);
 
@@ -111,8 +112,8 @@ void TFormAuflistfenster::setUpFrame()
     }
     m_model->setBackground(globals::ColumnColor);
     Label1->setText(uiText(TextSlot::SearchCaption));
-    setHintAndName(findChild<QToolButton *>(QStringLiteral("NavFirst")), uiText(TextSlot::NavigatorFirstHint));
-    setHintAndName(findChild<QToolButton *>(QStringLiteral("NavLast")), uiText(TextSlot::NavigatorLastHint));
+    setHintAndName(m_navFirst, uiText(TextSlot::NavigatorFirstHint));
+    setHintAndName(m_navLast, uiText(TextSlot::NavigatorLastHint));
     if (globals::FormColor.isValid()) {
         setAutoFillBackground(true);
         QPalette pal = palette();

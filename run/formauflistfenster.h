@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class QToolButton;
 
 class TFormAuflistfenster : public QWidget
 {
@@ -41,6 +42,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QToolButton *m_navFirst = nullptr;
+    QToolButton *m_navLast = nullptr;
     FieldGridModel *m_model = nullptr;
     QAction *m_deleteSample = nullptr;
     std::function<void()> m_deleteSampleCommand;

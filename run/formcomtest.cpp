@@ -158,7 +158,7 @@ void TFormComTest::FormShow(const Captions &captions)
     activateWindow();
 }
 
-void TFormComTest::Button1Click(const RunSettings &settings, const Captions &captions)
+void TFormComTest::startRun(const RunSettings &settings, const Captions &captions)
 {
     Q_ASSERT(!m_running);
     m_useCom2 = settings.UseCom2;

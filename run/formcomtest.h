@@ -38,7 +38,7 @@ public:
     ~TFormComTest() override;
 
     // Shows the window and starts a run; returns at once. runEnded() follows when it is over.
-    void Button1Click(const RunSettings &settings, const Captions &captions);
+    void startRun(const RunSettings &settings, const Captions &captions);
     bool running() const { return m_running; }
     const RunEngine &engine() const { return m_engine; }
     // The live chart of the next runs (may be null); not while a run goes on.

@@ -10,6 +10,7 @@
 #include "measurementrecords.h"
 #include "messages.h"
 #include "plansnapshot.h"
+#include "requiredchild.h"
 #include "reserveoptions.h"
 #include "runcommand.h"
 #include "table.h"
@@ -177,9 +178,10 @@ void TFormMain::buildToolBar()
         button->setObjectName(QString::fromLatin1(tool.name));
         connect(button, &QToolButton::clicked, this, tool.command);
         ToolBar1->addWidget(button)->setObjectName(QString::fromLatin1(tool.name) + QStringLiteral("Action"));
+        m_toolButtons.append(button);
     }
-    EHTShow = ToolBar1->findChild<QToolButton *>(QStringLiteral("EHTShow"));
-    m_limitCrossingAction = ToolBar1->findChild<QAction *>(QStringLiteral("EHTShowAction"));
+    EHTShow = &requiredChild<QToolButton>(*ToolBar1, QStringLiteral("EHTShow"));
+    m_limitCrossingAction = &requiredChild<QAction>(*ToolBar1, QStringLiteral("EHTShowAction"));
     showLimitCrossingButton(false);
 
     ToolButton12 = new QToolButton(ToolBar1);
@@ -208,6 +210,7 @@ void TFormMain::buildStatistics()
         value->setObjectName(QStringLiteral("Stat%1").arg(QLatin1String(StatFields[std::size_t(i)].field)));
         grid->addWidget(caption, 0, i);
         grid->addWidget(value, 1, i);
+        m_statCaptions.append(caption);
         m_statValues.append(value);
     }
     Panel5->hide();
@@ -217,8 +220,7 @@ void TFormMain::updateStatistics()
 {
     for (int i = 0; i < int(StatFields.size()); ++i) {
         const StatFieldCaption &f = StatFields[std::size_t(i)];
-        Panel5->findChild<QLabel *>(QStringLiteral("Caption%1").arg(QLatin1String(f.field)))
-            ->setText(uiText(f.caption));
+        m_statCaptions[i]->setText(uiText(f.caption));
         QString text;
         if (DM && DM->TStatMat->isOpen() && !DM->TStatMat->isEmpty()) {
             const QString name = QString::fromLatin1(f.field);
@@ -730,6 +732,11 @@ void TFormMain::runFinished(qint64, bool kept)
 
 void TFormMain::MesswerteClick()
 {
+    showValues();
+}
+
+void TFormMain::showValues()
+{
     if (m_values)
         m_values();
 }
@@ -764,10 +771,10 @@ void TFormMain::showEvent(QShowEvent *event)
     setPalette(pal);
     if (globals::FieldColor.isValid())
         DBChart1->setBackground(globals::FieldColor);
-    for (const GraphTool &tool : GraphTools) {
-        auto *button = ToolBar1->findChild<QToolButton *>(QLatin1String(tool.name));
-        button->setText(msgText(tool.caption));
-        setHintAndName(button, tool.hint.text());
+    for (int i = 0; i < int(std::size(GraphTools)); ++i) {
+        const GraphTool &tool = GraphTools[i];
+        m_toolButtons[i]->setText(msgText(tool.caption));
+        setHintAndName(m_toolButtons[i], tool.hint.text());
     }
     setHintAndName(ToolButton12, msgText(Msg::AxisFormatHint));
     showRightText();

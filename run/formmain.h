@@ -90,8 +90,11 @@ public:
     void BarOff();
     void StoreMyMessNr();
     bool ReadMyMessNr();
-    // ToolButtonWerte, also the measurement list's grid menu.
+    // ToolButtonWerte.
     void MesswerteClick();
+    // The values editor of the current measurement (the values button, the measurement
+    // list's grid menu).
+    void showValues();
     // ButtonPrintGr: the print preview of the current measurement's protocol.
     void ButtonPrintGrClick();
     // Stamps the current measurement with today, now and the active tester (the caller
@@ -174,6 +177,8 @@ private:
     qint64 m_rememberedSample = 0;
     QString m_title;
     QTimer m_replotTimer;
+    QList<QToolButton *> m_toolButtons;  // in the order of the tool table
+    QList<QLabel *> m_statCaptions;
     QList<QLabel *> m_statValues;
     std::span<const CurvePoint> m_givenPoints;   // while showEditedPoints runs
 };

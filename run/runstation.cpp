@@ -7,13 +7,13 @@
 #include "tdm.h"
 #include "waitloop.h"
 
-RunStation::RunStation(Parts parts, TFormMotor *motorWindow, QObject *parent)
+RunStation::RunStation(Parts parts, MotorService *motorService, QObject *parent)
     : QObject(parent),
       m_dm(parts.dm),
       m_speed([this] { return m_clock.nowMs() / 1000.0; }),
       m_instruments(parts.instruments),
       m_rotary(parts.drive, parts.instruments.channels),
-      m_motor(parts.motor, motorWindow),
+      m_motor(parts.motor, motorService),
       m_evaluation(parts.dm, parts.session),
       m_store(parts.dm, &m_evaluation),
       m_window(std::make_unique<TFormComTest>(m_instruments, m_motor, m_rotary, m_clock, m_store, parts.overload, m_speed,
@@ -35,7 +35,7 @@ void RunStation::measure(RunView *view)
         .stopWeg = plan.asDouble(QStringLiteral("StopWeg")),
     };
     m_window->setView(view);
-    m_window->Button1Click(readRunSettings(m_dm), captions);
+    m_window->startRun(readRunSettings(m_dm), captions);
 }
 
 bool RunStation::measureAndWait(RunView *view)

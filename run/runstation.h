@@ -16,10 +16,10 @@
 
 #include <memory>
 
+class MotorService;
 class OverloadCheck;
 class RunView;
 class TFormComTest;
-class TFormMotor;
 class TDM;
 
 class RunStation : public QObject
@@ -36,9 +36,9 @@ public:
         OverloadCheck &overload;   // the one the device set-up window's value loop uses
     };
 
-    // Creates the run window. `motorWindow` is the manual motor window the run's motor
-    // commands go through (not owned); null runs the motor without it.
-    RunStation(Parts parts, TFormMotor *motorWindow, QObject *parent = nullptr);
+    // Creates the run window. `motorService` opens the motor's line and makes its reference
+    // run for the run (not owned); null runs the motor without it.
+    RunStation(Parts parts, MotorService *motorService, QObject *parent = nullptr);
     ~RunStation() override;
 
     // Runs the current plan into the data module's current measurement, drawing into `view`

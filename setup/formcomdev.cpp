@@ -11,7 +11,6 @@
 #include "cursorhelpers.h"
 #include "devicefacts.h"
 #include "fieldbinding.h"
-#include "formmotor.h"
 #include "formreadings.h"
 #include "formtaster5.h"
 #include "globals.h"
@@ -20,6 +19,7 @@
 #include "messages.h"
 #include "motor1.h"
 #include "motorini.h"
+#include "motorservice.h"
 #include "overloadcheck.h"
 #include "reserveoptions.h"
 #include "sensorwriteback.h"
@@ -76,10 +76,10 @@ QLabel *namedLabel(const char *name, const QString &text = {})
 
 } // namespace
 
-TFormComDev::TFormComDev(Parts parts, TFormMotor *motorWindow, QWidget *parent)
+TFormComDev::TFormComDev(Parts parts, MotorService *motorService, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       m_parts(parts),
-      m_motorWindow(motorWindow),
+      m_motorService(motorService),
       m_speed(std::make_unique<::SpeedCheck>())
 {
     setObjectName(QStringLiteral("FormComDev"));
@@ -336,9 +336,9 @@ void TFormComDev::Button1Click()
         // Opening a port whose device does not answer blocks until the device's time-outs
         // have passed: the wait cursor and the status line say meanwhile what is tried.
         const BusyCursor busy;
-        if (globals::isSet(globals::MotorConnected) && m_motorWindow && m_parts.motor) {
-            m_motorWindow->FormCreate();
-            m_motorWindow->ButtonInitClick();
+        if (globals::isSet(globals::MotorConnected) && m_motorService && m_parts.motor) {
+            m_motorService->readSettings();
+            (void)m_motorService->openLine();   // a failed opening has told the user and set ComError
             if (isVisible() && DM->TMotlist)
                 MotorSettings.CurHandlingSpeed = quint16(DM->TMotlist->asInt(QStringLiteral("HandlingSpeed")));
             if (globals::isSet(globals::ComError)) {
@@ -347,7 +347,7 @@ void TFormComDev::Button1Click()
                 m_testButton->setEnabled(true);
                 return;
             }
-            if (m_motorWindow->MotorDlgConnected()) {
+            if (m_motorService->lineOpen()) {
                 m_parts.motor->setFAbort(false);
                 m_parts.motor->setFOnline(true);
             }
@@ -492,8 +492,8 @@ void TFormComDev::Button2Click()
         m_parts.commands.TWOCancel5(globals::DeviceCodeB, globals::ComPortB);
     if (globals::isSet(globals::MotorConnected) && m_parts.motor) {
         m_parts.motor->setFAbort(true);
-        if (m_motorWindow)
-            m_motorWindow->BitBtnStopClick();
+        if (m_motorService)
+            m_motorService->stop();
         m_parts.motor->Motormodus(6);
     }
     close();

@@ -28,7 +28,7 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class RotaryDrive;
-class TFormMotor;
+class MotorService;
 class TFormTaster5;
 class TMotor1;
 
@@ -48,12 +48,11 @@ public:
         TMotor1 *motor = nullptr;
     };
 
-    // The window over the data module's settings record (DM must be open). `motorWindow`
-    // is the manual motor window that connects and stops the motor (not owned); null skips
-    // those commands.
-    TFormComDev(Parts parts, TFormMotor *motorWindow, QWidget *parent = nullptr);
+    // The window over the data module's settings record (DM must be open). `motorService`
+    // connects and stops the motor (not owned); null skips those commands.
+    TFormComDev(Parts parts, MotorService *motorService, QWidget *parent = nullptr);
     ~TFormComDev() override;
-    TFormMotor *motorWindow() const { return m_motorWindow; }
+    MotorService *motorService() const { return m_motorService; }
 
     // --- called by other windows ------------------------------------------------------
     // Opens channel A / channel B (only with UseCom2 checked) for a run; sets ComError.
@@ -130,7 +129,7 @@ private:
     void showTestState(TestState state, const QString &channel);
 
     Parts m_parts;
-    TFormMotor *m_motorWindow;
+    MotorService *m_motorService;
     std::unique_ptr<DeviceSetup> m_setup;
     std::unique_ptr<::SpeedCheck> m_speed;
     bool m_valueLoopStop = false;

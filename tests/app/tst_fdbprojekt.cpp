@@ -43,7 +43,7 @@ private slots:
         dialogs.fileChoices.enqueue(target);
         QSignalSpy changed(m_project.get(), &TFDBProjekt::databaseChanged);
 
-        QVERIFY(m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(m_project->copyDatabase());
 
         QCOMPARE(changed.count(), 1);
         QCOMPARE(m_db->db().path(), target);
@@ -67,7 +67,7 @@ private slots:
         const QString old = m_db->db().path();
         dialogs.fileChoices.enqueue(old);
 
-        QVERIFY(!m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(!m_project->copyDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, UserDialogs::Kind::Error);
@@ -83,7 +83,7 @@ private slots:
         const QString target = QDir(m_db->folder()).filePath(QStringLiteral("missing/folder/copy.abs"));
         dialogs.fileChoices.enqueue(target);
 
-        QVERIFY(!m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(!m_project->copyDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, UserDialogs::Kind::Error);
@@ -100,7 +100,7 @@ private slots:
     void cancelledCopyDoesNothing()
     {
         ScriptedDialogs dialogs;
-        QVERIFY(!m_project->btnCreateDefaultDatabaseClick());
+        QVERIFY(!m_project->copyDatabase());
         QCOMPARE(m_db->tablesClosed, 0);
         QVERIFY(dialogs.shown.isEmpty());
     }
@@ -113,7 +113,7 @@ private slots:
         globals::NoDatabase = globals::FlagTrue;
         QSignalSpy changed(m_project.get(), &TFDBProjekt::databaseChanged);
 
-        QVERIFY(m_project->btnOpenDBClick());
+        QVERIFY(m_project->openDatabase());
 
         QCOMPARE(m_db->db().path(), other);
         QCOMPARE(globals::DatabaseFile, other);
@@ -140,7 +140,7 @@ private slots:
         const QString old = m_db->db().path();
         dialogs.fileChoices.enqueue(bad);
 
-        QVERIFY(!m_project->btnOpenDBClick());
+        QVERIFY(!m_project->openDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(m_db->opened, 1);
@@ -164,7 +164,7 @@ private slots:
         globals::LangNo = langNo;
         globals::NoDatabase = globals::FlagTrue;
 
-        QVERIFY(!m_project->btnOpenDBClick());
+        QVERIFY(!m_project->openDatabase());
 
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, UserDialogs::Kind::Error);
@@ -175,7 +175,7 @@ private slots:
     void cancelLaterDoesNothing()
     {
         ScriptedDialogs dialogs;
-        QVERIFY(!m_project->btnOpenDBClick());
+        QVERIFY(!m_project->openDatabase());
         QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(!globals::isSet(globals::AppClosing));
     }

@@ -65,10 +65,10 @@ private slots:
     void switchingWritesLanguageAndComesBack()
     {
         insertRecords(10, -1);
-        m_dict->Deutsch1Click();
+        m_dict->chooseLanguage(TFDict::Language::German);
         const auto atStart = globals::DictText;
 
-        m_dict->English1Click();
+        m_dict->chooseLanguage(TFDict::Language::English);
         QCOMPARE(globals::DictText[4], QStringLiteral("en4"));
         QCOMPARE(globals::LangLetter, QStringLiteral("e"));
         IniFile ini;
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(ini.readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 2);
         QCOMPARE(ini.readInt(QStringLiteral("LastDir"), QStringLiteral("LastLanguage"), 0), 2);
 
-        m_dict->Deutsch1Click();
+        m_dict->chooseLanguage(TFDict::Language::German);
         QCOMPARE(globals::DictText, atStart);
         QVERIFY(ini.load(userforms::iniPath()));
         QCOMPARE(ini.readInt(QStringLiteral("LastDir"), QStringLiteral("Language"), 0), 1);
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(db.execute(QStringLiteral("INSERT INTO \"TypeY\" (\"TypeYTxt\", \"d\", \"e\") VALUES ('Eigen', 'Eigen', '')")));
         QSignalSpy changed(m_dict.get(), &TFDict::tablesLanguageChanged);
 
-        m_dict->English1Click();
+        m_dict->chooseLanguage(TFDict::Language::English);
 
         QCOMPARE(changed.count(), 1);
         QCOMPARE(db.queryValue(QStringLiteral("SELECT \"Kanal\" FROM \"KanalX\"")).toString(), QStringLiteral("Travel"));
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(typeY.rows.at(0).value(0).toString(), QStringLiteral("Force"));
         QCOMPARE(typeY.rows.at(1).value(0).toString(), QStringLiteral("Eigen"));  // empty English keeps its text
 
-        m_dict->Deutsch1Click();
+        m_dict->chooseLanguage(TFDict::Language::German);
         QCOMPARE(db.queryValue(QStringLiteral("SELECT \"Kanal\" FROM \"KanalX\"")).toString(), QStringLiteral("Weg"));
     }
 
@@ -126,7 +126,7 @@ private slots:
             return texts;
         };
 
-        m_dict->English1Click();
+        m_dict->chooseLanguage(TFDict::Language::English);
         QCOMPARE(text("SELECT \"Text\" FROM \"UrteilTxt\" ORDER BY \"Code\""), (QStringList{"OK", "schlecht"}));
         // A name that does not fit its code (25 named "... (24)") is the user's and stays.
         QCOMPARE(text("SELECT \"Geraettext\" FROM \"GERLIST\" ORDER BY \"Code\""),
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(text("SELECT \"Geraettext\" FROM \"MOTLIST\" ORDER BY \"Code\""),
                  (QStringList{"Controller type 0 (ASCII)", "no motor"}));
 
-        m_dict->Deutsch1Click();
+        m_dict->chooseLanguage(TFDict::Language::German);
         QCOMPARE(text("SELECT \"Text\" FROM \"UrteilTxt\" ORDER BY \"Code\""), (QStringList{"i.O.", "schlecht"}));
         QCOMPARE(text("SELECT \"Geraettext\" FROM \"GERLIST\" ORDER BY \"Code\""),
                  (QStringList{"kein Gerät", "AT 180 (1)", "Zeilengerät (24)", "Zeilengerät (24)"}));
@@ -146,11 +146,11 @@ private slots:
     void qtTextsFollowTheLanguage()
     {
         const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
-        m_dict->Deutsch1Click();
+        m_dict->chooseLanguage(TFDict::Language::German);
         QCOMPARE(yes(), QStringLiteral("&Ja"));
-        m_dict->English1Click();
+        m_dict->chooseLanguage(TFDict::Language::English);
         QCOMPARE(yes(), QStringLiteral("&Yes"));
-        m_dict->Deutsch1Click();
+        m_dict->chooseLanguage(TFDict::Language::German);
         QCOMPARE(yes(), QStringLiteral("&Ja"));
     }
 

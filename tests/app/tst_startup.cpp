@@ -174,9 +174,8 @@ private slots:
         QVERIFY(DM->Table1->isOpen());
         QVERIFY(!globals::isSet(globals::NoDatabase));
         QVERIFY(FormStart && FInfo && FDBProjekt && Motor1);
-        // The set-up window is made before the motor window and gets it afterwards, so
-        // its connect and stop commands reach the motor.
-        QCOMPARE(FormComDev->motorWindow(), FormMotor);
+        // The set-up window's connect and stop commands reach the motor.
+        QVERIFY(FormComDev->motorService());
         QCOMPARE(QDir(globals::AppDir).canonicalPath(), QDir::current().canonicalPath());
         QVERIFY(m_dialogs->shown.isEmpty());
     }

@@ -78,9 +78,9 @@ public:
     void setLanguage(int langNo)
     {
         if (globals::isGerman(langNo))
-            dict.Deutsch1Click();
+            dict.chooseLanguage(TFDict::Language::German);
         else
-            dict.English1Click();
+            dict.chooseLanguage(TFDict::Language::English);
         dm->GetLabels();
         for (Table *shown : {dm->Table1, dm->TStatMat, dm->TabSetUp})
             shown->refresh();

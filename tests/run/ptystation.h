@@ -49,8 +49,8 @@ public:
     double force = 0.0;
 };
 
-// Whether the run's motor goes through a manual motor window (`motorWindow`, over the motor
-// commands `motorService`), as in the program, or has none.
+// Whether the run's motor goes through the motor commands `motorService` (with the manual
+// motor window `motorWindow` over them), as in the program, or has none.
 enum class MotorWindow { None, Manual };
 
 struct Station
@@ -83,7 +83,7 @@ struct Station
             .drive = drive,
             .motor = motor,
             .overload = overload,
-        }, motorWindow ? &*motorWindow : nullptr);
+        }, window == MotorWindow::Manual ? &motorService : nullptr);
     }
     ~Station() { channels.Heidenhain1->setCancelJob(true); }
 

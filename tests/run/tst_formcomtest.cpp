@@ -57,7 +57,7 @@ void TestFormComTest::runShowsValuesAndEnds()
     plan.MaxWerte = 25;
     plan.UseCom2 = true;
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
-    w.form.Button1Click(plan, {.xType = "Weg", .yType = "Kraft", .xUnit = "mm", .yUnit = "N", .stopWeg = 5});
+    w.form.startRun(plan, {.xType = "Weg", .yType = "Kraft", .xUnit = "mm", .yUnit = "N", .stopWeg = 5});
     QVERIFY(w.form.running());
     QVERIFY(ended.wait(10000));
     QVERIFY(!w.form.running());
@@ -85,7 +85,7 @@ void TestFormComTest::userStops()
     plan.KraftModus = runModeOf(1);
     plan.MotorConnected = true;
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
-    w.form.Button1Click(plan, {});
+    w.form.startRun(plan, {});
     QTRY_VERIFY_WITH_TIMEOUT(w.view.points[1] >= 10, 10000);
     if (escape)
         QTest::keyClick(&w.form, Qt::Key_Escape);
@@ -103,7 +103,7 @@ void TestFormComTest::hardStopByTimeLabel()
     RunSettings plan = openPlan();
     plan.MotorConnected = true;
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
-    w.form.Button1Click(plan, {});
+    w.form.startRun(plan, {});
     QTRY_VERIFY_WITH_TIMEOUT(w.view.points[1] >= 5, 10000);
     QTest::mouseClick(w.form.findChild<QLabel *>("StaticText7"), Qt::LeftButton);
     QCOMPARE(ended.size(), 1);
@@ -116,7 +116,7 @@ void TestFormComTest::closeRefusedWhileRunning()
 {
     Window w;
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
-    w.form.Button1Click(openPlan(), {});
+    w.form.startRun(openPlan(), {});
     QVERIFY(!w.form.close());
     QVERIFY(w.form.isVisible());
     w.form.EndBreakClickClick();
@@ -132,7 +132,7 @@ void TestFormComTest::lostDeviceSaysWhichPort()
                      : RunReading{.ok = false, .main = 0, .second = 0, .error = "hang-up"};
     };
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
-    w.form.Button1Click(openPlan(), {});
+    w.form.startRun(openPlan(), {});
     QVERIFY(ended.wait(10000));
     QCOMPARE(m_dialogs.shown.size(), 1);
     QCOMPARE(m_dialogs.shown.front().text, QStringLiteral("device 1 on COM3: hang-up"));
@@ -159,7 +159,7 @@ void TestFormComTest::waitBetweenCyclesSleepsAndStops()
     plan.Int3 = 10;
     plan.MaxWerte = 3;
     QSignalSpy ended(&w.form, &TFormComTest::runEnded);
-    w.form.Button1Click(plan, {});
+    w.form.startRun(plan, {});
     QTRY_VERIFY(w.form.engine().state() == RunEngine::State::Waiting);
     // The test clock stands still: the whole pause of 10 s lies ahead of the next pass.
     const QTimer *pass = w.form.findChild<QTimer *>(QStringLiteral("PassTimer"));
