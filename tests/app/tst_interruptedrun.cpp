@@ -9,12 +9,12 @@
 #include "globalsfixture.h"
 #include "killedchild.h"
 #include "messages.h"
-#include "runfakes.h"
 #include "runmarker.h"
 #include "scripteddialogs.h"
 #include "settableglobals.h"
 #include "standin.h"
 #include "startupsequence.h"
+#include "storingengine.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -58,16 +58,14 @@ int runChild(Moment moment)
     dm.Table1->first();
     dm.TStatMat->last();
     DataModuleRunStore store(dm, nullptr);
-    RunBench b;
-    RunEngine engine({b.instruments, b.motor, b.rotary, b.clock, store, b.panel, b.overload, b.speed, nullptr});
-    engine.start(planFor(moment));
-    for (long long pass = 1; !engine.finished(); ++pass) {
-        engine.step();
-        b.clock.now += 10;
+    StoringEngine on(store);
+    on.engine.start(planFor(moment));
+    for (long long pass = 1; !on.engine.finished(); ++pass) {
+        on.run(1);
         QThread::msleep(1);
         if (pass % 50 != 0)
             continue;
-        const bool waiting = engine.state() == RunEngine::State::Waiting
+        const bool waiting = on.engine.state() == RunEngine::State::Waiting
             || (moment == Moment::WaitingForStart && pass >= 100);
         if (waiting)
             std::printf("waiting\n");

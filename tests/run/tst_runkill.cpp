@@ -4,8 +4,8 @@
 #include "databasefile.h"
 #include "datamodulerunstore.h"
 #include "killedchild.h"
-#include "runfakes.h"
 #include "standin.h"
+#include "storingengine.h"
 #include "table.h"
 #include "tdm.h"
 
@@ -30,24 +30,16 @@ int runChild(const QString &path)
     dm.Table1->first();
     dm.TStatMat->last();
     DataModuleRunStore store(dm, nullptr);
-    FakeInstruments instruments;
-    FakeMotor motor;
-    FakeRotaryDrive rotary;
-    FakeClock clock;
-    FakePanel panel;
-    OverloadCheck overload;
-    SpeedCheck speed([&clock] { return clock.now / 1000.0; });
-    RunEngine engine({instruments, motor, rotary, clock, store, panel, overload, speed, nullptr});
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.Num3 = 1e9;
     plan.MaxWerte = PointsPerCycle;
-    engine.start(plan);
+    on.engine.start(plan);
     long long reported = 1;
-    while (!engine.finished()) {
-        engine.step();
-        clock.now += 10;
-        if (engine.cycleNo() != reported) {
-            reported = engine.cycleNo();
+    while (!on.engine.finished()) {
+        on.run(1);
+        if (on.engine.cycleNo() != reported) {
+            reported = on.engine.cycleNo();
             std::printf("%lld\n", reported - 1);
             std::fflush(stdout);
         }

@@ -1,7 +1,8 @@
 // The run end to end through the real drivers against a simulated force gauge and motor
 // controller on pseudo-terminals: START leaves a stored, stamped measurement; unplugging the
 // gauge mid-run keeps the points measured so far, says which device on which port failed, and
-// leaves the database intact; after Stop only the stop command reaches the motor.
+// leaves the database intact; after Stop only the stop command reaches the motor, also on the
+// way back to the reference.
 #include "formcomtest.h"
 #include "formmotor.h"
 #include "globals.h"
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -35,6 +37,8 @@ private slots:
     void stopDuringTheWaitBetweenCycles_data();
     void stopDuringTheWaitBetweenCycles();
     void motorStopOutsideTheRunIsNeverLifted();
+    void stopOnTheWayBackToTheReference_data();
+    void stopOnTheWayBackToTheReference();
 
 private:
     // The station of a motor run: plan of run mode 1 on the motor simulator, the motor window
@@ -258,6 +262,64 @@ void TestRunPty::motorStopOutsideTheRunIsNeverLifted()
     QCOMPARE(others, QByteArray());
     QVERIFY(run.s->motor.isStopped());
     QVERIFY(run.s->count("SELECT COUNT(*) FROM werte") >= 2);
+}
+
+void TestRunPty::stopOnTheWayBackToTheReference_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// The way back to the reference after a curve is the motor commands' reference run, and the
+// run waits for its standstill: Stop and Esc while the motor drives back end the motion at
+// once, and only the stop command reaches the motor.
+void TestRunPty::stopOnTheWayBackToTheReference()
+{
+    QFETCH(bool, escape);
+    // AutoZeroBack (position 13): the end of a curve drives back to the reference.
+    MotorRun run("UPDATE MessArt SET MaxWerte = 30, KurveNach = substr(KurveNach, 1, 12) || '1' || substr(KurveNach, 14)");
+    TFormComTest &window = run.s->station->window();
+    bool referenceGiven = false;
+    connect(&run.motorSim, &MotorSimulator::commandReceived, &window, [&](const QByteArray &command) {
+        referenceGiven = referenceGiven || command == "R0";
+    });
+    // The run waits for the standstill inside its pass: Stop comes from a timer, as a click would.
+    bool stopped = false;
+    bool waitingAtStop = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, &window, [&] {
+        if (stopped || !referenceGiven || !run.motorSim.isMoving()
+            || window.engine().statusSlot() != TextSlot::MovingToReference)
+            return;
+        stopped = true;
+        // What the standstill poll sent has arrived once the input is quiet.
+        for (qsizetype seen = -1; seen != run.motorSim.received().size();) {
+            seen = run.motorSim.received().size();
+            QTest::qWait(40);
+        }
+        run.motorSim.clearLog();
+        waitingAtStop = run.s->motor.isBusy();
+        if (escape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            window.findChild<QPushButton *>(QStringLiteral("SpStopButt"))->click();
+    });
+    watcher.start(10);
+    QSignalSpy ended(&*run.s->station, &RunStation::runEnded);
+    run.s->station->measure(nullptr);
+    QVERIFY(ended.count() == 1 || ended.wait(20000));
+    watcher.stop();
+    QVERIFY(stopped);
+    QVERIFY(waitingAtStop);
+    // Braked on the way: standing before the reference it was driving to.
+    QTRY_VERIFY_WITH_TIMEOUT(!run.motorSim.isMoving(), 200);
+    QVERIFY(run.motorSim.positionSteps() != 0.0);
+    QTest::qWait(300);                      // anything still on its way arrives
+    QCOMPARE(run.motorSim.received(), QByteArray("\x1B"));
+    // The curve stays stored; as after every Stop, without its last point.
+    QCOMPARE(run.s->count("SELECT COUNT(*) FROM StatMat"), 1);
+    QCOMPARE(run.s->count("SELECT COUNT(*) FROM werte"), 29);
 }
 
 QTEST_MAIN(TestRunPty)

@@ -8,13 +8,15 @@
 #include "messages.h"
 #include "planoptions.h"
 #include "reserveoptions.h"
-#include "runfakes.h"
 #include "runmarker.h"
 #include "runrecovery.h"
+#include "storingengine.h"
 #include "table.h"
 
 #include <QFileInfo>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -34,31 +36,6 @@ struct StoreBench : DataModuleFixture
     RunMarker marker() const { return RunMarker(dm->a5.path()); }
 };
 
-// An engine over fakes for everything but the store.
-struct EngineOn
-{
-    explicit EngineOn(RunStore &store)
-        : engine({instruments, motor, rotary, clock, store, panel, overload, speed, nullptr})
-    {
-    }
-    FakeInstruments instruments;
-    FakeMotor motor;
-    FakeRotaryDrive rotary;
-    FakeClock clock;
-    FakePanel panel;
-    OverloadCheck overload;
-    SpeedCheck speed{[this] { return clock.now / 1000.0; }};
-    RunEngine engine;
-
-    void run(int passes = 100000, std::uint32_t msPerPass = 10)
-    {
-        for (int i = 0; i < passes && !engine.finished(); ++i) {
-            engine.step();
-            clock.now += msPerPass;
-        }
-    }
-};
-
 }
 
 class TestRunStore : public QObject
@@ -72,8 +49,8 @@ private slots:
     void switchChangesWriteRows();
     void finishCorrectsWhenAskedAndKeepsPlanCopy_data();
     void finishCorrectsWhenAskedAndKeepsPlanCopy();
-    void firstAndLastRunNumbersCloseUp();
-    void firstAndLastRunCountsInTheOrderOfMaking();
+    void firstAndLastRunKeepsTheFirstAndLastCycles_data();
+    void firstAndLastRunKeepsTheFirstAndLastCycles();
     void pointsAreStoredWhileRecording_data();
     void pointsAreStoredWhileRecording();
     void pointsAreStoredBeforeTheWayBack();
@@ -87,7 +64,7 @@ void TestRunStore::cyclesStoreMeasurements()
 {
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.Num3 = 3;
     plan.MaxWerte = 4;
@@ -106,7 +83,7 @@ void TestRunStore::returnCurveFillsSecondColumns()
 {
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.KraftModus = runModeOf(3);
     plan.Reihen = 2;
@@ -125,7 +102,7 @@ void TestRunStore::runWithoutPointsLeavesNoMeasurement()
 {
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.StartKraft = 1e6;     // never starts
     on.engine.start(plan);
@@ -181,43 +158,53 @@ void TestRunStore::finishCorrectsWhenAskedAndKeepsPlanCopy()
     QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat WHERE Datum IS NOT NULL AND PrueferCode = 3"), 1);
 }
 
-// Pruning a first-and-last run deletes through the measurement list's delete, which numbers
-// the rest again: six cycles keeping two at each end leave measurements 1..5 without a gap.
-void TestRunStore::firstAndLastRunNumbersCloseUp()
-{
-    StoreBench db;
-    DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
-    RunSettings plan = openPlan();
-    plan.Num3 = 6;
-    plan.Int2 = 2;
-    plan.set(PlanOptions::Option::SaveEachLast, 1);
-    plan.MaxWerte = 3;
-    on.engine.start(plan);
-    on.run();
-    QVERIFY(on.engine.finished());
-    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(MessungNr) FROM (SELECT MessungNr FROM StatMat ORDER BY Lnr)")
-                 .toString(),
-             "1,2,3,4,5");
-    QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 15);
-    QCOMPARE(db.count("SELECT COUNT(*) FROM werte WHERE LnrStatMat NOT IN (SELECT Lnr FROM StatMat)"), 0);
-}
-
+// Pruning a first-and-last run (six cycles keeping two at each end) deletes through the
+// measurement list's delete, which numbers the rest again: measurements 1..5 without a gap.
 // The run follows its own records and prunes by the order they were made, also while the
 // list shows the measurements by their maximum: with every cycle's force below the one
-// before (the list's order backwards), six cycles keeping two at each end leave cycles 1, 2,
-// 4, 5 and 6, each with its own points.
-void TestRunStore::firstAndLastRunCountsInTheOrderOfMaking()
+// before (the list's order backwards) it leaves cycles 1, 2, 4, 5 and 6, each with its own
+// points.
+void TestRunStore::firstAndLastRunKeepsTheFirstAndLastCycles_data()
 {
+    QTest::addColumn<bool>("listedByMaximum");   // judged, the list in the order of maxima
+    QTest::addColumn<QString>("keptSql");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("checkSql");
+    QTest::addColumn<int>("check");
+    QTest::newRow("numbers close up")
+        << false << "SELECT group_concat(MessungNr) FROM (SELECT MessungNr FROM StatMat ORDER BY Lnr)" << "1,2,3,4,5"
+        << "SELECT COUNT(*) FROM werte WHERE LnrStatMat NOT IN (SELECT Lnr FROM StatMat)" << 0;
+    // Cycle c reads 3c-2 .. 3c: its maximum is 1000 - (3c - 2).
+    QTest::newRow("counted in the order of making")
+        << true << "SELECT group_concat(Max) FROM (SELECT Max FROM StatMat ORDER BY Lnr)"
+        << "999.0,996.0,990.0,987.0,984.0"
+        << "SELECT COUNT(*) FROM StatMat s WHERE (SELECT MAX(Haerte) FROM werte w WHERE w.LnrStatMat = s.Lnr) = s.Max"
+        << 5;
+}
+
+void TestRunStore::firstAndLastRunKeepsTheFirstAndLastCycles()
+{
+    QFETCH(bool, listedByMaximum);
+    QFETCH(QString, keptSql);
+    QFETCH(QString, kept);
+    QFETCH(QString, checkSql);
+    QFETCH(int, check);
     StoreBench db;
-    Session session(*db.dm);
-    DataModuleRunEvaluation evaluation(*db.dm, session);
-    DataModuleRunStore store(*db.dm, &evaluation);
-    QVERIFY(db.dm->TStatMat->setOrder(QStringLiteral("iKraftMax")));
-    EngineOn on(store);
-    on.instruments.source = [](int, long long k) {
-        return RunReading{.ok = true, .main = 1000.0 - double(k), .second = double(k), .error = {}};
-    };
+    std::optional<Session> session;
+    std::optional<DataModuleRunEvaluation> evaluation;
+    if (listedByMaximum) {
+        session.emplace(*db.dm);
+        evaluation.emplace(*db.dm, *session);
+    }
+    DataModuleRunStore store(*db.dm, evaluation ? &*evaluation : nullptr);
+    if (listedByMaximum)
+        QVERIFY(db.dm->TStatMat->setOrder(QStringLiteral("iKraftMax")));
+    StoringEngine on(store);
+    if (listedByMaximum) {
+        on.instruments.source = [](int, long long k) {
+            return RunReading{.ok = true, .main = 1000.0 - double(k), .second = double(k), .error = {}};
+        };
+    }
     RunSettings plan = openPlan();
     plan.Num3 = 6;
     plan.Int2 = 2;
@@ -226,11 +213,9 @@ void TestRunStore::firstAndLastRunCountsInTheOrderOfMaking()
     on.engine.start(plan);
     on.run();
     QVERIFY(on.engine.finished());
-    // Cycle c reads 3c-2 .. 3c: its maximum is 1000 - (3c - 2).
-    QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(Max) FROM (SELECT Max FROM StatMat ORDER BY Lnr)").toString(),
-             "999.0,996.0,990.0,987.0,984.0");
+    QCOMPARE(db.dm->a5.queryValue(keptSql).toString(), kept);
     QCOMPARE(db.count("SELECT COUNT(*) FROM werte"), 15);
-    QCOMPARE(db.count("SELECT COUNT(*) FROM StatMat s WHERE (SELECT MAX(Haerte) FROM werte w WHERE w.LnrStatMat = s.Lnr) = s.Max"), 5);
+    QCOMPARE(db.count(checkSql), check);
 }
 
 // While a curve is recorded its points are in the database at most half a second of the
@@ -254,7 +239,7 @@ void TestRunStore::pointsAreStoredWhileRecording()
     QFETCH(int, measurementsAtEnd);
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.MaxWerte = how == 1 ? 40 : 1000;
     on.engine.start(plan);
@@ -286,7 +271,7 @@ void TestRunStore::pointsAreStoredBeforeTheWayBack()
 {
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.KraftModus = RunMode::km1Drive;
     plan.MotorConnected = true;
@@ -310,7 +295,7 @@ void TestRunStore::continuedSeriesKeepsItsStoredPoints()
     StoreBench db;
     db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 1, 10), (1, 1, 2, 2, 20)"});
     DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.ContinueSeries = true;
     plan.MaxWerte = 1000;
@@ -322,7 +307,7 @@ void TestRunStore::continuedSeriesKeepsItsStoredPoints()
     QCOMPARE(db.dm->a5.queryValue("SELECT group_concat(Haerte) FROM (SELECT Haerte FROM werte ORDER BY LaufendeNr)").toString(),
              "10.0,20.0");
 
-    EngineOn again(store);
+    StoringEngine again(store);
     plan.MaxWerte = 5;
     again.engine.start(plan);
     again.run();
@@ -339,7 +324,7 @@ void TestRunStore::fullDiskEndsTheRunKeepingStoredPoints()
 {
     StoreBench db;
     DataModuleRunStore store(*db.dm, nullptr);
-    EngineOn on(store);
+    StoringEngine on(store);
     RunSettings plan = openPlan();
     plan.MaxWerte = 5000;
     on.engine.start(plan);

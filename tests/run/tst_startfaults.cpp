@@ -16,8 +16,8 @@
 #include "messages.h"
 #include "planoptions.h"
 #include "runcommand.h"
-#include "runfakes.h"
 #include "runrecovery.h"
+#include "storingengine.h"
 #include "table.h"
 
 #include <QFile>
@@ -125,19 +125,16 @@ struct Start
         plan.set(PlanOptions::Option::AutoZeroBack, 1);
         command.setRun([this] {
             ran = true;
-            engine.start(plan);
-            for (int pass = 0; pass < 100000 && !engine.finished(); ++pass) {
-                engine.step();
-                clock.now += 10;
-            }
-            return engine.lastMeasurementFinished();
+            bench.engine.start(plan);
+            bench.run();
+            return bench.engine.lastMeasurementFinished();
         });
     }
 
-    int messages() const { return int(dialogs.shown.size() + panel.messages.size()); }
+    int messages() const { return int(dialogs.shown.size() + bench.panel.messages.size()); }
     QString allMessages() const
     {
-        QStringList all = panel.messages;
+        QStringList all = bench.panel.messages;
         for (const ScriptedDialogs::Shown &shown : dialogs.shown)
             all << shown.text;
         return all.join(QStringLiteral(" | "));
@@ -149,14 +146,7 @@ struct Start
     Session session{dm};
     DataModuleRunEvaluation evaluation{dm, session};
     DataModuleRunStore store{dm, &evaluation};
-    FakeInstruments instruments;
-    FakeMotor motor;
-    FakeRotaryDrive rotary;
-    FakeClock clock;
-    FakePanel panel;
-    OverloadCheck overload;
-    SpeedCheck speed{[this] { return clock.now / 1000.0; }};
-    RunEngine engine{{instruments, motor, rotary, clock, store, panel, overload, speed, nullptr}};
+    StoringEngine bench{store};
     RunCommand command{dm};
     RunSettings plan;
     bool ran = false;
@@ -245,8 +235,8 @@ private slots:
                 qsizetype motorAtFailure = -1;
                 m_disk.failWrite(n, persistent, systemErrno, [&] {
                     if (motorAtFailure < 0) {
-                        motorAtFailure = start.motor.trace.size();
-                        kind = kindOfWrite(start.watch.firstWrite(), start.ran, start.engine.statusSlot());
+                        motorAtFailure = start.bench.motor.trace.size();
+                        kind = kindOfWrite(start.watch.firstWrite(), start.ran, start.bench.engine.statusSlot());
                     }
                 });
                 start.command.measure();
@@ -255,13 +245,13 @@ private slots:
                 QVERIFY2(motorAtFailure >= 0, qPrintable(context));
                 // One fault, one message; after it nothing but stop commands reach the motor.
                 QVERIFY2(start.messages() == 1, qPrintable(context));
-                const QStringList after = start.motor.trace.mid(motorAtFailure);
+                const QStringList after = start.bench.motor.trace.mid(motorAtFailure);
                 QVERIFY2(after.count(QStringLiteral("brk")) == after.size(),
                          qPrintable(context + QStringLiteral(" motor: ") + after.join(u',')));
                 const bool refused = start.allMessages().endsWith(msgText(Msg::RunNotStarted).arg(QString()));
                 if (refused) {
-                    QVERIFY2(start.motor.trace.isEmpty(), qPrintable(context));
-                    QVERIFY2(start.instruments.trace.isEmpty(), qPrintable(context));
+                    QVERIFY2(start.bench.motor.trace.isEmpty(), qPrintable(context));
+                    QVERIFY2(start.bench.instruments.trace.isEmpty(), qPrintable(context));
                 }
                 outcome = refused ? QStringLiteral("refused before any motion") : QString();
             }
@@ -318,7 +308,7 @@ private slots:
         start.command.measure();
         m_disk.disarm();
         QVERIFY(!start.ran);
-        QVERIFY(start.motor.trace.isEmpty());
+        QVERIFY(start.bench.motor.trace.isEmpty());
         QCOMPARE(start.dialogs.shown.size(), 2);
         const QString full = databaseerror::sentence(databaseerror::Kind::DiskFull, start.dm.a5.path());
         for (const ScriptedDialogs::Shown &told : std::as_const(start.dialogs.shown))

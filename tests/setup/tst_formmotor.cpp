@@ -1,7 +1,8 @@
 // The manual motor window, offscreen, against the motor simulator: show state and hooks,
 // connect and its failure, jog sign and JogBusy, type-3 program letters, Stop re-opening the
 // port, reference run, controller initialisation, external switches and close; Stop ending
-// the command it interrupts, for every motor type, and the busy state of the window.
+// the command it interrupts, for every motor type, Stop braking the reference run at once,
+// and the busy state of the window.
 #include "formmotor.h"
 #include "globals.h"
 #include "globalsfixture.h"
@@ -467,6 +468,59 @@ private slots:
         QVERIFY(busyAtStop);
         QVERIFY(!readOk);
         QVERIFY(!b.motor.isBusy());
+        QTest::qWait(700);   // longer than a standstill poll period
+        QCOMPARE(b.sim.received().mid(beforeStop.size()), stopBytes);
+    }
+
+    // The reference run drives the motor back to its zero, for some types waiting for the
+    // standstill: Stop while the motor drives back brakes it at once, far from the reference,
+    // and only the stop commands follow on the wire.
+    void stopEndsTheReferenceRunAtOnce_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("motion");   // the command that starts the drive back
+        QTest::addColumn<QByteArray>("stopBytes");
+        QTest::newRow("1, sent without a wait") << 1 << QByteArray("R0") << QByteArray("\x1B ");
+        QTest::newRow("5, started after its set-up lines") << 5 << QByteArray("#1A") << QByteArray("#1S\r#1!6\r");
+        QTest::newRow("6, sent without a wait") << 6 << QByteArray("smgzp") << QByteArray("smstp\r");
+        QTest::newRow("7, waiting for the standstill") << 7 << QByteArray("MA=0") << QByteArray("\x1B");
+    }
+    void stopEndsTheReferenceRunAtOnce()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, motion);
+        QFETCH(QByteArray, stopBytes);
+        // The handling speed may be fitted into a type's range, which the window tells.
+        ScriptedDialogs dialogs;
+        Bench b(type);
+        b.connectMotor();
+        b.sim.setPositionSteps(100000);        // the way back lasts many seconds
+        bool driving = false;
+        connect(&b.sim, &MotorSimulator::commandReceived, &b.form, [&](const QByteArray &command) {
+            driving = driving || command == motion;
+        });
+        bool stopped = false;
+        QByteArray beforeStop;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, &b.form, [&] {
+            if (stopped || !driving || !b.sim.isMoving())
+                return;
+            stopped = true;
+            // What the reference run sent has arrived once the input is quiet.
+            for (qsizetype seen = -1; seen != b.sim.received().size();) {
+                seen = b.sim.received().size();
+                QTest::qWait(40);
+            }
+            beforeStop = b.sim.received();
+            b.form.BitBtnStopClick();
+        });
+        watcher.start(5);
+        b.form.ToolBEndPosClick();
+        QTRY_VERIFY(stopped);
+        watcher.stop();
+        QVERIFY(!b.sim.isMoving());
+        QVERIFY(!b.motor.isBusy());
+        QVERIFY(b.sim.positionSteps() > 50000);
         QTest::qWait(700);   // longer than a standstill poll period
         QCOMPARE(b.sim.received().mid(beforeStop.size()), stopBytes);
     }
