@@ -253,9 +253,16 @@ void TFormMotor::ButtonInitClick()
 
 void TFormMotor::ButtonCancelClick()
 {
+    reject();
+}
+
+void TFormMotor::reject()
+{
+    // Esc and the title bar's close leave the window as its close button does: a motor still
+    // moving from a jog or a reference run must not go on once nobody can press Stop.
     m_commands.closeLine();
     m_groupBox4->setEnabled(true);
-    close();
+    QDialog::reject();
 }
 
 void TFormMotor::BitBtnStopClick()

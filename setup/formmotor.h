@@ -56,8 +56,9 @@ public:
     void FormShow();
     // Connects the driver; on failure message slot 263 and ComError.
     void ButtonInitClick();
-    // Stops and disconnects, closes the window.
+    // Stops and disconnects, closes the window (also on Esc and the title bar's close).
     void ButtonCancelClick();
+    void reject() override;
     // Stops the motor and re-opens the port (connecting first when not yet connected).
     void BitBtnStopClick();
     // Reference run at the handling speed.

@@ -480,19 +480,29 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("motion");   // the command that starts the drive back
         QTest::addColumn<QByteArray>("stopBytes");
-        QTest::newRow("1, sent without a wait") << 1 << QByteArray("R0") << QByteArray("\x1B ");
-        QTest::newRow("5, started after its set-up lines") << 5 << QByteArray("#1A") << QByteArray("#1S\r#1!6\r");
-        QTest::newRow("6, sent without a wait") << 6 << QByteArray("smgzp") << QByteArray("smstp\r");
-        QTest::newRow("7, waiting for the standstill") << 7 << QByteArray("MA=0") << QByteArray("\x1B");
+        QTest::addColumn<bool>("byEsc");          // Esc closes the window instead of Stop
+        for (const bool byEsc : {false, true}) {
+            const char *how = byEsc ? "Esc" : "Stop";
+            // Stop also resets type 1's controller (the blank); leaving the window only brakes.
+            QTest::addRow("1, sent without a wait, %s", how)
+                << 1 << QByteArray("R0") << QByteArray(byEsc ? "\x1B" : "\x1B ") << byEsc;
+            QTest::addRow("5, started after its set-up lines, %s", how)
+                << 5 << QByteArray("#1A") << QByteArray("#1S\r#1!6\r") << byEsc;
+            QTest::addRow("6, sent without a wait, %s", how) << 6 << QByteArray("smgzp") << QByteArray("smstp\r") << byEsc;
+            QTest::addRow("7, waiting for the standstill, %s", how) << 7 << QByteArray("MA=0") << QByteArray("\x1B") << byEsc;
+        }
     }
     void stopEndsTheReferenceRunAtOnce()
     {
         QFETCH(int, type);
         QFETCH(QByteArray, motion);
         QFETCH(QByteArray, stopBytes);
+        QFETCH(bool, byEsc);
         // The handling speed may be fitted into a type's range, which the window tells.
         ScriptedDialogs dialogs;
         Bench b(type);
+        if (byEsc)
+            b.form.show();
         b.connectMotor();
         b.sim.setPositionSteps(100000);        // the way back lasts many seconds
         bool driving = false;
@@ -512,7 +522,10 @@ private slots:
                 QTest::qWait(40);
             }
             beforeStop = b.sim.received();
-            b.form.BitBtnStopClick();
+            if (byEsc)
+                QTest::keyClick(&b.form, Qt::Key_Escape);
+            else
+                b.form.BitBtnStopClick();
         });
         watcher.start(5);
         b.form.ToolBEndPosClick();
@@ -521,6 +534,8 @@ private slots:
         QVERIFY(!b.sim.isMoving());
         QVERIFY(!b.motor.isBusy());
         QVERIFY(b.sim.positionSteps() > 50000);
+        if (byEsc)
+            QVERIFY(!b.form.isVisible());
         QTest::qWait(700);   // longer than a standstill poll period
         QCOMPARE(b.sim.received().mid(beforeStop.size()), stopBytes);
     }
