@@ -827,7 +827,8 @@ void TFormStart::connectDataWindows()
     }
     if (!FHeadText)
         return;
-    // The header announces the user's moves of the sample row and the choice of its plan.
+    // The header announces every move of the sample row (a user's in a grid or navigator
+    // among them) and the choice of the sample's plan.
     connect(FHeadText, &TFHeadText::sampleChanged, &m_session, &Session::followCurrentSample);
     connect(FHeadText, &TFHeadText::measurementListRequested, this, [] {
         if (FAuflistMessungen)
