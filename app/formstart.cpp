@@ -754,9 +754,10 @@ void TFormStart::ToolButton3Click()
         FormDialogNew->exec();
 }
 
-void TFormStart::newSampleMade()
+void TFormStart::newSampleMade(qint64 mainId)
 {
-    EditSkalaIDChange();
+    // A sample the selection in force hides stays unshown; the one shown before stays.
+    m_session.showNewSample(mainId);
     update();
     SaveDataBaseFast();
 }
@@ -826,7 +827,9 @@ void TFormStart::connectDataWindows()
     }
     if (!FHeadText)
         return;
-    connect(FHeadText, &TFHeadText::sampleChanged, this, &TFormStart::EditSkalaIDChange);
+    // The header announces every move of the sample row (a user's in a grid or navigator
+    // among them) and the choice of the sample's plan.
+    connect(FHeadText, &TFHeadText::sampleChanged, &m_session, &Session::followCurrentSample);
     connect(FHeadText, &TFHeadText::measurementListRequested, this, [] {
         if (FAuflistMessungen)
             FAuflistMessungen->show();
@@ -860,7 +863,9 @@ void TFormStart::ToolButton9Click()
     for (QWidget *window : lists)
         if (!isPending(window))
             window->show();
-    EditSkalaIDChange();
+    // The sample the selection left current was announced while these windows were closed:
+    // shown again, they take it.
+    m_session.followCurrentSample();
 }
 
 void TFormStart::DruckenClick()

@@ -97,8 +97,9 @@ public:
     // Has the session follow the current sample's plan, which the graph and the
     // measurement list follow in turn.
     void EditSkalaIDChange();
-    // After the new-sample dialog made a sample: its plan applied, the database saved.
-    void newSampleMade();
+    // After the new-sample dialog made sample `mainId`: the session shows it (the windows
+    // take its plan), the database is saved.
+    void newSampleMade(qint64 mainId);
 
     // While the motor driver is busy its reference run is disabled; while any driver is
     // busy or a value loop runs, the commands that would close the tables they read

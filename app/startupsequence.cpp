@@ -197,7 +197,7 @@ void StartupSequence::createAll()
     mainWindow.setMotorService(*m_motorService);
     TGetAddress &options = make(GetAddress, "TGetAddress");
     TFMessArt &planEditor = make(FMessArt, "TFMessArt");
-    TFormMesswerte &valuesEditor = make(FormMesswerte, "TFormMesswerte", dm, *m_valuesEvaluation);
+    TFormMesswerte &valuesEditor = make(FormMesswerte, "TFormMesswerte", dm, *m_session, *m_valuesEvaluation);
     TFormMain &graph = make(FormMain, "TFormMain");
     TFormComDev &deviceSetup = make(FormComDev, "TFormComDev",
                                     TFormComDev::Parts{.channels = channels, .commands = *m_commands,
@@ -211,7 +211,7 @@ void StartupSequence::createAll()
     TFormTolWerte &curvePoints = make(FormTolWerte, "TFormTolWerte", curveList, dm);
     TFormDialogNew &newSample = make(FormDialogNew, "TFormDialogNew", dm);
     make(FormTolGraph, "TFormTolGraph", curveList, curvePoints, dm);
-    TFormAuswahl &archiveSelection = make(FormAuswahl, "TFormAuswahl", dm);
+    TFormAuswahl &archiveSelection = make(FormAuswahl, "TFormAuswahl", dm, *m_session);
     TQRMulti &multiProtocol = make(QRMulti, "TQRMulti", dm);
     // The data module's creation opens the database.
     m_beforeDatabase = int(m_created.size());
@@ -251,7 +251,7 @@ void StartupSequence::createAll()
         make(FormDataView, "TFormDataView",
              TFormDataView::Parts{.dm = dm, .graph = graph, .list = measurementList,
                                   .saveDatabase = [&mainWindow] { mainWindow.SaveDataBaseFast(); }});
-    TFormAuflistfenster &sampleList = make(FormAuflistfenster, "TFormAuflistfenster");
+    TFormAuflistfenster &sampleList = make(FormAuflistfenster, "TFormAuflistfenster", *m_session);
     TQRMultiStat &multiStatistics = make(QRMultiStat, "TQRMultiStat", dm);
     make(FDialogNewTolKurven, "TFDialogNewTolKurven", curveList, dm);
     make(QRListForm1, "TQRListForm1");
@@ -392,7 +392,7 @@ void StartupSequence::wireMeasurementList(const Parts &parts)
         [&statistics = parts.seriesStatistics, &list] { statistics.run(ReportRun::Preview, &list); });
     // The protocol preview of the graph window and the measured-values editor.
     m_protocolPrint = std::make_unique<ProtocolPrintCommand>(ProtocolPrintCommand::Parts{
-        .dm = parts.dm, .graph = parts.graph, .editor = parts.valuesEditor,
+        .dm = parts.dm, .session = *m_session, .graph = parts.graph, .editor = parts.valuesEditor,
         .listWindows = {&parts.sampleList, &parts.planScales, &parts.valuesEditor, &list},
         .sampleHeader = parts.sampleHeader});
 }
@@ -445,8 +445,8 @@ void StartupSequence::wireMasterData(const Parts &parts)
                          PlanDisplayFormat::ChangeDispFormat(planEditor, dm, useCom2);
                          mainWindow.EditSkalaIDChange();
                      });
-    // A new sample: the main window applies its plan; a complete copy closes the data
-    // windows while it runs.
+    // A new sample: the main window has the session show it; a complete copy closes the
+    // data windows while it runs.
     QObject::connect(&parts.newSample, &TFormDialogNew::sampleCreated, &parts.mainWindow, &TFormStart::newSampleMade);
     QObject::connect(&parts.newSample, &TFormDialogNew::dataWindowsClosing, &parts.mainWindow,
                      [&list = parts.measurementList, &graph = parts.graph] {

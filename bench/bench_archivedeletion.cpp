@@ -13,6 +13,7 @@
 #include "formauswahl.h"
 #include "generateddatabase.h"
 #include "rights.h"
+#include "session.h"
 #include "tdm.h"
 #include "transaction.h"
 #include "yesdialogs.h"
@@ -79,7 +80,7 @@ public:
     {
         if (!m_dm.a5.open(path) || !m_dm.OpenAll())
             return;
-        m_window = std::make_unique<TFormAuswahl>(m_dm);
+        m_window = std::make_unique<TFormAuswahl>(m_dm, m_session);
         m_windowBound.emplace(FormAuswahl, *m_window);
         m_window->show();
         QApplication::processEvents();
@@ -99,6 +100,7 @@ public:
 private:
     TDM m_dm;
     const ProgramWide<TDM>::Binding m_dmBound{DM, m_dm};
+    Session m_session{m_dm};
     std::unique_ptr<TFormAuswahl> m_window;
     std::optional<ProgramWide<TFormAuswahl>::Binding> m_windowBound;
 };

@@ -133,7 +133,7 @@ int main(int argc, char **argv)
     const ProgramWide<TFormMain>::Binding graphBound(FormMain, graph);
     TFAuflistMessungen list;
     const ProgramWide<TFAuflistMessungen>::Binding listBound(FAuflistMessungen, list);
-    TFormMesswerte editor(dm, evaluation);
+    TFormMesswerte editor(dm, session, evaluation);
     GraphCommands::followEditor(dm, graph, editor, list);
     graph.resize(GraphSize);
     graph.show();

@@ -141,15 +141,12 @@ bool TFormDialogNew::postPending()
 
 void TFormDialogNew::created(qint64 mainId)
 {
-    Table &samples = *m_dm.Table1;
     if (mainId == 0) {
         m_accepted = false;
         showError(m_dm.a5.lastError());
         return;
     }
-    samples.refresh();
-    samples.locate(QStringLiteral("MainID"), mainId);
-    emit sampleCreated();
+    emit sampleCreated(mainId);
     accept();
 }
 

@@ -51,8 +51,9 @@ signals:
     void dataWindowsClosing();
     // The complete copy has ended (made or failed): the list and the graph window show again.
     void dataWindowsBack();
-    // A new sample was made and is current.
-    void sampleCreated();
+    // A new sample, key `mainId`, was written to the database past the sample table: the
+    // session reads the table again and makes it current.
+    void sampleCreated(qint64 mainId);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,7 +61,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The new sample `mainId` becomes current and the dialog closes; 0: the failure is shown.
+    // The new sample `mainId` is announced and the dialog closes; 0: the failure is shown.
     void created(qint64 mainId);
     qint64 currentSample() const;
     // Stores pending edits of the sample and its measurements; false after telling why not.

@@ -14,6 +14,7 @@
 #include "rights.h"
 #include "sampledeletion.h"
 #include "sampleselection.h"
+#include "session.h"
 #include "shortdate.h"
 #include "suspendupdates.h"
 #include "table.h"
@@ -153,9 +154,10 @@ struct TFormAuswahl::DeletionScope {
     SuspendUpdates quietPoints;
 };
 
-TFormAuswahl::TFormAuswahl(TDM &dm, QWidget *parent)
+TFormAuswahl::TFormAuswahl(TDM &dm, Session &session, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_dm(dm)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("FormAuswahl"));
     setFocusPolicy(Qt::StrongFocus);
@@ -379,7 +381,7 @@ bool TFormAuswahl::ButtAuswahlClick()
         bad->setFocus();
         return false;
     }
-    if (!m_dm.Table1->setFilter(selection.filter)) {
+    if (!m_session.showSelection(selection.filter)) {
         showError(m_dm.a5.lastError());
         return false;
     }
@@ -403,7 +405,7 @@ void TFormAuswahl::ListeAuswahlClick()
     if (!m_list)
         return;
     m_list->preview(this);
-    m_dm.Table1->first();
+    m_session.showFirstSample();
 }
 
 void TFormAuswahl::Datenexport1Click()
@@ -421,7 +423,7 @@ void TFormAuswahl::Datenexport1Click()
     QString error;
     if (const std::optional<QByteArray> lines = archiveexport::textLines(*m_dm.Table1, m_dm.a5, QLocale(), &error))
         error = exportfile::replace(file, *lines);
-    m_dm.Table1->first();
+    m_session.showFirstSample();
     if (!error.isEmpty()) {
         showError(error);
         return;
@@ -566,7 +568,7 @@ void TFormAuswahl::done(int result)
         return;
     for (QLineEdit *edit : edits)
         edit->clear();
-    if (m_dm.Table1->isOpen() && !m_dm.Table1->clearFilter())
+    if (m_dm.Table1->isOpen() && !m_session.showSelection(Predicate()))
         showError(m_dm.a5.lastError());
     QDialog::done(result);
 }

@@ -23,14 +23,16 @@ class QTableView;
 class QToolButton;
 class TBiDiDBNavigator;
 class TDM;
+class Session;
 class TListeAll;
 
 class TFormAuswahl : public QDialog
 {
     Q_OBJECT
 public:
-    // Works on `dm`'s sample table; reads no data until it shows.
-    explicit TFormAuswahl(TDM &dm, QWidget *parent = nullptr);
+    // Works on `dm`'s sample table; reads no data until it shows. The selection and the
+    // samples it goes to are shown through `session`. Both must outlive the window.
+    TFormAuswahl(TDM &dm, Session &session, QWidget *parent = nullptr);
 
     // Captions and colours in the current language.
     void FormShow();
@@ -103,6 +105,7 @@ private:
     void fitColumns(bool fit);
 
     TDM &m_dm;
+    Session &m_session;
     QWidget *m_content = nullptr;
     QLabel *m_fromLabel = nullptr;
     QLabel *m_toLabel = nullptr;

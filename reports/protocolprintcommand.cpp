@@ -6,6 +6,7 @@
 #include "measurementrecords.h"
 #include "messages.h"
 #include "rights.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "userdialogs.h"
@@ -60,7 +61,7 @@ void ProtocolPrintCommand::run(QWidget &caller)
             window->show();
     m_parts.graph.showNormal();
     if (!sample.isNull())
-        samples.locate(QStringLiteral("MainID"), sample);
+        m_parts.session.showSample(sample.toLongLong());
     if (!measurement.isNull())
         measurements.locate(QStringLiteral("Lnr"), measurement);
     m_parts.sampleHeader.show();

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class Session;
 class TDM;
 class TFormMain;
 class TFormMesswerte;
@@ -21,6 +22,8 @@ class ProtocolPrintCommand
 public:
     struct Parts {
         TDM &dm;
+        // Returns to the sample that was current.
+        Session &session;
         TFormMain &graph;
         TFormMesswerte &editor;
         // Closed while the preview shows and shown again when they were showing: the

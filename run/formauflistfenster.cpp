@@ -4,6 +4,7 @@
 #include "fieldgridmodel.h"
 #include "globals.h"
 #include "samplelist.h"
+#include "session.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
@@ -37,8 +38,8 @@ constexpr std::array<const char *, 5> OptionalSwitches{"F5CB", "F6CB", "F7CB", "
 
 } // namespace
 
-TFormAuflistfenster::TFormAuflistfenster(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TFormAuflistfenster::TFormAuflistfenster(Session &session, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_session(session)
 {
     setObjectName(QStringLiteral("FormAuflistfenster"));
     auto *layout = new QVBoxLayout(this);
@@ -95,7 +96,10 @@ void TFormAuflistfenster::setDeleteSampleCommand(std::function<void()> command)
 
 void TFormAuflistfenster::Edit1Change(const QString &text)
 {
-    samplelist::locatePrefix(*DM->Table1, text);
+    if (text.isEmpty())
+        return;
+    if (const std::optional<qint64> key = samplelist::findPrefix(*DM->Table1, text))
+        m_session.showSample(*key);
 }
 
 void TFormAuflistfenster::titleClicked(int column)

@@ -14,14 +14,17 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
+class Session;
 
 class TFormAuflistfenster : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFormAuflistfenster(QWidget *parent = nullptr);
+    // The samples found are shown through `session`, which must outlive the window.
+    explicit TFormAuflistfenster(Session &session, QWidget *parent = nullptr);
 
-    // Edit1's change: goes to the first sample whose number begins with `text`.
+    // Edit1's change: goes to the first sample whose number begins with `text`; an empty
+    // text or one no number begins with leaves the current sample.
     void Edit1Change(const QString &text);
     // A title click sorts the samples by that column's index.
     void titleClicked(int column);
@@ -42,6 +45,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    Session &m_session;
     QToolButton *m_navFirst = nullptr;
     QToolButton *m_navLast = nullptr;
     FieldGridModel *m_model = nullptr;

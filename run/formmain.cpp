@@ -666,7 +666,7 @@ void TFormMain::StoreMyMessNr()
 
 bool TFormMain::ReadMyMessNr()
 {
-    return DM->Table1->locate(QStringLiteral("MainID"), m_rememberedSample);
+    return m_session && m_session->showSample(m_rememberedSample);
 }
 
 void TFormMain::PutDate()
@@ -685,6 +685,7 @@ void TFormMain::follow(RunCommand &command)
 
 void TFormMain::follow(Session &session)
 {
+    m_session = &session;
     connect(&session, &Session::planChanged, this, &TFormMain::planFollowed);
     connect(&session, &Session::runStateChanged, this, &TFormMain::runStateFollowed);
     connect(&session, &Session::optionsChanged, this, &TFormMain::optionsFollowed);

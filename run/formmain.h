@@ -50,7 +50,8 @@ public:
     // Follows `session` (which must outlive the window): a plan it follows redraws the window
     // when shown, shows the limit-crossing button for limit-depth plans only and the switch
     // contact's bars as the plan says; a plan may hide the chart while a run measures;
-    // options it applies rewrite the right-hand text (the X axis' direction among it).
+    // options it applies rewrite the right-hand text (the X axis' direction among it). The
+    // remembered sample is returned to through it.
     void follow(Session &session);
     void setValuesCommand(ValuesCommand values) { m_values = std::move(values); }
     void setPrintCommand(PrintCommand print) { m_print = std::move(print); }
@@ -88,6 +89,8 @@ public:
     void ShowTolLinien();
     void ShowFrames();
     void BarOff();
+    // Remembers the current sample / returns to it through the session followed; false when
+    // there is no session yet or the sample is not shown.
     void StoreMyMessNr();
     bool ReadMyMessNr();
     // ToolButtonWerte.
@@ -175,6 +178,7 @@ private:
     std::optional<double> m_fixedMaxX;
     std::optional<double> m_fixedMaxY;
     qint64 m_rememberedSample = 0;
+    Session *m_session = nullptr;
     QString m_title;
     QTimer m_replotTimer;
     QList<QToolButton *> m_toolButtons;  // in the order of the tool table

@@ -20,6 +20,7 @@
 #include "reserveoptions.h"
 #include "resultexport.h"
 #include "rights.h"
+#include "session.h"
 #include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
@@ -59,8 +60,8 @@ constexpr StatisticField statisticFields[] = {
 
 } // namespace
 
-TFormMesswerte::TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_evaluation(evaluation), m_editor(dm.a5, evaluation)
+TFormMesswerte::TFormMesswerte(TDM &dm, Session &session, StoredEvaluation &evaluation, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_session(session), m_evaluation(evaluation), m_editor(dm.a5, evaluation)
 {
     setObjectName(QStringLiteral("FormMesswerte"));
     setMinimumSize(400, 580);
@@ -80,8 +81,7 @@ bool TFormMesswerte::openOn(qint64 statMatLnr)
     const auto state = m_editor.state(statMatLnr);
     if (!state)
         return false;
-    m_dm.Table1->locate(QStringLiteral("MainID"), state->mainId);
-    if (!m_dm.TStatMat->locate(QStringLiteral("Lnr"), statMatLnr))
+    if (!m_session.showSample(state->mainId) || !m_dm.TStatMat->locate(QStringLiteral("Lnr"), statMatLnr))
         return false;
     m_dm.Table2->refresh();
     MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);

@@ -25,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
+class Session;
 class TDM;
 class StoredEvaluation;
 class TFrameMesswerte;
@@ -36,8 +37,9 @@ public:
     // The print command: the graph window's protocol preview of the current measurement.
     using PrintCommand = std::function<void()>;
 
-    // `dm` and `evaluation` must outlive the window.
-    TFormMesswerte(TDM &dm, StoredEvaluation &evaluation, QWidget *parent = nullptr);
+    // `dm`, `session` and `evaluation` must outlive the window; the session makes the
+    // measurement's sample current.
+    TFormMesswerte(TDM &dm, Session &session, StoredEvaluation &evaluation, QWidget *parent = nullptr);
 
     void setPrintCommand(PrintCommand print) { m_printCommand = std::move(print); }
 
@@ -101,6 +103,7 @@ private:
     void back();
 
     TDM &m_dm;
+    Session &m_session;
     StoredEvaluation &m_evaluation;
     MeasuredValuesEditor m_editor;
 

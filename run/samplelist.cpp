@@ -65,12 +65,4 @@ std::optional<qint64> findPrefix(const Table &samples, const QString &prefix)
     return key.toLongLong();
 }
 
-bool locatePrefix(Table &samples, const QString &prefix)
-{
-    if (prefix.isEmpty())
-        return false;
-    const auto key = findPrefix(samples, prefix);
-    return key && samples.locate(QStringLiteral("MainID"), *key);
-}
-
 } // namespace samplelist

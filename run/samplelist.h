@@ -15,7 +15,5 @@ QString sortIndexFor(const QString &field);
 // The key (MainID) of the first sample, in `samples`' current order, whose SkalaID begins
 // with `prefix` in any letter case; `prefix` is matched literally (% and _ included).
 std::optional<qint64> findPrefix(const Table &samples, const QString &prefix);
-// Goes to that sample; false (the cursor stays) when there is none or `prefix` is empty.
-bool locatePrefix(Table &samples, const QString &prefix);
 
 } // namespace samplelist

@@ -78,23 +78,63 @@ bool Session::readSamplePlan()
 
 void Session::catchUp()
 {
-    if (!followsSampleRow())
-        readSamplePlan();
+    if (!followsSampleRow() && readSamplePlan())
+        m_announced.reset();
 }
 
 void Session::followCurrentSample()
 {
-    if (readSamplePlan())
-        emit planChanged(m_plan);
+    if (!readSamplePlan())
+        return;
+    m_announced = m_sample;
+    emit planChanged(m_plan);
+}
+
+qint64 Session::sample()
+{
+    catchUp();
+    return m_sample;
+}
+
+Table *Session::openSamples() const
+{
+    Table *samples = m_dm.Table1;
+    return samples && samples->isOpen() ? samples : nullptr;
+}
+
+bool Session::shown(bool moved)
+{
+    if (!moved)
+        return false;
+    // What moved the row may have had it announced already (the sample header does).
+    if (const qint64 current = sample(); m_announced != current)
+        followCurrentSample();
+    return true;
 }
 
 bool Session::showSample(qint64 mainId)
 {
+    Table *samples = openSamples();
+    return shown(samples && samples->locate(QStringLiteral("MainID"), mainId));
+}
+
+bool Session::showNewSample(qint64 mainId)
+{
+    Table *samples = openSamples();
+    return samples && samples->refresh() && showSample(mainId);
+}
+
+bool Session::showFirstSample()
+{
+    Table *samples = openSamples();
+    return shown(samples && samples->first() && !samples->isEmpty());
+}
+
+bool Session::showSelection(const Predicate &filter)
+{
+    // A closed table keeps the filter for its opening.
     Table *samples = m_dm.Table1;
-    if (!samples || !samples->isOpen() || !samples->locate(QStringLiteral("MainID"), mainId))
-        return false;
-    followCurrentSample();
-    return true;
+    return shown(samples && samples->setFilter(filter));
 }
 
 void Session::applyStoredOptions()

@@ -13,7 +13,11 @@
 #include <QObject>
 #include <QVariant>
 
+#include <optional>
+
+class Predicate;
 class RunCommand;
+class Table;
 class TDM;
 
 // Whether `dm`'s plan row stands on the current sample's plan, where the session keeps it;
@@ -60,9 +64,24 @@ public:
     // one before (a saved plan is read again so). Nothing happens while the plans are closed
     // or the program closes.
     void followCurrentSample();
+    // The key (MainID) of the current sample, 0 when there is none; like plan(), it first
+    // follows the sample row.
+    qint64 sample();
     // Makes the sample `mainId` the current sample and follows it; false (nothing moved) when
-    // the sample table does not show it.
+    // the sample table does not show it. The windows hear of the sample once: not again
+    // when they were last told of it and the sample row has not moved since (the sample
+    // header announces the row's moves too).
     bool showSample(qint64 mainId);
+    // The same for a sample written to the database past the sample table (a new one, a
+    // copy): the table reads its rows again first.
+    bool showNewSample(qint64 mainId);
+    // The same for the first sample the sample table shows; false when it shows none or
+    // cannot be read.
+    bool showFirstSample();
+    // Narrows the sample table to the samples `filter` lets through (all for an empty one)
+    // and shows the first of them; false (nothing changed) when pending edits of the table
+    // cannot be stored.
+    bool showSelection(const Predicate &filter);
     // Reads the settings record's option string (all off while no record is open), writes
     // `AutoExportOn` and `MotorConnected` and emits optionsChanged(), also when unchanged.
     void applyStoredOptions();
@@ -78,6 +97,11 @@ signals:
     void runStateChanged(Session::RunState state);
 
 private:
+    // The sample table when it is open.
+    Table *openSamples() const;
+    // After `moved` put the sample row on the sample to show: announces it unless the
+    // windows were told of it already; returns `moved`.
+    bool shown(bool moved);
     // The sample row's key and plan code, and whether the plan row stands on that plan.
     bool followsSampleRow() const;
     bool readSamplePlan();
@@ -86,6 +110,8 @@ private:
 
     TDM &m_dm;
     qint64 m_sample = 0;
+    // The sample the windows were last told of; none once the row moved unannounced.
+    std::optional<qint64> m_announced;
     QVariant m_planCode;
     bool m_planFound = false;
     PlanSnapshot m_plan;

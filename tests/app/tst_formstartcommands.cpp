@@ -79,8 +79,8 @@ private slots:
         StandIn<TFHeadText> header{FHeadText};
         StandIn<TFormMain> graph{FormMain};
         StandIn<TFAuflistMessungen> list{FAuflistMessungen};
-        StandIn<TFormAuflistfenster> samples{FormAuflistfenster};
         Session session(*db.dm);
+        StandIn<TFormAuflistfenster> samples{FormAuflistfenster, session};
         graph.follow(session);
         list.follow(session);
         TFormStart start(session);

@@ -10,6 +10,7 @@
 #include "killedchild.h"
 #include "loggedontester.h"
 #include "samplecopy.h"
+#include "session.h"
 #include "table.h"
 
 #include <QCoreApplication>
@@ -107,11 +108,15 @@ private slots:
         m_f->execute(SourceRows);
         m_f->openAll();
         m_f->dm->Table1->locate("MainID", Source);
+        m_session = std::make_unique<Session>(*m_f->dm);
         m_dialog = std::make_unique<TFormDialogNew>(*m_f->dm);
+        // As the program has it: the session makes the new sample current.
+        connect(m_dialog.get(), &TFormDialogNew::sampleCreated, m_session.get(), &Session::showNewSample);
     }
     void cleanup()
     {
         m_dialog.reset();
+        m_session.reset();
         m_f.reset();
     }
 
@@ -320,6 +325,7 @@ private slots:
 
 private:
     std::unique_ptr<DataModuleFixture> m_f;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<TFormDialogNew> m_dialog;
 };
 

@@ -6,6 +6,7 @@
 #include "archiveexport.h"
 #include "formauswahl.h"
 #include "goldenfile.h"
+#include "session.h"
 #include "standin.h"
 #include "textslots.h"
 #include "workbookreader.h"
@@ -61,7 +62,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         selectAToB(window);
         db.dm->Table1->last();
         const QString file = globals::AppDir + QStringLiteral("archiv");
@@ -83,7 +85,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.Datenexport1Click();
         QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.txt*")}).isEmpty());
         QVERIFY(db.dialogs.shown.isEmpty());
@@ -96,7 +99,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         QFile blocker(globals::AppDir + QStringLiteral("not-a-folder"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
@@ -119,7 +123,8 @@ private slots:
         db.execute({QStringLiteral("UPDATE skalen SET KundeCode = 4, Komentar = 'Zeile 1' WHERE MainID = 1")});
         db.openAll();
         db.dm->Table1->setLabel(QStringLiteral("SkalaID"), QStringLiteral("Proben-Nr."));
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         selectAToB(window);
         QVERIFY(window.ButtAuswahlClick());
         window.edits[2]->setText(QStringLiteral("C"));
@@ -169,7 +174,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.ToolButton13Click();
         QVERIFY(QDir(globals::AppDir).entryList({QStringLiteral("*.xlsx*")}).isEmpty());
         QVERIFY(db.dialogs.shown.isEmpty());

@@ -10,6 +10,7 @@
 #include "formstart.h"
 #include "messages.h"
 #include "plaintext.h"
+#include "session.h"
 #include "standin.h"
 #include "textslots.h"
 
@@ -97,7 +98,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const auto &[row, column] : clicks) {
@@ -117,7 +119,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         const QModelIndex date = window.DBGrid2->model()->index(0, DateColumn);
         const auto *delegate = qobject_cast<QStyledItemDelegate *>(window.DBGrid2->itemDelegateForIndex(date));
         QVERIFY(delegate);
@@ -130,7 +133,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         clickTitle(*window.DBGrid2, DateColumn);
@@ -154,7 +158,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         window.edits[4]->setText(QStringLiteral("C-2"));
         window.edits[5]->setText(QStringLiteral("C-2"));
@@ -177,7 +182,8 @@ private slots:
         db.dm->Table1->setLabel(QStringLiteral("SkalaID"), QStringLiteral("Proben-Nr."));
         db.dm->Table1->setLabel(QStringLiteral("Datum"), QStringLiteral("Datum"));
         db.dm->Table1->setLabel(QStringLiteral("ChargenNr"), QStringLiteral("Charge"));
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         QCOMPARE(window.windowTitle(), numberedUiText(TextSlot::ArchiveTitle));
         QCOMPARE(window.GroupBox1->title(), numberedUiText(TextSlot::ArchiveCriteriaGroup));
@@ -209,7 +215,8 @@ private slots:
         addSamples(db);
         db.openAll();
         db.tester.emplace(LoggedOnTester::allRightsBut(rights::Export));
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         db.dialogs.fileChoices.append({globals::AppDir + QStringLiteral("a.txt"), globals::AppDir + QStringLiteral("b.xlsx")});
         window.Datenexport1Click();
         window.ToolButton13Click();
@@ -229,9 +236,9 @@ private slots:
         db.openAll();
         StandIn<TFormMain> graph{FormMain};
         StandIn<TFAuflistMessungen> measurements{FAuflistMessungen};
-        StandIn<TFormAuflistfenster> samples{FormAuflistfenster};
-        StandIn<TFormAuswahl> archive(FormAuswahl, *db.dm);
         Session session(*db.dm);
+        StandIn<TFormAuflistfenster> samples{FormAuflistfenster, session};
+        StandIn<TFormAuswahl> archive(FormAuswahl, *db.dm, session);
         graph.follow(session);
         measurements.follow(session);
         TFormStart start(session);

@@ -15,6 +15,7 @@
 #include "protocolfixture.h"
 #include "reportcommon.h"
 #include "reportoutput.h"
+#include "session.h"
 #include "standin.h"
 #include "statisticfield.h"
 #include "textslots.h"
@@ -355,7 +356,8 @@ void TestPrintMenu::archiveListRowsAreTheSelection()
 {
     ProtocolFixture f;
     addSamples(f, 3);
-    StandIn<TFormAuswahl> archive(FormAuswahl, *f.dm);
+    Session session(*f.dm);
+    StandIn<TFormAuswahl> archive(FormAuswahl, *f.dm, session);
     StandIn<TListeAll> list(ListeAll, *f.dm);
     archive.edits[2]->setText(QStringLiteral("A100"));
     archive.edits[3]->setText(QStringLiteral("A101"));
@@ -414,7 +416,8 @@ void TestPrintMenu::archiveListFromTheArchiveWindow()
 {
     ProtocolFixture f;
     addSamples(f, 3);
-    StandIn<TFormAuswahl> archive(FormAuswahl, *f.dm);
+    Session session(*f.dm);
+    StandIn<TFormAuswahl> archive(FormAuswahl, *f.dm, session);
     QVERIFY(!archive.ToolButton4->isEnabled());
     StandIn<TListeAll> list(ListeAll, *f.dm);
     archive.setArchiveList(&list);

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "protocolfixture.h"
 #include "protocolprintcommand.h"
+#include "session.h"
 #include "storedevaluation.h"
 
 #include <QAbstractButton>
@@ -36,8 +37,9 @@ class CommandFixture : public ProtocolFixture
 public:
     explicit CommandFixture(const ProtocolOptions &options = {})
         : ProtocolFixture(options)
-        , editor(*dm, evaluation)
+        , editor(*dm, session, evaluation)
         , command({.dm = *dm,
+                   .session = session,
                    .graph = *graph,
                    .editor = editor,
                    .listWindows = {&sampleList, &planLimits, &editor, &measurementList},
@@ -78,6 +80,7 @@ public:
             preview->reject();
     }
 
+    Session session{*dm};
     StoredEvaluation evaluation{[] { return PlanSnapshot{}; }};
     TFormMesswerte editor;
     QWidget sampleList;

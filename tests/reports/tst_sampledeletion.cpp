@@ -6,6 +6,7 @@
 #include "formauswahl.h"
 #include "killedchild.h"
 #include "sampledeletion.h"
+#include "session.h"
 #include "standin.h"
 #include "textslots.h"
 
@@ -89,7 +90,8 @@ private slots:
         addSamples(db);
         db.openAll();
         QVERIFY(db.dm->Table1->locate(QStringLiteral("SkalaID"), QStringLiteral("S2")));
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         db.dialogs.answers.enqueue(true);
         window.ToolButton6Click();
 
@@ -109,7 +111,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.ToolButton6Click();
         db.dialogs.answers.append({true, false});
         window.Button1DeleteClick();
@@ -126,7 +129,8 @@ private slots:
         addSamples(db);
         db.openAll();
         db.tester.emplace(LoggedOnTester::allRightsBut(rights::DeleteSamples));
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         selectAll(window);
         db.dialogs.answers.append({true, true, true});
         window.ToolButton6Click();
@@ -146,7 +150,8 @@ private slots:
         db.addSample(4, QStringLiteral("T1"));
         db.addMeasurements(4, 1, Points);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         selectAll(window);
         db.dialogs.answers.append({true, true});
@@ -178,7 +183,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         selectAll(window);
         db.dialogs.answers.append({true, true});
@@ -209,7 +215,8 @@ private slots:
         db.execute({QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON werte WHEN OLD.MainID = 2 "
                                    "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")});
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         selectAll(window);
         db.dialogs.answers.append({true, true});
@@ -232,7 +239,8 @@ private slots:
         db.execute({QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON MArtSkal "
                                    "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")});
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         db.dialogs.answers.enqueue(true);
         window.ToolButton6Click();
         QCOMPARE(db.rowsOf(1), wholeSample(Measurements, Points));

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "messages.h"
 #include "sampleselection.h"
+#include "session.h"
 #include "shortdate.h"
 
 #include <QLineEdit>
@@ -110,7 +111,8 @@ private slots:
         db.openAll();
         // Dates are typed in the program's language, whatever the system's locale.
         globals::LangNo = locale.startsWith(QLatin1String("de")) ? globals::LangGerman : globals::LangEnglish;
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         type(window, texts);
         QVERIFY(window.ButtAuswahlClick());
         QCOMPARE(db.shownSamples(), shown);
@@ -137,7 +139,8 @@ private slots:
         ArchiveFixture db;
         addSamples(db);
         db.openAll();
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         type(window, edits({{2, "A"}, {3, "A2"}}));
         QVERIFY(window.ButtAuswahlClick());
         const QStringList before = db.shownSamples();
@@ -193,7 +196,8 @@ private slots:
         ArchiveFixture db;
         db.openAll();
         globals::LangNo = globals::LangGerman;
-        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm);
+        Session session(*db.dm);
+        StandIn<TFormAuswahl> window(FormAuswahl, *db.dm, session);
         window.show();
         QTest::mouseDClick(window.edits[0], Qt::LeftButton);
         window.Edit2DblClick();

@@ -4,6 +4,7 @@
 #include "datamodulefixture.h"
 #include "formmesswerte.h"
 #include "settableglobals.h"
+#include "session.h"
 #include "storedevaluation.h"
 
 #include <QAbstractButton>
@@ -75,11 +76,12 @@ int main(int argc, char **argv)
                      {QStringLiteral("Haerte2"), force * 0.92}});
     }
     data.openAll();
+    Session session(*data.dm);
     StoredEvaluation evaluation([&data] { return planSnapshotOf(*data.dm->TabMessArt); });
     if (const Result<void> judged = evaluation.reevaluate(data.dm->a5, lnr); !judged)
         qWarning("evaluation failed: %s", qPrintable(judged.error()));
 
-    TFormMesswerte form(*data.dm, evaluation);
+    TFormMesswerte form(*data.dm, session, evaluation);
     if (!form.openOn(lnr))
         return 1;
     form.show();

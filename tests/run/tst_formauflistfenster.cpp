@@ -4,6 +4,7 @@
 #include "formauflistfenster.h"
 #include "graphlistfixture.h"
 #include "samplelist.h"
+#include "session.h"
 #include "standin.h"
 #include "userformssettings.h"
 
@@ -33,6 +34,7 @@ struct Samples {
     }
     QString current() const { return db.dm->Table1->asText(QStringLiteral("SkalaID")); }
     GraphListFixture db;
+    Session session{*db.dm};
 };
 
 } // namespace
@@ -64,7 +66,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, found);
         Samples s;
-        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster, s.session};
         QVERIFY(s.db.dm->Table1->setOrder(order));
         QVERIFY(s.db.dm->Table1->locate(QStringLiteral("SkalaID"), QStringLiteral("b-3")));
         list.Edit1->setText(typed);
@@ -75,7 +77,7 @@ private slots:
     void clearingTheSearchKeepsTheCursor()
     {
         Samples s;
-        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster, s.session};
         list.Edit1->setText(QStringLiteral("xa"));
         list.Edit1->clear();
         QCOMPARE(s.current(), QStringLiteral("Xa1"));
@@ -98,7 +100,7 @@ private slots:
         QFETCH(QString, index);
         QFETCH(QString, first);
         Samples s;
-        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster, s.session};
         int column = -1;
         for (int c = 0; c < list.model()->columnCount(); ++c) {
             if (list.model()->fieldName(c) == field)
@@ -113,7 +115,7 @@ private slots:
     void optionalColumnsFollowTheCaptionRow()
     {
         Samples s;
-        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster, s.session};
         list.show();
         QCOMPARE(list.model()->columnCount(), 11);
         QVERIFY(!list.DBGrid2->isColumnHidden(5));
@@ -125,7 +127,7 @@ private slots:
     void losingTheFocusWritesTheGeometry()
     {
         Samples s;
-        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster, s.session};
         list.setGeometry(50, 60, 400, 300);
         list.show();
         QEvent deactivated(QEvent::ActivationChange);
@@ -139,7 +141,7 @@ private slots:
     void gridRowMakesTheSampleCurrent()
     {
         Samples s;
-        StandIn<TFormAuflistfenster> list{FormAuflistfenster};
+        StandIn<TFormAuflistfenster> list{FormAuflistfenster, s.session};
         list.DBGrid2->setCurrentIndex(list.model()->index(3, 0));
         QCOMPARE(s.db.dm->Table1->rowNumber(), 3);
     }

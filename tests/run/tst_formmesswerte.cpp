@@ -13,6 +13,7 @@
 #include "idleloop.h"
 #include "loggedontester.h"
 #include "runfixture.h"
+#include "session.h"
 #include "storedevaluation.h"
 #include "formmesswerte.h"
 #include "measurementbookmarks.h"
@@ -64,7 +65,7 @@ public:
                 qWarning("first evaluation failed: %s", qPrintable(judged.error()));
         }
         openAll();
-        form = std::make_unique<TFormMesswerte>(*dm, evaluation);
+        form = std::make_unique<TFormMesswerte>(*dm, session, evaluation);
     }
 
     template <typename T> T *child(const QString &name) { return form->findChild<T *>(name); }
@@ -87,6 +88,7 @@ public:
     }
 
     LoggedOnTester tester;
+    Session session{*dm};
     StoredEvaluation evaluation{[] { return PlanSnapshot{}; }};
     qint64 lnr[2] = {0, 0};
     std::unique_ptr<TFormMesswerte> form;
@@ -350,9 +352,10 @@ void TestFormMesswerte::valuesExportAfterAnEdit()
     LoggedOnTester tester;
     f.addPoints(1, 3);
     f.addPoints(2, 4);
+    Session session(*f.dm);
     StoredEvaluation evaluation([&f] { return planSnapshotOf(*f.dm->TabMessArt); });
     QVERIFY(evaluation.reevaluate(f.dm->a5, 2));
-    TFormMesswerte form(*f.dm, evaluation);
+    TFormMesswerte form(*f.dm, session, evaluation);
     QVERIFY(form.openOn(2));
     form.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click();
     QTemporaryDir folder;

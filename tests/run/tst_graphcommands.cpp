@@ -53,7 +53,7 @@ struct Program
     StandIn<TFormMain> graph{FormMain};
     StandIn<TFAuflistMessungen> list{FAuflistMessungen};
     StoredEvaluation evaluation{[this] { return s.session.plan(); }};
-    TFormMesswerte editor{*s.db.dm, evaluation};
+    TFormMesswerte editor{*s.db.dm, s.session, evaluation};
     GraphCommands commands{{.dm = *s.db.dm, .graph = graph, .station = *s.station, .editor = editor, .list = list}};
 
     // A plan that moves the motor (with `planFields` set too), the motor on COM 44 through the

@@ -1,6 +1,10 @@
 // The session: the plan it takes for the current sample (and the run mode it hands the lower
 // layers), the options it applies from the settings record, and the run state it reads off
 // the run command.
+#include "formauflistfenster.h"
+#include "formdialognew.h"
+#include "formmain.h"
+#include "formmesswerte.h"
 #include "globals.h"
 #include "graphlistfixture.h"
 #include "planrow.h"
@@ -8,35 +12,88 @@
 #include "runcommand.h"
 #include "session.h"
 #include "settableglobals.h"
+#include "standin.h"
+#include "storedevaluation.h"
 #include "table.h"
 #include "tdm.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <tuple>
 
 namespace {
 
-// Plan 3 in the limit-depth mode with sample 1 on it, plan 5 driving by X with sample 2.
+// Plan 3 in the limit-depth mode with sample 1 (S-1) on it, plan 5 driving by X with sample 2
+// (S-2); sample 1 has measurement 7 with three points.
 struct TwoPlans {
     TwoPlans()
     {
         db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 3}, {QStringLiteral("KraftModus"), 11}});
         db.insert(QStringLiteral("MessArt"), {{QStringLiteral("Code"), 5}, {QStringLiteral("KraftModus"), 3}});
-        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}, {QStringLiteral("MessArtCode"), 3}});
-        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 2}, {QStringLiteral("MessArtCode"), 5}});
+        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 1}, {QStringLiteral("SkalaID"), QStringLiteral("S-1")},
+                                             {QStringLiteral("MessArtCode"), 3}});
+        db.insert(QStringLiteral("skalen"), {{QStringLiteral("MainID"), 2}, {QStringLiteral("SkalaID"), QStringLiteral("S-2")},
+                                             {QStringLiteral("MessArtCode"), 5}});
+        db.addMeasurement(1, MeasurementOfSample1, 1);
+        db.addPoints(1, MeasurementOfSample1, 3);
         db.openAll();
         QObject::connect(&session, &Session::planChanged, &session,
                          [this](const PlanSnapshot &plan) { announced.append(plan); });
     }
     Table &plans() { return *db.dm->TabMessArt; }
+    static constexpr int MeasurementOfSample1 = 7;
 
     GraphListFixture db;
     Session session{*db.dm};
     QList<PlanSnapshot> announced;
 };
+
+// A move to another sample as one of the program's places makes it, after the session
+// showed sample `from` and `prepare` ran.
+struct SampleMove {
+    using Step = std::function<void(TwoPlans &, TFormMain &graph)>;
+    int from;
+    Step prepare;
+    Step move;
+};
+
+const std::map<QString, SampleMove> &sampleMoves()
+{
+    static const std::map<QString, SampleMove> moves{
+        {QStringLiteral("values window opens a measurement"),
+         {2, {}, [](TwoPlans &f, TFormMain &) {
+              StoredEvaluation evaluation([&f] { return f.session.plan(); });
+              TFormMesswerte editor(*f.db.dm, f.session, evaluation);
+              QVERIFY(editor.openOn(TwoPlans::MeasurementOfSample1));
+          }}},
+        {QStringLiteral("sample list search"),
+         {1, {}, [](TwoPlans &f, TFormMain &) {
+              StandIn<TFormAuflistfenster> list{FormAuflistfenster, f.session};
+              list.Edit1->setText(QStringLiteral("s-2"));
+          }}},
+        {QStringLiteral("graph window back to the remembered sample"),
+         {1,
+          [](TwoPlans &f, TFormMain &graph) {
+              graph.StoreMyMessNr();
+              QVERIFY(f.session.showSample(2));
+          },
+          [](TwoPlans &, TFormMain &graph) { QVERIFY(graph.ReadMyMessNr()); }}},
+        {QStringLiteral("new sample copied from the current one"),
+         {1, {}, [](TwoPlans &f, TFormMain &) {
+              TFormDialogNew dialog(*f.db.dm);
+              QObject::connect(&dialog, &TFormDialogNew::sampleCreated, &f.session, &Session::showNewSample);
+              dialog.Edit1->setText(QStringLiteral("S-3"));
+              dialog.Panel1Click();
+          }}},
+    };
+    return moves;
+}
 
 QString reserveWith(bool hints, bool autoExport, bool motor)
 {
@@ -152,6 +209,66 @@ private slots:
         QCOMPARE(f.announced.size(), shown ? 1 : 0);
         if (shown)
             QCOMPARE(f.announced.first().code, plan);
+    }
+
+    // Each place that moves the program to another sample asks the session: the session then
+    // hands out the new sample and its plan, and the graph window, which follows the session,
+    // shows that plan's limit-crossing button (limit-depth plan 3 only); the windows hear of
+    // the move once.
+    void programmaticMovesGoThroughTheSession_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("skalaId");
+        QTest::addColumn<int>("plan");
+        QTest::newRow("values window") << QStringLiteral("values window opens a measurement") << QStringLiteral("S-1") << 3;
+        QTest::newRow("sample list") << QStringLiteral("sample list search") << QStringLiteral("S-2") << 5;
+        QTest::newRow("graph window") << QStringLiteral("graph window back to the remembered sample")
+                                      << QStringLiteral("S-1") << 3;
+        QTest::newRow("new sample") << QStringLiteral("new sample copied from the current one") << QStringLiteral("S-3")
+                                    << 3;
+    }
+    void programmaticMovesGoThroughTheSession()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, skalaId);
+        QFETCH(int, plan);
+        TwoPlans f;
+        StandIn<TFormMain> graph{FormMain};
+        graph.follow(f.session);
+        const SampleMove &move = sampleMoves().at(how);
+        QVERIFY(f.session.showSample(move.from));
+        if (move.prepare)
+            move.prepare(f, graph);
+        const qsizetype heard = f.announced.size();
+
+        move.move(f, graph);
+
+        Table &samples = *f.db.dm->Table1;
+        QCOMPARE(samples.asText(QStringLiteral("SkalaID")), skalaId);
+        QCOMPARE(f.session.sample(), samples.value(QStringLiteral("MainID")).toLongLong());
+        QCOMPARE(f.session.plan().code, plan);
+        QCOMPARE(f.plans().asInt(QStringLiteral("Code")), plan);
+        QCOMPARE(f.announced.size(), heard + 1);
+        QCOMPARE(f.announced.last().code, plan);
+        QCOMPARE(graph.EHTShow->isVisibleTo(&graph), plan == 3);
+    }
+
+    // A place returning to the sample the windows were told of last moves nothing and tells
+    // them nothing again; a sample the windows have not heard of yet is announced although
+    // the row stands on it already.
+    void showingTheShownSampleIsQuiet()
+    {
+        TwoPlans f;
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 2));
+        QVERIFY(f.session.showSample(2));
+        QCOMPARE(f.announced.size(), 1);
+        QVERIFY(f.session.showSample(2));
+        QCOMPARE(f.announced.size(), 1);
+        // Moved by the sample table alone, the row's sample is news again.
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 1));
+        QVERIFY(f.db.dm->Table1->locate(QStringLiteral("MainID"), 2));
+        QVERIFY(f.session.showSample(2));
+        QCOMPARE(f.announced.size(), 2);
     }
 
     // A plan stored anew (as the plan editor stores it) is what the session hands out once it
