@@ -339,6 +339,7 @@ TFMessArt::TFMessArt(QWidget *parent)
     connect(&m_planView, &Table::viewChanged, this, selectCurrent);
     // The window's last child, deleted after the controls bound to it.
     m_planView.setParent(this);
+    showSharedPlan();
 }
 
 TFMessArt::~TFMessArt() = default;

@@ -39,7 +39,8 @@ class TFMessArt : public QDialog
     Q_OBJECT
 
 public:
-    // The editor over a view of the data module's plan table (DM must exist).
+    // The editor over a view of the data module's plan table (DM must exist), on the plan
+    // the data module's plan row stands on.
     explicit TFMessArt(QWidget *parent = nullptr);
     ~TFMessArt() override;
 
