@@ -103,6 +103,16 @@ const std::vector<Default> &planDefaults()
     return defaults;
 }
 
+} // namespace
+
+void TDM::setNewPlanDefaults(Table &plan)
+{
+    for (const Default &d : planDefaults())
+        plan.setValue(QString::fromLatin1(d.field), d.value);
+}
+
+namespace {
+
 // Where a display label comes from.
 enum class LabelSource { TexteField, Slot, SameAs, Text };
 
@@ -253,10 +263,7 @@ void TDM::installEvents()
             stampDateTime(t);
         });
     if (TabMessArt)
-        TabMessArt->onNewRow([](Table &t) {
-            for (const Default &d : planDefaults())
-                t.setValue(QString::fromLatin1(d.field), d.value);
-        });
+        TabMessArt->onNewRow(&TDM::setNewPlanDefaults);
     if (TabTolList)
         TabTolList->afterInsert([this](Table &) { emit toleranceCurveInserted(); });
 }

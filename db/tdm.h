@@ -25,6 +25,9 @@ public:
 
     // The option string of a new test plan: 80 "0" with Show3s, Showhistogram and CheckMAX on.
     static QString newPlanOptions();
+    // Gives the pending new row of a view of the plan table the new-plan defaults; every
+    // view that appends plans runs it on its new rows.
+    static void setNewPlanDefaults(Table &plan);
 
     // Reads DatabaseFile from the settings file and opens it with all tables. A missing
     // file gives a warning with the no-database text; a file that cannot be opened or is

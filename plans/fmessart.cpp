@@ -22,6 +22,7 @@
 #include "planclosecheck.h"
 #include "planfieldcaptions.h"
 #include "planrecords.h"
+#include "planrow.h"
 #include "requiredchild.h"
 #include "reserveoptions.h"
 #include "rights.h"
@@ -44,6 +45,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -313,9 +315,13 @@ TFMessArt::NamedControls::NamedControls(const TFMessArt &editor)
 {
 }
 
-TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt)
+TFMessArt::TFMessArt(QWidget *parent)
+    : QDialog(parent), m_planView(*new Table(DM->a5, DM->TabMessArt->definition()))
 {
     setObjectName(QStringLiteral("FMessArt"));
+    m_planView.setObjectName(QStringLiteral("PlanView"));
+    m_planView.onNewRow(&TDM::setNewPlanDefaults);
+    connect(&m_planView, &Table::viewChanged, this, &TFMessArt::shareStoredPlans);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     userforms::readMotorCap();
     userforms::writeMotorCap();
@@ -326,11 +332,14 @@ TFMessArt::TFMessArt(QWidget *parent) : QDialog(parent), m_plans(*DM->TabMessArt
         for (const auto &p : PlanOptions::positions())
             showOption(p.option);
     });
-    connect(&m_plans, &Table::rowChanged, this, &TFMessArt::keyChanged);
-    connect(&m_plans, &Table::viewChanged, this, &TFMessArt::keyChanged);
-    const auto selectCurrent = [this] { m_grid->selectRow(m_plans.rowNumber()); };
-    connect(&m_plans, &Table::rowChanged, this, selectCurrent);
-    connect(&m_plans, &Table::viewChanged, this, selectCurrent);
+    connect(&m_planView, &Table::rowChanged, this, &TFMessArt::keyChanged);
+    connect(&m_planView, &Table::viewChanged, this, &TFMessArt::keyChanged);
+    const auto selectCurrent = [this] { m_grid->selectRow(m_planView.rowNumber()); };
+    connect(&m_planView, &Table::rowChanged, this, selectCurrent);
+    connect(&m_planView, &Table::viewChanged, this, selectCurrent);
+    // The window's last child, deleted after the controls bound to it.
+    m_planView.setParent(this);
+    showSharedPlan();
 }
 
 TFMessArt::~TFMessArt() = default;
@@ -396,7 +405,8 @@ void TFMessArt::applyCaptions()
 {
     applyDesignTexts();
     setWindowTitle(uiText(TextSlot::PlanEditorTitle));
-    m_plans.setLabel(QStringLiteral("LookAblauf"), uiText(TextSlot::RunModeCaption));
+    // The data module's label; the editor's view takes it with the formats.
+    DM->TabMessArt->setLabel(QStringLiteral("LookAblauf"), uiText(TextSlot::RunModeCaption));
     planfieldcaptions::nameEdits(*this);
     for (const Caption &c : kCaptions) {
         const QString name = QString::fromLatin1(c.control);
@@ -497,8 +507,37 @@ void TFMessArt::showEvent(QShowEvent *event)
         resize(QSize(1100, 760).expandedTo(minimumSizeHint()));
     }
     QDialog::showEvent(event);
-    m_shownKey = m_plans.currentKey();
+    showSharedPlan();
+    m_shownKey = m_planView.currentKey();
     Prepare();
+}
+
+void TFMessArt::showSharedPlan()
+{
+    const Table &shared = *DM->TabMessArt;
+    const QScopedValueRollback following(m_followingShared, true);
+    takeDisplayOf(shared, m_planView);
+    if (!shared.isOpen()) {
+        if (!m_planView.close())
+            showError(DM->a5.lastError());
+        return;
+    }
+    if (!m_planView.isOpen()) {
+        m_planView.open();
+    } else if (!m_planView.refresh()) {
+        showError(DM->a5.lastError());
+        return;
+    }
+    m_planView.locate(QStringLiteral("Code"), shared.value(QStringLiteral("Code")));
+}
+
+void TFMessArt::shareStoredPlans()
+{
+    Table &shared = *DM->TabMessArt;
+    if (m_followingShared || !shared.isOpen())
+        return;
+    if (!shared.refresh())
+        showError(DM->a5.lastError());
 }
 
 void TFMessArt::changeEvent(QEvent *event)
@@ -544,9 +583,9 @@ bool TFMessArt::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_remark && event->type() == QEvent::FocusOut
-        && m_remark->toPlainText() != m_plans.asText(QStringLiteral("Bemerkung"))) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("Bemerkung"), m_remark->toPlainText());
+        && m_remark->toPlainText() != m_planView.asText(QStringLiteral("Bemerkung"))) {
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("Bemerkung"), m_remark->toPlainText());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -555,15 +594,19 @@ bool TFMessArt::eventFilter(QObject *watched, QEvent *event)
 
 void TFMessArt::Prepare()
 {
-    if (!m_plans.isOpen() || m_loading)
+    if (m_loading)
+        return;
+    if (!isVisible())
+        showSharedPlan();
+    if (!m_planView.isOpen())
         return;
     m_loading = true;
 
-    const auto loaded = m_options.load(m_plans.asText(QStringLiteral("KurveNach")));
-    if (loaded.changed && !m_plans.isEmpty()) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("KurveNach"), loaded.normalized);
-        m_plans.post();
+    const auto loaded = m_options.load(m_planView.asText(QStringLiteral("KurveNach")));
+    if (loaded.changed && !m_planView.isEmpty()) {
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("KurveNach"), loaded.normalized);
+        m_planView.post();
     }
 
     if (isVisible()) {
@@ -583,7 +626,7 @@ void TFMessArt::Prepare()
             }
             m_spins[4].upDown->setMaximum(20);
             delete m_motorStep;
-            m_motorStep = new FieldBinding(m_plans, QStringLiteral("StopWeg"), m_motorStepEdit);
+            m_motorStep = new FieldBinding(m_planView, QStringLiteral("StopWeg"), m_motorStepEdit);
             m_motorStepEdit->setEnabled(false);
         }
         m_named->motorGroup.show();
@@ -591,52 +634,52 @@ void TFMessArt::Prepare()
 
     {
         QSignalBlocker block(m_curves);
-        const QVariant curves = m_plans.value(QStringLiteral("Reihen"));
+        const QVariant curves = m_planView.value(QStringLiteral("Reihen"));
         m_curves->button(curves.isNull() ? 0 : std::clamp(curves.toInt() - 1, 0, 1))->setChecked(true);
     }
     // A damaged option string is reported once per plan, not on every load.
-    const QString reported = QString::number(m_plans.currentKey()) + u':' + loaded.normalized;
+    const QString reported = QString::number(m_planView.currentKey()) + u':' + loaded.normalized;
     if (!loaded.badPositions.isEmpty() && reported != m_reportedBadString) {
         m_reportedBadString = reported;
         const int first = loaded.badPositions.first();
         showError(PlanCloseCheck::conversionErrorText(loaded.normalized.mid(first - 1, 1)));
     }
 
-    setSpinText(m_spins[3], m_plans.value(QStringLiteral("Num4")));
-    setSpinText(m_spins[4], m_plans.value(QStringLiteral("MessTakt")));
-    setSpinText(m_spins[5], m_plans.value(QStringLiteral("Speed")));
-    setSpinText(m_spins[6], m_plans.value(QStringLiteral("Speed")));
-    setSpinText(m_spins[7], m_plans.value(QStringLiteral("ProzentMax1")));
-    setSpinText(m_spins[8], m_plans.value(QStringLiteral("ProzentMax2")));
-    const double curvesShown = m_plans.asDouble(QStringLiteral("Num1"));
-    setSpinText(m_spins[2], curvesShown < 1 ? QVariant(1) : m_plans.value(QStringLiteral("Num1")));
+    setSpinText(m_spins[3], m_planView.value(QStringLiteral("Num4")));
+    setSpinText(m_spins[4], m_planView.value(QStringLiteral("MessTakt")));
+    setSpinText(m_spins[5], m_planView.value(QStringLiteral("Speed")));
+    setSpinText(m_spins[6], m_planView.value(QStringLiteral("Speed")));
+    setSpinText(m_spins[7], m_planView.value(QStringLiteral("ProzentMax1")));
+    setSpinText(m_spins[8], m_planView.value(QStringLiteral("ProzentMax2")));
+    const double curvesShown = m_planView.asDouble(QStringLiteral("Num1"));
+    setSpinText(m_spins[2], curvesShown < 1 ? QVariant(1) : m_planView.value(QStringLiteral("Num1")));
 
-    if (!m_plans.isEmpty() && m_plans.asDouble(QStringLiteral("Num3")) < 1) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("Int2"), 1);
-        m_plans.setValue(QStringLiteral("Num3"), 1);
-        m_plans.setValue(QStringLiteral("Int3"), 0);
-        m_plans.post();
+    if (!m_planView.isEmpty() && m_planView.asDouble(QStringLiteral("Num3")) < 1) {
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("Int2"), 1);
+        m_planView.setValue(QStringLiteral("Num3"), 1);
+        m_planView.setValue(QStringLiteral("Int3"), 0);
+        m_planView.post();
         setSpinText(m_spins[1], 1);
     } else {
-        setSpinText(m_spins[1], m_plans.value(QStringLiteral("Int2")));
+        setSpinText(m_spins[1], m_planView.value(QStringLiteral("Int2")));
     }
 
     const int device = deviceCodeA();
     if (DeviceFacts::of(device).singleCurve) {
         m_named->curveGroup.hide();
-        if (!m_plans.isEmpty() && m_plans.asInt(QStringLiteral("Reihen")) != 1) {
-            m_plans.edit();
-            m_plans.setValue(QStringLiteral("Reihen"), 1);
-            m_plans.post();
+        if (!m_planView.isEmpty() && m_planView.asInt(QStringLiteral("Reihen")) != 1) {
+            m_planView.edit();
+            m_planView.setValue(QStringLiteral("Reihen"), 1);
+            m_planView.post();
         }
     } else {
         prepareRadioGroupKurven();
     }
-    m_planName->setText(m_plans.asText(QStringLiteral("Bezeichnung")));
-    m_testForce->setText(m_plans.asText(QStringLiteral("LookPKraft")));
-    if (m_remark->toPlainText() != m_plans.asText(QStringLiteral("Bemerkung")))
-        m_remark->setPlainText(m_plans.asText(QStringLiteral("Bemerkung")));
+    m_planName->setText(m_planView.asText(QStringLiteral("Bezeichnung")));
+    m_testForce->setText(m_planView.asText(QStringLiteral("LookPKraft")));
+    if (m_remark->toPlainText() != m_planView.asText(QStringLiteral("Bemerkung")))
+        m_remark->setPlainText(m_planView.asText(QStringLiteral("Bemerkung")));
     m_loading = false;
 }
 
@@ -665,9 +708,9 @@ void TFMessArt::setSpinText(const Spin &s, const QVariant &value)
 
 void TFMessArt::keyChanged()
 {
-    if (!isVisible() || globals::isSet(globals::AppClosing) || m_loading || m_checking)
+    if (!isVisible() || globals::isSet(globals::AppClosing) || m_loading || m_checking || m_followingShared)
         return;
-    const qint64 key = m_plans.currentKey();
+    const qint64 key = m_planView.currentKey();
     if (key == m_shownKey)
         return;
     m_shownKey = key;
@@ -678,22 +721,22 @@ void TFMessArt::keyChanged()
 
 void TFMessArt::rebindXLimits()
 {
-    const int source = m_plans.asInt(QStringLiteral("X1kanalCode"));
+    const int source = m_planView.asInt(QStringLiteral("X1kanalCode"));
     const QString start = source == 5 ? QStringLiteral("StartZeit") : source == 6 ? QStringLiteral("MinWerte") : QStringLiteral("StartWeg");
     const QString stop = source == 5 ? QStringLiteral("StopZeit") : source == 6 ? QStringLiteral("MaxWerte") : QStringLiteral("StopWeg");
     if (m_xStart && m_xStart->fieldName() == start && m_xStop && m_xStop->fieldName() == stop)
         return;
     delete m_xStart;
     delete m_xStop;
-    m_xStart = new FieldBinding(m_plans, start, m_xStartEdit);
-    m_xStop = new FieldBinding(m_plans, stop, m_xStopEdit);
+    m_xStart = new FieldBinding(m_planView, start, m_xStartEdit);
+    m_xStop = new FieldBinding(m_planView, stop, m_xStopEdit);
 }
 
 void TFMessArt::unitLabels()
 {
     applyDisplayFormats();
     const auto bracket = [this](const char *lookup) {
-        const QString text = m_plans.asText(QString::fromLatin1(lookup));
+        const QString text = m_planView.asText(QString::fromLatin1(lookup));
         return QStringLiteral("[%1]").arg(text);
     };
     for (QLabel *l : m_named->xUnitLabels)
@@ -709,6 +752,7 @@ void TFMessArt::applyDisplayFormats()
     const Table *setup = DM->TabSetUp;
     const bool useCom2 = setup && setup->isOpen() && ReserveOptions::read(setup->asText(QStringLiteral("Reserve"))).useCom2;
     PlanDisplayFormat::ChangeDispFormat(*this, *DM, useCom2);
+    takeDisplayOf(*DM->TabMessArt, m_planView);
     // Grids over the tables show the new formats at once, not at their next repaint.
     for (QWidget *widget : QApplication::topLevelWidgets())
         for (QAbstractItemView *view : widget->findChildren<QAbstractItemView *>())
@@ -722,7 +766,7 @@ void TFMessArt::prepareRadioGroupKurven()
     QWidget &curveGroup = m_named->curveGroup;
     QWidget &returnStop = m_named->returnStop;
     curveGroup.show();
-    const int mode = m_plans.asInt(QStringLiteral("KraftModus"));
+    const int mode = m_planView.asInt(QStringLiteral("KraftModus"));
     QSignalBlocker block(m_curves);
     if (mode == 2 || mode == 3) {
         m_curves->button(1)->setChecked(true);
@@ -753,14 +797,14 @@ void TFMessArt::AutoZeroBackOnOff()
 void TFMessArt::DBLookupComboBox20CloseUp()
 {
     // The mean limits are the maximum limits converted to the chosen conversion type.
-    const int type = m_plans.asInt(QStringLiteral("YaxTypeCode"));
+    const int type = m_planView.asInt(QStringLiteral("YaxTypeCode"));
     const auto converted = [this, type](const char *field) {
-        return ConversionTable::Umwertung(DM->a5, type, m_plans.asDouble(QString::fromLatin1(field)));
+        return ConversionTable::Umwertung(DM->a5, type, m_planView.asDouble(QString::fromLatin1(field)));
     };
-    m_plans.edit();
-    m_plans.setValue(QStringLiteral("MidL"), converted("MaxL"));
-    m_plans.setValue(QStringLiteral("MidU"), converted("MaxU"));
-    m_plans.post();
+    m_planView.edit();
+    m_planView.setValue(QStringLiteral("MidL"), converted("MaxL"));
+    m_planView.setValue(QStringLiteral("MidU"), converted("MaxU"));
+    m_planView.post();
 }
 
 void TFMessArt::DBLookupComboBox7CloseUp()
@@ -768,26 +812,26 @@ void TFMessArt::DBLookupComboBox7CloseUp()
     if (!isVisible())
         return;
     prepareRadioGroupKurven();
-    if (m_plans.isNull(QStringLiteral("LookAblauf")) || m_plans.asInt(QStringLiteral("KraftModus")) != 10)
+    if (m_planView.isNull(QStringLiteral("LookAblauf")) || m_planView.asInt(QStringLiteral("KraftModus")) != 10)
         return;
-    m_plans.edit();
-    m_plans.setValue(QStringLiteral("X1kanalCode"), 6);
-    m_plans.setValue(QStringLiteral("XaxTypeCode"), 3);
-    m_plans.setValue(QStringLiteral("XaxScaleCode"), 4);
+    m_planView.edit();
+    m_planView.setValue(QStringLiteral("X1kanalCode"), 6);
+    m_planView.setValue(QStringLiteral("XaxTypeCode"), 3);
+    m_planView.setValue(QStringLiteral("XaxScaleCode"), 4);
     m_options.setValue(Option::WertumwandlungY, int(PlanOptions::Conversion::Absolute));
     rebindXLimits();
 }
 
 void TFMessArt::DBLookupComboBox12CloseUp()
 {
-    if (!isVisible() || m_plans.asText(QStringLiteral("LookKanalX1")).isEmpty())
+    if (!isVisible() || m_planView.asText(QStringLiteral("LookKanalX1")).isEmpty())
         return;
     rebindXLimits();
-    const int source = m_plans.asInt(QStringLiteral("X1kanalCode"));
+    const int source = m_planView.asInt(QStringLiteral("X1kanalCode"));
     if (source == 5 || source == 6) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("StartWeg"), 0);
-        m_plans.setValue(QStringLiteral("StopWeg"), 10000);
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("StartWeg"), 0);
+        m_planView.setValue(QStringLiteral("StopWeg"), 10000);
     }
 }
 
@@ -799,9 +843,9 @@ void TFMessArt::RadioGroupKurvenClick()
 
 void TFMessArt::RadioGroupKurvenExit()
 {
-    m_plans.edit();
-    m_plans.setValue(QStringLiteral("Reihen"), m_curves->checkedId() + 1);
-    m_plans.post();
+    m_planView.edit();
+    m_planView.setValue(QStringLiteral("Reihen"), m_curves->checkedId() + 1);
+    m_planView.post();
     AutoZeroBackOnOff();
 }
 
@@ -837,12 +881,12 @@ void TFMessArt::optionClicked(Option option, int value)
 
 void TFMessArt::writeOptions(Writer writer, bool post)
 {
-    if (m_plans.isEmpty() && m_plans.state() == Table::State::Browse)
+    if (m_planView.isEmpty() && m_planView.state() == Table::State::Browse)
         return;
-    m_plans.edit();
-    m_plans.setValue(QStringLiteral("KurveNach"), m_options.write(m_plans.asText(QStringLiteral("KurveNach")), writer));
+    m_planView.edit();
+    m_planView.setValue(QStringLiteral("KurveNach"), m_options.write(m_planView.asText(QStringLiteral("KurveNach")), writer));
     if (post)
-        m_plans.post();
+        m_planView.post();
 }
 
 void TFMessArt::spinMoved(int number, int value)
@@ -852,23 +896,23 @@ void TFMessArt::spinMoved(int number, int value)
     const char *field = number == 5 || number == 6 ? "Speed" : number == 7 ? "ProzentMax1" : number == 8 ? "ProzentMax2" : nullptr;
     if (!field || m_loading)
         return;
-    m_plans.edit();
-    m_plans.setValue(QString::fromLatin1(field), value);
-    m_plans.post();
+    m_planView.edit();
+    m_planView.setValue(QString::fromLatin1(field), value);
+    m_planView.post();
 }
 
 void TFMessArt::setPair(const QString &first, const QString &second)
 {
-    m_plans.edit();
-    m_plans.setValue(first, 0);
-    m_plans.setValue(second, 10000);
+    m_planView.edit();
+    m_planView.setValue(first, 0);
+    m_planView.setValue(second, 10000);
 }
 
 void TFMessArt::DBEditZyklusMaxDblClick()
 {
-    m_plans.edit();
-    m_plans.setValue(QStringLiteral("Num3"), 1);
-    m_plans.setValue(QStringLiteral("Int3"), 0);
+    m_planView.edit();
+    m_planView.setValue(QStringLiteral("Num3"), 1);
+    m_planView.setValue(QStringLiteral("Int3"), 0);
     setSpinText(m_spins[1], 1);
 }
 
@@ -884,11 +928,11 @@ void TFMessArt::EditLabMaxDblClick(QWidget *edit)
 void TFMessArt::filterYUnits(bool clearUnit)
 {
     if (clearUnit) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("YaxScaleCode"), QVariant());
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("YaxScaleCode"), QVariant());
     }
-    if (DM->TabScaleY && !m_plans.isNull(QStringLiteral("Sensor1Code")))
-        DM->TabScaleY->setFilter(Predicate().equal(QStringLiteral("ScaleType"), m_plans.value(QStringLiteral("Sensor1Code"))));
+    if (DM->TabScaleY && !m_planView.isNull(QStringLiteral("Sensor1Code")))
+        DM->TabScaleY->setFilter(Predicate().equal(QStringLiteral("ScaleType"), m_planView.value(QStringLiteral("Sensor1Code"))));
 }
 
 QStringList TFMessArt::directionTexts() const
@@ -901,14 +945,14 @@ QStringList TFMessArt::directionTexts() const
 
 void TFMessArt::EmptyFieldLabel()
 {
-    if (m_plans.isEmpty())
+    if (m_planView.isEmpty())
         return;
-    m_plans.edit();
+    m_planView.edit();
     for (const char *field : {"LabEinY", "LabAusY", "LabEinX", "LabAusX"}) {
-        if (m_plans.asText(QString::fromLatin1(field)).isEmpty())
-            m_plans.setValue(QString::fromLatin1(field), uiText(TextSlot::EmptyResultCaption));
+        if (m_planView.asText(QString::fromLatin1(field)).isEmpty())
+            m_planView.setValue(QString::fromLatin1(field), uiText(TextSlot::EmptyResultCaption));
     }
-    m_plans.post();
+    m_planView.post();
 }
 
 // --- Close checks ---------------------------------------------------------------------------
@@ -929,11 +973,11 @@ bool TFMessArt::FormCloseQuery()
 {
     // A tester who may not edit plans only looks: nothing to check, nothing to store.
     if (m_viewOnly) {
-        if (m_plans.isOpen() && m_plans.state() != Table::State::Browse)
-            m_plans.cancel();
+        if (m_planView.isOpen() && m_planView.state() != Table::State::Browse)
+            m_planView.cancel();
         return true;
     }
-    if (m_checking || !m_plans.isOpen() || (m_plans.isEmpty() && m_plans.state() == Table::State::Browse))
+    if (m_checking || !m_planView.isOpen() || (m_planView.isEmpty() && m_planView.state() == Table::State::Browse))
         return true;
     m_checking = true;
     for (QLineEdit *edit : findChildren<QLineEdit *>()) {
@@ -941,15 +985,15 @@ bool TFMessArt::FormCloseQuery()
             emit edit->editingFinished();
     }
     const auto result = PlanCloseCheck::run({
-        .field = [this](const QString &f) { return m_plans.value(f); },
+        .field = [this](const QString &f) { return m_planView.value(f); },
         .options = &m_options,
         .motorConnected = globals::isSet(globals::MotorConnected),
         .cycleKeepText = m_spins[1].edit->text(),
         .cycleMaxText = m_named->cycleMax.text(),
     });
     if (result.setCyclesToOne) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("Num3"), 1);
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("Num3"), 1);
     }
     if (result.failure) {
         const auto &f = *result.failure;
@@ -965,7 +1009,7 @@ bool TFMessArt::FormCloseQuery()
     const bool panel9Shown = !m_named->autoZeroBackPanel.isHidden();
     for (const StoredSpin &stored : kStoredSpins) {
         const Spin &s = m_spins[stored.number];
-        if ((stored.number != 3 || panel9Shown) && !spinTextAccepted(*s.edit, *s.upDown, m_plans.value(QLatin1String(stored.field)))) {
+        if ((stored.number != 3 || panel9Shown) && !spinTextAccepted(*s.edit, *s.upDown, m_planView.value(QLatin1String(stored.field)))) {
             s.edit->setFocus();
             m_checking = false;
             return false;
@@ -974,21 +1018,21 @@ bool TFMessArt::FormCloseQuery()
 
     writeOptions(Writer::Switches);
     globals::LastMotorPlanCode = globals::NoMotorPlan;
-    m_plans.edit();
+    m_planView.edit();
     const auto number = [](const QLineEdit *edit) {
         bool ok = false;
         const double v = edit->text().toDouble(&ok);
         return ok ? QVariant(v) : QVariant();
     };
-    m_plans.setValue(QStringLiteral("Speed"), number(m_spins[5].edit));
-    m_plans.setValue(QStringLiteral("Num1"), number(m_spins[2].edit));
-    m_plans.setValue(QStringLiteral("MessTakt"), number(m_spins[4].edit));
-    m_plans.setValue(QStringLiteral("Int2"), number(m_spins[1].edit));
-    m_plans.post();
+    m_planView.setValue(QStringLiteral("Speed"), number(m_spins[5].edit));
+    m_planView.setValue(QStringLiteral("Num1"), number(m_spins[2].edit));
+    m_planView.setValue(QStringLiteral("MessTakt"), number(m_spins[4].edit));
+    m_planView.setValue(QStringLiteral("Int2"), number(m_spins[1].edit));
+    m_planView.post();
     if (panel9Shown) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("Num4"), number(m_spins[3].edit));
-        m_plans.post();
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("Num4"), number(m_spins[3].edit));
+        m_planView.post();
     }
     RadioGroupKurvenExit();
     writeOptions(Writer::Conversions);
@@ -1003,21 +1047,21 @@ bool TFMessArt::FormCloseQuery()
 
 void TFMessArt::gridRowChosen(int row)
 {
-    if (row == m_plans.rowNumber())
+    if (row == m_planView.rowNumber())
         return;
     if (FormCloseQuery())
-        m_plans.moveToRow(row);
-    m_grid->selectRow(m_plans.rowNumber());
+        m_planView.moveToRow(row);
+    m_grid->selectRow(m_planView.rowNumber());
 }
 
 void TFMessArt::BitBtn1Click()
 {
     if (!CheckRight(5))
         return;
-    NewPlanDialog dialog(m_plans, this);
+    NewPlanDialog dialog(m_planView, this);
     dialog.exec();
     if (dialog.created()) {
-        m_shownKey = m_plans.currentKey();
+        m_shownKey = m_planView.currentKey();
         Prepare();
     }
 }
@@ -1026,12 +1070,12 @@ void TFMessArt::ToolButton3Click()
 {
     if (!CheckRight(9))
         return;
-    PlanRecords::deleteCurrentPlan(m_plans);
+    PlanRecords::deleteCurrentPlan(m_planView);
 }
 
 void TFMessArt::ToolButton2Click()
 {
-    PlanCard::preview(PlanCard::fromPlan([this](const QString &f) { return m_plans.value(f); }, m_options), this);
+    PlanCard::preview(PlanCard::fromPlan([this](const QString &f) { return m_planView.value(f); }, m_options), this);
 }
 
 void TFMessArt::ToolButton1Click()

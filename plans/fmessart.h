@@ -1,8 +1,9 @@
 // The test plan editor: a grid of all plans and the blocks and pages of the current plan
 // (run mode and curves, X, Y1 and Y2 channels, limits and windows, frames, cycles,
-// switches, motor). Its option model is the program-wide view of the current plan's
-// options: Prepare loads it from the current row, and the run, graph, lists and reports
-// read it. Every control keeps its name as objectName().
+// switches, motor). It browses, edits, creates and deletes plans in a view of the plan
+// table of its own (objectName "PlanView"), so the data module's plan row stays where the
+// session keeps it; what it writes, the data module's plan table reads again at once.
+// Every control keeps its name as objectName().
 #pragma once
 
 #include "messages.h"
@@ -38,7 +39,8 @@ class TFMessArt : public QDialog
     Q_OBJECT
 
 public:
-    // The editor over the data module's plan table (DM must exist).
+    // The editor over a view of the data module's plan table (DM must exist), on the plan
+    // the data module's plan row stands on.
     explicit TFMessArt(QWidget *parent = nullptr);
     ~TFMessArt() override;
 
@@ -46,7 +48,8 @@ public:
     PlanOptions &options() { return m_options; }
     // Brings the option model and the controls in line with the current plan; pads the
     // option string to 80 characters and repairs a plan without cycles. Does nothing
-    // while the plan table is closed.
+    // while the plan table is closed. While the editor is not showing, its current plan
+    // is the one the data module's plan row stands on.
     void Prepare();
     // Runs the close checks in order. On the first failure shows its message, flashes
     // and focuses its control and returns false; when all pass stores the edits. Shown
@@ -115,6 +118,12 @@ private:
     QLabel *link(const QString &name, const std::function<void()> &action);
 
     void FormShow();
+    // Reads the editor's view anew and puts it on the plan the data module's plan row
+    // stands on (the current sample's); closes it while the plan table is closed.
+    void showSharedPlan();
+    // The editor's view wrote (a post, a new or deleted plan): the data module's plan table
+    // is read again, keeping its row, so the rest of the program sees the plans as stored.
+    void shareStoredPlans();
     void applyCaptions();
     // Captions, hints and accessible names of the tool buttons.
     void applyToolTexts();
@@ -148,7 +157,7 @@ private:
     void ToolButton1Click();
     void gridRowChosen(int row);
 
-    Table &m_plans;
+    Table &m_planView;
     PlanOptions m_options;
     QHash<PlanOptions::Option, QWidget *> m_optionControls;
     QHash<PlanOptions::Option, QButtonGroup *> m_radioGroups;
@@ -174,6 +183,7 @@ private:
     bool m_loading = false;
     bool m_sized = false;
     bool m_checking = false;
+    bool m_followingShared = false;  // showSharedPlan reads the view: nothing was written
     bool m_viewOnly = false;  // shown without the right to edit plans
 };
 

@@ -112,9 +112,9 @@ QWidget *TFMessArt::buildXBlock()
     limits->addRow(caption(Msg::StartCaption), rowWidget({m_xStartEdit, label(QStringLiteral("Label11"))}));
     limits->addRow(caption(Msg::StopCaption), rowWidget({m_xStopEdit, label(QStringLiteral("Label108"))}));
     limits->addRow(link(QStringLiteral("scLinkLabel1"), [this] {
-        m_plans.edit();
-        m_plans.setValue(m_xStart->fieldName(), 0);
-        m_plans.setValue(m_xStop->fieldName(), 10000);
+        m_planView.edit();
+        m_planView.setValue(m_xStart->fieldName(), 0);
+        m_planView.setValue(m_xStop->fieldName(), 10000);
     }));
     limits->addRow(optionControl(Option::WertumwandlungX));
     form->addRow(panel(QStringLiteral("Panel21"), limits));

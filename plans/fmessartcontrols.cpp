@@ -119,18 +119,18 @@ QLineEdit *TFMessArt::fieldEdit(const QString &name, const QString &field)
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setMaximumWidth(field.startsWith(QStringLiteral("TextGraph")) ? 160 : 90);
-    new FieldBinding(m_plans, field, edit);
+    new FieldBinding(m_planView, field, edit);
     return edit;
 }
 
 LookupComboBox *TFMessArt::lookupCombo(const QString &name, const QString &lookup)
 {
     QString listTable;
-    for (const LookupDef &def : m_plans.definition().lookups) {
+    for (const LookupDef &def : m_planView.definition().lookups) {
         if (def.name == lookup)
             listTable = def.listTable;
     }
-    auto *combo = new LookupComboBox(m_plans, lookup, DM->table(listTable));
+    auto *combo = new LookupComboBox(m_planView, lookup, DM->table(listTable));
     combo->setObjectName(name);
     for (const PopupItem &p : kPopups) {
         if (name != QLatin1String(p.combo))

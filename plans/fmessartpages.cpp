@@ -109,9 +109,9 @@ QWidget *TFMessArt::buildTolerancePage()
     auto *curve = new QFormLayout;
     curve->addRow(label(QStringLiteral("Label30")), lookupCombo(QStringLiteral("DBLookupComboBox5"), QStringLiteral("LookKurve")));
     curve->addRow(link(QStringLiteral("scLinkLabel4"), [this] {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("KurveCode"), QVariant());
-        m_plans.post();
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("KurveCode"), QVariant());
+        m_planView.post();
     }));
     auto *panel6Layout = new QVBoxLayout;
     panel6Layout->addLayout(curve);
@@ -196,10 +196,10 @@ QWidget *TFMessArt::buildParameterPage()
     auto *conversion = new QFormLayout;
     conversion->addRow(caption(TextSlot::ConversionCaption), lookupCombo(QStringLiteral("DBLookupComboBox20"), QStringLiteral("LookY3Type")));
     conversion->addRow(link(QStringLiteral("scLinkLabel6"), [this] {
-        m_plans.edit();
+        m_planView.edit();
         for (const char *f : {"YaxTypeCode", "MidL", "MidU"})
-            m_plans.setValue(QString::fromLatin1(f), QVariant());
-        m_plans.post();
+            m_planView.setValue(QString::fromLatin1(f), QVariant());
+        m_planView.post();
     }));
     conversion->addRow(caption(Msg::UpperCaption), fieldEdit(QStringLiteral("DBEdit11"), QStringLiteral("MidU")));
     conversion->addRow(caption(Msg::LowerCaption), fieldEdit(QStringLiteral("DBEdit12"), QStringLiteral("MidL")));
@@ -232,11 +232,11 @@ QWidget *TFMessArt::buildRightPanel()
         direction->addWidget(b);
     }
     connect(m_direction, &QButtonGroup::idClicked, this, [this](int value) {
-        m_plans.edit();
-        m_plans.setValue(QStringLiteral("MessRichtung"), value);
+        m_planView.edit();
+        m_planView.setValue(QStringLiteral("MessRichtung"), value);
     });
-    connect(&m_plans, &Table::rowChanged, this, [this] {
-        const QVariant v = m_plans.value(QStringLiteral("MessRichtung"));
+    connect(&m_planView, &Table::rowChanged, this, [this] {
+        const QVariant v = m_planView.value(QStringLiteral("MessRichtung"));
         QSignalBlocker block(m_direction);
         if (auto *b = m_direction->button(v.isNull() ? 0 : v.toInt()))
             b->setChecked(true);
@@ -290,7 +290,7 @@ QWidget *TFMessArt::buildGridPanel()
 {
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(new PlanListModel(m_plans, m_grid));
+    m_grid->setModel(new PlanListModel(m_planView, m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -312,11 +312,11 @@ QWidget *TFMessArt::buildGridPanel()
     auto *buttons = new QHBoxLayout;
     auto *navigator = panel(QStringLiteral("DBNavigator"), buttons);
     for (QWidget *b : {
-        tool(QStringLiteral("NavFirst"), QStringLiteral("|<"), [this] { if (FormCloseQuery()) m_plans.first(); }),
-        tool(QStringLiteral("NavLast"), QStringLiteral(">|"), [this] { if (FormCloseQuery()) m_plans.last(); }),
+        tool(QStringLiteral("NavFirst"), QStringLiteral("|<"), [this] { if (FormCloseQuery()) m_planView.first(); }),
+        tool(QStringLiteral("NavLast"), QStringLiteral(">|"), [this] { if (FormCloseQuery()) m_planView.last(); }),
         // Dropping the edits shows the stored plan again, in the arrows and options as well.
         tool(QStringLiteral("NavCancel"), QStringLiteral("X"), [this] {
-            m_plans.cancel();
+            m_planView.cancel();
             Prepare();
         })})
         buttons->addWidget(b);

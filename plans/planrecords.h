@@ -1,4 +1,4 @@
-// Creating, copying and deleting test plans in the data module's plan table: the exact
+// Creating, copying and deleting test plans in a view of the plan table: the exact
 // name test, a new plan with the default values, a copy of the current plan and the
 // deletion after two questions.
 #pragma once

@@ -8,14 +8,19 @@ PlanRow::PlanRow(TDM &dm)
 {
 }
 
+void takeDisplayOf(const Table &shared, Table &view)
+{
+    for (const FieldInfo &field : shared.fields()) {
+        FieldInfo *own = view.field(field.name);
+        own->label = field.label;
+        own->format = field.format;
+        own->visible = field.visible;
+    }
+}
+
 bool PlanRow::show(const QVariant &code)
 {
-    for (const FieldInfo &shared : m_shared.fields()) {
-        FieldInfo *own = m_row.field(shared.name);
-        own->label = shared.label;
-        own->format = shared.format;
-        own->visible = shared.visible;
-    }
+    takeDisplayOf(m_shared, m_row);
     if (!m_shared.isOpen() || code.isNull()) {
         m_row.close();
         return false;

@@ -9,6 +9,10 @@
 
 class TDM;
 
+// Gives `view`, a view of the plan table of its own, the display labels, formats and
+// visibility the data module's plan table `shared` has now.
+void takeDisplayOf(const Table &shared, Table &view);
+
 class PlanRow
 {
 public:

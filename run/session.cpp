@@ -35,6 +35,10 @@ Session::Session(TDM &dm, QObject *parent)
             connect(moved, &Table::viewChanged, this, &Session::catchUp);
         }
     }
+    // A plan stored beside the plan row (the plan editor writes through a view of its own)
+    // reaches it when the plan table is read again; the snapshot is taken anew on demand.
+    if (Table *plans = m_dm.TabMessArt)
+        connect(plans, &Table::viewChanged, this, [this] { m_planStale = true; });
 }
 
 const PlanSnapshot &Session::plan()
@@ -50,7 +54,7 @@ bool Session::followsSampleRow() const
     if (!samples || !samples->isOpen() || !plans || !plans->isOpen())
         return true;
     const QVariant code = samples->value(QStringLiteral("MessArtCode"));
-    return samples->value(QStringLiteral("MainID")).toLongLong() == m_sample && code == m_planCode
+    return !m_planStale && samples->value(QStringLiteral("MainID")).toLongLong() == m_sample && code == m_planCode
         && (!m_planFound || plans->value(QStringLiteral("Code")) == code);
 }
 
@@ -72,6 +76,7 @@ bool Session::readSamplePlan()
     PlanOptions options;
     m_planFound = samplePlanShown(m_dm, options);
     m_plan = planSnapshotOf(*plans);
+    m_planStale = false;
     globals::sessionValues.write().CurKraftModus = quint16(m_plan.runMode);
     return true;
 }

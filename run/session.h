@@ -55,8 +55,9 @@ public:
     RunState runState() const { return m_runState; }
 
     // The snapshot of the current sample's plan. It first follows the sample row when that
-    // moved since the session last read it, so the plan row stands on the sample's plan
-    // whenever it is asked; nothing is announced then.
+    // moved, or reads the plan again when the plan table was read anew, since the session
+    // last read it, so the plan row stands on the sample's plan and the snapshot shows it as
+    // stored whenever it is asked; nothing is announced then.
     const PlanSnapshot &plan();
 
     // While the plans are open: makes the current sample's plan the current plan row, takes
@@ -114,6 +115,7 @@ private:
     std::optional<qint64> m_announced;
     QVariant m_planCode;
     bool m_planFound = false;
+    bool m_planStale = false;  // the plan table's view changed since the snapshot was taken
     PlanSnapshot m_plan;
     Options m_options;
     bool m_optionsWindowBuilt = false;

@@ -1,7 +1,9 @@
 // The plan editor offscreen: Prepare on different plans, the close checks with message,
-// flashing and focus, the option writers, field writers and links, and the motor speed
-// range each motor type brings.
+// flashing and focus, the option writers, field writers and links, the motor speed
+// range each motor type brings, and the editor's own view of the plans beside the
+// session's plan row.
 #include "fmessart.h"
+#include "session.h"
 #include "settableglobals.h"
 #include "standin.h"
 #include "tdm.h"
@@ -89,6 +91,10 @@ private slots:
     void gridRowChangeRunsChecks();
     void motorSpeedRangeComesFromTheTypeRow_data();
     void motorSpeedRangeComesFromTheTypeRow();
+    void browsingLeavesTheSamplePlanRow_data();
+    void browsingLeavesTheSamplePlanRow();
+    void storedPlanReachesTheSession_data();
+    void storedPlanReachesTheSession();
 
 private:
     TFMessArt &openEditor();
@@ -99,7 +105,14 @@ private:
             qFatal("no control %s", name);
         return w;
     }
-    Table &plans() { return *m_fixture->dm->TabMessArt; }
+    // The data module's plan row, where the session keeps the current sample's plan.
+    Table &shared() { return *m_fixture->dm->TabMessArt; }
+    // The plans as the open editor browses and edits them.
+    Table &plans() { return *child<Table>("PlanView"); }
+    // Sample 1 on plan `plan`, made the current sample of a session over the data module.
+    std::unique_ptr<Session> sessionOnSampleOf(qint64 plan);
+    // Moves the editor by `how`: a navigator button's name, or "row N" of the plan grid.
+    void browse(const QString &how);
     // `value` as the edits of plan field `field` show it.
     QString shown(const QString &field, double value) { return plans().field(field)->displayText(value); }
 
@@ -168,7 +181,7 @@ void TestFMessArt::prepareLoadsOptions()
         fields["KurveNach"] = stored;
     const qint64 key = m_fixture->addPlan(fields);
 
-    QVERIFY(plans().locate("Code", 1));
+    QVERIFY(shared().locate("Code", 1));
     TFMessArt &editor = openEditor();
     QVERIFY(editor.options().checked(Option::ShowMaxX));
     m_fixture->dialogs.shown.clear();
@@ -682,6 +695,92 @@ void TestFMessArt::motorSpeedRangeComesFromTheTypeRow()
         QCOMPARE((QList<int>{spin->minimum(), spin->maximum(), spin->singleStep()}), range);
     }
     QCOMPARE(child<QScrollBar>("UpDown4")->maximum(), 20);
+}
+
+std::unique_ptr<Session> TestFMessArt::sessionOnSampleOf(qint64 plan)
+{
+    m_fixture->insert("skalen", {{"MainID", 1}, {"SkalaID", "S1"}, {"MessArtCode", plan}});
+    if (!m_fixture->dm->Table1->refresh())
+        qFatal("samples not read");
+    auto session = std::make_unique<Session>(*m_fixture->dm);
+    session->followCurrentSample();
+    return session;
+}
+
+void TestFMessArt::browse(const QString &how)
+{
+    if (!how.startsWith(QLatin1String("row "))) {
+        child<QAbstractButton>(qPrintable(how))->click();
+        return;
+    }
+    auto *grid = child<QAbstractItemView>("DBGrid1");
+    const QModelIndex cell = grid->model()->index(how.mid(4).toInt(), 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+void TestFMessArt::browsingLeavesTheSamplePlanRow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first") << "NavFirst" << "A";
+    QTest::newRow("last") << "NavLast" << "C";
+    QTest::newRow("grid row") << "row 2" << "C";
+}
+
+// Browsing in the editor moves its own view only: the data module's plan row stays on the
+// current sample's plan, and so does the session's plan.
+void TestFMessArt::browsingLeavesTheSamplePlanRow()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    m_fixture->addPlan(PlanFixture::goodPlan("A"));
+    const qint64 sampled = m_fixture->addPlan(PlanFixture::goodPlan("B"));
+    m_fixture->addPlan(PlanFixture::goodPlan("C"));
+    const std::unique_ptr<Session> session = sessionOnSampleOf(sampled);
+    QCOMPARE(shared().value("Code").toLongLong(), sampled);
+    openEditor();
+    QCOMPARE(plans().asText("Bezeichnung"), QString("B"));
+
+    browse(how);
+
+    QCOMPARE(plans().asText("Bezeichnung"), shown);
+    QCOMPARE(child<QLabel>("DBText1")->text(), shown);
+    QCOMPARE(shared().value("Code").toLongLong(), sampled);
+    QCOMPARE(session->plan().code, int(sampled));
+    QCOMPARE(session->plan().bezeichnung, QString("B"));
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+}
+
+void TestFMessArt::storedPlanReachesTheSession_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("editor closed") << "BtBack";
+    QTest::newRow("another plan chosen") << "NavLast";
+}
+
+// A field of the current sample's plan edited in the editor and stored, by closing or by
+// leaving the plan, is what the data module's plan row and the session's plan show then.
+void TestFMessArt::storedPlanReachesTheSession()
+{
+    QFETCH(QString, leave);
+    const qint64 sampled = m_fixture->addPlan(PlanFixture::goodPlan("B"));
+    m_fixture->addPlan(PlanFixture::goodPlan("C"));
+    const std::unique_ptr<Session> session = sessionOnSampleOf(sampled);
+    QCOMPARE(session->plan().window(ToleranceWindow::Max).upper.value_or(0.0), 2.0);
+    openEditor();
+    auto *upper = child<QLineEdit>("EditMaxU");
+    upper->selectAll();
+    QTest::keyClick(upper, Qt::Key_Delete);
+    QTest::keyClicks(upper, "2.5");
+    QTest::keyClick(upper, Qt::Key_Return);
+
+    browse(leave);
+
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    QCOMPARE(m_fixture->stored(sampled, "MaxU").toDouble(), 2.5);
+    QCOMPARE(shared().value("Code").toLongLong(), sampled);
+    QCOMPARE(shared().asDouble("MaxU"), 2.5);
+    QCOMPARE(session->plan().window(ToleranceWindow::Max).upper.value_or(0.0), 2.5);
 }
 
 QTEST_MAIN(TestFMessArt)
