@@ -63,7 +63,8 @@ struct View {
     }
     StatisticsFixture db;
     StandIn<TFormMain> graph{FormMain};
-    StandIn<TFChargen> window{FChargen, *db.dm, graph};
+    BatchCharts charts;
+    StandIn<TFChargen> window{FChargen, *db.dm, graph, charts};
 };
 
 QCPAbstractPlottable *plottable(QCustomPlot &plot, const QString &name)
