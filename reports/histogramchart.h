@@ -24,8 +24,8 @@ class HistogramChart
 {
 public:
     static inline const QColor BarColour{187, 187, 255};
-    // Whether the limits' names and values stand above the plot.
-    enum class LimitNames { AbovePlot, Left };
+    // Whether the limits' names and values stand above the plot or are left out.
+    enum class LimitNames { AbovePlot, LeftOut };
 
     // Clears `plot` and draws the histogram of `pass`: the classes, the limit lines of the
     // sample's limits, the mean line when the mean is above 0 and the +-3s lines (rounded

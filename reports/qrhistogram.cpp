@@ -91,7 +91,7 @@ std::shared_ptr<QCustomPlot> histogramChart(const BatchCharts &charts)
 {
     std::shared_ptr<QCustomPlot> chart = reportchart::blank();
     if (charts.pass.ran)
-        HistogramChart::MakeGrafMem(*chart, charts.pass, HistogramChart::LimitNames::Left);
+        HistogramChart::MakeGrafMem(*chart, charts.pass, HistogramChart::LimitNames::LeftOut);
     HistogramChart::setFrame(*chart, charts.histogramGrid);
     reportchart::finish(*chart);
     return chart;

@@ -154,6 +154,16 @@ Shown shownBy(QCustomPlot &chart, int seriesCount)
     return shown;
 }
 
+// The texts standing outside the plot (the limits' names and values).
+int namesAbove(QCustomPlot &chart)
+{
+    int count = 0;
+    for (int i = 0; i < chart.itemCount(); ++i)
+        if (auto *mark = qobject_cast<QCPItemText *>(chart.item(i)); mark && !mark->clipToAxisRect())
+            ++count;
+    return count;
+}
+
 void expectSame(const Shown &printed, const Shown &window)
 {
     QCOMPARE(printed.series, window.series);
@@ -601,9 +611,12 @@ void TestBatchReports::chartsPaintWhatTheBatchViewShows()
     QVERIFY(bars);
     QCOMPARE(bars->plottableCount(), f.view.DBChart2->plottableCount());
     expectSame(shownBy(*bars, bars->plottableCount()), shownBy(*f.view.DBChart2, bars->plottableCount()));
-    // The printed chart keeps its margins; the window makes room for the limits' names.
+    // The printed chart keeps its margins and leaves the limits' names out; the window makes
+    // room for them above the plot.
     QVERIFY(bars->axisRect()->autoMargins().testFlag(QCP::msTop));
     QVERIFY(!f.view.DBChart2->axisRect()->autoMargins().testFlag(QCP::msTop));
+    QCOMPARE(namesAbove(*bars), 0);
+    QCOMPARE(namesAbove(*f.view.DBChart2), 4);
 }
 
 void TestBatchReports::chartsPaintWithoutTheBatchView()
