@@ -70,7 +70,6 @@ public:
     // The histogram report's preview (histogram ToolButton14).
     void ToolButton14Click();
 
-    TrendChart &trend() { return *m_trend; }
     QCustomPlot *DBChart1;
     QCustomPlot *DBChart2;
     QFrame *Panel3;
