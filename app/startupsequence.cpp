@@ -135,6 +135,7 @@ StartupSequence::~StartupSequence()
     m_working.reset();
     m_protocolPrint.reset();
     m_graphCommands.reset();
+    m_batchCharts.reset();
     m_session.reset();
     m_valuesEvaluation.reset();
     m_drive.reset();
@@ -245,8 +246,9 @@ void StartupSequence::createAll()
     motor.FormCreate();
     record("TMotor1");
     TMultiCurve &multiCurve = make(MultiCurve, "TMultiCurve", TMultiCurve::Parts{.dm = dm, .graph = graph});
-    TFChargen &batch = make(FChargen, "TFChargen", dm, graph);
-    TQRListForm &batchReport = make(QRListForm, "TQRListForm", dm, batch);
+    m_batchCharts = std::make_unique<BatchCharts>();
+    TFChargen &batch = make(FChargen, "TFChargen", dm, graph, *m_batchCharts);
+    TQRListForm &batchReport = make(QRListForm, "TQRListForm", dm, *m_batchCharts);
     TFormDataView &curveAnalysis =
         make(FormDataView, "TFormDataView",
              TFormDataView::Parts{.dm = dm, .graph = graph, .list = measurementList,
@@ -255,7 +257,7 @@ void StartupSequence::createAll()
     TQRMultiStat &multiStatistics = make(QRMultiStat, "TQRMultiStat", dm);
     make(FDialogNewTolKurven, "TFDialogNewTolKurven", curveList, dm);
     make(QRListForm1, "TQRListForm1");
-    TQRHistogram &histogram = make(QRHistogram, "TQRHistogram", dm, batch);
+    TQRHistogram &histogram = make(QRHistogram, "TQRHistogram", dm, *m_batchCharts);
     make(PasswordDlg, "TPasswordDlg");
     TOKRightDlg &question = make(OKRightDlg, "TOKRightDlg");
     make(FAudit, "TFAudit");

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AmplifierBinding;
+struct BatchCharts;
 class ChannelCommands;
 class DataModuleDatabase;
 class FormReadings;
@@ -84,6 +85,8 @@ private:
     std::unique_ptr<StoredEvaluation> m_valuesEvaluation;
     // The current sample's plan, the options and the run state that the windows follow.
     std::unique_ptr<Session> m_session;
+    // What the batch window's charts show, which the batch reports print.
+    std::unique_ptr<BatchCharts> m_batchCharts;
     std::unique_ptr<GraphCommands> m_graphCommands;
     std::unique_ptr<ProtocolPrintCommand> m_protocolPrint;
     std::unique_ptr<DataModuleDatabase> m_working;

@@ -6,8 +6,6 @@
 #include "tdm.h"
 #include "textslots.h"
 
-#include <qcustomplot.h>
-
 #include <QLocale>
 
 namespace batchreport {
@@ -153,17 +151,6 @@ Band &addPageFooter(Report &report, const QString &pagePrefix, double widthMm)
                                     {reportcommon::LabelPoints}, Qt::AlignRight | Qt::AlignVCenter));
     footer.add({.kind = Element::Kind::Line, .rectMm = {0, 0.5, widthMm, 0}});
     return footer;
-}
-
-QList<QCPItemText *> marksOf(const QCustomPlot &plot, const QCPAbstractPlottable *series)
-{
-    QList<QCPItemText *> marks;
-    if (!series)
-        return marks;
-    for (int i = 0; i < plot.itemCount(); ++i)
-        if (auto *text = qobject_cast<QCPItemText *>(plot.item(i)); text && text->objectName() == series->objectName())
-            marks.append(text);
-    return marks;
 }
 
 QString fixed3(double value)

@@ -11,9 +11,6 @@
 #include <QList>
 #include <QStringList>
 
-class QCPAbstractPlottable;
-class QCPItemText;
-class QCustomPlot;
 class TDM;
 class Table;
 
@@ -64,9 +61,6 @@ void addColumns(Band &header, double top, Band &detail, const std::vector<Column
 // The page footer: `pagePrefix` and the page number at the left, the footer line at the
 // right of `widthMm`.
 Band &addPageFooter(Report &report, const QString &pagePrefix, double widthMm);
-
-// The texts marking the points of `series` on `plot` (they carry the series' object name).
-QList<QCPItemText *> marksOf(const QCustomPlot &plot, const QCPAbstractPlottable *series);
 
 // The text of a statistics value: fixed-point with 3 decimals.
 QString fixed3(double value);

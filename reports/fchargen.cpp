@@ -109,10 +109,11 @@ int graphValueFormat(const TFormMain &graph)
 
 } // namespace
 
-TFChargen::TFChargen(TDM &dm, TFormMain &graph, QWidget *parent)
+TFChargen::TFChargen(TDM &dm, TFormMain &graph, BatchCharts &charts, QWidget *parent)
     : QDialog(parent),
       m_dm(dm),
       m_graph(graph),
+      m_charts(charts),
       m_plan(dm),
       m_statistics(dm)
 {
@@ -160,9 +161,11 @@ void TFChargen::buildTrend()
     grid->insertRow(0);
     grid->addElement(0, 0, new QCPTextElement(DBChart1, QString(), QFont(font().family(), 11, QFont::Bold)));
     DBChart1->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
-    DBChart1->legend->setVisible(true);
     DBChart1->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    m_trend = std::make_unique<TrendChart>(*DBChart1);
+    m_trend = std::make_unique<TrendChart>(*DBChart1, m_charts.trend);
+    // The ranges on show, zoomed or fitted, are the ones the batch list prints.
+    for (QCPAxis *axis : {DBChart1->xAxis, DBChart1->yAxis})
+        connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, [this] { m_trend->keepRanges(); });
     // A double click undoes the zoom.
     connect(DBChart1, &QCustomPlot::mouseDoubleClick, this, [this] {
         m_trend->undoZoom();
@@ -181,8 +184,7 @@ void TFChargen::buildTrend()
         {"ButtonWerteEA", Msg::ValueMarksCaption, TextSlot::ValueMarksHint,
          [this, &t] { t.setValueMarks(!t.valueMarks()); DBChart1->replot(); }, [&t] { return t.valueMarks(); }},
         {"ShowLegend", TextSlot::LegendCaption, TextSlot::LegendHint,
-         [this] { DBChart1->legend->setVisible(!DBChart1->legend->visible()); DBChart1->replot(); },
-         [this] { return DBChart1->legend->visible(); }},
+         [this, &t] { t.setLegend(!t.legend()); DBChart1->replot(); }, [&t] { return t.legend(); }},
         {"ToolButton3", Msg::GridCaption, TextSlot::GridLinesHint,
          [this, &t] { t.setGrid(!t.grid()); DBChart1->replot(); }, [&t] { return t.grid(); }},
         {"ToolButton5", Msg::PointMarkersCaption, TextSlot::PointMarkersHint,
@@ -219,12 +221,11 @@ void TFChargen::buildHistogram()
         {"ToolButton1", Msg::NextHistogramCaption, TextSlot::NextHistogramHint, [this] { NextHistClick(); }, {}},
         {"ToolButton11", Msg::GridCaption, TextSlot::TicksHint,
          [this] {
-             const bool on = !DBChart2->xAxis->grid()->visible();
-             DBChart2->xAxis->grid()->setVisible(on);
-             DBChart2->yAxis->grid()->setVisible(on);
+             m_charts.histogramGrid = !m_charts.histogramGrid;
+             HistogramChart::setFrame(*DBChart2, m_charts.histogramGrid);
              DBChart2->replot();
          },
-         [this] { return DBChart2->xAxis->grid()->visible(); }},
+         [this] { return m_charts.histogramGrid; }},
         {"ToolButton12", TextSlot::SaveBitmapCaption, TextSlot::SaveBitmapHint, [this] { ToolButton12Click(); }, {}},
         {"ToolButton14", TextSlot::PrintHint, TextSlot::HistogramPrintHint, [this] { ToolButton14Click(); }, {}},
         {"ToolButton24", TextSlot::CloseButton, TextSlot::CloseButton, [this] { close(); }, {}},
@@ -307,7 +308,7 @@ void TFChargen::FormShow()
     t.setValueFormat(graphValueFormat(m_graph));
     applyColours();
     applyTexts();
-    DBChart1->legend->setVisible(true);
+    t.setLegend(true);
     reloadTrend();
     syncToggles();
 }
@@ -338,28 +339,28 @@ void TFChargen::applyTexts()
     const Table &plan = m_plan.row();
     const Table &measurements = *m_dm.TStatMat;
     const QString yUnit = QLatin1Char(' ') + InBrackets(plan.asText(QStringLiteral("LookYScale")));
-    const std::array<std::pair<int, QString>, 6> titles{{
-        {TrendChart::MinSeries, uiText(TextSlot::MinCaption)},
-        {TrendChart::MeanSeries, uiText(TextSlot::MeanCaption) + yUnit},
-        {TrendChart::MaxSeries, uiText(TextSlot::MaxCaption) + yUnit},
-        {TrendChart::EinYSeries, plan.asText(QStringLiteral("LabEinY"))},
-        {TrendChart::AusYSeries, measurements.label(QStringLiteral("Aus"))},
-        {TrendChart::RangeSeries, uiText(TextSlot::RangeCaption)},
-    }};
-    for (const auto &[number, title] : titles)
-        m_trend->series(number)->setName(title);
+    TrendChart::Texts texts{.names = {
+                                {TrendChart::MinSeries, uiText(TextSlot::MinCaption)},
+                                {TrendChart::MeanSeries, uiText(TextSlot::MeanCaption) + yUnit},
+                                {TrendChart::MaxSeries, uiText(TextSlot::MaxCaption) + yUnit},
+                                {TrendChart::EinYSeries, plan.asText(QStringLiteral("LabEinY"))},
+                                {TrendChart::AusYSeries, measurements.label(QStringLiteral("Aus"))},
+                                {TrendChart::RangeSeries, uiText(TextSlot::RangeCaption)},
+                            },
+                            .keyAxis = measurements.label(QStringLiteral("MessungNr")),
+                            .valueAxis = m_graph.DBChart1->yAxis->label(),
+                            .title = m_dm.Table1->asText(QStringLiteral("SkalaID"))};
     const std::array<std::pair<int, const char *>, 5> lines{{{TrendChart::Nominal, "Sollwert"},
                                                              {TrendChart::MaxLowerLine, "MaxL"},
                                                              {TrendChart::MaxUpperLine, "MaxU"},
                                                              {TrendChart::LowerBLine, "UTolB"},
                                                              {TrendChart::UpperBLine, "OTolB"}}};
     for (const auto &[number, field] : lines)
-        m_trend->series(number)->setName(plan.label(QString::fromLatin1(field)));
-    DBChart1->yAxis->setLabel(m_graph.DBChart1->yAxis->label());
-    DBChart1->xAxis->setLabel(measurements.label(QStringLiteral("MessungNr")));
+        texts.names.insert(number, plan.label(QString::fromLatin1(field)));
+    m_trend->setTexts(texts);
     if (auto *title = qobject_cast<QCPTextElement *>(DBChart1->plotLayout()->element(0, 0)))
-        title->setText(m_dm.Table1->asText(QStringLiteral("SkalaID")));
-    DBChart2->yAxis->setLabel(uiText(TextSlot::HistogramCountAxis));
+        title->setText(texts.title);
+    HistogramChart::setFrame(*DBChart2, m_charts.histogramGrid);
 }
 
 void TFChargen::syncToggles()
@@ -385,15 +386,18 @@ void TFChargen::toggleSeries(int number)
 
 void TFChargen::GetStat(int number)
 {
-    m_pass = m_statistics.GetStat(number);
-    m_statVar = m_pass.number;
-    if (!m_pass.ran)
+    StatisticsPass &pass = m_charts.pass;
+    pass = m_statistics.GetStat(number);
+    m_statVar = pass.number;
+    if (!pass.ran)
         return;
-    if (!m_pass.error.isEmpty())
-        showError(m_pass.error);
-    if (!m_pass.valueLabel.isEmpty())
-        StaticText1->setText(m_pass.valueLabel);
-    HistogramChart::MakeGrafMem(*DBChart2, m_pass);
+    if (!pass.error.isEmpty())
+        showError(pass.error);
+    if (!pass.valueLabel.isEmpty()) {
+        m_charts.histogramCaption = pass.valueLabel;
+        StaticText1->setText(pass.valueLabel);
+    }
+    HistogramChart::MakeGrafMem(*DBChart2, pass);
 }
 
 void TFChargen::NextHistClick()

@@ -2,10 +2,11 @@
 // result values over the measurement number with the test plan's tolerance lines, and below
 // it the histogram of one result value with the sample's capability figures (StatAll), which
 // the next-histogram button cycles through the values 1..7. Shown modally from the
-// measurement list; the print menu runs its show handler without showing it, and the
-// reports use its statistics pass and copy its charts.
+// measurement list; the print menu runs its show handler without showing it. What the charts
+// show is kept in the batch charts (batchcharts.h), from which the reports paint theirs.
 #pragma once
 
+#include "batchcharts.h"
 #include "planrow.h"
 #include "programwide.h"
 #include "samplestatistics.h"
@@ -31,9 +32,9 @@ class TFChargen : public QDialog
     Q_OBJECT
 public:
     // Over the data module `dm`; the graph window `graph` lends its left-axis title and format
-    // and has its automatic refresh switched off while a histogram is computed. Both must
-    // outlive the window.
-    TFChargen(TDM &dm, TFormMain &graph, QWidget *parent = nullptr);
+    // and has its automatic refresh switched off while a histogram is computed; the charts'
+    // set-up and statistics pass are kept in `charts`. All must outlive the window.
+    TFChargen(TDM &dm, TFormMain &graph, BatchCharts &charts, QWidget *parent = nullptr);
     ~TFChargen() override;
 
     // Shows the window modally and returns when it is closed (measurement list, SpeedButton2).
@@ -47,7 +48,7 @@ public:
     // limits and StatAll are written, the histogram chart and the panel caption drawn.
     void GetStat(int number);
     // What the last pass found (the reports print it).
-    const StatisticsPass &lastPass() const { return m_pass; }
+    const StatisticsPass &lastPass() const { return m_charts.pass; }
     // The statistic number of the plan's main result (the sample's plan is made current).
     int mainResultNumber();
     // The statistic number the next histogram shows.
@@ -69,7 +70,6 @@ public:
     // The histogram report's preview (histogram ToolButton14).
     void ToolButton14Click();
 
-    TrendChart &trend() { return *m_trend; }
     QCustomPlot *DBChart1;
     QCustomPlot *DBChart2;
     QFrame *Panel3;
@@ -98,10 +98,10 @@ private:
 
     TDM &m_dm;
     TFormMain &m_graph;
+    BatchCharts &m_charts;
     PlanRow m_plan;
     SampleStatistics m_statistics;
     std::unique_ptr<TrendChart> m_trend;
-    StatisticsPass m_pass;
     int m_statVar = StatisticField::First;
     std::vector<ToolRow> m_tools;
     std::vector<QLabel *> m_figureCaptions;  // of the histogram panel, in the order of its figures

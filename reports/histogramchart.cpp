@@ -1,6 +1,7 @@
 #include "histogramchart.h"
 
 #include "samplestatistics.h"
+#include "textslots.h"
 
 #include <qcustomplot.h>
 
@@ -45,18 +46,21 @@ QCPCurve *addLine(QCustomPlot &plot, const char *name, const QColor &colour)
 // A vertical line from 0 to `top` at `x`, marked at its foot and its head. A line `above`
 // (a limit) carries both texts over the plot, its name over its value, clear of the bars;
 // other lines carry their foot at the axis and their head just below the plot's top edge.
-// `middle` is the key the inward texts lean towards.
+// `middle` is the key the inward texts lean towards. A line not `marked` carries no texts.
 struct LineEnds {
     QString foot;
     QString head;
     QColor headColour;
     Side side = Side::Centre;
     bool above = false;
+    bool marked = true;
 };
 
 void drawLine(QCustomPlot &plot, QCPCurve &line, double x, double top, double middle, const LineEnds &ends)
 {
     line.setData({x, x}, {0.0, top});
+    if (!ends.marked)
+        return;
     // Text aligned left stands right of the line; inward texts lean towards the middle,
     // outward ones away from it (so that two close limits keep their names apart).
     const bool leftOfMiddle = x <= middle;
@@ -97,7 +101,14 @@ QString classLabel(double value)
 
 } // namespace
 
-void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
+void HistogramChart::setFrame(QCustomPlot &plot, bool grid)
+{
+    plot.yAxis->setLabel(uiText(TextSlot::HistogramCountAxis));
+    plot.xAxis->grid()->setVisible(grid);
+    plot.yAxis->grid()->setVisible(grid);
+}
+
+void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass, LimitNames names)
 {
     plot.clearPlottables();
     plot.clearItems();
@@ -128,9 +139,12 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
     counts->setTickStep(1.0);
     counts->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
     plot.yAxis->setTicker(counts);
-    // Room above the plot for the limits' names and values.
-    plot.axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
-    plot.axisRect()->setMargins(QMargins(0, 2 * QFontMetrics(plot.font()).height() + 2 * LabelRoom, 0, 0));
+    const bool limitNames = names == LimitNames::AbovePlot;
+    if (limitNames) {
+        // Room above the plot for the limits' names and values.
+        plot.axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
+        plot.axisRect()->setMargins(QMargins(0, 2 * QFontMetrics(plot.font()).height() + 2 * LabelRoom, 0, 0));
+    }
 
     QCPCurve *lowerLine = addLine(plot, "LineSeries1", Qt::blue);
     addLine(plot, "LineSeries2", Qt::blue);
@@ -144,7 +158,7 @@ void HistogramChart::MakeGrafMem(QCustomPlot &plot, const StatisticsPass &pass)
     const double middle = classes.empty() ? mean : (classes.front().value + classes.back().value) / 2;
     const auto limitEnds = [&](double limit, const QString &name) {
         return LineEnds{.foot = locale.toString(limit, 'f', 2), .head = name, .headColour = Qt::blue,
-                        .side = Side::Outward, .above = true};
+                        .side = Side::Outward, .above = true, .marked = limitNames};
     };
     if (lower > 0.0)
         drawLine(plot, *lowerLine, lower, top, middle, limitEnds(lower, pass.lowerLabel));

@@ -44,7 +44,7 @@ public:
     struct Parts {
         TDM &dm;
         TFormMain &graph;           // the protocols copy its chart; closed by the report jobs
-        TFChargen &batch;           // the batch window the batch list and histogram copy
+        TFChargen &batch;           // shown hidden, so the batch list and histogram print its charts
         QWidget &measurementList;   // closed by the report jobs
         Jobs jobs;
     };

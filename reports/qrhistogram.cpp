@@ -2,7 +2,8 @@
 // result switches, then the bands.
 #include "qrhistogram.h"
 
-#include "fchargen.h"
+#include "batchcharts.h"
+#include "histogramchart.h"
 #include "messages.h"
 #include "planoptions.h"
 #include "plansnapshot.h"
@@ -13,7 +14,6 @@
 
 #include <qcustomplot.h>
 
-#include <QLabel>
 #include <QLocale>
 
 namespace {
@@ -85,16 +85,16 @@ QString shortest(double value)
     return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-std::shared_ptr<QCustomPlot> histogramCopy(TFChargen &view)
+// The batch view's histogram, painted from its statistics pass by the view's own painter; the
+// chart keeps its margins, so the limits' names stay off it.
+std::shared_ptr<QCustomPlot> histogramChart(const BatchCharts &charts)
 {
-    QCustomPlot &plot = *view.DBChart2;
-    const auto series = [&plot](int number) { return plot.plottable(number - 1); };
-    return reportchart::copyOf({.plot = plot,
-                                .seriesCount = plot.plottableCount(),
-                                .series = series,
-                                .marks = [&plot, series](int number) {
-                                    return batchreport::marksOf(plot, series(number));
-                                }});
+    std::shared_ptr<QCustomPlot> chart = reportchart::blank();
+    if (charts.pass.ran)
+        HistogramChart::MakeGrafMem(*chart, charts.pass, HistogramChart::LimitNames::LeftOut);
+    HistogramChart::setFrame(*chart, charts.histogramGrid);
+    reportchart::finish(*chart);
+    return chart;
 }
 
 // The statistics panel at the left of the title band, with the plan's active limits (blank
@@ -135,10 +135,10 @@ double addPanel(Band &band, TDM &dm, const std::optional<ActiveLimits> &active, 
 
 } // namespace
 
-TQRHistogram::TQRHistogram(TDM &dm, TFChargen &view, QObject *parent)
+TQRHistogram::TQRHistogram(TDM &dm, const BatchCharts &charts, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
-    , m_view(view)
+    , m_charts(charts)
 {
     setObjectName(QStringLiteral("QRHistogram"));
 }
@@ -171,10 +171,10 @@ const Report &TQRHistogram::QuickRep1BeforePrint()
                      .align = Qt::AlignLeft | Qt::AlignTop});
 
     Band &title = r.addBand(BandKind::Title, 0);
-    const double panel = addPanel(title, m_dm, activeLimitsOf(plan, options), m_view.StaticText1->text());
+    const double panel = addPanel(title, m_dm, activeLimitsOf(plan, options), m_charts.histogramCaption);
     title.add({.kind = K::Chart,
                .rectMm = {ChartLeftMm, 0, WidthMm - ChartLeftMm, ChartHeightMm},
-               .chart = histogramCopy(m_view)});
+               .chart = histogramChart(m_charts)});
     title.heightMm = std::max(panel, ChartHeightMm) + 2;
 
     Band &columns = r.addBand(BandKind::ColumnHeader, NumberLineMm + batchreport::DetailRowMm + 1);

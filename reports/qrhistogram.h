@@ -2,7 +2,8 @@
 // test plan evaluates. The page header holds the header block (title MessprotokollTitel),
 // the sample block with the count of the sample statistics and, when there is one, the
 // sample's comment; page 1 the statistics panel (the histogram's value, the active limits
-// and the figures of StatAll) beside a copy of the batch view's histogram chart; each page
+// and the figures of StatAll) beside the batch view's histogram chart, painted from its
+// statistics pass; each page
 // the column header and one row per measurement, where each of the seven result columns
 // (Max, Mittelwert, Min, Ein, Einx, Aus, Ausx) prints only when its plan switch is on; the
 // summary the minimum, average and maximum of each printed result column.
@@ -18,15 +19,14 @@
 
 class QWidget;
 class TDM;
-class TFChargen;
+struct BatchCharts;
 
 class TQRHistogram : public QObject
 {
     Q_OBJECT
 public:
-    // The histogram chart and caption of `view` are the ones the report copies; both must
-    // outlive the report.
-    TQRHistogram(TDM &dm, TFChargen &view, QObject *parent = nullptr);
+    // The histogram and its caption are those of `charts`; both must outlive the report.
+    TQRHistogram(TDM &dm, const BatchCharts &charts, QObject *parent = nullptr);
 
     // The before-print event: fills the report from the sample, its measurements, StatAll,
     // the plan and the batch view's histogram as they are now (no cursor moves).
@@ -36,7 +36,7 @@ public:
 
 private:
     TDM &m_dm;
-    TFChargen &m_view;
+    const BatchCharts &m_charts;
     ReportLogo m_logo;
     Report m_report;
 };

@@ -1,7 +1,7 @@
 // The batch list: a snapshot of the sample and its measurements, then the bands.
 #include "qrlistform.h"
 
-#include "fchargen.h"
+#include "batchcharts.h"
 #include "reportchart.h"
 #include "table.h"
 #include "tdm.h"
@@ -35,33 +35,22 @@ enum Row { Number, Min, Mean, Max, Date, Time, Verdict, Tester };
 constexpr std::pair<double, double> ColumnMm[] = {{0, 14},   {14, 22},  {36, 22},  {58, 22},
                                                   {84, 20},  {104, 16}, {120, 20}, {140, 20}};
 
-QCPTextElement *titleOf(const QCustomPlot &plot)
+// The batch view's trend chart, painted from the measurements by the view's own painter.
+std::shared_ptr<QCustomPlot> trendChart(const BatchCharts &charts, Table &measurements)
 {
-    const QCPLayoutGrid *grid = plot.plotLayout();
-    return grid->rowCount() > 0 ? qobject_cast<QCPTextElement *>(grid->element(0, 0)) : nullptr;
-}
-
-std::shared_ptr<QCustomPlot> trendCopy(TFChargen &view)
-{
-    TrendChart &trend = view.trend();
-    const QCustomPlot &plot = *view.DBChart1;
-    const auto series = [&trend](int number) -> QCPAbstractPlottable * {
-        return trend.series(TrendChart::order()[std::size_t(number - 1)]);
-    };
-    const QCPTextElement *title = titleOf(plot);
-    return reportchart::copyOf({.plot = plot,
-                                .seriesCount = TQRListForm::ChartSeries,
-                                .series = series,
-                                .marks = [&plot, series](int number) { return batchreport::marksOf(plot, series(number)); },
-                                .title = title ? title->text() : QString()});
+    std::shared_ptr<QCustomPlot> chart = reportchart::blank();
+    TrendChart::Look look = charts.trend;
+    TrendChart(*chart, look, TQRListForm::ChartSeries).paint(measurements.columns(TrendChart::loadFields()));
+    reportchart::finish(*chart, look.texts.title);
+    return chart;
 }
 
 } // namespace
 
-TQRListForm::TQRListForm(TDM &dm, TFChargen &view, QObject *parent)
+TQRListForm::TQRListForm(TDM &dm, const BatchCharts &charts, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
-    , m_view(view)
+    , m_charts(charts)
 {
     setObjectName(QStringLiteral("QRListForm"));
 }
@@ -81,7 +70,7 @@ const Report &TQRListForm::QuickRep1BeforePrint()
     batchreport::addSampleBlock(r, m_dm, WidthMm);
 
     Band &title = r.addBand(BandKind::Title, ChartHeightMm + 2);
-    title.add({.kind = K::Chart, .rectMm = {0, 1, WidthMm, ChartHeightMm}, .chart = trendCopy(m_view)});
+    title.add({.kind = K::Chart, .rectMm = {0, 1, WidthMm, ChartHeightMm}, .chart = trendChart(m_charts, measurements)});
 
     Band &columns = r.addBand(BandKind::ColumnHeader, NumberLineMm + batchreport::DetailRowMm + 1);
     columns.add(textAt({0, 0, 60, NumberLineMm}, uiText(TextSlot::BatchListHeading), {8, true}));

@@ -33,8 +33,8 @@ void copyAxis(const QCPAxis &from, QCPAxis &to)
     to.setTickLengthOut(from.tickLengthOut());
     to.setSubTicks(from.subTicks());
     to.setLabel(from.label());
-    to.setLabelFont(pixelFont(from.labelFont()));
-    to.setTickLabelFont(pixelFont(from.tickLabelFont()));
+    to.setLabelFont(from.labelFont());
+    to.setTickLabelFont(from.tickLabelFont());
     to.setBasePen(from.basePen());
     to.setTickPen(from.tickPen());
     to.setSubTickPen(from.subTickPen());
@@ -104,7 +104,7 @@ void copyMark(const QCustomPlot &source, QCustomPlot &copy, const QCPItemText &f
     to->position->setCoords(from.position->coords());
     to->setText(from.text());
     to->setColor(from.color());
-    to->setFont(pixelFont(from.font()));
+    to->setFont(from.font());
     to->setPositionAlignment(from.positionAlignment());
     to->setTextAlignment(from.textAlignment());
     to->setPadding(from.padding());
@@ -115,17 +115,41 @@ void copyMark(const QCustomPlot &source, QCustomPlot &copy, const QCPItemText &f
 
 namespace reportchart {
 
+std::shared_ptr<QCustomPlot> blank()
+{
+    auto chart = std::make_shared<QCustomPlot>();
+    chart->setBackground(Qt::white);
+    return chart;
+}
+
+void finish(QCustomPlot &chart, const QString &title)
+{
+    for (QCPAxis *axis : chart.axisRect()->axes()) {
+        axis->setLabelFont(pixelFont(axis->labelFont()));
+        axis->setTickLabelFont(pixelFont(axis->tickLabelFont()));
+    }
+    chart.legend->setFont(pixelFont(chart.legend->font()));
+    for (int i = 0; i < chart.itemCount(); ++i)
+        if (auto *text = qobject_cast<QCPItemText *>(chart.item(i)))
+            text->setFont(pixelFont(text->font()));
+    if (title.isEmpty())
+        return;
+    chart.plotLayout()->insertRow(0);
+    QFont font = pixelFont(QFont(QStringLiteral("Arial"), 9));
+    font.setBold(true);
+    chart.plotLayout()->addElement(0, 0, new QCPTextElement(&chart, title, font));
+}
+
 std::shared_ptr<QCustomPlot> copyOf(const ChartSource &source)
 {
-    auto copy = std::make_shared<QCustomPlot>();
-    copy->setBackground(Qt::white);
+    std::shared_ptr<QCustomPlot> copy = blank();
     const QCustomPlot &from = source.plot;
     copyAxis(*from.xAxis, *copy->xAxis);
     copyAxis(*from.yAxis, *copy->yAxis);
     copyAxis(*from.xAxis2, *copy->xAxis2);
     copyAxis(*from.yAxis2, *copy->yAxis2);
     copy->legend->setVisible(from.legend->visible());
-    copy->legend->setFont(pixelFont(from.legend->font()));
+    copy->legend->setFont(from.legend->font());
     for (int number = 1; number <= source.seriesCount; ++number) {
         const QCPAbstractPlottable *series = source.series(number);
         if (!series || !copySeries(from, *copy, *series))
@@ -134,12 +158,7 @@ std::shared_ptr<QCustomPlot> copyOf(const ChartSource &source)
             for (const QCPItemText *mark : source.marks(number))
                 copyMark(from, *copy, *mark);
     }
-    if (!source.title.isEmpty()) {
-        copy->plotLayout()->insertRow(0);
-        QFont font = pixelFont(QFont(QStringLiteral("Arial"), 9));
-        font.setBold(true);
-        copy->plotLayout()->addElement(0, 0, new QCPTextElement(copy.get(), source.title, font));
-    }
+    finish(*copy, source.title);
     return copy;
 }
 

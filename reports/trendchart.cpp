@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -66,20 +67,21 @@ const SeriesSpec &specOf(int number)
 
 } // namespace
 
-TrendChart::TrendChart(QCustomPlot &plot)
+TrendChart::TrendChart(QCustomPlot &plot, Look &look, int seriesCount)
     : m_plot(plot)
+    , m_look(look)
 {
-    for (int number : Order) {
+    for (int number : order().first(std::size_t(std::clamp(seriesCount, 0, int(Order.size()))))) {
         const SeriesSpec &spec = specOf(number);
         auto *graph = m_plot.addGraph();
         graph->setObjectName(QStringLiteral("Series%1").arg(number));
         graph->setName(graph->objectName());
         graph->setPen(QPen(spec.colour, 1.5));
-        graph->setScatterStyle(markerOf(spec, m_pointMarkers));
-        graph->setVisible(false);
-        graph->removeFromLegend();
+        graph->setScatterStyle(markerOf(spec, m_look.pointMarkers));
         m_series.insert(number, graph);
+        setActive(number, m_look.active.contains(number));
     }
+    m_plot.legend->setVisible(m_look.legend);
 }
 
 std::span<const int> TrendChart::order()
@@ -94,12 +96,18 @@ QCPGraph *TrendChart::series(int number) const
 
 bool TrendChart::isActive(int number) const
 {
-    return series(number)->visible();
+    return m_look.active.contains(number);
 }
 
 void TrendChart::setActive(int number, bool active)
 {
+    if (active)
+        m_look.active.insert(number);
+    else
+        m_look.active.remove(number);
     QCPGraph *graph = series(number);
+    if (!graph)
+        return;
     graph->setVisible(active);
     if (active)
         graph->addToLegend();
@@ -133,7 +141,8 @@ void TrendChart::load(const QueryResult &rows)
         QList<double> values;
         for (const QVariantList &row : rows.rows)
             values.append(row.value(column).toDouble());
-        series(spec.number)->setData(m_numbers, values);
+        if (QCPGraph *graph = series(spec.number))
+            graph->setData(m_numbers, values);
         ++column;
     }
     rebuildValueMarks();
@@ -155,8 +164,7 @@ void TrendChart::undoZoom()
     bool any = false;
     QCPRange keys;
     QCPRange values;
-    for (int number : Order) {
-        QCPGraph *graph = series(number);
+    for (QCPGraph *graph : std::as_const(m_series)) {
         bool hasKeys = false;
         bool hasValues = false;
         const QCPRange k = graph->getKeyRange(hasKeys);
@@ -179,6 +187,7 @@ void TrendChart::undoZoom()
 
 void TrendChart::drawTolerances(const Tolerances &t)
 {
+    m_look.tolerances = t;
     if (t.sollwert != 0.0)
         drawLine(Nominal, t.sollwert, t.sollwertLabel);
     if (t.maxLower.value != t.maxUpper.value) {
@@ -188,6 +197,25 @@ void TrendChart::drawTolerances(const Tolerances &t)
     if (t.lowerB.value != t.upperB.value) {
         drawLine(LowerBLine, t.lowerB.value, t.lowerB.label);
         drawLine(UpperBLine, t.upperB.value, t.upperB.label);
+    }
+}
+
+void TrendChart::paint(const QueryResult &rows)
+{
+    for (int number : Order)
+        setActive(number, m_look.active.contains(number));
+    setPointMarkers(m_look.pointMarkers);
+    setValueFormat(m_look.valueFormat);
+    setGrid(m_look.grid);
+    setLegend(m_look.legend);
+    setTexts(m_look.texts);
+    load(rows);
+    undoZoom();
+    if (m_look.tolerances)
+        drawTolerances(*m_look.tolerances);
+    if (m_look.ranges) {
+        m_plot.xAxis->setRange(m_look.ranges->first);
+        m_plot.yAxis->setRange(m_look.ranges->second);
     }
 }
 
@@ -216,13 +244,14 @@ void TrendChart::rebuildValueMarks()
     for (int number : ResultSeries)
         for (QCPItemText *mark : m_marks.take(number))
             m_plot.removeItem(mark);
-    if (!m_valueMarks)
+    if (!m_look.valueMarks)
         return;
     const QLocale locale;
     for (int number : ResultSeries) {
         for (auto it = series(number)->data()->constBegin(); it != series(number)->data()->constEnd(); ++it) {
-            const QString text = m_valueFormat == axisformat::Unchanged ? locale.toString(it->value, 'f', 2)
-                                                                        : axisformat::format(it->value, m_valueFormat);
+            const QString text = m_look.valueFormat == axisformat::Unchanged
+                                     ? locale.toString(it->value, 'f', 2)
+                                     : axisformat::format(it->value, m_look.valueFormat);
             addMark(number, it->key, it->value, text, Qt::AlignHCenter);
         }
     }
@@ -230,13 +259,13 @@ void TrendChart::rebuildValueMarks()
 
 void TrendChart::setLabels(Labels labels)
 {
-    m_labels = labels;
+    m_look.labels = labels;
     applyLabels();
 }
 
 void TrendChart::applyLabels()
 {
-    if (m_labels == Labels::MessungNr) {
+    if (m_look.labels == Labels::MessungNr) {
         // Measurement numbers are whole: ticks at whole numbers only, further apart when
         // there are many.
         auto numbers = QSharedPointer<QCPAxisTickerFixed>::create();
@@ -255,31 +284,48 @@ void TrendChart::applyLabels()
 
 void TrendChart::setValueMarks(bool on)
 {
-    m_valueMarks = on;
+    m_look.valueMarks = on;
     rebuildValueMarks();
 }
 
 void TrendChart::setPointMarkers(bool on)
 {
-    m_pointMarkers = on;
+    m_look.pointMarkers = on;
     for (int number : ResultSeries)
         series(number)->setScatterStyle(markerOf(specOf(number), on));
 }
 
 void TrendChart::setValueFormat(int index)
 {
-    m_valueFormat = index;
+    m_look.valueFormat = index;
     axisformat::apply(*m_plot.yAxis, index);
     rebuildValueMarks();
 }
 
 void TrendChart::setGrid(bool on)
 {
+    m_look.grid = on;
     m_plot.xAxis->grid()->setVisible(on);
     m_plot.yAxis->grid()->setVisible(on);
 }
 
-bool TrendChart::grid() const
+void TrendChart::setLegend(bool on)
 {
-    return m_plot.xAxis->grid()->visible();
+    m_look.legend = on;
+    m_plot.legend->setVisible(on);
+}
+
+void TrendChart::setTexts(const Texts &texts)
+{
+    m_look.texts = texts;
+    for (auto it = texts.names.cbegin(); it != texts.names.cend(); ++it)
+        if (QCPGraph *graph = series(it.key()))
+            graph->setName(it.value());
+    m_plot.xAxis->setLabel(texts.keyAxis);
+    m_plot.yAxis->setLabel(texts.valueAxis);
+}
+
+void TrendChart::keepRanges()
+{
+    m_look.ranges = std::pair(m_plot.xAxis->range(), m_plot.yAxis->range());
 }

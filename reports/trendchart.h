@@ -4,20 +4,23 @@
 // series keep a fixed order that the tolerance-lines toggle and the batch list report rely
 // on: Series1 .. Series10, Series15, Series16, Series17 (object names as listed). The text
 // marks of a series (QCPItemText) carry its object name.
+// What the tester has set up (the Look) is kept apart from the plot, so that the batch list
+// paints the chart the window shows from the same measurements onto its own plot.
 #pragma once
 
 #include "queryresult.h"
 
+#include <qcustomplot.h>
+
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include <optional>
 #include <span>
-
-class QCPGraph;
-class QCPItemText;
-class QCustomPlot;
+#include <utility>
 
 class TrendChart
 {
@@ -42,12 +45,36 @@ public:
         Line maxLower, maxUpper;
         Line lowerB, upperB;
     };
+    // The chart's texts: the series titles by number, the axis titles and the title line
+    // above the chart (which the chart's owner lays out).
+    struct Texts {
+        QHash<int, QString> names;
+        QString keyAxis;
+        QString valueAxis;
+        QString title;
+    };
+    // Everything but the data: the shown series, the switches of the tool bars, the value
+    // format, the texts, the tolerance lines once drawn and the ranges on show.
+    struct Look {
+        QSet<int> active;
+        Labels labels = Labels::MessungNr;
+        bool valueMarks = false;
+        bool pointMarkers = true;
+        int valueFormat = 0;
+        bool grid = true;
+        bool legend = true;
+        Texts texts;
+        std::optional<Tolerances> tolerances;
+        std::optional<std::pair<QCPRange, QCPRange>> ranges;  // keys, values
+    };
 
-    // Creates the 13 series on `plot` (all inactive, empty); `plot` must outlive this object.
-    explicit TrendChart(QCustomPlot &plot);
+    // Creates the first `seriesCount` series of order() on `plot`, shown as `look` says and
+    // empty; keeps its set-up in `look`. Both must outlive this object.
+    TrendChart(QCustomPlot &plot, Look &look, int seriesCount = int(order().size()));
 
     // The series numbers in the chart's order.
     static std::span<const int> order();
+    // Series `number`; nullptr when the chart does not draw it.
     QCPGraph *series(int number) const;
     bool isActive(int number) const;
     // Shows or hides series `number` with its marks; an active series has a legend entry.
@@ -65,21 +92,30 @@ public:
     // Draws the tolerance lines into series 6 .. 10 from one end of the bottom axis to the
     // other (call after load and undoZoom).
     void drawTolerances(const Tolerances &tolerances);
+    // Draws the chart as the look has it from `rows` (columns as loadFields()): the set-up,
+    // the data fitted, the tolerance lines when they were drawn, the ranges on show.
+    void paint(const QueryResult &rows);
 
-    Labels labels() const { return m_labels; }
+    Labels labels() const { return m_look.labels; }
     void setLabels(Labels labels);
     // Value marks (the Y values) at the points of series 1..3.
-    bool valueMarks() const { return m_valueMarks; }
+    bool valueMarks() const { return m_look.valueMarks; }
     void setValueMarks(bool on);
     // Point markers of series 1..3.
-    bool pointMarkers() const { return m_pointMarkers; }
+    bool pointMarkers() const { return m_look.pointMarkers; }
     void setPointMarkers(bool on);
     // The left axis' number format (axisformat.h index; 0 leaves the axis alone), also
     // used by the value marks (two decimals for 0).
     void setValueFormat(int index);
     // Grid lines of both axes.
     void setGrid(bool on);
-    bool grid() const;
+    bool grid() const { return m_look.grid; }
+    bool legend() const { return m_look.legend; }
+    void setLegend(bool on);
+    // Series titles and axis titles.
+    void setTexts(const Texts &texts);
+    // The ranges on show, kept for the next painting (the window's zoom).
+    void keepRanges();
 
 private:
     void addMark(int number, double x, double y, const QString &text, Qt::Alignment side);
@@ -88,12 +124,9 @@ private:
     void applyLabels();
 
     QCustomPlot &m_plot;
+    Look &m_look;
     QHash<int, QCPGraph *> m_series;
     QHash<int, QList<QCPItemText *>> m_marks;
     QList<double> m_numbers;    // MessungNr of the loaded rows
     QStringList m_dates;        // Datum of the loaded rows, as shown
-    Labels m_labels = Labels::MessungNr;
-    bool m_valueMarks = false;
-    bool m_pointMarkers = true;
-    int m_valueFormat = 0;
 };

@@ -99,8 +99,9 @@ public:
 
     QString label(Table &table, const char *field) { return table.label(QLatin1String(field)); }
 
-    StandIn<TFChargen> view{FChargen, *dm, *graph};
-    TQRListForm list{*dm, view};
-    TQRHistogram histogram{*dm, view};
+    BatchCharts charts;
+    StandIn<TFChargen> view{FChargen, *dm, *graph, charts};
+    TQRListForm list{*dm, charts};
+    TQRHistogram histogram{*dm, charts};
     TQRAllList series{*dm};
 };

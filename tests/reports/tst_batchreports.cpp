@@ -3,7 +3,8 @@
 // optional-field switches, column headers, rows and summaries; the result columns per plan
 // switch; the comment band; the series statistics computed from the fixture and their count
 // line; pagination and empty samples; a language switch between two runs; the histogram
-// chart on the page; the charts copying the batch view's state; the batch view's print
+// chart on the page; the charts copying the batch view's state; the charts painted as the
+// batch view shows them, set up by its tools, and without the view; the batch view's print
 // buttons and the print menu's jobs; no cursor moves.
 #include "batchreportfixture.h"
 #include "globals.h"
@@ -96,6 +97,82 @@ QList<Results> constantMean(const QList<double> &means)
     return list;
 }
 
+// What a chart shows, as texts to compare: per series its name, shown state, legend entry
+// and points; each axis' title, range and tick labels; the grid; the legend; the marks shown
+// with their places.
+struct Shown {
+    QStringList series;
+    QStringList axes;
+    bool grid = false;
+    bool legend = false;
+    QStringList marks;
+};
+
+QString axisText(QCPAxis &axis)
+{
+    QVector<double> ticks;
+    QVector<QString> labels;
+    axis.ticker()->generate(axis.range(), QLocale(), axis.numberFormat().at(0), axis.numberPrecision(), ticks, nullptr,
+                            &labels);
+    return QStringLiteral("%1 [%2, %3] %4")
+        .arg(axis.label())
+        .arg(axis.range().lower)
+        .arg(axis.range().upper)
+        .arg(QStringList(labels.begin(), labels.end()).join(u' '));
+}
+
+Shown shownBy(QCustomPlot &chart, int seriesCount)
+{
+    Shown shown{.grid = chart.xAxis->grid()->visible() && chart.yAxis->grid()->visible(),
+                .legend = chart.legend->visible()};
+    for (int i = 0; i < seriesCount; ++i) {
+        QCPAbstractPlottable *series = chart.plottable(i);
+        QStringList points;
+        if (auto *graph = qobject_cast<QCPGraph *>(series))
+            for (const QCPGraphData &point : *graph->data())
+                points.append(QStringLiteral("%1:%2").arg(point.key).arg(point.value));
+        if (auto *bars = qobject_cast<QCPBars *>(series))
+            for (const QCPBarsData &bar : *bars->data())
+                points.append(QStringLiteral("%1:%2").arg(bar.key).arg(bar.value));
+        if (auto *curve = qobject_cast<QCPCurve *>(series))
+            for (const QCPCurveData &point : *curve->data())
+                points.append(QStringLiteral("%1:%2").arg(point.key).arg(point.value));
+        shown.series.append(QStringLiteral("%1 %2 %3 %4")
+                                .arg(series->name())
+                                .arg(series->visible())
+                                .arg(chart.legend->hasItemWithPlottable(series))
+                                .arg(points.join(u' ')));
+    }
+    shown.axes = {axisText(*chart.xAxis), axisText(*chart.yAxis)};
+    for (int i = 0; i < chart.itemCount(); ++i)
+        if (auto *mark = qobject_cast<QCPItemText *>(chart.item(i)); mark && mark->visible() && mark->clipToAxisRect())
+            shown.marks.append(QStringLiteral("%1 %2:%3")
+                                   .arg(mark->text())
+                                   .arg(mark->position->coords().x())
+                                   .arg(mark->position->coords().y()));
+    shown.marks.sort();
+    return shown;
+}
+
+// The texts standing outside the plot (the limits' names and values).
+int namesAbove(QCustomPlot &chart)
+{
+    int count = 0;
+    for (int i = 0; i < chart.itemCount(); ++i)
+        if (auto *mark = qobject_cast<QCPItemText *>(chart.item(i)); mark && !mark->clipToAxisRect())
+            ++count;
+    return count;
+}
+
+void expectSame(const Shown &printed, const Shown &window)
+{
+    QCOMPARE(printed.series, window.series);
+    QCOMPARE(printed.axes, window.axes);
+    QCOMPARE(printed.grid, window.grid);
+    QCOMPARE(printed.legend, window.legend);
+    QCOMPARE(printed.marks, window.marks);
+}
+
 // Measurements enough for three pages of each report.
 constexpr int ThreePages[] = {100, 100, 110};
 
@@ -124,6 +201,9 @@ private slots:
     void languageSwitchChangesEveryCaption();
     void histogramChartIsDrawn();
     void chartsCopyTheBatchView();
+    void chartsPaintWhatTheBatchViewShows_data();
+    void chartsPaintWhatTheBatchViewShows();
+    void chartsPaintWithoutTheBatchView();
     void batchViewButtonsPreview_data();
     void batchViewButtonsPreview();
     void printMenuJobs();
@@ -490,6 +570,101 @@ void TestBatchReports::chartsCopyTheBatchView()
     for (int i = 0; i < bars->plottableCount(); ++i)
         QCOMPARE(bars->plottable(i)->visible(), f.view.DBChart2->plottable(i)->visible());
     QCOMPARE(bars->yAxis->range(), f.view.DBChart2->yAxis->range());
+}
+
+void TestBatchReports::chartsPaintWhatTheBatchViewShows_data()
+{
+    QTest::addColumn<QStringList>("tools");  // clicked in the batch view after it was set up
+    QTest::addColumn<bool>("zoomed");
+    QTest::newRow("as shown") << QStringList{} << false;
+    QTest::newRow("maximum hidden, range shown") << QStringList{"ShowMAX", "ToolButton4"} << false;
+    QTest::newRow("tolerance lines and value marks") << QStringList{"TolLinien", "ButtonWerteEA"} << false;
+    QTest::newRow("dates, no markers, grid or legend")
+        << QStringList{"xBeschrift", "ToolButton5", "ToolButton3", "ShowLegend"} << false;
+    QTest::newRow("zoomed in") << QStringList{"TolLinien"} << true;
+    QTest::newRow("next histogram without grid") << QStringList{"ToolButton1", "ToolButton11"} << false;
+}
+
+void TestBatchReports::chartsPaintWhatTheBatchViewShows()
+{
+    QFETCH(QStringList, tools);
+    QFETCH(bool, zoomed);
+    BatchReportFixture f(rising(5));
+    f.execute(QStringLiteral(R"(UPDATE "MessArt" SET "MaxL" = 10.15, "MaxU" = 10.35)"));
+    f.dm->TabMessArt->refresh();
+    f.view.FormShow();
+    for (const QString &tool : tools)
+        f.view.findChild<QToolButton *>(tool)->click();
+    if (zoomed) {
+        f.view.DBChart1->xAxis->setRange(2, 4);
+        f.view.DBChart1->yAxis->setRange(4, 11);
+    }
+    QCustomPlot *trend = chartOf(f.list.QuickRep1BeforePrint());
+    QVERIFY(trend);
+    QCOMPARE(trend->plottableCount(), TQRListForm::ChartSeries);
+    expectSame(shownBy(*trend, TQRListForm::ChartSeries), shownBy(*f.view.DBChart1, TQRListForm::ChartSeries));
+    auto *title = qobject_cast<QCPTextElement *>(trend->plotLayout()->element(0, 0));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("P-0815"));
+
+    QCustomPlot *bars = chartOf(f.histogram.QuickRep1BeforePrint());
+    QVERIFY(bars);
+    QCOMPARE(bars->plottableCount(), f.view.DBChart2->plottableCount());
+    expectSame(shownBy(*bars, bars->plottableCount()), shownBy(*f.view.DBChart2, bars->plottableCount()));
+    // The printed chart keeps its margins and leaves the limits' names out; the window makes
+    // room for them above the plot.
+    QVERIFY(bars->axisRect()->autoMargins().testFlag(QCP::msTop));
+    QVERIFY(!f.view.DBChart2->axisRect()->autoMargins().testFlag(QCP::msTop));
+    QCOMPARE(namesAbove(*bars), 0);
+    QCOMPARE(namesAbove(*f.view.DBChart2), 4);
+}
+
+void TestBatchReports::chartsPaintWithoutTheBatchView()
+{
+    // The view is never set up: the reports paint from a statistics pass and a set-up alone.
+    BatchReportFixture f(rising(5));
+    BatchCharts charts{.trend = {.active = {TrendChart::MinSeries, TrendChart::MaxSeries}},
+                       .pass = SampleStatistics(*f.dm).GetStat(StatisticField::First),
+                       .histogramCaption = QStringLiteral("Höchstkraft")};
+    TQRListForm list(*f.dm, charts);
+    TQRHistogram histogram(*f.dm, charts);
+
+    QCustomPlot *trend = chartOf(list.QuickRep1BeforePrint());
+    QVERIFY(trend);
+    const QList<double> numbers{1, 2, 3, 4, 5};
+    for (const auto &[index, first] : {std::pair{0, 1.0}, std::pair{2, 10.0}}) {
+        QCPGraph *graph = trend->graph(index);
+        QVERIFY(graph->visible());
+        QCOMPARE(graph->dataCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(graph->data()->at(i)->key, numbers[i]);
+            QCOMPARE(graph->data()->at(i)->value, first + 0.1 * i);
+        }
+    }
+    QVERIFY(!trend->graph(1)->visible());
+    // Fitted to the shown series, 5 % of their span either side.
+    QCOMPARE(trend->xAxis->range().lower, 0.8);
+    QCOMPARE(trend->xAxis->range().upper, 5.2);
+    QCOMPARE(trend->yAxis->range().lower, 1.0 - 0.05 * 9.4);
+    QCOMPARE(trend->yAxis->range().upper, 10.4 + 0.05 * 9.4);
+
+    const Report &report = histogram.QuickRep1BeforePrint();
+    QCustomPlot *bars = chartOf(report);
+    QVERIFY(bars);
+    auto *classes = qobject_cast<QCPBars *>(bars->plottable(0));
+    QVERIFY(classes);
+    QCOMPARE(classes->objectName(), QStringLiteral("BarSeries1"));
+    QCOMPARE(classes->dataCount(), int(charts.pass.histogram.classes.size()));
+    int highest = 0;
+    for (int i = 0; i < classes->dataCount(); ++i) {
+        const HistogramClass &c = charts.pass.histogram.classes[std::size_t(i)];
+        QCOMPARE(classes->data()->at(i)->key, c.value);
+        QCOMPARE(classes->data()->at(i)->value, double(c.count));
+        highest = std::max(highest, c.count);
+    }
+    QCOMPARE(bars->yAxis->range(), QCPRange(0, highest + 1));
+    const QString text = pageTexts(f, report).join(u' ');
+    QVERIFY2(text.contains(QStringLiteral("Höchstkraft")), qPrintable(text));  // the panel heading
 }
 
 void TestBatchReports::batchViewButtonsPreview_data()

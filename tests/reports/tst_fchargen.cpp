@@ -54,16 +54,35 @@ struct View {
     {
     }
     QToolButton *tool(const char *name) { return window.findChild<QToolButton *>(QLatin1String(name)); }
+    // The window's trend chart: what it keeps in the batch charts and what it draws.
+    struct Trend {
+        QCustomPlot &plot;
+        TrendChart::Look &look;
+        bool isActive(int number) const { return look.active.contains(number); }
+        void setActive(int number, bool active)
+        {
+            if (active)
+                look.active.insert(number);
+            else
+                look.active.remove(number);
+        }
+        QCPGraph *series(int number) const
+        {
+            return plot.findChild<QCPGraph *>(QStringLiteral("Series%1").arg(number));
+        }
+    };
+    Trend trend() { return {*window.DBChart1, charts.trend}; }
     QList<bool> activeStates()
     {
         QList<bool> states;
         for (int number : TrendChart::order())
-            states.append(window.trend().isActive(number));
+            states.append(trend().isActive(number));
         return states;
     }
     StatisticsFixture db;
     StandIn<TFormMain> graph{FormMain};
-    StandIn<TFChargen> window{FChargen, *db.dm, graph};
+    BatchCharts charts;
+    StandIn<TFChargen> window{FChargen, *db.dm, graph, charts};
 };
 
 QCPAbstractPlottable *plottable(QCustomPlot &plot, const QString &name)
@@ -204,7 +223,7 @@ private slots:
         QVERIFY(v.window.Panel3->isHidden());
         QVERIFY(!v.window.schliessen->isHidden());
         QCOMPARE(v.db.statAllRows(1), 0);
-        QCOMPARE(v.window.trend().series(TrendChart::MaxSeries)->dataCount(), 3);
+        QCOMPARE(v.trend().series(TrendChart::MaxSeries)->dataCount(), 3);
     }
 
     void seriesPerResultSwitch_data()
@@ -222,13 +241,13 @@ private slots:
         QFETCH(Options, options);
         QFETCH(QList<int>, active);
         View v(options);
-        v.window.trend().setActive(TrendChart::RangeSeries, true); // from an earlier showing
+        v.trend().setActive(TrendChart::RangeSeries, true); // from an earlier showing
         v.window.FormShow();
         for (int number : TrendChart::order())
-            QCOMPARE(v.window.trend().isActive(number), active.contains(number));
+            QCOMPARE(v.trend().isActive(number), active.contains(number));
         QCOMPARE(v.tool("ShowMAX")->isChecked(), active.contains(TrendChart::MaxSeries));
         v.tool("ShowMAX")->click();
-        QCOMPARE(v.window.trend().isActive(TrendChart::MaxSeries), !active.contains(TrendChart::MaxSeries));
+        QCOMPARE(v.trend().isActive(TrendChart::MaxSeries), !active.contains(TrendChart::MaxSeries));
         QCOMPARE(v.tool("ShowMAX")->isChecked(), !active.contains(TrendChart::MaxSeries));
     }
 
@@ -241,7 +260,7 @@ private slots:
         }());
         v.graph.DBChart1->yAxis->setLabel(QStringLiteral("Kraft [N]"));
         v.window.FormShow();
-        TrendChart &t = v.window.trend();
+        const View::Trend t = v.trend();
         QCOMPARE(t.series(TrendChart::MinSeries)->name(), numberedUiText(TextSlot::MinCaption));
         QVERIFY(t.series(TrendChart::MaxSeries)->name().startsWith(numberedUiText(TextSlot::MaxCaption) + QStringLiteral(" [")));
         QCOMPARE(t.series(TrendChart::EinYSeries)->name(), QStringLiteral("Einschraub"));
@@ -272,7 +291,7 @@ private slots:
         for (int i = 0; i < before.size(); ++i)
             QCOMPARE(toggled[i], i >= 5 ? !before[i] : before[i]); // from the sixth series on
         QVERIFY(v.tool("TolLinien")->isChecked());
-        TrendChart &t = v.window.trend();
+        const View::Trend t = v.trend();
         const QCPRange x = v.window.DBChart1->xAxis->range();
         for (int number : {TrendChart::Nominal, TrendChart::MaxLowerLine, TrendChart::MaxUpperLine,
                            TrendChart::LowerBLine, TrendChart::UpperBLine}) {
@@ -299,7 +318,7 @@ private slots:
         v.window.FormShow();
         v.window.TolLinienClick();
         for (int number : {6, 7, 8, 9, 10})
-            QCOMPARE(v.window.trend().series(number)->dataCount(), 0);
+            QCOMPARE(v.trend().series(number)->dataCount(), 0);
     }
 
     void xLabelsSwitchBetweenNumberAndDate()

@@ -44,7 +44,7 @@ class MenuFixture : public ProtocolFixture
 public:
     explicit MenuFixture(const ProtocolOptions &options = {}, TPrintDialog::Jobs jobs = {})
         : ProtocolFixture(options)
-        , batch(FChargen, *dm, *graph)
+        , batch(FChargen, *dm, *graph, charts)
         , menu(PrintDialog, TPrintDialog::Parts{.dm = *dm, .graph = *graph, .batch = batch,
                                                 .measurementList = measurementList, .jobs = std::move(jobs)})
     {
@@ -96,6 +96,7 @@ public:
         return texts;
     }
 
+    BatchCharts charts;
     StandIn<TFChargen> batch;
     QWidget measurementList;
     StandIn<TPrintDialog> menu;
