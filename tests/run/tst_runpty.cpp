@@ -105,16 +105,7 @@ void TestRunPty::travelOfTheSecondChannelIsStored()
     QFETCH(bool, visitSetup);
     constexpr int ComB = 45;
     ForceGauge gauge;
-    InstrumentSimulator travel;
-    travel.exportAsCom(ComB);
-    travel.setReplyDelayMs(0);
-    double mm = 0.0;
-    QTimer travelTimer;
-    QObject::connect(&travelTimer, &QTimer::timeout, &travel, [&] {
-        mm += 0.05;
-        travel.send(QByteArray::number(mm, 'f', 3) + "\r", 0);
-    });
-    travelTimer.start(20);
+    RisingGauge travelSensor(ComB, 0.05);
     Station s;
     s.db.execute({QStringLiteral("UPDATE SetUpSt SET CodeGeraet2 = 24, CodeCOM2 = %1, CodeBaud2 = 1, "
                                  "Reserve = '000000001000000000000000000000'").arg(ComB),
