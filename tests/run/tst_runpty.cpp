@@ -1,8 +1,7 @@
 // The run end to end through the real drivers against a simulated force gauge and motor
 // controller on pseudo-terminals: START leaves a stored, stamped measurement; unplugging the
 // gauge mid-run keeps the points measured so far, says which device on which port failed, and
-// leaves the database intact; after Stop only the stop command reaches the motor; a travel
-// sensor on the second channel gives the stored travel, also after a visit to the device set-up.
+// leaves the database intact; after Stop only the stop command reaches the motor.
 #include "formcomtest.h"
 #include "formmotor.h"
 #include "globals.h"
