@@ -616,10 +616,10 @@ void TFormComDev::FormShow()
         setPalette(p);
         setAutoFillBackground(true);
     }
+    // The channel-B panel is not offered here, but the station's second instrument stays
+    // in use: looking at this window must not take channel B (the travel sensor) from the
+    // next run.
     ChangeMMWinkel();
-    // The channel-B panel is not offered: the second port is switched off.
-    m_useCom2->setChecked(false);
-    UseCom2Exit();
 }
 
 void TFormComDev::FormActivate()

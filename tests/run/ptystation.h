@@ -30,23 +30,31 @@ namespace ptystation {
 constexpr int ComA = 43;
 constexpr int ComMotor = 44;
 
-// The gauge sends a rising force, a line every 20 ms, until the test stops it.
-class ForceGauge
+// An instrument on COM `com` that sends a rising value, `step` more on each line, a line
+// every 20 ms, until the test stops it.
+class RisingGauge
 {
 public:
-    ForceGauge()
+    RisingGauge(int com, double step)
     {
-        sim.exportAsCom(ComA);
+        sim.exportAsCom(com);
         sim.setReplyDelayMs(0);
-        QObject::connect(&timer, &QTimer::timeout, &sim, [this] {
-            force += 2.5;
-            sim.send(QByteArray::number(force, 'f', 3) + "\r", 0);
+        QObject::connect(&timer, &QTimer::timeout, &sim, [this, step] {
+            value += step;
+            sim.send(QByteArray::number(value, 'f', 3) + "\r", 0);
         });
         timer.start(20);
     }
     InstrumentSimulator sim;
     QTimer timer;
-    double force = 0.0;
+    double value = 0.0;
+};
+
+// The force gauge of channel A: 2.5 N more on each line.
+class ForceGauge : public RisingGauge
+{
+public:
+    ForceGauge() : RisingGauge(ComA, 2.5) {}
 };
 
 // Whether the run's motor goes through the motor commands `motorService` (with the manual
@@ -107,6 +115,7 @@ struct Station
 } // namespace ptystation
 
 using ptystation::ForceGauge;
+using ptystation::RisingGauge;
 using ptystation::MotorWindow;
 using ptystation::Station;
 using ptystation::ComA;

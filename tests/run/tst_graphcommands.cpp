@@ -181,7 +181,7 @@ void TestGraphCommands::pointAboveTheLimitShowsTheValueRed()
     bool redDuringRun = false;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, &p.graph, [&] {
-        if (p.s.station->window().running() && p.gauge.force > 30)
+        if (p.s.station->window().running() && p.gauge.value > 30)
             redDuringRun = redDuringRun || p.list.DBText1->palette().color(QPalette::Window) == QColor(Qt::red);
     });
     sampler.start(10);
@@ -202,7 +202,7 @@ void TestGraphCommands::motorLineClosedAfterTheRun()
     // to set up and start it.
     p.connectMotor("StopKraft = 500");
     QTimer::singleShot(20000, &p.graph, [&] { p.s.station->window().StaticText7Click(); });   // never hang
-    p.gauge.force = 0.0;
+    p.gauge.value = 0.0;
     QTest::mouseClick(p.list.ButtonStart, Qt::LeftButton);
     settable::MotorConnected = globals::FlagFalse;
     QVERIFY(p.s.db.dm->TStatMat->rowCount() == 2);

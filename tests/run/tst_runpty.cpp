@@ -30,6 +30,8 @@ class TestRunPty : public QObject
 
 private slots:
     void startLeavesStoredMeasurement();
+    void travelOfTheSecondChannelIsStored_data();
+    void travelOfTheSecondChannelIsStored();
     void unpluggedGaugeKeepsPoints();
     void unpluggedGaugeIsToldOnce();
     void stopSendsOnlyTheStopCommand_data();
@@ -89,6 +91,45 @@ void TestRunPty::startLeavesStoredMeasurement()
     QVERIFY(autoValues.open(QIODevice::ReadOnly));
     QCOMPARE(autoValues.readAll().count("\r\n"), 2);
     QCOMPARE(s.db.dm->a5.queryValue("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void TestRunPty::travelOfTheSecondChannelIsStored_data()
+{
+    QTest::addColumn<bool>("visitSetup");
+    QTest::newRow("device set-up never opened") << false;
+    QTest::newRow("device set-up opened and closed") << true;
+}
+
+// The station's second instrument is a travel sensor that gives the curve's X. Looking at
+// the device set-up window (which does not show channel B) must not take it from the run:
+// the stored travel is what the sensor sent, not 0.
+void TestRunPty::travelOfTheSecondChannelIsStored()
+{
+    QFETCH(bool, visitSetup);
+    constexpr int ComB = 45;
+    ForceGauge gauge;
+    RisingGauge travelSensor(ComB, 0.05);
+    Station s;
+    s.db.execute({QStringLiteral("UPDATE SetUpSt SET CodeGeraet2 = 24, CodeCOM2 = %1, CodeBaud2 = 1, "
+                                 "Reserve = '000000001000000000000000000000'").arg(ComB),
+                  "UPDATE MessArt SET X1kanalCode = 3, XaxTypeCode = 2"});
+    s.db.dm->TabSetUp->refresh();
+    s.db.dm->TabMessArt->refresh();
+    // The main window loads the options at start.
+    s.setup->Prepare();
+    if (visitSetup) {
+        s.setup->show();
+        s.setup->Prepare();     // as the window's activation does
+        QVERIFY(s.setup->close());
+    }
+    QSignalSpy ended(&*s.station, &RunStation::runEnded);
+    s.station->measure(nullptr);
+    QVERIFY(ended.wait(20000));
+    QVERIFY2(s.db.dialogs.shown.isEmpty(), qPrintable(s.db.dialogs.shown.isEmpty() ? QString() : s.db.dialogs.shown.front().text));
+    QVERIFY(s.count("SELECT COUNT(*) FROM werte") >= 10);
+    const double maxTravel = s.db.dm->a5.queryValue("SELECT MAX(Tiefe) FROM werte").toDouble();
+    QVERIFY2(maxTravel > 0.1, qPrintable(QString::number(maxTravel)));
+    QVERIFY(s.count("SELECT COUNT(DISTINCT Tiefe) FROM werte") >= 5);
 }
 
 void TestRunPty::unpluggedGaugeKeepsPoints()

@@ -334,23 +334,28 @@ private slots:
         QCOMPARE(m_fixture->stored("Reserve").toString(), QString(30, u'0'));
     }
 
-    void showingSwitchesTheSecondPortOff_data()
+    // Channel B's panel is not shown, but the station's second instrument stays in use:
+    // showing and closing the window leave position 9 as it was.
+    void showingAndClosingKeepTheSecondPort_data()
     {
         QTest::addColumn<int>("device");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("known device: position 9 cleared") << 24 << QString(30, u'0');
-        QTest::newRow("device not in the list: left alone") << 999 << QStringLiteral("000000001000000000000000000000");
+        QTest::addColumn<QString>("reserve");
+        QTest::newRow("known device, second port on") << 24 << QStringLiteral("000000001000000000000000000000");
+        QTest::newRow("known device, second port off") << 24 << QString(30, u'0');
+        QTest::newRow("device not in the list") << 999 << QStringLiteral("000000001000000000000000000000");
     }
-    void showingSwitchesTheSecondPortOff()
+    void showingAndClosingKeepTheSecondPort()
     {
         QFETCH(int, device);
-        QFETCH(QString, stored);
-        QVariantMap setUp = setUpWith(QStringLiteral("000000001000000000000000000000"));
+        QFETCH(QString, reserve);
+        QVariantMap setUp = setUpWith(reserve);
         setUp.insert("CodeGeraet", device);
         build(setUp);
         m_window->Prepare();
         m_window->show();
-        QCOMPARE(m_fixture->stored("Reserve").toString(), stored);
+        QCOMPARE(m_fixture->stored("Reserve").toString(), reserve);
+        QVERIFY(m_window->close());
+        QCOMPARE(m_fixture->stored("Reserve").toString(), reserve);
     }
 
     void portListShowsMappedPorts()
