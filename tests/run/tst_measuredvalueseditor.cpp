@@ -131,7 +131,8 @@ void TestMeasuredValuesEditor::editAndUndo_data()
     QTest::addColumn<std::vector<int>>("editedNumbers");
     QTest::addColumn<double>("state");
     // The value columns the edit tells its callers it changed: the running numbers only
-    // when it renumbered them, which its undo never does.
+    // when it renumbered them, which its undo never does; none when it hands no points over
+    // (numbers other than 1..n that it keeps).
     QTest::addColumn<std::vector<curvestore::PointColumn>>("changed");
     using C = curvestore::PointColumn;
 
@@ -187,7 +188,7 @@ void TestMeasuredValuesEditor::editAndUndo_data()
                                   {.nr = 5, .tiefe = -4, .haerte = -2, .tiefe2 = 0, .haerte2 = 8}}
         << std::vector<TestPoint>{{.tiefe = 2, .haerte = 2, .tiefe2 = -2, .haerte2 = 2},
                                   {.tiefe = -3, .haerte = -2, .tiefe2 = 0, .haerte2 = 8}}
-        << std::vector<int>{2, 5} << 1.0 << std::vector<C>{C::Tiefe, C::Tiefe2};
+        << std::vector<int>{2, 5} << 1.0 << std::vector<C>{};
     QTest::newRow("correction, forward curve only")
         << Edit::Correct << 1
         << std::vector<TestPoint>{{.nr = 1, .tiefe = 5, .haerte = 2, .tiefe2 = 7, .haerte2 = 9},
@@ -196,7 +197,7 @@ void TestMeasuredValuesEditor::editAndUndo_data()
         << std::vector<TestPoint>{{.tiefe = 4, .haerte = 2, .tiefe2 = 7, .haerte2 = 9},
                                   {.tiefe = -1, .haerte = 4, .tiefe2 = -6, .haerte2 = 4},
                                   {.tiefe = 0, .haerte = 8, .tiefe2 = 5, .haerte2 = 6}}
-        << std::vector<int>{1, 3, 4} << 1.0 << std::vector<C>{C::Tiefe};
+        << std::vector<int>{1, 3, 4} << 1.0 << std::vector<C>{};
 }
 
 void TestMeasuredValuesEditor::editAndUndo()
