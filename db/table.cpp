@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -435,6 +436,17 @@ bool Table::rereadEditedRow(qint64 key, const std::vector<bool> &changed)
     return true;
 }
 
+bool Table::valuesReachDetails(const std::function<bool(int field)> &changed) const
+{
+    // Without details no field is worth comparing.
+    if (m_details.empty())
+        return false;
+    std::vector<bool> fields(static_cast<std::size_t>(m_storedCount));
+    for (int field = 0; field < m_storedCount; ++field)
+        fields[std::size_t(field)] = changed(field);
+    return detailsDependOn(fields);
+}
+
 bool Table::detailsDependOn(const std::vector<bool> &changed) const
 {
     for (const Table *detail : m_details)
@@ -618,17 +630,15 @@ bool Table::refreshValues()
         emitRowChanged();
         return true;
     }
-    if (!m_details.empty()) {
-        std::vector<bool> changed(static_cast<std::size_t>(m_storedCount));
-        for (qsizetype cell = 0; cell < m_cells.size(); ++cell) {
-            const auto field = std::size_t(cell % m_stride);
-            if (field < changed.size() && m_cells.at(cell) != oldCells.at(cell))
-                changed[field] = true;
-        }
-        if (detailsDependOn(changed))
-            markDetailsStale();
-    }
-    emitValuesChanged();
+    const bool reachesDetails = valuesReachDetails([&](int field) {
+        for (qsizetype cell = field; cell < m_cells.size(); cell += m_stride)
+            if (m_cells.at(cell) != oldCells.at(cell))
+                return true;
+        return false;
+    });
+    if (reachesDetails)
+        markDetailsStale();
+    emitValuesChanged(everyField());
     emitRowChanged();
     return true;
 }
@@ -638,22 +648,20 @@ bool Table::takeValues(const QStringList &fields, int rows, const std::function<
     if (!m_loaded || m_state != State::Browse || rows != m_count)
         return false;
     std::vector<int> indexes;
-    std::vector<bool> changed(static_cast<std::size_t>(m_storedCount));
     for (const QString &name : fields) {
         const int index = storedIndex(name);
         if (index < 0)
             return false;
         indexes.push_back(index);
-        changed[std::size_t(index)] = true;
     }
-    if (detailsDependOn(changed))
+    if (valuesReachDetails([&](int field) { return std::ranges::find(indexes, field) != indexes.end(); }))
         return false;
     for (int row = 0; row < rows; ++row) {
         QVariant *cells = m_cells.data() + qsizetype(row) * m_stride;
         for (std::size_t i = 0; i < indexes.size(); ++i)
             cells[indexes[i]] = valueAt(row, int(i));
     }
-    emitValuesChanged();
+    emitValuesChanged(QList<int>(indexes.begin(), indexes.end()));
     emitRowChanged();
     return true;
 }
@@ -687,7 +695,7 @@ bool Table::refreshCurrentRow()
     std::move(cells.begin(), cells.end(), stored);
     if (detailsDependOn(changed))
         markDetailsStale();
-    emitViewChanged();
+    emitCurrentRowReread();
     emitRowChanged();
     return true;
 }
@@ -899,7 +907,7 @@ void Table::resumeUpdates()
     if (view)
         emit viewChanged();
     else
-        emit valuesChanged();
+        emit valuesChanged(everyField());
     emit rowChanged();
 }
 
@@ -919,12 +927,28 @@ void Table::emitViewChanged()
         emit viewChanged();
 }
 
-void Table::emitValuesChanged()
+void Table::emitCurrentRowReread()
+{
+    // Held back, it is told by the catch-up viewChanged() with the rowChanged() that follows it.
+    if (m_suspended > 0)
+        m_missedUpdate = true;
+    else
+        emit currentRowReread();
+}
+
+void Table::emitValuesChanged(const QList<int> &fields)
 {
     if (m_suspended > 0)
         m_missedValues = true;
     else
-        emit valuesChanged();
+        emit valuesChanged(fields);
+}
+
+QList<int> Table::everyField() const
+{
+    QList<int> fields(qsizetype(m_fields.size()));
+    std::iota(fields.begin(), fields.end(), 0);
+    return fields;
 }
 
 void Table::emitValueChanged(const QString &field)

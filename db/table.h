@@ -24,6 +24,7 @@
 #include "schema.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QVariant>
 
@@ -141,18 +142,18 @@ public:
     bool refresh();
     // Posts and reads the view again at once, keeping the current row by key: for rows whose
     // values were changed by SQL outside the table. When the view still holds the same rows
-    // in the same order, sends valuesChanged() and rowChanged(), and the details stay as they
-    // are; otherwise it is a refresh().
+    // in the same order, sends valuesChanged() of every field and rowChanged(), and the
+    // details stay as they are; otherwise it is a refresh().
     bool refreshValues();
     // Takes the values of `fields` that SQL outside the table wrote into every row of the view,
     // from the writer instead of reading them: `valueAt(row, i)` is row `row`'s new value of
     // fields[i]. The writer knows that the view still holds its `rows` rows in their order.
-    // Sends valuesChanged() and rowChanged() as refreshValues() does. False, nothing taken,
-    // when the view is not read yet, holds another number of rows, has a pending edit or a
-    // field is unknown or links the details: the caller then reads the values again.
+    // Sends valuesChanged() of `fields` and rowChanged(). False, nothing taken, when the view
+    // is not read yet, holds another number of rows, has a pending edit or a field is unknown
+    // or links the details: the caller then reads the values again.
     bool takeValues(const QStringList &fields, int rows, const std::function<QVariant(int row, int field)> &valueAt);
     // Posts and reads the current row alone again (changed by SQL outside the table); sends
-    // viewChanged() and rowChanged(). The details are read anew only when a field that links
+    // currentRowReread() and rowChanged(). The details are read anew only when a field that links
     // them changed; a row that left the view, or a changed ordering field, makes it a refresh().
     bool refreshCurrentRow();
     // A snapshot of the view: every row's fields (stored, then lookups) in field order.
@@ -176,8 +177,8 @@ public:
     QString label(const QString &field) const;
 
     // --- Display updates ---
-    // Nesting counter: while suspended no rowChanged/valueChanged/valuesChanged/viewChanged
-    // is sent; the last resume sends one catch-up viewChanged and rowChanged, or only
+    // Nesting counter: while suspended no rowChanged/valueChanged/valuesChanged/viewChanged/
+    // currentRowReread is sent; the last resume sends one catch-up viewChanged and rowChanged, or only
     // valuesChanged and rowChanged when nothing but values changed. Prefer SuspendUpdates.
     void suspendUpdates() { ++m_suspended; }
     void resumeUpdates();
@@ -188,10 +189,13 @@ signals:
     void rowChanged();
     // A field of the pending row was set.
     void valueChanged(const QString &field);
-    // The rows in view are the same, in the same order; their values were read anew.
-    void valuesChanged();
+    // The rows in view are the same, in the same order; the values of `fields` (indexes into
+    // fields()) were read anew or taken from their writer.
+    void valuesChanged(const QList<int> &fields);
     // The rows in view changed (re-read, filter, order, post, delete, master move).
     void viewChanged();
+    // The current row was read anew in place; the rows in view are the same, in the same order.
+    void currentRowReread();
 
 private:
     enum class Reposition { First, KeepKey };
@@ -213,6 +217,9 @@ private:
     // True when one of the `changed` stored fields links a detail to this table, or a
     // detail shows a lookup into this table.
     bool detailsDependOn(const std::vector<bool> &changed) const;
+    // Values of the rows in view changed in place (the same rows, in the same order): true
+    // when the details depend on a stored field that `changed(field)` (its index) says changed.
+    bool valuesReachDetails(const std::function<bool(int field)> &changed) const;
     QStringList orderFields() const;
     void masterMoved();
     void markDetailsStale();
@@ -233,7 +240,9 @@ private:
     void emitRowChanged();
     void emitViewChanged();
     void emitValueChanged(const QString &field);
-    void emitValuesChanged();
+    void emitValuesChanged(const QList<int> &fields);
+    QList<int> everyField() const;
+    void emitCurrentRowReread();
 
     Database &m_db;
     TableDef m_def;

@@ -10,6 +10,7 @@ TableModel::TableModel(Table &table, QObject *parent)
     connect(&m_table, &Table::viewChanged, this, &TableModel::reset);
     connect(&m_table, &Table::valuesChanged, this, &TableModel::valuesReread);
     connect(&m_table, &Table::valueChanged, this, &TableModel::currentRowEdited);
+    connect(&m_table, &Table::currentRowReread, this, &TableModel::currentRowReread);
     for (std::size_t i = 0; i < m_table.fields().size(); ++i)
         if (m_table.fields()[i].visible)
             m_columns.push_back(int(i));
@@ -24,7 +25,7 @@ void TableModel::reset()
     endResetModel();
 }
 
-void TableModel::valuesReread()
+void TableModel::valuesReread(const QList<int> &fields)
 {
     if (!m_cached || m_deferred)
         return;
@@ -35,8 +36,31 @@ void TableModel::valuesReread()
         reset();
         return;
     }
-    if (m_rowCount > 0 && !m_columns.empty())
-        emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+    if (m_rowCount == 0)
+        return;
+    // Each run of changed columns on its own: a grid repaints those cells in sight, not every cell.
+    const auto changed = [&](int column) {
+        return column < int(m_columns.size()) && fields.contains(m_columns[std::size_t(column)]);
+    };
+    for (int first = 0; first < int(m_columns.size()); ++first) {
+        if (!changed(first))
+            continue;
+        int last = first;
+        while (changed(last + 1))
+            ++last;
+        emit dataChanged(index(0, first), index(m_rowCount - 1, last));
+        first = last;
+    }
+}
+
+void TableModel::currentRowReread()
+{
+    if (!m_cached || m_deferred)
+        return;
+    // The snapshot shares the cells the table has replaced: it takes the new ones.
+    m_cached = false;
+    ensureCached();
+    currentRowEdited();
 }
 
 void TableModel::currentRowEdited()

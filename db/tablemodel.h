@@ -1,8 +1,9 @@
 // A grid model over the view of a Table: one column per visible field (stored fields,
 // then lookups), titled by the field's display label. The view is read in one query when
 // it changed and cached; data() never runs SQL. Edits go through the table's edit/post.
-// A view whose rows changed is a reset; rows whose values alone changed are a dataChanged
-// of those rows, so a view keeps its columns, scroll position and current cell.
+// A view whose rows changed is a reset; values alone changed are a dataChanged of the cells
+// that hold them (the changed columns of every row, or the current row read anew), so a view
+// keeps its columns, scroll position and current cell and repaints only those cells.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -40,8 +41,9 @@ public:
 
 private:
     void reset();
-    void valuesReread();
+    void valuesReread(const QList<int> &fields);
     void currentRowEdited();
+    void currentRowReread();
     void ensureCached() const;
 
     Table &m_table;

@@ -11,6 +11,7 @@ FieldGridModel::FieldGridModel(Table &table, const QStringList &fields, QObject 
     for (const QString &field : m_fields)
         m_fieldIndexes.push_back(m_table.fieldIndex(field));
     connect(&m_table, &Table::viewChanged, this, &FieldGridModel::reset);
+    connect(&m_table, &Table::currentRowReread, this, &FieldGridModel::currentRowReread);
 }
 
 void FieldGridModel::reset()
@@ -20,6 +21,19 @@ void FieldGridModel::reset()
     m_cached = false;
     m_rows.clear();
     endResetModel();
+}
+
+void FieldGridModel::currentRowReread()
+{
+    const int row = m_table.rowNumber();
+    if (row < 0 || !m_counted || row >= m_rowCount)
+        return;
+    if (m_cached) {
+        QVariantList &values = m_rows[std::size_t(row)];
+        for (int field = 0; field < values.size(); ++field)
+            values[field] = m_table.value(field);
+    }
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void FieldGridModel::labelsChanged()

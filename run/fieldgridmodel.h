@@ -35,6 +35,8 @@ public:
 
 private:
     void reset();
+    // The current row's values alone changed: that row shows them, the grid keeps the rest.
+    void currentRowReread();
     void ensureCounted() const;
     void ensureCached() const;
 

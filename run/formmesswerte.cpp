@@ -1,10 +1,10 @@
 // Layout: the point grid on the left; on the right the statistics, the navigator and the
 // range fields; the edit and export buttons in a tool bar on top. Every edit follows the
-// same protocol: remember the measurement, hide the grid, run the edit, re-read the
-// measurement's record, go back to the measurement, re-evaluate the buttons. Points whose
-// values changed are shown anew in place with the values the edit collected as it wrote
-// them, unread; deleted points make the grid read its rows again. The graph redraws once,
-// after the edit, from the same points.
+// same protocol: remember the measurement, run the edit, re-read the measurement's record,
+// go back to the measurement, re-evaluate the buttons. The columns whose values changed are
+// shown anew in place with the values the edit collected as it wrote them, unread, and only
+// their cells are repainted and measured for width; deleted points make the grid read its
+// rows again. The graph redraws once, after the edit, from the same points.
 #include "formmesswerte.h"
 
 #include "controlhint.h"
@@ -57,6 +57,10 @@ constexpr StatisticField statisticFields[] = {
     {"Max", TextSlot::StatisticsMaxCaption},      {"Mittelwert", TextSlot::MeanCaption},
     {"Range", TextSlot::RangeCaption},            {"MaxP", TextSlot::TravelAtMaxCaption},
 };
+
+// The point table's field of each value column, in the order of PointColumn.
+const QString pointFields[] = {QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"), QStringLiteral("Haerte"),
+                               QStringLiteral("Tiefe2"), QStringLiteral("Haerte2")};
 
 } // namespace
 
@@ -344,10 +348,10 @@ void TFormMesswerte::edit(const std::function<bool(MeasuredValuesEditor &, qint6
     if (lnr == 0 || !postTypedPoints())
         return;
     MeasurementBookmarks::StoreMyMessNrTStatMat(*m_dm.TStatMat);
-    m_frame->hide();
+    // The grid stays shown: the change runs within this click, so nobody could see it hidden,
+    // and showing it again would repaint every cell in sight instead of the changed ones.
     const bool done = change(m_editor, lnr);
     refreshAfterChange(kind);
-    m_frame->show();
     m_frame->widenColumns();
     if (!done) {
         m_evaluation.takeMessageSlots();
@@ -387,21 +391,26 @@ void TFormMesswerte::refreshAfterChange(Edit kind)
 
 bool TFormMesswerte::showChangedValues()
 {
-    // The grid shows the points in point order, as the edit left them.
-    static const QStringList fields{QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"), QStringLiteral("Haerte"),
-                                    QStringLiteral("Tiefe2"), QStringLiteral("Haerte2")};
+    // The grid shows the points in point order, as the edit left them; it takes the columns
+    // the edit changed, the others hold what they showed.
+    using curvestore::PointColumn;
     const std::vector<CurvePoint> &points = m_editor.points();
+    const std::vector<PointColumn> &columns = m_editor.changedColumns();
+    QStringList fields;
+    for (const PointColumn column : columns)
+        fields.append(pointFields[std::size_t(column)]);
     return !points.empty()
-           && m_dm.Table2->takeValues(fields, int(points.size()), [&points](int row, int field) {
+           && m_dm.Table2->takeValues(fields, int(points.size()), [&points, &columns](int row, int field) {
                   const CurvePoint &p = points[std::size_t(row)];
                   const auto number = [](double value, bool missing) { return missing ? QVariant() : QVariant(value); };
-                  switch (field) {
-                  case 0: return QVariant(qlonglong(p.laufendeNr));
-                  case 1: return number(p.x, p.xMissing);
-                  case 2: return number(p.y, p.yMissing);
-                  case 3: return number(p.x2, p.x2Missing);
-                  default: return number(p.y2, p.y2Missing);
+                  switch (columns[std::size_t(field)]) {
+                  case PointColumn::LaufendeNr: return QVariant(qlonglong(p.laufendeNr));
+                  case PointColumn::Tiefe: return number(p.x, p.xMissing);
+                  case PointColumn::Haerte: return number(p.y, p.yMissing);
+                  case PointColumn::Tiefe2: return number(p.x2, p.x2Missing);
+                  case PointColumn::Haerte2: return number(p.y2, p.y2Missing);
                   }
+                  return QVariant();
               });
 }
 

@@ -11,6 +11,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Paints one column in its colour, optionally bold.
@@ -69,7 +72,12 @@ TFrameMesswerte::TFrameMesswerte(Table &points, QWidget *parent) : QWidget(paren
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (const QString &field : hiddenFields())
             m_grid->setColumnHidden(columnOf(field), true);
+        noteChangedColumns(0, m_model->columnCount() - 1);
     });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                noteChangedColumns(topLeft.column(), bottomRight.column());
+            });
     for (const QString &field : hiddenFields())
         m_grid->setColumnHidden(columnOf(field), true);
 }
@@ -104,11 +112,20 @@ void TFrameMesswerte::fitColumns()
         m_grid->resizeColumnsToContents();
 }
 
+void TFrameMesswerte::noteChangedColumns(int first, int last)
+{
+    m_changedColumns = m_changedColumns.first > m_changedColumns.second
+                           ? std::pair{first, last}
+                           : std::pair{std::min(m_changedColumns.first, first), std::max(m_changedColumns.second, last)};
+}
+
 void TFrameMesswerte::widenColumns()
 {
+    // Columns whose values stayed as they were still fit them.
+    const auto [first, last] = std::exchange(m_changedColumns, NoColumns);
     if (!m_grid->isVisible())
         return;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
+    for (int column = first; column <= last; ++column) {
         if (m_grid->isColumnHidden(column))
             continue;
         const int kept = m_grid->columnWidth(column);

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 class QTableView;
 class Table;
 class TableModel;
@@ -24,7 +26,8 @@ public:
     void setEditable(bool editable);
     // Fits the columns to the rows in sight (once the grid shows, when it does not yet).
     void fitColumns();
-    // Widens the columns that the rows in sight no longer fit; narrows none.
+    // Widens the columns that the rows in sight no longer fit, of those whose values changed
+    // since the last call (every column after the grid read its rows anew); narrows none.
     void widenColumns();
 
     // The current point's key (werte.Nummer) and number; 0 when there is no current point.
@@ -41,10 +44,14 @@ protected:
 
 private:
     QVariant currentValue(const QString &field) const;
+    // Columns first..last changed values: widenColumns() measures them.
+    void noteChangedColumns(int first, int last);
     int columnOf(const QString &field) const;
 
     Table &m_points;
     TableModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     bool m_fitWhenShown = false;
+    static constexpr std::pair<int, int> NoColumns{0, -1};
+    std::pair<int, int> m_changedColumns = NoColumns;   // first, last; none when last < first
 };

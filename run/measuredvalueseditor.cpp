@@ -17,9 +17,20 @@
 
 #include <algorithm>
 
+namespace {
+
+using curvestore::PointColumn;
+
+// Changes the points and gives them as it left them.
+struct PointChange {
+    std::function<curvestore::StoredCurve(Database &, const MeasurementKey &)> apply;
+    std::vector<PointColumn> columns;   // the value columns it writes; none: it deletes points
+};
+
+} // namespace
+
 struct MeasuredValuesEditor::Change {
-    // Changes the points and gives them as it left them; empty: the points stay as they are.
-    std::function<curvestore::StoredCurve(Database &, const MeasurementKey &)> points;
+    PointChange points;       // none (no apply): the points stay as they are
     bool renumber = false;
     QString stateField;       // field of the measurement record to set; empty = none
     QVariant stateValue;
@@ -28,35 +39,36 @@ struct MeasuredValuesEditor::Change {
 
 namespace {
 
-using curvestore::PointColumn;
-using PointChange = std::function<curvestore::StoredCurve(Database &, const MeasurementKey &)>;
-
 // Adds `by` to `column`, and to `second` when `both`.
 PointChange shift(PointColumn column, PointColumn second, bool both, double by)
 {
-    return [=](Database &db, const MeasurementKey &key) {
-        std::vector<PointColumn> columns{column};
-        if (both)
-            columns.push_back(second);
-        return curvestore::shiftPoints(db, key, columns, by);
-    };
+    std::vector<PointColumn> columns{column};
+    if (both)
+        columns.push_back(second);
+    return {.apply = [=](Database &db, const MeasurementKey &key) { return curvestore::shiftPoints(db, key, columns, by); },
+            .columns = columns};
 }
 
 // The correction by `factor` in `direction` (-1 corrects, +1 takes it back), of the return
 // curve too when `both`.
 PointChange correction(bool both, double direction, double factor)
 {
-    return [=](Database &db, const MeasurementKey &key) {
-        return curvestore::correctPoints(db, key, both, direction, factor);
-    };
+    std::vector<PointColumn> columns{PointColumn::Tiefe};
+    if (both)
+        columns.push_back(PointColumn::Tiefe2);
+    return {.apply = [=](Database &db, const MeasurementKey &key) {
+                return curvestore::correctPoints(db, key, both, direction, factor);
+            },
+            .columns = columns};
 }
 
 // `remove` deletes points; the points as it left them.
 PointChange deleting(std::function<bool(Database &, const MeasurementKey &)> remove)
 {
-    return [remove = std::move(remove)](Database &db, const MeasurementKey &key) {
-        return remove(db, key) ? curvestore::readCurve(db, key) : curvestore::StoredCurve{};
-    };
+    return {.apply = [remove = std::move(remove)](Database &db, const MeasurementKey &key) {
+                return remove(db, key) ? curvestore::readCurve(db, key) : curvestore::StoredCurve{};
+            },
+            .columns = {}};
 }
 
 // The measurement is stamped with the active tester of the settings record; without one
@@ -190,6 +202,7 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
 {
     m_error.clear();
     m_points.clear();
+    m_changedColumns.clear();
     Transaction transaction = m_db.transaction();
     if (!transaction.isActive())
         return fail(msgText(Msg::DatabaseBusyWithChange));
@@ -198,12 +211,14 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
         return fail(msgText(Msg::MeasurementMissing).arg(statMatLnr));
     const Change change = build(*current);
     const MeasurementKey key{double(current->mainId), statMatLnr};
-    curvestore::StoredCurve curve = change.points ? change.points(m_db, key) : curvestore::readCurve(m_db, key);
+    curvestore::StoredCurve curve = change.points.apply ? change.points.apply(m_db, key) : curvestore::readCurve(m_db, key);
+    std::vector<PointColumn> changedColumns = change.points.columns;
     if (!curve.ok)
         return fail(m_db.lastError());
     if (change.renumber && !curve.numbered) {
         if (!curvestore::renumber(m_db, key))
             return fail(m_db.lastError());
+        changedColumns.insert(changedColumns.begin(), PointColumn::LaufendeNr);
         // The renumbering keeps the point order.
         for (std::size_t i = 0; i < curve.points.size(); ++i)
             curve.points[i].laufendeNr = int(i) + 1;
@@ -220,8 +235,10 @@ bool MeasuredValuesEditor::run(qint64 statMatLnr, const std::function<Change(con
         return fail(m_db.lastError());
     // Points numbered otherwise than 1..n (a null or a repeated number) are passed on as only
     // a read of them shows them.
-    if (curve.numbered || change.renumber)
+    if (curve.numbered || change.renumber) {
         m_points = std::move(curve.points);
+        m_changedColumns = std::move(changedColumns);
+    }
     return true;
 }
 

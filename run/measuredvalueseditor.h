@@ -6,6 +6,7 @@
 #pragma once
 
 #include "curvepoint.h"
+#include "curvestore.h"
 #include "pointrange.h"
 
 #include <QString>
@@ -70,6 +71,10 @@ public:
     // them from here instead of reading them again. Empty after a failed edit, and when the
     // points are not numbered 1..n (the stored numbers then tell more than these).
     const std::vector<CurvePoint> &points() const { return m_points; }
+    // The value columns of points() that the last edit changed, in the order of PointColumn
+    // (the running numbers when it renumbered them); the others are as they were stored before.
+    // Empty whenever points() is, and after a deletion, which changes rows rather than values.
+    const std::vector<curvestore::PointColumn> &changedColumns() const { return m_changedColumns; }
 
 private:
     struct Change;
@@ -82,4 +87,5 @@ private:
     MeasurementReevaluation &m_reevaluation;
     QString m_error;
     std::vector<CurvePoint> m_points;
+    std::vector<curvestore::PointColumn> m_changedColumns;
 };

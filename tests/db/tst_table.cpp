@@ -351,8 +351,8 @@ private slots:
 
     // Rows changed by SQL outside the table: refreshValues() reads the view at once and, while
     // it holds the same rows, tells only that their values changed and leaves the details as
-    // they are; refreshCurrentRow() reads the current row alone. A row gone makes either a
-    // refresh that the details follow.
+    // they are; refreshCurrentRow() reads the current row alone and tells that this row alone
+    // was read. A row gone makes either a refresh that the details follow.
     void changedOutsideTheTable_data()
     {
         QTest::addColumn<QString>("sql");   // ?1: the current row's key
@@ -361,11 +361,13 @@ private slots:
         QTest::addColumn<int>("viewSignals");
         QTest::addColumn<int>("detailViewSignals");
         QTest::addColumn<int>("rows");
-        QTest::newRow("values of every row") << "UPDATE probe SET Sort = Sort + 10" << false << 1 << 0 << 0 << 4;
-        QTest::newRow("a row deleted") << "DELETE FROM probe WHERE Code = 4" << false << 0 << 1 << 1 << 3;
+        QTest::addColumn<int>("rowRereadSignals");
+        QTest::newRow("values of every row") << "UPDATE probe SET Sort = Sort + 10" << false << 1 << 0 << 0 << 4 << 0;
+        QTest::newRow("a row deleted") << "DELETE FROM probe WHERE Code = 4" << false << 0 << 1 << 1 << 3 << 0;
         QTest::newRow("the current row's values") << "UPDATE probe SET Sort = Sort + 10 WHERE Code = ?1" << true << 0
-                                                  << 1 << 0 << 4;
-        QTest::newRow("the current row deleted") << "DELETE FROM probe WHERE Code = ?1" << true << 0 << 1 << 1 << 3;
+                                                  << 0 << 0 << 4 << 1;
+        QTest::newRow("the current row deleted") << "DELETE FROM probe WHERE Code = ?1" << true << 0 << 1 << 1 << 3
+                                                 << 0;
     }
     void changedOutsideTheTable()
     {
@@ -378,11 +380,13 @@ private slots:
         QSignalSpy values(m_probe.get(), &Table::valuesChanged);
         QSignalSpy views(m_probe.get(), &Table::viewChanged);
         QSignalSpy detailViews(m_punkt.get(), &Table::viewChanged);
+        QSignalSpy rowRereads(m_probe.get(), &Table::currentRowReread);
         QVERIFY(m_db->execute(sql, sql.contains(QStringLiteral("?1")) ? QVariantList{2} : QVariantList{}));
         QVERIFY(currentRowOnly ? m_probe->refreshCurrentRow() : m_probe->refreshValues());
         QTEST(int(values.count()), "valuesSignals");
         QTEST(int(views.count()), "viewSignals");
         QTEST(int(detailViews.count()), "detailViewSignals");
+        QTEST(int(rowRereads.count()), "rowRereadSignals");
         QCOMPARE(m_probe->rowCount(), rows);
         if (rows == 4) {
             QCOMPARE(m_probe->asInt(QStringLiteral("Code")), 2);

@@ -100,22 +100,51 @@ private slots:
         QCOMPARE(resets.count(), 1);
     }
 
-    // Values changed outside the table come to a grid as a dataChanged of its rows, which
-    // keeps its columns and position; the same label set again changes nothing it shows.
+    // Values changed outside the table come to a grid as a dataChanged of the cells that hold
+    // them (every row's, the current row read anew, or the columns a writer handed over),
+    // which keeps its columns and position; the same label set again changes nothing it shows.
+    void changedValuesKeepTheRows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("lastColumn");
+        QTest::newRow("every row's values") << "refreshValues" << 0 << 3 << 0 << 4;
+        QTest::newRow("the current row's values") << "refreshCurrentRow" << 2 << 2 << 0 << 4;
+        QTest::newRow("one field's values from the writer") << "takeValues" << 0 << 3 << 2 << 2;
+    }
     void changedValuesKeepTheRows()
     {
+        QFETCH(QString, change);
+        QFETCH(int, firstRow);
+        QFETCH(int, lastRow);
+        QFETCH(int, firstColumn);
+        QFETCH(int, lastColumn);
         TableModel model(*m_probe);
         QCOMPARE(model.rowCount(), 4);
+        QVERIFY(m_probe->moveToRow(2));
+        QList<double> sorts;
+        for (int row = 0; row < 4; ++row)
+            sorts.append(model.data(model.index(row, 2), Qt::EditRole).toDouble());
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         m_probe->setLabel(QStringLiteral("Name"), m_probe->label(QStringLiteral("Name")));
-        QVERIFY(m_db->execute(QStringLiteral("UPDATE probe SET Sort = Sort * 10")));
-        QVERIFY(m_probe->refreshValues());
+        const bool currentRowOnly = change == QLatin1String("refreshCurrentRow");
+        QVERIFY(m_db->execute(QStringLiteral("UPDATE probe SET Sort = Sort * 10 WHERE ?1 OR Code = ?2"),
+                              {!currentRowOnly, m_probe->currentKey()}));
+        if (change == QLatin1String("takeValues"))
+            QVERIFY(m_probe->takeValues({QStringLiteral("Sort")}, 4,
+                                        [&](int row, int) { return QVariant(sorts.at(row) * 10); }));
+        else
+            QVERIFY(currentRowOnly ? m_probe->refreshCurrentRow() : m_probe->refreshValues());
         QCOMPARE(resets.count(), 0);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(0, 0));
-        QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(3, 4));
-        QCOMPARE(model.data(model.index(0, 2), Qt::EditRole).toDouble(), 20.0);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(firstRow, firstColumn));
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(lastRow, lastColumn));
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(model.data(model.index(row, 2), Qt::EditRole).toDouble(),
+                     sorts.at(row) * (row == 2 || !currentRowOnly ? 10 : 1));
     }
 
     void editsGoThroughThePendingRow()

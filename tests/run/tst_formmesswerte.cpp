@@ -12,6 +12,7 @@
 #include "graphseries.h"
 #include "idleloop.h"
 #include "loggedontester.h"
+#include "measurementgridmodel.h"
 #include "runfixture.h"
 #include "session.h"
 #include "storedevaluation.h"
@@ -412,26 +413,36 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce_data()
     // hands them to the grid and the graph, which read none; a deletion reads what is left
     // for the statistics in its own change, and the grid and the graph read it once each.
     QTest::addColumn<int>("reads");
-    QTest::newRow("Y zero") << QString() << QStringLiteral("ToolButton1") << 10 << 0;
-    QTest::newRow("undo of the Y zero") << QStringLiteral("ToolButton1") << QStringLiteral("ToolButton2") << 10 << 0;
-    QTest::newRow("X zero") << QString() << QStringLiteral("ToolButton4") << 10 << 0;
-    QTest::newRow("correction") << QString() << QStringLiteral("ToolButton7") << 10 << 0;
+    // Resets of the point grid and of the measurement list's grid: a change of values takes
+    // the points' new values in place and re-reads the measurement's record alone, which the
+    // list shows in its row; a deletion makes the grid read the points left and stamps the
+    // record.
+    QTest::addColumn<int>("gridResets");
+    QTest::addColumn<int>("listResets");
+    QTest::newRow("Y zero") << QString() << QStringLiteral("ToolButton1") << 10 << 0 << 0 << 0;
+    QTest::newRow("undo of the Y zero") << QStringLiteral("ToolButton1") << QStringLiteral("ToolButton2") << 10 << 0
+                                        << 0 << 0;
+    QTest::newRow("X zero") << QString() << QStringLiteral("ToolButton4") << 10 << 0 << 0 << 0;
+    QTest::newRow("correction") << QString() << QStringLiteral("ToolButton7") << 10 << 0 << 0 << 0;
     QTest::newRow("undo of the correction") << QStringLiteral("ToolButton7") << QStringLiteral("ToolButton5") << 10
-                                            << 0;
-    QTest::newRow("point deleted") << QString() << QStringLiteral("ToolButton19") << 9 << 3;
-    QTest::newRow("range deleted") << QString() << QStringLiteral("Panel4") << 7 << 3;
+                                            << 0 << 0 << 0;
+    QTest::newRow("point deleted") << QString() << QStringLiteral("ToolButton19") << 9 << 3 << 1 << 1;
+    QTest::newRow("range deleted") << QString() << QStringLiteral("Panel4") << 7 << 3 << 1 << 1;
 }
 
 // The editor over the graph window and the measurement list, wired as the program wires
 // them: whatever a click changes, the graph is drawn once after it, the grid and the graph
-// show the points as stored, reading them at most once each, and a column the user widened
-// keeps its width.
+// show the points as stored, reading them at most once each, a column the user widened
+// keeps its width, and the measurement list shows the measurement's new record, reset only
+// where the rows it lists changed.
 void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
 {
     QFETCH(QString, before);
     QFETCH(QString, button);
     QFETCH(int, pointsLeft);
     QFETCH(int, reads);
+    QFETCH(int, gridResets);
+    QFETCH(int, listResets);
     EditorWindowFixture f;
     f.execute({QStringLiteral("UPDATE skalen SET MessArtCode = (SELECT Code FROM MessArt)")});
     f.dm->Table1->refresh();
@@ -439,6 +450,7 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
     StandIn<TFAuflistMessungen> list(FAuflistMessungen);
     GraphCommands::followEditor(*f.dm, graph, *f.form, list);
     graph.show();
+    list.show();
     QVERIFY(f.form->openOn(f.lnr[0]));
     f.form->show();
     graph.ShowGraph();
@@ -459,6 +471,8 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
     f.dialogs.answers.enqueue(true);
 
     QSignalSpy replots(graph.DBChart1, &QCustomPlot::afterReplot);
+    QSignalSpy listReset(list.DBGrid2->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy gridReset(grid->model(), &QAbstractItemModel::modelReset);
     QStringList curveReads;
     {
         const FullReads counted(f.dm->a5, pointsLeft);
@@ -474,6 +488,18 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
     QVERIFY2(curveReads.size() == reads, qPrintable(curveReads.join(u'\n')));
     QCOMPARE(qobject_cast<QCPCurve *>(graph.series(graphseries::Forward))->dataCount(), pointsLeft);
     QCOMPARE(grid->columnWidth(widened), 300);
+    QCOMPARE(gridReset.count(), gridResets);
+    QCOMPARE(listReset.count(), listResets);
+    const int listed = f.dm->TStatMat->rowNumber();
+    QCOMPARE(list.DBGrid2->currentIndex().row(), listed);
+    for (int column = 0; column < list.model()->columnCount(); ++column) {
+        const QString field = list.model()->fieldName(column);
+        if (field != QLatin1String("Min") && field != QLatin1String("Max"))
+            continue;
+        QCOMPARE(list.model()->index(listed, column).data(Qt::EditRole),
+                 f.dm->a5.queryValue(QStringLiteral("SELECT \"%1\" FROM \"StatMat\" WHERE \"Lnr\" = ?").arg(field),
+                                     {f.lnr[0]}));
+    }
     // Handed over or read, the grid and the graph show the points as stored, empty values
     // empty.
     const auto text = [](const QVariant &value) { return value.isNull() ? QStringLiteral("-") : QString::number(value.toDouble()); };

@@ -18,6 +18,7 @@
 
 Q_DECLARE_METATYPE(std::vector<TestPoint>)
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::vector<curvestore::PointColumn>)
 
 namespace {
 
@@ -129,6 +130,11 @@ void TestMeasuredValuesEditor::editAndUndo_data()
     QTest::addColumn<std::vector<TestPoint>>("edited");
     QTest::addColumn<std::vector<int>>("editedNumbers");
     QTest::addColumn<double>("state");
+    // The value columns the edit tells its callers it changed: the running numbers only
+    // when it renumbered them, which its undo never does; none when it hands no points over
+    // (numbers other than 1..n that it keeps).
+    QTest::addColumn<std::vector<curvestore::PointColumn>>("changed");
+    using C = curvestore::PointColumn;
 
     // Numbers with gaps show which edits renumber; the return curve shows which edits touch it.
     const std::vector<TestPoint> curves{{.nr = 2, .tiefe = 2, .haerte = 5, .tiefe2 = 7, .haerte2 = 9},
@@ -139,50 +145,50 @@ void TestMeasuredValuesEditor::editAndUndo_data()
         << std::vector<TestPoint>{{.tiefe = 2, .haerte = 2, .tiefe2 = 7, .haerte2 = 9},
                                   {.tiefe = 3, .haerte = 0, .tiefe2 = 6, .haerte2 = 4},
                                   {.tiefe = 4, .haerte = 5, .tiefe2 = 5, .haerte2 = 6}}
-        << std::vector<int>{1, 2, 3} << 3.0;
+        << std::vector<int>{1, 2, 3} << 3.0 << std::vector<C>{C::LaufendeNr, C::Haerte};
     QTest::newRow("Y zero, both curves")
         << Edit::ZeroY << 2 << curves
         << std::vector<TestPoint>{{.tiefe = 2, .haerte = 2, .tiefe2 = 7, .haerte2 = 6},
                                   {.tiefe = 3, .haerte = 0, .tiefe2 = 6, .haerte2 = 1},
                                   {.tiefe = 4, .haerte = 5, .tiefe2 = 5, .haerte2 = 3}}
-        << std::vector<int>{1, 2, 3} << 3.0;
+        << std::vector<int>{1, 2, 3} << 3.0 << std::vector<C>{C::LaufendeNr, C::Haerte, C::Haerte2};
     QTest::newRow("Y zero, fractional minimum")
         << Edit::ZeroY << 1
         << std::vector<TestPoint>{{.nr = 1, .tiefe = 0.1, .haerte = 0.3}, {.nr = 2, .tiefe = 0.2, .haerte = 0.1}}
         << std::vector<TestPoint>{{.tiefe = 0.1, .haerte = 0.3 - 0.1}, {.tiefe = 0.2, .haerte = 0.0}}
-        << std::vector<int>{1, 2} << 0.1;
+        << std::vector<int>{1, 2} << 0.1 << std::vector<C>{C::Haerte};
     QTest::newRow("Y zero, repeated number")
         << Edit::ZeroY << 1
         << std::vector<TestPoint>{{.nr = 1, .tiefe = 1, .haerte = 4}, {.nr = 1, .tiefe = 2, .haerte = 6},
                                   {.nr = 2, .tiefe = 3, .haerte = 5}}
         << std::vector<TestPoint>{{.tiefe = 1, .haerte = 0}, {.tiefe = 2, .haerte = 2}, {.tiefe = 3, .haerte = 1}}
-        << std::vector<int>{1, 2, 3} << 4.0;
+        << std::vector<int>{1, 2, 3} << 4.0 << std::vector<C>{C::LaufendeNr, C::Haerte};
     QTest::newRow("X zero, first X is the offset")
         << Edit::ZeroX << 1 << curves
         << std::vector<TestPoint>{{.tiefe = 0, .haerte = 5, .tiefe2 = 7, .haerte2 = 9},
                                   {.tiefe = 1, .haerte = 3, .tiefe2 = 6, .haerte2 = 4},
                                   {.tiefe = 2, .haerte = 8, .tiefe2 = 5, .haerte2 = 6}}
-        << std::vector<int>{1, 2, 3} << 2.0;
+        << std::vector<int>{1, 2, 3} << 2.0 << std::vector<C>{C::LaufendeNr, C::Tiefe};
     QTest::newRow("X zero, return curve starts left of the forward curve")
         << Edit::ZeroX << 2
         << std::vector<TestPoint>{{.nr = 1, .tiefe = 2, .haerte = 5, .tiefe2 = 1.5, .haerte2 = 9},
                                   {.nr = 2, .tiefe = 3, .haerte = 3, .tiefe2 = 6, .haerte2 = 4}}
         << std::vector<TestPoint>{{.tiefe = 0.5, .haerte = 5, .tiefe2 = 0, .haerte2 = 9},
                                   {.tiefe = 1.5, .haerte = 3, .tiefe2 = 4.5, .haerte2 = 4}}
-        << std::vector<int>{1, 2} << 1.5;
+        << std::vector<int>{1, 2} << 1.5 << std::vector<C>{C::Tiefe, C::Tiefe2};
     QTest::newRow("X zero, last X left of the first")
         << Edit::ZeroX << 1
         << std::vector<TestPoint>{{.nr = 1, .tiefe = 5, .haerte = 1}, {.nr = 2, .tiefe = 3, .haerte = 1},
                                   {.nr = 3, .tiefe = -1, .haerte = 1}}
         << std::vector<TestPoint>{{.tiefe = 6, .haerte = 1}, {.tiefe = 4, .haerte = 1}, {.tiefe = 0, .haerte = 1}}
-        << std::vector<int>{1, 2, 3} << -1.0;
+        << std::vector<int>{1, 2, 3} << -1.0 << std::vector<C>{C::Tiefe};
     QTest::newRow("correction, both curves, numbers kept")
         << Edit::Correct << 2
         << std::vector<TestPoint>{{.nr = 2, .tiefe = 3, .haerte = 2, .tiefe2 = -3, .haerte2 = 2},
                                   {.nr = 5, .tiefe = -4, .haerte = -2, .tiefe2 = 0, .haerte2 = 8}}
         << std::vector<TestPoint>{{.tiefe = 2, .haerte = 2, .tiefe2 = -2, .haerte2 = 2},
                                   {.tiefe = -3, .haerte = -2, .tiefe2 = 0, .haerte2 = 8}}
-        << std::vector<int>{2, 5} << 1.0;
+        << std::vector<int>{2, 5} << 1.0 << std::vector<C>{};
     QTest::newRow("correction, forward curve only")
         << Edit::Correct << 1
         << std::vector<TestPoint>{{.nr = 1, .tiefe = 5, .haerte = 2, .tiefe2 = 7, .haerte2 = 9},
@@ -191,7 +197,7 @@ void TestMeasuredValuesEditor::editAndUndo_data()
         << std::vector<TestPoint>{{.tiefe = 4, .haerte = 2, .tiefe2 = 7, .haerte2 = 9},
                                   {.tiefe = -1, .haerte = 4, .tiefe2 = -6, .haerte2 = 4},
                                   {.tiefe = 0, .haerte = 8, .tiefe2 = 5, .haerte2 = 6}}
-        << std::vector<int>{1, 3, 4} << 1.0;
+        << std::vector<int>{1, 3, 4} << 1.0 << std::vector<C>{};
 }
 
 void TestMeasuredValuesEditor::editAndUndo()
@@ -202,6 +208,7 @@ void TestMeasuredValuesEditor::editAndUndo()
     QFETCH(std::vector<TestPoint>, edited);
     QFETCH(std::vector<int>, editedNumbers);
     QFETCH(double, state);
+    QFETCH(std::vector<curvestore::PointColumn>, changed);
 
     EditorFixture fixture;
     const qint64 sample = fixture.addSample();
@@ -213,12 +220,15 @@ void TestMeasuredValuesEditor::editAndUndo()
     QCOMPARE(fixture.numbers(lnr), editedNumbers);
     QVERIFY(same(fixture.field(lnr, stateField(edit)).toDouble(), state));
     verifyEvaluated(fixture, lnr);
+    QVERIFY(fixture.editor.changedColumns() == changed);
+    std::erase(changed, curvestore::PointColumn::LaufendeNr);
 
     QVERIFY2(undo(fixture.editor, edit, lnr, reihen), qPrintable(fixture.editor.lastError()));
     compareValues(fixture.points(lnr), points);
     QCOMPARE(fixture.numbers(lnr), editedNumbers);
     QCOMPARE(fixture.field(lnr, stateField(edit)).toDouble(), 0.0);
     verifyEvaluated(fixture, lnr);
+    QVERIFY(fixture.editor.changedColumns() == changed);
 
     QCOMPARE(fixture.reevaluation.calls, (QList<qint64>{lnr, lnr}));
     QVERIFY(fixture.reevaluation.alwaysInTransaction);
