@@ -693,6 +693,19 @@ def assert_halted_by_stop(bench, since):
         raise AssertionError(f"the crosshead moved on after the stop command: {moved[:5]}")
 
 
+def assert_run_ended_by_stop(bench, started):
+    """The run begun at `started` ended as the program itself stopped it: its last motion
+    command was followed by stop commands only, and the crosshead did not move once the first
+    of them had arrived. For stops the test does not cause, whose moment it only learns from
+    a message that a busy machine may show late."""
+    received = bench.events("command", since=started)
+    last_motion = max((i for i, (_, _, detail) in enumerate(received) if detail not in STOP_COMMANDS),
+                      default=-1)
+    if last_motion + 1 == len(received):
+        raise AssertionError(f"no stop command followed the run's last motion command: {received[-3:]}")
+    assert_halted_by_stop(bench, received[last_motion + 1][0])
+
+
 def open_from_settings_menu(program, item, window_title):
     """Drops down the main window's settings menu, chooses `item` and returns the window
     titled `window_title` that it opens."""

@@ -88,10 +88,10 @@ class FullDisk(unittest.TestCase):
             used = os.path.getsize(journal) if os.path.exists(journal) else 0
             limit = used + ROOM_BYTES
             resource.prlimit(program.pid, resource.RLIMIT_FSIZE, (limit, limit))
+            started_at = time.time()
             blackbox.start_run(program)
 
             box = program.window("VandorGraphM", "alert", timeout=30)
-            stopped_at = time.time()
             texts = message_boxes(program)
             self.assertEqual(len(texts), 1, texts)
             match = STORAGE_FAILED.fullmatch(texts[0])
@@ -106,7 +106,7 @@ class FullDisk(unittest.TestCase):
             # The run has ended: the crosshead halted before the break; the run window goes
             # with the message.
             time.sleep(1.0)
-            blackbox.assert_halted_by_stop(bench, stopped_at - 1.0)
+            blackbox.assert_run_ended_by_stop(bench, started_at)
             self.assertLess(bench.travel_mm(), 4.0)
             blackbox.press_button(box, "OK")
             program.wait_gone(blackbox.RUN_TITLE, 30)

@@ -20,10 +20,11 @@ CONTROL_BYTES = [byte for byte in range(0x20) if byte != 0x0D] + [0x7F]
 FORCE_TEXT = b"777.77"
 TRAVEL_TEXT = b"88.888"
 PLACES = (1, 3, 4, 5)
-# One run per pair of places: each bad reply twice (so that the program's reading, which
-# takes one line of the stream per pass, meets it), then one true line; 32 bytes take
-# 3.8 s of the 5 s until the break.
-RUNS = (PLACES[:2], PLACES[2:])
+# One run per place: each bad reply twice (so that the program's reading, which takes one
+# line of the stream per pass, meets it), then one true line; 32 bytes take 1.9 s of the 5 s
+# until the break, which leaves a busy machine's test seconds to start sending them after the
+# crosshead has set off, and the run enough true lines for a whole curve.
+RUNS = tuple((place,) for place in PLACES)
 BAD_REPEATS = 2
 
 FORCE_CEILING_N = 600.0    # the strongest specimen peaks near 505 N
@@ -66,13 +67,14 @@ class ReplyBytes(unittest.TestCase):
             # Each run's bad replies went out before its break sent the crosshead back.
             returns = [at for at, _, detail in bench.events("command") if detail == "R0"]
             self.assertEqual(len(returns), len(RUNS))
-            first_of_run2 = len(RUNS[0]) * len(CONTROL_BYTES) * BAD_REPEATS * 2
-            self.assertLess(replaced[first_of_run2 - 1][0], returns[0])
-            self.assertLess(replaced[-1][0], returns[1])
+            sent = 0
+            for places, returned_at in zip(RUNS, returns):
+                sent += len(places) * len(CONTROL_BYTES) * BAD_REPEATS * 2
+                self.assertLess(replaced[sent - 1][0], returned_at)
 
             measurements = session.folder.query(
                 "SELECT Lnr, MessungNr, Max, UrteilCode FROM StatMat ORDER BY MessungNr")
-            self.assertEqual([row[1] for row in measurements], [1, 2])
+            self.assertEqual([row[1] for row in measurements], list(range(1, len(RUNS) + 1)))
             for lnr, number, maximum, verdict in measurements:
                 count, top_force, top_travel = session.folder.query(
                     "SELECT COUNT(*), MAX(Haerte), MAX(Tiefe) FROM werte WHERE LnrStatMat = ?", lnr)[0]

@@ -125,7 +125,7 @@ class WindowsInFront(unittest.TestCase):
             if not new:
                 return
             self.check(what, new)
-            self.close_top(new)
+            self.wait_closed_or_answered(self.close_top(new), before, new)
             blackbox.settled_new_windows(self.program, before, timeout=3, quiet=0.8)
         self.problems.append(f"{what}: windows would not close: {[t for _, t in new.values()]}")
 
@@ -179,18 +179,32 @@ class WindowsInFront(unittest.TestCase):
             self.session.display.screenshot(os.path.join(shots, f"front-{self.language}-{name}.png"))
 
     def close_top(self, new):
+        """Closes the topmost of the windows `new` as a user would; returns its id."""
         display = self.session.display
         stack = display.stacking()
         top_id = max(new, key=lambda wid: stack.index(wid) if wid in stack else -1)
         window, title = new[top_id]
         if title == self.texts["log on"]:
             blackbox.press_button(self.program.window(title, "dialog"), "OK")
-            return
+            return top_id
         run = self.program.windows(name=self.texts["run"])
         if title == self.texts["run"] and run:
             blackbox.press_button(run[0], self.texts["stop"])
-            return
+            return top_id
         display.ask_to_close(window)
+        return top_id
+
+    def wait_closed_or_answered(self, closed, before, new):
+        """Waits until the window `closed` is gone or a window came in answer (a question
+        before it closes): on a busy machine a window may take seconds to close, and checked
+        again meanwhile it would vanish under the check."""
+        def settled():
+            current = self.known_windows()
+            return closed not in current or bool(set(self.opened_since(before)) - set(new))
+        try:
+            wait_until(settled, 20, "the closed window goes or a window answers")
+        except AssertionError:
+            pass  # checked and closed again in the next round
 
     # --- the walk -----------------------------------------------------------------------
     def test_every_window_comes_in_front(self):
