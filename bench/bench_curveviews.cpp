@@ -12,10 +12,9 @@
 #include "generateddatabase.h"
 #include "multicurve.h"
 #include "planoptions.h"
+#include "plotting.h"
 #include "table.h"
 #include "tdm.h"
-
-#include <qcustomplot.h>
 
 #include <sqlite3.h>
 

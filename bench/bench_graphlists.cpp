@@ -15,11 +15,10 @@
 #include "globals.h"
 #include "measurementgridmodel.h"
 #include "planoptions.h"
+#include "plotting.h"
 #include "table.h"
 #include "tdm.h"
 #include "transaction.h"
-
-#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QDir>

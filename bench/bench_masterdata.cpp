@@ -22,6 +22,7 @@
 #include "formtolwerte.h"
 #include "globals.h"
 #include "measurementbookmarks.h"
+#include "plotting.h"
 #include "samplecopy.h"
 #include "table.h"
 #include "tablegrid.h"
@@ -30,8 +31,6 @@
 #include "transaction.h"
 #include "windowclick.h"
 #include "yesdialogs.h"
-
-#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QPushButton>

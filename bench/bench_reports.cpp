@@ -15,11 +15,10 @@
 #include "globals.h"
 #include "hvprot.h"
 #include "planoptions.h"
+#include "plotting.h"
 #include "reportoutput.h"
 #include "table.h"
 #include "tdm.h"
-
-#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QBuffer>

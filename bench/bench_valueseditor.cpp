@@ -23,6 +23,7 @@
 #include "globals.h"
 #include "graphcommands.h"
 #include "measuredvalueseditor.h"
+#include "plotting.h"
 #include "session.h"
 #include "storedevaluation.h"
 #include "table.h"
@@ -30,8 +31,6 @@
 #include "transaction.h"
 #include "windowclick.h"
 #include "yesdialogs.h"
-
-#include <qcustomplot.h>
 
 #include <QAbstractButton>
 #include <QApplication>

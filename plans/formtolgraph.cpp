@@ -5,12 +5,11 @@
 #include "formtollist.h"
 #include "formtolwerte.h"
 #include "globals.h"
+#include "plotting.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
 #include "userformssettings.h"
-
-#include <qcustomplot.h>
 
 #include <QCloseEvent>
 #include <QTimer>

@@ -1,14 +1,13 @@
 #include "chartbitmapexport.h"
 
 #include "globals.h"
+#include "plotting.h"
 #include "rights.h"
 #include "safefilewriter.h"
 #include "texthelpers.h"
 #include "textslots.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
-
-#include <qcustomplot.h>
 
 #include <QBuffer>
 #include <QDir>

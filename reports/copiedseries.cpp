@@ -1,6 +1,6 @@
 #include "copiedseries.h"
 
-#include <qcustomplot.h>
+#include "plotting.h"
 
 CopiedSeries::CopiedSeries(QCPCurve &curve)
     : m_curve(curve)

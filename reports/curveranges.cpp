@@ -1,6 +1,6 @@
 #include "curveranges.h"
 
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <cmath>
 

@@ -9,6 +9,7 @@
 #include "histogramchart.h"
 #include "messages.h"
 #include "planoptions.h"
+#include "plotting.h"
 #include "qrhistogram.h"
 #include "qrlistform.h"
 #include "table.h"
@@ -16,8 +17,6 @@
 #include "texthelpers.h"
 #include "userdialogs.h"
 #include "windowplacement.h"
-
-#include <qcustomplot.h>
 
 #include <QEvent>
 #include <QFrame>

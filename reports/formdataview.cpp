@@ -11,6 +11,7 @@
 #include "graphseries.h"
 #include "measurementevaluation.h"
 #include "messages.h"
+#include "plotting.h"
 #include "session.h"
 #include "storedcurves.h"
 #include "table.h"
@@ -19,8 +20,6 @@
 #include "userdialogs.h"
 #include "userformssettings.h"
 #include "windowplacement.h"
-
-#include <qcustomplot.h>
 
 #include <QAction>
 #include <QCloseEvent>

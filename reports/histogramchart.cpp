@@ -1,9 +1,8 @@
 #include "histogramchart.h"
 
+#include "plotting.h"
 #include "samplestatistics.h"
 #include "textslots.h"
-
-#include <qcustomplot.h>
 
 #include <QFontMetrics>
 #include <QLocale>

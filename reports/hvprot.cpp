@@ -9,13 +9,12 @@
 #include "globals.h"
 #include "motorunittexts.h"
 #include "planoptions.h"
+#include "plotting.h"
 #include "reportchart.h"
 #include "reportoutput.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
-
-#include <qcustomplot.h>
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "overlaycurve.h"
 #include "overlaysource.h"
 #include "plansnapshot.h"
+#include "plotting.h"
 #include "qrmulti.h"
 #include "reportcommon.h"
 #include "requiredchild.h"
@@ -23,8 +24,6 @@
 #include "tdm.h"
 #include "userformssettings.h"
 #include "windowplacement.h"
-
-#include <qcustomplot.h>
 
 #include <QDate>
 #include <QToolBar>

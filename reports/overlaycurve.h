@@ -4,7 +4,7 @@
 // QCPCurve does. Any other curve is drawn by QCPCurve itself.
 #pragma once
 
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <QVector>
 

@@ -7,12 +7,11 @@
 #include "messages.h"
 #include "planoptions.h"
 #include "plansnapshot.h"
+#include "plotting.h"
 #include "reportchart.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
-
-#include <qcustomplot.h>
 
 #include <QLocale>
 

@@ -2,13 +2,12 @@
 #include "qrlistform.h"
 
 #include "batchcharts.h"
+#include "plotting.h"
 #include "reportchart.h"
 #include "table.h"
 #include "tdm.h"
-#include "textslots.h"
 #include "texthelpers.h"
-
-#include <qcustomplot.h>
+#include "textslots.h"
 
 namespace {
 

@@ -7,13 +7,12 @@
 #include "applicationtitle.h"
 #include "globals.h"
 #include "plansnapshot.h"
+#include "plotting.h"
 #include "reportchart.h"
 #include "reportoutput.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
-
-#include <qcustomplot.h>
 
 #include <QLocale>
 

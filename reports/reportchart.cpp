@@ -1,6 +1,6 @@
 #include "reportchart.h"
 
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <array>
 

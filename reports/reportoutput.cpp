@@ -4,14 +4,13 @@
 #include "globals.h"
 #include "inifile.h"
 #include "messages.h"
+#include "plotting.h"
 #include "reportpainter.h"
 #include "reportpreview.h"
 #include "rights.h"
 #include "safefilewriter.h"
 #include "userdialogs.h"
 #include "userformssettings.h"
-
-#include <qcustomplot.h>
 
 #include <QBuffer>
 #include <QDir>

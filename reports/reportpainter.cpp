@@ -1,9 +1,8 @@
 #include "reportpainter.h"
 
+#include "plotting.h"
 #include "reportcommon.h"
 #include "shortdate.h"
-
-#include <qcustomplot.h>
 
 #include <QFont>
 #include <QLocale>

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "curvestore.h"
-
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <QVector>
 #include <QtGlobal>

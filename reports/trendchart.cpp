@@ -2,9 +2,8 @@
 
 #include "axisformat.h"
 #include "globals.h"
+#include "plotting.h"
 #include "shortdate.h"
-
-#include <qcustomplot.h>
 
 #include <QDate>
 #include <QLocale>

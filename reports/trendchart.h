@@ -8,9 +8,8 @@
 // paints the chart the window shows from the same measurements onto its own plot.
 #pragma once
 
+#include "plotting.h"
 #include "queryresult.h"
-
-#include <qcustomplot.h>
 
 #include <QColor>
 #include <QHash>

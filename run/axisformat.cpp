@@ -1,6 +1,6 @@
 #include "axisformat.h"
 
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <array>
 

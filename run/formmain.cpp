@@ -10,14 +10,13 @@
 #include "measurementrecords.h"
 #include "messages.h"
 #include "plansnapshot.h"
+#include "plotting.h"
 #include "requiredchild.h"
 #include "reserveoptions.h"
 #include "runcommand.h"
 #include "table.h"
 #include "tdm.h"
 #include "windowplacement.h"
-
-#include <qcustomplot.h>
 
 #include <QAction>
 #include <QFontMetrics>

@@ -14,25 +14,24 @@
 // Usage (in the bench's working folder): language_walk_shot <output folder> <1 German | 2 English>
 #include "fauflistmessungen.h"
 #include "fheadtext.h"
+#include "fmessart.h"
 #include "formauflistfenster.h"
 #include "formcomtest.h"
 #include "formdataview.h"
 #include "formmain.h"
-#include "fmessart.h"
 #include "formstart.h"
 #include "globals.h"
 #include "graphseries.h"
 #include "hvprot.h"
 #include "inifile.h"
 #include "multicurve.h"
-#include "reserveoptions.h"
 #include "passworddlg.h"
+#include "plotting.h"
 #include "reportoutput.h"
+#include "reserveoptions.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
-
-#include <qcustomplot.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,15 +41,16 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QQueue>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTabWidget>
+#include <QSpinBox>
 #include <QTableView>
-#include <QHeaderView>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QTime>
 #include <QTimer>

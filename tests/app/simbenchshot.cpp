@@ -13,11 +13,10 @@
 #include "globals.h"
 #include "graphseries.h"
 #include "inifile.h"
+#include "plotting.h"
 #include "startupsequence.h"
 #include "table.h"
 #include "tdm.h"
-
-#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QDir>

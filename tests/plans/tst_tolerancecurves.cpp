@@ -6,11 +6,10 @@
 #include "bididbnavigator.h"
 #include "fullreads.h"
 #include "idleloop.h"
+#include "plotting.h"
 #include "tablegrid.h"
 #include "tolerancefixture.h"
 #include "updownedit.h"
-
-#include <qcustomplot.h>
 
 #include <QLineEdit>
 #include <QPushButton>

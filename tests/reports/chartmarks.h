@@ -1,7 +1,7 @@
 // The texts of the marks a view's chart shows, in the order they were added.
 #pragma once
 
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <QStringList>
 

@@ -11,11 +11,10 @@
 #include "histogramchart.h"
 #include "inifile.h"
 #include "pdftools.h"
+#include "plotting.h"
 #include "reportoutput.h"
 #include "shortdate.h"
 #include "userformssettings.h"
-
-#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QLocale>

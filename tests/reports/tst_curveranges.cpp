@@ -2,7 +2,7 @@
 // for curves with gaps, points without numbers, hidden curves and ranges without size.
 #include "curveranges.h"
 
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <QTest>
 

@@ -12,13 +12,12 @@
 #include "histogramchart.h"
 #include "inifile.h"
 #include "messages.h"
+#include "plotting.h"
 #include "shortdate.h"
 #include "standin.h"
 #include "statisticsfixture.h"
 #include "table.h"
 #include "userformssettings.h"
-
-#include <qcustomplot.h>
 
 #include <QFile>
 #include <QLabel>

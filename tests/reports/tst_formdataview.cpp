@@ -8,13 +8,15 @@
 #include "formmain.h"
 #include "globals.h"
 #include "graphlistfixture.h"
+#include "plotting.h"
 #include "settableglobals.h"
 #include "standin.h"
 #include "table.h"
 
-#include <qcustomplot.h>
-
+#include <QLabel>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;

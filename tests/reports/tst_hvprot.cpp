@@ -6,13 +6,12 @@
 #include "graphseries.h"
 #include "hvprot.h"
 #include "pdftools.h"
+#include "plotting.h"
 #include "protocolfixture.h"
 #include "reportoutput.h"
 #include "settableglobals.h"
 #include "shortdate.h"
 #include "textslots.h"
-
-#include <qcustomplot.h>
 
 #include <QImage>
 #include <QLocale>

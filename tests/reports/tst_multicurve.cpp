@@ -12,14 +12,15 @@
 #include "graphseries.h"
 #include "loggedontester.h"
 #include "multicurve.h"
+#include "plotting.h"
 #include "settableglobals.h"
 #include "shortdate.h"
 #include "standin.h"
 #include "table.h"
 
-#include <qcustomplot.h>
-
+#include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;

@@ -3,8 +3,7 @@
 // report page.
 #include "overlaybuilder.h"
 #include "overlaycurve.h"
-
-#include <qcustomplot.h>
+#include "plotting.h"
 
 #include <QTest>
 

@@ -7,13 +7,12 @@
 #include "globals.h"
 #include "multicurve.h"
 #include "pdftools.h"
+#include "plotting.h"
 #include "protocolfixture.h"
 #include "qrmulti.h"
 #include "reportoutput.h"
 #include "standin.h"
 #include "textslots.h"
-
-#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QPrintPreviewDialog>

@@ -5,24 +5,24 @@
 #include "fauflistmessungen.h"
 #include "formmain.h"
 #include "globals.h"
+#include "graphlistfixture.h"
 #include "graphseries.h"
 #include "measurementgridmodel.h"
 #include "measurementrecords.h"
 #include "plaintext.h"
+#include "plotting.h"
 #include "runcommand.h"
-#include "graphlistfixture.h"
 #include "settableglobals.h"
 #include "standin.h"
-#include "workbookreader.h"
 #include "userformssettings.h"
-
-#include <qcustomplot.h>
+#include "workbookreader.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTableView>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;

@@ -4,17 +4,18 @@
 #include "axisformat.h"
 #include "formmain.h"
 #include "globals.h"
+#include "graphlistfixture.h"
 #include "graphseries.h"
 #include "measurementrecords.h"
+#include "plotting.h"
 #include "runcommand.h"
 #include "session.h"
-#include "graphlistfixture.h"
 #include "settableglobals.h"
 #include "standin.h"
 #include "userformssettings.h"
 
-#include <qcustomplot.h>
-
+#include <QFrame>
+#include <QLabel>
 #include <QTest>
 
 using O = PlanOptions::Option;

@@ -6,23 +6,22 @@
 #include "datamodulefixture.h"
 #include "fauflistmessungen.h"
 #include "formmain.h"
+#include "formmesswerte.h"
 #include "fullreads.h"
 #include "goldenfile.h"
 #include "graphcommands.h"
 #include "graphseries.h"
 #include "idleloop.h"
 #include "loggedontester.h"
+#include "measurementbookmarks.h"
 #include "measurementgridmodel.h"
+#include "plotting.h"
 #include "runfixture.h"
 #include "session.h"
 #include "storedevaluation.h"
-#include "formmesswerte.h"
-#include "measurementbookmarks.h"
 #include "table.h"
 #include "tablemodel.h"
 #include "userformssettings.h"
-
-#include <qcustomplot.h>
 
 #include <QAction>
 #include <QHeaderView>

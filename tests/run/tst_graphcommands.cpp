@@ -17,10 +17,11 @@
 #include "motorsimulator.h"
 #include "planoptions.h"
 #include "plansnapshot.h"
+#include "plotting.h"
 #include "ptystation.h"
+#include "serialline.h"
 #include "settableglobals.h"
 #include "standin.h"
-#include "serialline.h"
 #include "storedevaluation.h"
 #include "tdm.h"
 
@@ -29,8 +30,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
-
-#include <qcustomplot.h>
 
 namespace {
 
