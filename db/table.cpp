@@ -656,6 +656,7 @@ bool Table::takeValues(const QStringList &fields, int rows, const std::function<
     }
     if (valuesReachDetails([&](int field) { return std::ranges::find(indexes, field) != indexes.end(); }))
         return false;
+    emit cellsAboutToBeWritten();
     for (int row = 0; row < rows; ++row) {
         QVariant *cells = m_cells.data() + qsizetype(row) * m_stride;
         for (std::size_t i = 0; i < indexes.size(); ++i)
@@ -684,7 +685,8 @@ bool Table::refreshCurrentRow()
     }
     if (cells.empty())
         return refresh();
-    const auto stored = m_cells.begin() + std::ptrdiff_t(m_pos) * m_stride;
+    const std::ptrdiff_t rowStart = std::ptrdiff_t(m_pos) * m_stride;
+    const auto stored = m_cells.constBegin() + rowStart;
     std::vector<bool> changed(static_cast<std::size_t>(m_storedCount));
     const QStringList ordering = orderFields();
     for (int i = 0; i < m_storedCount; ++i) {
@@ -692,7 +694,8 @@ bool Table::refreshCurrentRow()
         if (changed[std::size_t(i)] && ordering.contains(m_fields[std::size_t(i)].name))
             return refresh();
     }
-    std::move(cells.begin(), cells.end(), stored);
+    emit cellsAboutToBeWritten();
+    std::move(cells.begin(), cells.end(), m_cells.begin() + rowStart);
     if (detailsDependOn(changed))
         markDetailsStale();
     emitCurrentRowReread();

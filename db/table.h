@@ -196,6 +196,11 @@ signals:
     void viewChanged();
     // The current row was read anew in place; the rows in view are the same, in the same order.
     void currentRowReread();
+    // The cells are about to be written in place (values taken from their writer, the current
+    // row read anew): a holder of a cells() snapshot that lets it go now spares the table a copy
+    // of every cell. Sent whether updates are suspended or not; the change itself is announced
+    // as ever.
+    void cellsAboutToBeWritten();
 
 private:
     enum class Reposition { First, KeepKey };

@@ -11,6 +11,7 @@ TableModel::TableModel(Table &table, QObject *parent)
     connect(&m_table, &Table::valuesChanged, this, &TableModel::valuesReread);
     connect(&m_table, &Table::valueChanged, this, &TableModel::currentRowEdited);
     connect(&m_table, &Table::currentRowReread, this, &TableModel::currentRowReread);
+    connect(&m_table, &Table::cellsAboutToBeWritten, this, &TableModel::releaseCells);
     for (std::size_t i = 0; i < m_table.fields().size(); ++i)
         if (m_table.fields()[i].visible)
             m_columns.push_back(int(i));
@@ -20,14 +21,25 @@ void TableModel::reset()
 {
     beginResetModel();
     m_cached = false;
+    m_released = false;
     m_cells.clear();
     m_rowCount = 0;
     endResetModel();
 }
 
+void TableModel::releaseCells()
+{
+    // The rows stay as they are; the next read shares the written cells.
+    if (!m_cached)
+        return;
+    m_cells = QList<QVariant>();
+    m_cached = false;
+    m_released = true;
+}
+
 void TableModel::valuesReread(const QList<int> &fields)
 {
-    if (!m_cached || m_deferred)
+    if ((!m_cached && !m_released) || m_deferred)
         return;
     const int rows = m_rowCount;
     m_cached = false;
@@ -55,7 +67,7 @@ void TableModel::valuesReread(const QList<int> &fields)
 
 void TableModel::currentRowReread()
 {
-    if (!m_cached || m_deferred)
+    if ((!m_cached && !m_released) || m_deferred)
         return;
     // The snapshot shares the cells the table has replaced: it takes the new ones.
     m_cached = false;
@@ -78,6 +90,7 @@ void TableModel::ensureCached() const
     const auto stride = qsizetype(m_table.fields().size());
     m_rowCount = stride > 0 ? int(m_cells.size() / stride) : 0;
     m_cached = true;
+    m_released = false;
 }
 
 void TableModel::deferLoading()
@@ -87,6 +100,7 @@ void TableModel::deferLoading()
     beginResetModel();
     m_deferred = true;
     m_cached = false;
+    m_released = false;
     m_cells.clear();
     m_rowCount = 0;
     endResetModel();

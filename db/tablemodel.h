@@ -41,6 +41,9 @@ public:
 
 private:
     void reset();
+    // Lets the shared cells go before the table writes them in place, which would otherwise
+    // copy every cell first.
+    void releaseCells();
     void valuesReread(const QList<int> &fields);
     void currentRowEdited();
     void currentRowReread();
@@ -51,5 +54,6 @@ private:
     bool m_deferred = false;
     mutable bool m_cached = false;
     mutable QList<QVariant> m_cells;   // the table's cells, shared with it (no copy)
+    mutable bool m_released = false;   // cells let go for a write in place; the rows still hold
     mutable int m_rowCount = 0;
 };

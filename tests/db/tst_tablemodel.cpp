@@ -103,6 +103,8 @@ private slots:
     // Values changed outside the table come to a grid as a dataChanged of the cells that hold
     // them (every row's, the current row read anew, or the columns a writer handed over),
     // which keeps its columns and position; the same label set again changes nothing it shows.
+    // Where the table writes its cells in place, the grid's snapshot does not make it copy
+    // them all first.
     void changedValuesKeepTheRows_data()
     {
         QTest::addColumn<QString>("change");
@@ -110,9 +112,10 @@ private slots:
         QTest::addColumn<int>("lastRow");
         QTest::addColumn<int>("firstColumn");
         QTest::addColumn<int>("lastColumn");
-        QTest::newRow("every row's values") << "refreshValues" << 0 << 3 << 0 << 4;
-        QTest::newRow("the current row's values") << "refreshCurrentRow" << 2 << 2 << 0 << 4;
-        QTest::newRow("one field's values from the writer") << "takeValues" << 0 << 3 << 2 << 2;
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("every row's values") << "refreshValues" << 0 << 3 << 0 << 4 << false;
+        QTest::newRow("the current row's values") << "refreshCurrentRow" << 2 << 2 << 0 << 4 << true;
+        QTest::newRow("one field's values from the writer") << "takeValues" << 0 << 3 << 2 << 2 << true;
     }
     void changedValuesKeepTheRows()
     {
@@ -121,6 +124,7 @@ private slots:
         QFETCH(int, lastRow);
         QFETCH(int, firstColumn);
         QFETCH(int, lastColumn);
+        QFETCH(bool, inPlace);
         TableModel model(*m_probe);
         QCOMPARE(model.rowCount(), 4);
         QVERIFY(m_probe->moveToRow(2));
@@ -131,6 +135,7 @@ private slots:
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         m_probe->setLabel(QStringLiteral("Name"), m_probe->label(QStringLiteral("Name")));
         const bool currentRowOnly = change == QLatin1String("refreshCurrentRow");
+        const QVariant *storage = m_probe->cells().constData();
         QVERIFY(m_db->execute(QStringLiteral("UPDATE probe SET Sort = Sort * 10 WHERE ?1 OR Code = ?2"),
                               {!currentRowOnly, m_probe->currentKey()}));
         if (change == QLatin1String("takeValues"))
@@ -138,6 +143,8 @@ private slots:
                                         [&](int row, int) { return QVariant(sorts.at(row) * 10); }));
         else
             QVERIFY(currentRowOnly ? m_probe->refreshCurrentRow() : m_probe->refreshValues());
+        if (inPlace)
+            QCOMPARE(m_probe->cells().constData(), storage);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(firstRow, firstColumn));
