@@ -25,7 +25,7 @@ constexpr std::array<PointColumn, 5> EveryColumn{PointColumn::LaufendeNr, PointC
 
 QString quoted(PointColumn column)
 {
-    return QLatin1Char('"') + PointColumns[std::size_t(column)] + QLatin1Char('"');
+    return QLatin1Char('"') + fieldName(column) + QLatin1Char('"');
 }
 
 // The points in point order, each giving the result columns `selected`.
@@ -378,6 +378,11 @@ StoredCurve updatePoints(Database &db, const MeasurementKey &key, const std::vec
 }
 
 } // namespace
+
+QString fieldName(PointColumn column)
+{
+    return PointColumns[std::size_t(column)];
+}
 
 std::vector<CurvePoint> readPoints(Database &db, const MeasurementKey &key)
 {

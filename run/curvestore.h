@@ -46,6 +46,8 @@ StoredCurve readCurve(Database &db, const MeasurementKey &key);
 
 // The value columns of a point.
 enum class PointColumn { LaufendeNr, Tiefe, Haerte, Tiefe2, Haerte2 };
+// The point table's field that holds `column`.
+QString fieldName(PointColumn column);
 
 // One point as readRows() gives it: the values of the columns read.
 class PointRow

@@ -58,10 +58,6 @@ constexpr StatisticField statisticFields[] = {
     {"Range", TextSlot::RangeCaption},            {"MaxP", TextSlot::TravelAtMaxCaption},
 };
 
-// The point table's field of each value column, in the order of PointColumn.
-const QString pointFields[] = {QStringLiteral("LaufendeNr"), QStringLiteral("Tiefe"), QStringLiteral("Haerte"),
-                               QStringLiteral("Tiefe2"), QStringLiteral("Haerte2")};
-
 } // namespace
 
 TFormMesswerte::TFormMesswerte(TDM &dm, Session &session, StoredEvaluation &evaluation, QWidget *parent)
@@ -398,7 +394,7 @@ bool TFormMesswerte::showChangedValues()
     const std::vector<PointColumn> &columns = m_editor.changedColumns();
     QStringList fields;
     for (const PointColumn column : columns)
-        fields.append(pointFields[std::size_t(column)]);
+        fields.append(curvestore::fieldName(column));
     return !points.empty()
            && m_dm.Table2->takeValues(fields, int(points.size()), [&points, &columns](int row, int field) {
                   const CurvePoint &p = points[std::size_t(row)];

@@ -155,6 +155,22 @@ void TestRunPty::unpluggedGaugeKeepsPoints()
 
 namespace {
 
+// The two ways a tester ends a run's motion from the run window: its Stop button and Esc.
+void addStopAndEscRows()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void pressStop(TFormComTest &window, bool escape)
+{
+    if (escape)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.findChild<QPushButton *>(QStringLiteral("SpStopButt"))->click();
+}
+
 // Message boxes that stay open as long as a user reads them (the events run meanwhile, as
 // in a modal box): counts the boxes and how many were open at once.
 class ReadingUser final : public UserDialogs
@@ -252,9 +268,7 @@ void TestRunPty::stopSendsOnlyTheStopCommand()
 
 void TestRunPty::stopDuringTheWaitBetweenCycles_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Stop button") << false;
-    QTest::newRow("Esc") << true;
+    addStopAndEscRows();
 }
 
 // The pause between cycles is a timer, not a loop: Stop and Esc end the run during it, and
@@ -269,10 +283,7 @@ void TestRunPty::stopDuringTheWaitBetweenCycles()
     QTRY_VERIFY_WITH_TIMEOUT(window.engine().state() == RunEngine::State::Waiting, 20000);
     QTest::qWait(200);                      // the standstill polls before the pause are over
     run.motorSim.clearLog();
-    if (escape)
-        QTest::keyClick(&window, Qt::Key_Escape);
-    else
-        window.findChild<QPushButton *>(QStringLiteral("SpStopButt"))->click();
+    pressStop(window, escape);
     QVERIFY(ended.count() == 1 || ended.wait(2000));
     QTest::qWait(300);                      // anything still on its way arrives
     QCOMPARE(run.motorSim.received(), QByteArray("\x1B"));
@@ -307,9 +318,7 @@ void TestRunPty::motorStopOutsideTheRunIsNeverLifted()
 
 void TestRunPty::stopOnTheWayBackToTheReference_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Stop button") << false;
-    QTest::newRow("Esc") << true;
+    addStopAndEscRows();
 }
 
 // The way back to the reference after a curve is the motor commands' reference run, and the
@@ -341,10 +350,7 @@ void TestRunPty::stopOnTheWayBackToTheReference()
         }
         run.motorSim.clearLog();
         waitingAtStop = run.s->motor.isBusy();
-        if (escape)
-            QTest::keyClick(&window, Qt::Key_Escape);
-        else
-            window.findChild<QPushButton *>(QStringLiteral("SpStopButt"))->click();
+        pressStop(window, escape);
     });
     watcher.start(10);
     QSignalSpy ended(&*run.s->station, &RunStation::runEnded);
