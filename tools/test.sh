@@ -74,9 +74,14 @@ step "address sanitizer build" cmake --build "$asan" -j "$jobs"
 # compiles against the program, for the price of the parsing alone. Even that is minutes of
 # processor time, so it runs beside the steps that follow at idle priority (SCHED_IDLE): it
 # takes only the processor time they leave, and most tests leave much while they wait on
-# timers, simulated devices and windows. Its verdict is awaited at the end.
+# timers, simulated devices and windows. Its verdict is awaited at the end. It runs in a process
+# group of its own, so that a step failing before the end takes it down with the script instead
+# of leaving it to compile in a build that may be gone.
+set -m
 step "compile alone" chrt --idle 0 python3 "$top/tools/compilealone.py" "$asan" bench --jobs "$jobs" &
 compileAlone=$!
+set +m
+trap 'kill -- -"$compileAlone" 2>/dev/null || true' EXIT
 step reachability "$top/tools/reachability.sh" "$asan" --jobs "$jobs"
 step "address sanitizer tests" ctest --test-dir "$asan" --output-on-failure -j "$testJobs" --timeout 300
 
@@ -88,3 +93,4 @@ cmake -S "$top" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_D
 step "thread sanitizer build" cmake --build "$tsan" -j "$jobs"
 step "thread sanitizer tests" ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300
 wait "$compileAlone"
+trap - EXIT

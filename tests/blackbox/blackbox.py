@@ -653,9 +653,9 @@ RUN_TITLE = "Messung"
 STOP_COMMANDS = {r"\x1b", r"\x20"}
 # Points that make a whole curve of the bench rather than a handful. The bench streams 50
 # lines a second and its specimen breaks after about five seconds; the run takes one point a
-# pass, so a sanitizer build on a machine busy with other tests records about a third of
-# the lines (72 seen), an idle one nearly all.
-WHOLE_CURVE_POINTS = 50
+# pass, so a sanitizer build on a machine busy with other tests records a fifth to a third of
+# the lines (46 seen with ten runs side by side on two cores), an idle one nearly all.
+WHOLE_CURVE_POINTS = 25
 # A run that ends, however it ends, keeps at the least the points up to this many seconds
 # before the end; and the travel the crosshead covers in a line period or two (1 mm/s), for
 # comparing what was stored with where the crosshead was.

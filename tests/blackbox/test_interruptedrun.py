@@ -43,11 +43,14 @@ def message_boxes(program):
 
 class InterruptedRun(unittest.TestCase):
     def kill(self, session, program):
-        """SIGKILL, as a crash ends the program: nothing of it runs any more."""
+        """SIGKILL, as a crash ends the program: nothing of it runs any more. Returns the
+        moment of the kill, taken before the wait for the end and the check, which take their
+        time on a busy machine."""
+        killed_at = time.time()
         os.kill(program.pid, signal.SIGKILL)
         program.process.wait(10)
         self.assertEqual(session.folder.query("PRAGMA integrity_check"), [("ok",)])
-        return time.time()
+        return killed_at
 
     def restart(self, session, bench):
         """Starts the program again; returns it and the one message it shows before the log-on
@@ -74,7 +77,7 @@ class InterruptedRun(unittest.TestCase):
 
     def assert_finished(self, session, number, message, kept_travel_mm):
         """Measurement `number` is evaluated and judged with all its points, as the message
-        says, and reaches at least `kept_travel_mm`."""
+        says, and reaches at least `kept_travel_mm`. Returns the travel it reaches."""
         match = FINISHED.fullmatch(message or "")
         self.assertIsNotNone(match, message)
         self.assertEqual((int(match.group(1)), match.group(2)), (number, SAMPLE))
@@ -91,6 +94,7 @@ class InterruptedRun(unittest.TestCase):
         # The plan copy the run writes with its result.
         self.assertEqual(session.folder.query("SELECT COUNT(*) FROM MessArtStatMat WHERE LnrStatMat = ?", lnr),
                          [(1,)])
+        return reached
 
     def test_killed_while_recording(self):
         with blackbox.Session() as session:
@@ -107,7 +111,8 @@ class InterruptedRun(unittest.TestCase):
             program, message = self.restart(session, bench)
             self.end(session, program)
             self.assertEqual(session.folder.query("SELECT MessungNr FROM StatMat"), [(1,)])
-            self.assert_finished(session, 1, message, kept_travel)
+            reached = self.assert_finished(session, 1, message, kept_travel)
+            print(f"killed at {bench.travel_at(killed_at)} mm; stored up to {reached} mm, {kept_travel} mm kept at the least")
 
     def test_killed_in_the_pause_between_cycles(self):
         with blackbox.Session() as session:

@@ -41,7 +41,10 @@ def in_sight(program, title):
     hidden = display.atom("_NET_WM_STATE_HIDDEN")
     for window, name in program.client_windows():
         if name == title:
-            state = window.get_full_property(display.atom("_NET_WM_STATE"), blackbox.Xatom.ATOM)
+            try:
+                state = window.get_full_property(display.atom("_NET_WM_STATE"), blackbox.Xatom.ATOM)
+            except blackbox.XError:  # the window went between the listing and this read
+                return False
             return not state or hidden not in state.value
     return False
 
