@@ -53,7 +53,12 @@ elif [[ $# -gt 0 ]]; then
     exit 2
 fi
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Freed memory stays poisoned for the next 64 MB of frees (the sanitizer's quarantine): that
+# covers the use of an object shortly after its deletion, the fault this build is for. The
+# default of 256 MB makes every test process fill a quarter gigabyte of fresh pages first,
+# which took about as much processor time as some tests themselves (a log-on test: 6.4 s of
+# processor time, 3.7 s with 64 MB), and twice the memory, on a machine running four at once.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Qt is not built with ThreadSanitizer: the suppressions name the few orders Qt keeps inside
 # itself that the sanitizer cannot see, each with its reason.
