@@ -447,6 +447,12 @@ void StartupSequence::wireMasterData(const Parts &parts)
                          PlanDisplayFormat::ChangeDispFormat(planEditor, dm, useCom2);
                          mainWindow.EditSkalaIDChange();
                      });
+    // The sample's limits dialog: a plan chosen or a tolerance changed there is applied as the
+    // main window applies a sample change, and its pop-up menu opens the plan editor as the
+    // main window's command does.
+    QObject::connect(&parts.planScales, &TFMArtSkal::sampleChanged, &parts.mainWindow, &TFormStart::EditSkalaIDChange);
+    QObject::connect(&parts.planScales, &TFMArtSkal::planEditorRequested, &parts.mainWindow,
+                     &TFormStart::GerteingebenClick);
     // A new sample: the main window has the session show it; a complete copy closes the
     // data windows while it runs.
     QObject::connect(&parts.newSample, &TFormDialogNew::sampleCreated, &parts.mainWindow, &TFormStart::newSampleMade);

@@ -1,9 +1,11 @@
 // Routines as the started program reaches them: the plan's unit decimals shape the values
 // editor and the run window from the start, the help pages open from F1, the help menu and
 // the plan editor's buttons, the motor captions follow the angle mode, the graph and the
-// measurement list follow the current sample's plan, and closing the options window shows the
-// measurement list again by the options just set.
+// measurement list follow the current sample's plan (also one chosen in the sample's limits
+// dialog), and closing the options window shows the measurement list again by the options
+// just set.
 #include "fauflistmessungen.h"
+#include "fmartskal.h"
 #include "fmessart.h"
 #include "formhtmlhelp.h"
 #include "formmain.h"
@@ -24,7 +26,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -208,6 +213,42 @@ private slots:
         QCOMPARE(DM->Table2->label(QStringLiteral("Tiefe")), xUnit);
     }
 
+    // The sample's limits dialog: the plan chosen there becomes the sample's plan that the
+    // graph follows, and its pop-up menu opens the plan editor.
+    void limitsDialogAppliesThePlanAndOpensTheEditor()
+    {
+        start(reserveWith({}), 99,
+              {"INSERT INTO MessArt (Code, Bezeichnung, Reihen, KraftModus, XaxScaleCode, YaxScaleCode) "
+               "VALUES (2, 'Grenztiefe', 1, 11, 1, 1)"});
+        QVERIFY(!FormMain->EHTShow->isVisibleTo(FormMain));
+        auto *choice = FMArtSkal->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox4"));
+        QVERIFY(choice);
+        const int limitDepth = choice->findText(QStringLiteral("Grenztiefe"));
+        QVERIFY(limitDepth >= 0);
+
+        emit choice->activated(limitDepth);
+
+        QVERIFY(FormMain->EHTShow->isVisibleTo(FormMain));
+        QCOMPARE(int(globals::CurKraftModus), 11);
+
+        QString shownModal;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, &closer, [&shownModal] {
+            // Shown is all this checks: done() leaves out the editor's checks of the plan.
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                shownModal = modal->objectName();
+                modal->done(QDialog::Rejected);
+            }
+        });
+        auto *editPlan = FMArtSkal->findChild<QAction *>(QStringLiteral("Messartbearbeiten1"));
+        QVERIFY(editPlan);
+        closer.start();
+        editPlan->trigger();
+        closer.stop();
+        QCOMPARE(shownModal, FMessArt->objectName());
+    }
+
     void graphFollowsThePlansSwitchContact_data()
     {
         QTest::addColumn<bool>("on");
@@ -266,9 +307,9 @@ private slots:
     }
 
 private:
-    void start(const QString &reserve, int motorType = 99)
+    void start(const QString &reserve, int motorType = 99, const QStringList &moreRows = {})
     {
-        QList<StartedProgram::Row> rows = StartedProgram::rowsOf(Rows);
+        QList<StartedProgram::Row> rows = StartedProgram::rowsOf(Rows + moreRows);
         rows.append({QStringLiteral("INSERT INTO SetUpSt (ActiveUserCode, Reserve, MotorTyp) VALUES (1, ?, ?)"),
                      {reserve, motorType}});
         m_program = std::make_unique<StartedProgram>(rows);
