@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, then the parts that run threads of their own (the amplifier library
 # with its stress tests, the database's background check) under ThreadSanitizer. GUI tests run on
 # the offscreen platform. Beside them, every source of the program and of the benchmarks is
-# compiled alone, syntax only, as the program's own build compiles it.
+# compiled alone, syntax only, as the program's own build compiles it, and each test program's
+# sources together as one unit.
 # --quick: one Debug build without sanitizers in build/quick, for the edit-test loop.
 # Both check that every routine of the program is reachable from the program itself, and that the
 # program-wide state is written only where tools/globals-owners.txt allows, before they run the tests.
@@ -33,11 +34,11 @@ linker=(-DCMAKE_EXE_LINKER_FLAGS="$useLld" -DCMAKE_SHARED_LINKER_FLAGS="$useLld"
 # the tests which routines the program never reaches.
 checkedBuild=(-DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections"
               -DCMAKE_EXE_LINKER_FLAGS="$useLld -Wl,--gc-sections" -DCMAKE_SHARED_LINKER_FLAGS="$useLld")
-# The sanitizer builds compile the layer libraries in batches of sources (VG_UNITY_BUILD): most
-# of a source's compile time goes into parsing the Qt headers, which a batch parses once. The
-# quick build compiles each source alone, as the program's own build does, so that a source
-# that leans on an include of its neighbour in a batch fails there; the full run proves the same
-# with tools/compilealone.py.
+# The sanitizer builds compile the layer libraries and the test programs in batches of sources
+# (VG_UNITY_BUILD): most of a source's compile time goes into parsing the Qt headers, which a
+# batch parses once. The quick build compiles each source alone, as the program's own build
+# does, so that a source that leans on an include of its neighbour in a batch fails there; the
+# full run proves the same for the program's sources with tools/compilealone.py.
 
 # Needs no build: a write to the program-wide state outside its owners fails at once.
 step "globals writers" "$top/tools/globals-writers.py"
@@ -76,7 +77,9 @@ step "address sanitizer build" cmake --build "$asan" -j "$jobs"
 # A second full build without batches would cost as much as the first: parsing each batched
 # source and each benchmark alone (-fsyntax-only, the build's own flags and moc output) finds
 # the includes a source takes from its batch neighbours, and a benchmark that no longer
-# compiles against the program, for the price of the parsing alone. Even that is minutes of
+# compiles against the program, for the price of the parsing alone. Each test program's sources
+# parsed as one unit find a name two of them define in two ways, which batches apart would link
+# as one definition for both. Even that is minutes of
 # processor time, so it runs beside the steps that follow at idle priority (SCHED_IDLE): it
 # takes only the processor time they leave, and most tests leave much while they wait on
 # timers, simulated devices and windows. Its verdict is awaited at the end. It runs in a process

@@ -166,7 +166,7 @@ private:
     std::unique_ptr<StartupSequence> m_startup;
 };
 
-int main(int argc, char **argv)
+static int runInterruptedRunTests(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QByteArray moment = qgetenv(ChildVariable);
@@ -175,5 +175,6 @@ int main(int argc, char **argv)
     TestInterruptedRun test;
     return QTest::qExec(&test, argc, argv);
 }
+VG_TEST_RUNNER(runInterruptedRunTests)
 
 #include "tst_interruptedrun.moc"

@@ -42,7 +42,7 @@
 namespace {
 
 // A plan with an X unit of 1 decimal and a Y unit of 3; a sample with one measurement.
-const QStringList Rows = {
+const QStringList WiringRows = {
     "INSERT INTO ScaleX (Code, ScaleXTxt, Dezimalzahl) VALUES (1, 'mm', 1)",
     "INSERT INTO ScaleY (Code, ScaleYTxt, Dezimalzahl) VALUES (1, 'N', 3)",
     "INSERT INTO MessArt (Code, Bezeichnung, Reihen, KraftModus, XaxScaleCode, YaxScaleCode) "
@@ -309,7 +309,7 @@ private slots:
 private:
     void start(const QString &reserve, int motorType = 99, const QStringList &moreRows = {})
     {
-        QList<StartedProgram::Row> rows = StartedProgram::rowsOf(Rows + moreRows);
+        QList<StartedProgram::Row> rows = StartedProgram::rowsOf(WiringRows + moreRows);
         rows.append({QStringLiteral("INSERT INTO SetUpSt (ActiveUserCode, Reserve, MotorTyp) VALUES (1, ?, ?)"),
                      {reserve, motorType}});
         m_program = std::make_unique<StartedProgram>(rows);

@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QWidget>
 
-Q_DECLARE_METATYPE(QColor *)
-
 namespace {
 ProgramWide<QObject> instance;
 }

@@ -8,8 +8,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::vector<rights::Tester>)
-
 namespace {
 
 rights::Flags onlyRight(int right)

@@ -22,9 +22,6 @@
 using userforms::Geometry;
 using userforms::Window;
 
-Q_DECLARE_METATYPE(userforms::Window)
-Q_DECLARE_METATYPE(userforms::Geometry)
-
 namespace {
 
 void writeIni(const QString &text)

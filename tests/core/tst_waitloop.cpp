@@ -11,8 +11,6 @@
 #include <ctime>
 #include <functional>
 
-Q_DECLARE_METATYPE(WaitEnd)
-
 namespace {
 
 // Processor time the process spends while `work` runs, in seconds.

@@ -22,8 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 
-Q_DECLARE_METATYPE(databaseerror::Kind)
-
 namespace {
 
 using databaseerror::Kind;

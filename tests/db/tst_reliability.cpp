@@ -75,7 +75,8 @@ private slots:
 
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--store"), path, reportPath});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {vgtest::runningTest(), QStringLiteral("--store"), path, reportPath});
         QVERIFY(child.waitForStarted());
         auto committed = [&] {
             QFile report(reportPath);
@@ -116,7 +117,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+static int runReliabilityTests(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--store") == 0)
@@ -124,5 +125,6 @@ int main(int argc, char *argv[])
     TestReliability test;
     return QTest::qExec(&test, argc, argv);
 }
+VG_TEST_RUNNER(runReliabilityTests)
 
 #include "tst_reliability.moc"

@@ -12,8 +12,6 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(Predicate)
-
 class TestTable : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,13 @@
 
 #include <QQueue>
 #include <QStringList>
+#include <QVariant>
+
+// "Not written" in the expected-value columns, and the two values a test puts in before a
+// read, to see which of them the read wrote.
+inline const QVariant Kept;
+inline constexpr double MainBefore = -1.0;
+inline constexpr double SecondBefore = -2.0;
 
 class FakeReadingChannel final : public ReadingChannel
 {
@@ -92,7 +99,7 @@ private:
     }
 };
 
-class FakeAmplifier final : public AmplifierChannel
+class FakeAmplifierChannel final : public AmplifierChannel
 {
 public:
     int result = 1;

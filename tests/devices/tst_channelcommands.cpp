@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int ComA = 21;
-constexpr int ComB = 22;
 constexpr int Amp = 5;
 // A device code whose set-up only opens the port (8N1, no trigger, no start command).
 constexpr int PlainCode = 31;
@@ -28,6 +26,8 @@ const QByteArray ENQ(1, 0x05);
 class TestChannelCommands : public QObject
 {
     Q_OBJECT
+    static constexpr int ComA = 21;
+    static constexpr int ComB = 22;
 
 private slots:
     void init()

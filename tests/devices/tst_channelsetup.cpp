@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int Com = 21;
-
 QString framingOf(const LineSettings &s)
 {
     const char parity = s.parity == QSerialPort::EvenParity ? 'E' : s.parity == QSerialPort::OddParity ? 'O' : 'N';
@@ -30,7 +28,7 @@ QString framingOf(const LineSettings &s)
         .arg(s.stopBits == QSerialPort::TwoStop ? 2 : 1);
 }
 
-class FakeAmplifier final : public AmplifierActivation
+class FakeActivation final : public AmplifierActivation
 {
 public:
     QList<int> results;              // results of the calls in order; 0 once used up
@@ -56,6 +54,7 @@ private:
 class TestChannelSetup : public GlobalsFixture
 {
     Q_OBJECT
+    static constexpr int Com = 21;
 
 protected:
     void initTest() override
@@ -66,7 +65,7 @@ protected:
         m_form = std::make_unique<TFormTaster5>();
         m_form->setAmplifier(&m_amplifier);
         connect(m_form->ApdComPort2, &SerialLine::dtrRequested, m_sim.get(), &InstrumentSimulator::setDtr);
-        m_amplifier = FakeAmplifier{};
+        m_amplifier = FakeActivation{};
     }
 
     void cleanupTest() override
@@ -342,7 +341,7 @@ private:
     std::unique_ptr<InstrumentSimulator> m_sim;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<TFormTaster5> m_form;
-    FakeAmplifier m_amplifier;
+    FakeActivation m_amplifier;
 };
 
 QTEST_MAIN(TestChannelSetup)

@@ -14,32 +14,28 @@
 #include <algorithm>
 #include <functional>
 
-Q_DECLARE_METATYPE(DeviceFamily)
-Q_DECLARE_METATYPE(SecondValue)
-Q_DECLARE_METATYPE(RunPreparation)
-
 namespace {
 
 // One channel table: each row with its codes, and the row a device row leads to.
-struct Table {
+struct FactTable {
     QString name;
     std::vector<std::pair<const std::vector<int> *, const void *>> rows;
     std::function<const void *(const DeviceFacts &)> rowOf;
 };
 
 template <typename Row>
-Table tableOf(const QString &name, const std::vector<Row> &rows,
+FactTable tableOf(const QString &name, const std::vector<Row> &rows,
               std::function<const Row *(const DeviceFacts &)> rowOf)
 {
-    Table table{name, {}, [rowOf](const DeviceFacts &facts) -> const void * { return rowOf(facts); }};
+    FactTable table{name, {}, [rowOf](const DeviceFacts &facts) -> const void * { return rowOf(facts); }};
     for (const Row &row : rows)
         table.rows.emplace_back(&row.codes, &row);
     return table;
 }
 
-std::vector<Table> channelTables()
+std::vector<FactTable> channelTables()
 {
-    std::vector<Table> tables;
+    std::vector<FactTable> tables;
     for (int ch : {1, 2}) {
         const QString of = QStringLiteral(" of channel %1").arg(ch);
         tables.push_back(tableOf<ReadingRow>(QStringLiteral("reading") + of, readingrows::rows(ch),
@@ -110,7 +106,7 @@ const Agreement Agreements[] = {
      [](const DeviceFacts &f) {
          if (f.family != DeviceFamily::None)
              return true;
-         for (const Table &table : channelTables())
+         for (const FactTable &table : channelTables())
              if (table.rowOf(f))
                  return false;
          return true;
@@ -188,7 +184,7 @@ private slots:
     // facts; a code listed twice in one table would leave its second row unreachable.
     void everyTableCodeLeadsToItsRow()
     {
-        for (const Table &table : channelTables()) {
+        for (const FactTable &table : channelTables()) {
             for (const auto &[codes, row] : table.rows) {
                 QVERIFY2(!codes->empty(), qPrintable(table.name));
                 for (const int code : *codes) {

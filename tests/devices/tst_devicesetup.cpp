@@ -23,20 +23,20 @@
 
 namespace {
 
-constexpr int ComA = 31;
-constexpr int ComB = 32;
+constexpr int SetupComA = 31;
+constexpr int SetupComB = 32;
 constexpr int AmpCom = 33;
 
 QVariantMap instrumentSetUp()
 {
-    return {{"CodeGeraet", 22}, {"CodeCOM", ComA}, {"CodeBaud", 2}, {"MaxKraft", 500.0},
+    return {{"CodeGeraet", 22}, {"CodeCOM", SetupComA}, {"CodeBaud", 2}, {"MaxKraft", 500.0},
             {"SensorKalibrierwert1", 250.0}, {"SensorKanal1", 3}, {"Reserve", QString(30, u'0')}};
 }
 
 QVariantMap amplifierSetUp()
 {
     return {{"CodeGeraet", 37}, {"CodeCOM", AmpCom}, {"CodeBaud", 1}, {"MaxKraft", 500.0},
-            {"SensorKalibrierwert1", 250.0}, {"SensorKanal1", 3}, {"CodeGeraet2", 77}, {"CodeCOM2", ComB},
+            {"SensorKalibrierwert1", 250.0}, {"SensorKanal1", 3}, {"CodeGeraet2", 77}, {"CodeCOM2", SetupComB},
             {"SensorKalibrierwert2", 50.0}, {"SensorKanal2", 1}, {"Reserve", QString(30, u'0')}};
 }
 
@@ -140,14 +140,14 @@ private slots:
     {
         build(amplifierSetUp(), plan(1, 2));
         QCOMPARE(m_setup->InitCom2(true), DeviceSetup::Result::Opened);
-        const QString com = QString::number(ComB);
+        const QString com = QString::number(SetupComB);
         QCOMPARE(m_amp.calls(), (QStringList{
             "HPXactivateExtended(" + com + ",16,200,1,115200)",
             "HPXsetFreq(" + com + ",390.6)", "HPXsetCal(" + com + ")", "HPXsetModeMax(" + com + ",0)",
             "HPXclearMaxValue(" + com + ")", "HPXsetZero(" + com + ")", "HPXclearBuffer(" + com + ")",
             "HPXsetChannel(" + com + ",1)", "HPXsetThreshold(" + com + ",0.8,0.2)", "HPXswitch(" + com + ",1)"}));
         QCOMPARE(int(globals::DeviceCodeB), 77);
-        QCOMPARE(int(globals::ComPortB), ComB);
+        QCOMPARE(int(globals::ComPortB), SetupComB);
     }
 
     void channelBOnlyWithTheSecondPort()
@@ -160,7 +160,7 @@ private slots:
     void instrumentChannel()
     {
         InstrumentSimulator sim;
-        sim.exportAsCom(ComA);
+        sim.exportAsCom(SetupComA);
         build(instrumentSetUp(), plan(QVariant(), 1));
         QCOMPARE(m_setup->InitCom(), DeviceSetup::Result::Opened);
         QVERIFY(m_form->ApdComPort1->isOpen());
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(m_form->Port1.DeviceCode, 22);
         QVERIFY(m_form->Port1.Listening);
         QCOMPARE(DeviceSetup::deviceCodeA(*m_fixture->dm->TabSetUp), 22);
-        QCOMPARE(int(globals::ComPortA), ComA);
+        QCOMPARE(int(globals::ComPortA), SetupComA);
         QCOMPARE(globals::ComError, 0);
         QVERIFY(m_amp.log.isEmpty());
     }
@@ -184,13 +184,13 @@ private slots:
     {
         QFETCH(int, channel);
         InstrumentSimulator sim;
-        sim.exportAsCom(ComA);
+        sim.exportAsCom(SetupComA);
         QVariantMap setUp = instrumentSetUp();
         setUp.insert("CodeGeraet2", 22);
-        setUp.insert("CodeCOM2", ComA);
+        setUp.insert("CodeCOM2", SetupComA);
         build(setUp, plan(QVariant(), 1));
         MotorIniValues motor;
-        motor.IniComPort = ComA;
+        motor.IniComPort = SetupComA;
         QVERIFY(MotorIni::write(MotorIni::path(), motor));
         settable::MotorConnected = globals::FlagTrue;
         const auto result = channel == 1 ? m_setup->InitCom() : m_setup->InitCom2(true);
@@ -205,10 +205,10 @@ private slots:
     void noCollisionWithoutTheMotorOption()
     {
         InstrumentSimulator sim;
-        sim.exportAsCom(ComA);
+        sim.exportAsCom(SetupComA);
         build(instrumentSetUp(), plan(QVariant(), 1));
         MotorIniValues motor;
-        motor.IniComPort = ComA;
+        motor.IniComPort = SetupComA;
         QVERIFY(MotorIni::write(MotorIni::path(), motor));
         QCOMPARE(m_setup->InitCom(), DeviceSetup::Result::Opened);
     }
@@ -267,7 +267,7 @@ private slots:
         QFETCH(int, cancelled);
         QVariantMap setUp = instrumentSetUp();
         setUp.insert(channel == 1 ? "CodeGeraet" : "CodeGeraet2", code);
-        setUp.insert("CodeCOM2", ComB);
+        setUp.insert("CodeCOM2", SetupComB);
         build(setUp, plan(QVariant(), 1));
         globals::LangNo = langNo;
         const auto result = channel == 1 ? m_setup->InitCom() : m_setup->InitCom2(true);

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int ComA = 11;
-constexpr int ComB = 12;
-
 QString assembled(int channel, int code, const QByteArray &received)
 {
     QString line;
@@ -41,6 +38,8 @@ QString assembled(int channel, int code, const QByteArray &received)
 class TestFormTaster5 : public GlobalsFixture
 {
     Q_OBJECT
+    static constexpr int ComA = 11;
+    static constexpr int ComB = 12;
 
 protected:
     void initTest() override

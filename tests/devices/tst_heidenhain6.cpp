@@ -13,12 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-Q_DECLARE_METATYPE(Reader)
-
 namespace {
-
-constexpr int Com = 5;
-const QByteArray STX(1, 0x02);
 
 QByteArray at200Line()
 {
@@ -32,6 +27,8 @@ QByteArray at200Line()
 class TestHeidenhain6 : public QObject
 {
     Q_OBJECT
+    static constexpr int Com = 5;
+    inline static const QByteArray STX = QByteArray(1, 0x02);
 
 private slots:
     void initTestCase()

@@ -13,10 +13,6 @@
 
 namespace {
 
-const QVariant Kept;
-constexpr double MainBefore = -1.0;
-constexpr double SecondBefore = -2.0;
-
 const QString M1 = QStringLiteral(
     " Das Programm kann kein Messwert erkennen. Keine Verbindung oder wählen Sie ein anderes Messgerät an. ");
 const QString M2 = QStringLiteral(
@@ -35,7 +31,7 @@ ReplyTexts reply(const QString &answer)
 struct Bench {
     FakeReadingChannel one;
     FakeReadingChannel two;
-    FakeAmplifier amplifier;
+    FakeAmplifierChannel amplifier;
     CounterWrap wrap;
     quint16 overloadCount = 0;
     InstrumentReading reading{one, two, amplifier, wrap, overloadCount};

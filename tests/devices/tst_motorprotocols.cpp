@@ -9,9 +9,6 @@
 
 #include <limits>
 
-Q_DECLARE_METATYPE(MotorOp)
-Q_DECLARE_METATYPE(MotorStandstill)
-
 namespace {
 
 // The Line steps of an operation, framed and concatenated; waits and reads as markers.

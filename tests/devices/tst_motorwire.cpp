@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(MotorOp)
-
 namespace {
 
 void apply(TMotor1 &m, MotorOp op, double v)

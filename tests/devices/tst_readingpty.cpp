@@ -20,21 +20,11 @@
 #include <QTimer>
 #include <cmath>
 
-namespace {
-
-constexpr int ComA = 4;
-constexpr int ComB = 5;
-const QVariant Kept;
-constexpr double MainBefore = -1.0;
-constexpr double SecondBefore = -2.0;
-
-} // namespace
-
-Q_DECLARE_METATYPE(ReadStatus)
-
 class TestReadingPty : public QObject
 {
     Q_OBJECT
+    static constexpr int ComA = 4;
+    static constexpr int ComB = 5;
 
 private slots:
     void initTestCase() { QVERIFY(m_traces.isValid()); }
@@ -89,7 +79,7 @@ private:
     }
 
     QTemporaryDir m_traces;
-    FakeAmplifier m_amplifier;
+    FakeAmplifierChannel m_amplifier;
     std::unique_ptr<InstrumentSimulator> m_simA;
     std::unique_ptr<InstrumentSimulator> m_simB;
     std::unique_ptr<TFormTaster5> m_form;

@@ -19,9 +19,6 @@
 
 namespace {
 
-// "not written" in the expected-value columns
-const QVariant Kept;
-
 struct Case {
     const char *name;
     int channel;
@@ -207,9 +204,6 @@ QString withLocaleSeparator(const char *text)
     return QString::fromLatin1(text).replace(u'.', QLocale().decimalPoint());
 }
 
-constexpr double MainBefore = -1.0;
-constexpr double SecondBefore = -2.0;
-
 void compareValue(const std::optional<double> &actual, const QVariant &expected, const char *what)
 {
     if (!expected.isValid()) {
@@ -293,7 +287,7 @@ void TestReplyDecoder::decode()
     ScriptedDialogs dialogs;
     FakeReadingChannel one;
     FakeReadingChannel two;
-    FakeAmplifier amplifier;
+    FakeAmplifierChannel amplifier;
     CounterWrap wrap;
     quint16 overloadCount = 0;
     InstrumentReading reading(one, two, amplifier, wrap, overloadCount);

@@ -22,7 +22,7 @@ using Turns = std::vector<RotaryDrive::TurnCommand>;
 
 namespace {
 
-constexpr int Com = 11;
+constexpr int DriveCom = 11;
 
 QByteArray bytesOf(const std::vector<RotaryDrive::LimitStep> &steps)
 {
@@ -33,11 +33,11 @@ QByteArray bytesOf(const std::vector<RotaryDrive::LimitStep> &steps)
 }
 
 // The drive simulator on COM 11, channel 1 set up for code 21, and the drive over it.
-struct Bench {
-    Bench()
+struct DriveBench {
+    DriveBench()
     {
         qputenv("VG_COM_11", sim.pty().slavePath().toLocal8Bit());
-        setupOk = channels.initcom(21, Com, 9600).ok;
+        setupOk = channels.initcom(21, DriveCom, 9600).ok;
         QTest::qWait(60);
         sim.pty().clearLog();
     }
@@ -177,7 +177,7 @@ private slots:
 
     void position()
     {
-        Bench b;
+        DriveBench b;
         QVERIFY(b.setupOk);
         b.sim.setPositionReply(" 12.5,-0001234");
         double value = 0.0;
@@ -192,7 +192,7 @@ private slots:
     void positionThatDoesNotConvertCancelsChannel1()
     {
         ScriptedDialogs dialogs;
-        Bench b;
+        DriveBench b;
         b.sim.setPositionReply("E1,xx");
         double value = 7.0;
         double counts = 8.0;
@@ -217,7 +217,7 @@ private slots:
         QFETCH(int, capType);
         QFETCH(double, perDegree);
         settable::MotorCapType = capType;
-        Bench b;
+        DriveBench b;
         b.sim.setRevolutionReply("0007200");
         double got = 0.0;
         QVERIFY(b.drive.MotorCApGetWinkel(got));
@@ -227,7 +227,7 @@ private slots:
 
     void countsThatDoNotConvertFail()
     {
-        Bench b;
+        DriveBench b;
         b.sim.setRevolutionReply("???");
         double got = 3.0;
         QVERIFY(!b.drive.MotorCApGetWinkel(got));
@@ -236,14 +236,14 @@ private slots:
 
     void turnSendsWholeTurnsThenSteps()
     {
-        Bench b;
+        DriveBench b;
         QVERIFY(b.drive.MotorCapGo(725, 100));
         QCOMPARE(b.sim.received(), QByteArray("u2\rx500\r"));
     }
 
     void singleStepSetsBusy()
     {
-        Bench b;
+        DriveBench b;
         QVERIFY(b.drive.MotorCapGo(1, 100));
         QCOMPARE(b.sim.received(), QByteArray("c+\r"));
         QVERIFY(b.channels.MotorCapBusy);
@@ -251,7 +251,7 @@ private slots:
 
     void tooLargeTurnSendsNothing()
     {
-        Bench b;
+        DriveBench b;
         QVERIFY(!b.drive.MotorCapGo(30000, 100));
         QTest::qWait(50);
         QCOMPARE(b.sim.received(), QByteArray());
@@ -259,7 +259,7 @@ private slots:
 
     void cancelledChannelSendsNothing()
     {
-        Bench b;
+        DriveBench b;
         b.channels.Heidenhain1->setCancelJob(true);
         QVERIFY(b.drive.MotorCapGo(725, 100));
         b.drive.MotorCapGo(1, 100);
@@ -284,7 +284,7 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(QByteArray, wire);
-        Bench b;
+        DriveBench b;
         b.sim.setMoveMs(2000);
         QVERIFY(b.drive.MotorCapGo(5, 100));       // a turn of 2 s
         b.sim.pty().clearLog();
@@ -298,7 +298,7 @@ private slots:
 
     void displayGivesDecimalsAndLimit()
     {
-        Bench b;
+        DriveBench b;
         b.sim.setDisplay("12.500");
         const std::optional<RotaryDrive::Limits> got = b.drive.MCGetKommaForLimits();
         QVERIFY(got);
@@ -310,7 +310,7 @@ private slots:
 
     void positionAfterAMoveStillReadsTheWholeLine()
     {
-        Bench b;
+        DriveBench b;
         b.sim.setMoveMs(50);
         b.sim.setDisplay("12.500");
         b.sim.setPositionReply("3.5,+0000100");
@@ -327,7 +327,7 @@ private slots:
     void limitsAndModeOnTheWire()
     {
         ScriptedDialogs dialogs;
-        Bench b;
+        DriveBench b;
         b.drive.MCSetLimits("L", 1250);
         b.drive.MCSetLimits("R", 99999);
         b.drive.MCSetLimitsModus(5);

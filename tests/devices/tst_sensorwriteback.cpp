@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int ComA = 51;
-constexpr int ComB = 52;
+constexpr int WriteBackComA = 51;
+constexpr int WriteBackComB = 52;
 
-const QVariantMap setUp = {{"CodeGeraet", 37}, {"CodeCOM", ComA}, {"CodeGeraet2", 37}, {"CodeCOM2", ComB},
+const QVariantMap setUp = {{"CodeGeraet", 37}, {"CodeCOM", WriteBackComA}, {"CodeGeraet2", 37}, {"CodeCOM2", WriteBackComB},
                            {"SensorKalibrierwert1", 1.0}, {"SensorMaxWert1", 2.0}, {"MaxKraft", 3.0},
                            {"SensorKanal1", 0}, {"Korrekturfaktor", 4.0}, {"SensorKalibrierwert2", 5.0},
                            {"SensorMaxWert2", 6.0}, {"SensorKanal2", 0}};
@@ -55,11 +55,11 @@ private slots:
             << QVariantMap{{"SensorKalibrierwert1", 250.0}, {"SensorMaxWert1", 500.0}, {"MaxKraft", 500.0},
                            {"SensorKanal1", 3}, {"Korrekturfaktor", 250.0}, {"Messgeraet", "Zelle 500"},
                            {"SensorKalibrierwert2", 5.0}}
-            << QStringList{QStringLiteral("HPXsetChannel(%1,3)").arg(ComA)};
+            << QStringList{QStringLiteral("HPXsetChannel(%1,3)").arg(WriteBackComA)};
         QTest::newRow("channel 2 with the second port") << 2 << true
             << QVariantMap{{"SensorKalibrierwert2", 250.0}, {"SensorMaxWert2", 500.0}, {"SensorKanal2", 3},
                            {"SensorKalibrierwert1", 1.0}, {"MaxKraft", 3.0}, {"Korrekturfaktor", 4.0}}
-            << QStringList{QStringLiteral("HPXsetChannel(%1,3)").arg(ComB)};
+            << QStringList{QStringLiteral("HPXsetChannel(%1,3)").arg(WriteBackComB)};
         QTest::newRow("channel 2 without the second port changes nothing") << 2 << false
             << QVariantMap{{"SensorKalibrierwert2", 5.0}, {"SensorMaxWert2", 6.0}, {"SensorKanal2", 0}}
             << QStringList{};
@@ -82,11 +82,11 @@ private slots:
     void reachesTheAmplifier()
     {
         AmplifierSimulator sim;
-        const QByteArray key = QByteArray("VG_COM_") + QByteArray::number(ComA);
+        const QByteArray key = QByteArray("VG_COM_") + QByteArray::number(WriteBackComA);
         qputenv(key.constData(), QByteArray::fromStdString(sim.slavePath()));
         AmplifierBinding library;
         QVERIFY2(library.load(QStringLiteral(VG_QJHPX)), qPrintable(library.errorString()));
-        QCOMPARE(library.HPXactivate(ComA, 1000), 0);
+        QCOMPARE(library.HPXactivate(WriteBackComA, 1000), 0);
         sim.clearLog();
         ChannelCommands commands(*m_form, library, [](int) {});
         SensorWriteBack(*m_fixture->dm->TabSetUp, *m_fixture->dm->TabSensor, commands)
@@ -94,7 +94,7 @@ private slots:
         // Command 34 (input channel) with the sensor's channel 3.
         QVERIFY(sim.waitForReceived(2, std::chrono::milliseconds(2000)));
         QCOMPARE(sim.received(), (std::vector<uint8_t>{34, 3}));
-        library.HPXrelease(ComA);
+        library.HPXrelease(WriteBackComA);
         qunsetenv(key.constData());
     }
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int Com = 7;
-
 // Processes events until `done` holds or `ms` pass.
 template <typename Done>
 bool waitUntil(Done done, int ms = 2000)
@@ -28,6 +26,7 @@ bool waitUntil(Done done, int ms = 2000)
 class TestSerialLine : public QObject
 {
     Q_OBJECT
+    static constexpr int Com = 7;
 
 private slots:
     void init()

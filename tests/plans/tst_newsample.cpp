@@ -329,7 +329,7 @@ private:
     std::unique_ptr<TFormDialogNew> m_dialog;
 };
 
-int main(int argc, char **argv)
+static int runNewSampleTests(int argc, char **argv)
 {
     const QString childPath = qEnvironmentVariable(ChildVariable);
     if (!childPath.isEmpty()) {
@@ -340,5 +340,6 @@ int main(int argc, char **argv)
     TestNewSample test;
     return QTest::qExec(&test, argc, argv);
 }
+VG_TEST_RUNNER(runNewSampleTests)
 
 #include "tst_newsample.moc"

@@ -26,9 +26,6 @@
 
 using O = PlanOptions::Option;
 using Switches = BatchReportFixture::Switches;
-Q_DECLARE_METATYPE(ProtocolOptions)
-Q_DECLARE_METATYPE(Switches)
-Q_DECLARE_METATYPE(QList<Results>)
 
 namespace {
 

@@ -65,8 +65,6 @@ QString bits(const QCPRange &range)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Curves)
-
 class TestCurveRanges : public QObject
 {
     Q_OBJECT

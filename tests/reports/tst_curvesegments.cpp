@@ -9,9 +9,6 @@
 
 using curvesegments::Cursors;
 
-Q_DECLARE_METATYPE(Cursors)
-Q_DECLARE_METATYPE(QList<double>)
-
 namespace {
 
 // The five texts of a segment (largest Y, its X, smallest Y, its X, mean Y); empty when the

@@ -17,8 +17,6 @@
 #include <QLocale>
 #include <QTest>
 
-Q_DECLARE_METATYPE(ProtocolOptions)
-
 namespace {
 
 // The chart's place on the page (from the page's corner, in millimetres).

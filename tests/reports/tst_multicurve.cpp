@@ -29,8 +29,8 @@ namespace {
 
 // Sample S-7 with `count` measurements numbered 1..count (Lnr = number), each with 11
 // points (Y = 10 X, measurement k shifted up by k), dated 2024-03-k at 10:00:k.
-struct Bench {
-    explicit Bench(int count, QVariantMap plan = {}, const Options &options = {}, bool withReturn = false)
+struct OverlayBench {
+    explicit OverlayBench(int count, QVariantMap plan = {}, const Options &options = {}, bool withReturn = false)
     {
         if (!plan.contains(QStringLiteral("Num1")))
             plan.insert(QStringLiteral("Num1"), 40);
@@ -118,7 +118,7 @@ private slots:
 
     void drawsFromTheCurrentMeasurementAndFilters()
     {
-        Bench b(6, {{QStringLiteral("Num1"), 3}});
+        OverlayBench b(6, {{QStringLiteral("Num1"), 3}});
         bool checked = false;
         b.openOn(2, [&] {
             TMultiCurve &w = *b.window;
@@ -151,7 +151,7 @@ private slots:
 
     void lastMeasurementDrawsOneCurve()
     {
-        Bench b(3);
+        OverlayBench b(3);
         b.openOn(3, [&] {
             QCOMPARE(visibleCurves(*b.window), QList<int>{7});
             QCOMPARE(b.numbersInView(), QList<int>{3});
@@ -162,7 +162,7 @@ private slots:
 
     void markedMeasurementIsPassedOverAndFilteredOut()
     {
-        Bench b(4);
+        OverlayBench b(4);
         b.db.execute({QStringLiteral("UPDATE StatMat SET Reserve2 = 'x' WHERE Lnr = 2")});
         b.measurements().refresh();
         b.openOn(1, [&] {
@@ -174,7 +174,7 @@ private slots:
 
     void returnCurvesAreRed()
     {
-        Bench b(2, {{QStringLiteral("Reihen"), 2}}, {}, true);
+        OverlayBench b(2, {{QStringLiteral("Reihen"), 2}}, {}, true);
         b.openOn(1, [&] {
             TMultiCurve &w = *b.window;
             QCOMPARE(visibleCurves(w), (QList<int>{7, 8, 9, 10}));
@@ -191,7 +191,7 @@ private slots:
     // refresh again afterwards.
     void holdsTheRefreshOfGraphAndAnalysis()
     {
-        Bench b(3);
+        OverlayBench b(3);
         b.view->show();
         QVERIFY(b.view->autoRefresh());
         b.openOn(1, [&] {
@@ -206,7 +206,7 @@ private slots:
 
     void nothingAtTheEndOfTheTable()
     {
-        Bench b(0);
+        OverlayBench b(0);
         QVERIFY(b.measurements().atEnd());
         b.window->showFromList();
         QVERIFY(!b.window->isVisible());
@@ -215,7 +215,7 @@ private slots:
 
     void copiesToleranceCurveAndLimitLines()
     {
-        Bench b(2,
+        OverlayBench b(2,
                 {{QStringLiteral("KurveCode"), 4}, {QStringLiteral("MaxL"), 2.0}, {QStringLiteral("MaxU"), 9.0}},
                 {{O::CheckMAX, 1}});
         b.db.insert(QStringLiteral("TolList"), {{QStringLiteral("TolCode"), 4}, {QStringLiteral("GraphMaxY"), 50.0}});
@@ -248,7 +248,7 @@ private slots:
 
     void togglesTheGraphsFrames()
     {
-        Bench b(1, {{QStringLiteral("F1x1"), 0.2}, {QStringLiteral("F1x2"), 0.6}, {QStringLiteral("F1y1"), 1.0},
+        OverlayBench b(1, {{QStringLiteral("F1x1"), 0.2}, {QStringLiteral("F1x2"), 0.6}, {QStringLiteral("F1y1"), 1.0},
                     {QStringLiteral("F1y2"), 5.0}},
                 {{O::CheckF1, 1}});
         b.graph->BarOff();
@@ -271,7 +271,7 @@ private slots:
 
     void axisMinimumButtons()
     {
-        Bench b(1);
+        OverlayBench b(1);
         b.db.execute({QStringLiteral("UPDATE werte SET Tiefe = Tiefe + 2, Haerte = Haerte - 5")});
         b.buildOn(1);
         TMultiCurve &w = *b.window;
@@ -289,7 +289,7 @@ private slots:
 
     void savesTheChartAsBitmap()
     {
-        Bench b(2);
+        OverlayBench b(2);
         b.buildOn(1);
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("overlay.bmp"));
@@ -314,7 +314,7 @@ private slots:
 
     void printButtonsWaitForTheirReports()
     {
-        Bench b(1);
+        OverlayBench b(1);
         b.buildOn(1);
         TMultiCurve &w = *b.window;
         for (QToolButton *button : {w.ProtokollStat, w.ChargePrint, w.ButtonPrintMultiBemerk})

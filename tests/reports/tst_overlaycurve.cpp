@@ -100,9 +100,6 @@ qsizetype differing(const QImage &one, const QImage &other)
 
 } // namespace
 
-Q_DECLARE_METATYPE(overlay::Curve)
-Q_DECLARE_METATYPE(Device)
-
 class TestOverlayCurve : public QObject
 {
     Q_OBJECT

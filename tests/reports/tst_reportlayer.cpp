@@ -31,8 +31,6 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<int>)
-
 namespace {
 
 using K = Element::Kind;

@@ -293,7 +293,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+static int runSampleDeletionTests(int argc, char *argv[])
 {
     if (const QByteArray path = qgetenv(ChildVariable); !path.isEmpty()) {
         QCoreApplication app(argc, argv);
@@ -303,5 +303,6 @@ int main(int argc, char *argv[])
     TestSampleDeletion test;
     return QTest::qExec(&test, argc, argv);
 }
+VG_TEST_RUNNER(runSampleDeletionTests)
 
 #include "tst_sampledeletion.moc"

@@ -13,7 +13,6 @@
 #include <QTest>
 
 using Texts = sampleselection::Texts;
-Q_DECLARE_METATYPE(Texts)
 
 class TestSampleSelection : public QObject
 {

@@ -12,7 +12,6 @@
 
 using Values = QList<double>;
 using Classes = QList<std::pair<int, double>>;
-Q_DECLARE_METATYPE(Classes)
 
 namespace {
 

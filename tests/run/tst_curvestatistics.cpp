@@ -7,10 +7,6 @@
 
 #include <vector>
 
-Q_DECLARE_METATYPE(std::vector<CurvePoint>)
-Q_DECLARE_METATYPE(std::vector<DepthValue>)
-Q_DECLARE_METATYPE(QList<TextSlot>)
-
 namespace {
 
 // Points with the given forward y (x = 0.5, 1.0, ...) and second y.

@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <optional>
 
-Q_DECLARE_METATYPE(std::vector<TestPoint>)
-Q_DECLARE_METATYPE(std::vector<curvestore::PointColumn>)
-
 class TestCurveStore : public QObject
 {
     Q_OBJECT

@@ -14,9 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(MeasuredValuesEditor::State)
-Q_DECLARE_METATYPE(EditorButtons)
-
 namespace {
 
 } // namespace

@@ -26,7 +26,6 @@
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;
-Q_DECLARE_METATYPE(Options)
 
 namespace {
 

@@ -20,7 +20,6 @@
 
 using O = PlanOptions::Option;
 using Options = QList<std::pair<PlanOptions::Option, int>>;
-Q_DECLARE_METATYPE(Options)
 
 namespace {
 

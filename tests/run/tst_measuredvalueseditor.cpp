@@ -16,10 +16,6 @@
 #include <cmath>
 #include <functional>
 
-Q_DECLARE_METATYPE(std::vector<TestPoint>)
-Q_DECLARE_METATYPE(std::vector<int>)
-Q_DECLARE_METATYPE(std::vector<curvestore::PointColumn>)
-
 namespace {
 
 enum class Edit { ZeroY, ZeroX, Correct };

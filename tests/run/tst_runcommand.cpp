@@ -19,8 +19,8 @@
 namespace {
 
 // A plan, sample 1 on it and measurement 1 with `points` points.
-struct Bench {
-    explicit Bench(int points = 11)
+struct CommandBench {
+    explicit CommandBench(int points = 11)
     {
         db.addPlan({});
         db.addSample(1, QStringLiteral("S-1"));
@@ -103,7 +103,7 @@ private slots:
     // names the same record once it is settled and stamped, ended() comes last.
     void stepsRunInOrder()
     {
-        Bench b;
+        CommandBench b;
         b.command.setRun([&b] {
             b.trace << QStringLiteral("run %1, sample stamped: %2")
                            .arg(b.currentLnr())
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(made != 1);
         QCOMPARE(b.trace, (QStringList{QStringLiteral("starting"), QStringLiteral("started %1").arg(made),
                                        QStringLiteral("run %1, sample stamped: false").arg(made),
-                                       QStringLiteral("settling %1").arg(made), Bench::finishedLine(made, true, true),
+                                       QStringLiteral("settling %1").arg(made), CommandBench::finishedLine(made, true, true),
                                        QStringLiteral("ended")}));
         QCOMPARE(b.measurements().asInt(QStringLiteral("MessungNr")), 2);
     }
@@ -170,7 +170,7 @@ private slots:
         QFETCH(bool, kept);
         QFETCH(bool, recordStays);
         QFETCH(int, measurements);
-        Bench b(pointsBefore);
+        CommandBench b(pointsBefore);
         // The run's own stamp of its measurement, as its finish writes one.
         const QTime runStamp(1, 2, 3);
         b.command.setRun([&] {
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(b.exists(made), recordStays);
         QVERIFY(b.exists(1));
         QCOMPARE(b.measurements().rowCount(), measurements);
-        QCOMPARE(b.trace.at(3), Bench::finishedLine(made, kept, kept));
+        QCOMPARE(b.trace.at(3), CommandBench::finishedLine(made, kept, kept));
         const QVariant sampleDate =
             b.db.dm->a5.queryValue(QStringLiteral(R"(SELECT "Datum" FROM "skalen" WHERE "MainID" = 1)"));
         QCOMPARE(!sampleDate.isNull(), kept);
@@ -213,7 +213,7 @@ private slots:
     {
         QFETCH(bool, continues);
         QFETCH(QString, statement);
-        Bench b;
+        CommandBench b;
         settable::ContinueSeries = globals::toFlag(continues);
         const QString reason = QStringLiteral("Messungen sind gesperrt");
         b.db.execute({QStringLiteral(R"(CREATE TRIGGER "refused" BEFORE %1 ON "StatMat" BEGIN SELECT RAISE(ABORT, '%2'); END)")
@@ -254,7 +254,7 @@ private slots:
     {
         QFETCH(QString, damaged);
         QFETCH(QString, read);
-        Bench b;
+        CommandBench b;
         // Pages enough of each that the damage lies behind sample 1 and its measurement.
         const QString filler(200, u'x');
         b.db.execute({QStringLiteral("BEGIN")});
@@ -297,7 +297,7 @@ private slots:
     // by their maximum: the run goes into it, and no earlier measurement is touched.
     void newRecordFollowsTheLastMadeInAnyOrder()
     {
-        Bench b;
+        CommandBench b;
         b.db.addMeasurement(1, 2, 2, 900.0);
         b.db.addPoints(1, 2, 7);
         b.measurements().refresh();
@@ -318,7 +318,7 @@ private slots:
     // The sample's date that cannot be stored is told; the finished measurement stays.
     void sampleDateNotStoredIsTold()
     {
-        Bench b;
+        CommandBench b;
         b.db.execute({QStringLiteral(R"(CREATE TRIGGER "refused" BEFORE UPDATE ON "skalen" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END)")});
         b.command.setRun([&b] {
             b.db.addPoints(1, int(b.currentLnr()), 5);
@@ -329,13 +329,13 @@ private slots:
         QVERIFY(b.db.dialogs.shown.front().text.endsWith(msgText(Msg::SampleDateNotStored).arg(QString())));
         QVERIFY(b.exists(2));
         QVERIFY(b.db.dm->a5.queryValue(QStringLiteral(R"(SELECT "Datum" FROM "skalen" WHERE "MainID" = 1)")).isNull());
-        QCOMPARE(b.trace.at(3), Bench::finishedLine(2, true, false));
+        QCOMPARE(b.trace.at(3), CommandBench::finishedLine(2, true, false));
     }
 
     // A continued series runs into the current measurement: no new record.
     void continuedSeriesRunsIntoTheCurrentMeasurement()
     {
-        Bench b;
+        CommandBench b;
         settable::ContinueSeries = globals::FlagTrue;
         qint64 ranInto = 0;
         b.command.setRun([&] {
@@ -352,7 +352,7 @@ private slots:
     // curve from a measurement looks for it, also after the cursor moved on.
     void startRemembersTheMeasurement()
     {
-        Bench b;
+        CommandBench b;
         b.command.setRun([&b] {
             b.db.addPoints(1, int(b.currentLnr()), 5);
             return true;

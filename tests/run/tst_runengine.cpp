@@ -7,8 +7,6 @@
 
 #include <vector>
 
-Q_DECLARE_METATYPE(QList<TextSlot>)
-
 namespace {
 
 using Option = PlanOptions::Option;
@@ -31,11 +29,6 @@ std::vector<double> column(const FakeStore::Measurement &m, double FakeStore::Po
 }
 
 }
-
-Q_DECLARE_METATYPE(RunSettings)
-Q_DECLARE_METATYPE(Reading)
-Q_DECLARE_METATYPE(RunStopMarks)
-Q_DECLARE_METATYPE(std::vector<double>)
 
 class TestRunEngine : public QObject
 {

@@ -91,7 +91,7 @@ void TestRunKill::killedRunKeepsFinishedMeasurements()
         QCOMPARE(row.value(0).toInt(), PointsPerCycle);
 }
 
-int main(int argc, char **argv)
+static int runRunKillTests(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString childPath = qEnvironmentVariable(ChildVariable);
@@ -100,5 +100,6 @@ int main(int argc, char **argv)
     TestRunKill test;
     return QTest::qExec(&test, argc, argv);
 }
+VG_TEST_RUNNER(runRunKillTests)
 
 #include "tst_runkill.moc"

@@ -9,8 +9,6 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<double>)
-
 class TestRunSettingsReader : public QObject
 {
     Q_OBJECT

@@ -6,10 +6,6 @@
 
 #include <vector>
 
-Q_DECLARE_METATYPE(WindowLimits)
-Q_DECLARE_METATYPE(std::vector<CurvePoint>)
-Q_DECLARE_METATYPE(ToleranceWindow)
-
 namespace {
 
 WindowLimits limits(bool on, std::optional<double> lower, std::optional<double> upper)

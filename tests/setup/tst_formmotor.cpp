@@ -23,8 +23,6 @@
 #include <QToolButton>
 #include <memory>
 
-Q_DECLARE_METATYPE(UserDialogs::Kind)
-
 namespace {
 
 constexpr int Com = 5;
@@ -68,8 +66,6 @@ struct Bench {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Interrupted)
 
 class TestFormMotor : public GlobalsFixture
 {

@@ -1,5 +1,5 @@
-// A child process killed part-way: the test program starts itself again with one variable
-// set in the environment (its main then does the work and reports its progress on standard
+// A child process killed part-way: the test program starts itself again on the same test
+// class with one variable set in the environment (its main then does the work and reports its progress on standard
 // output, a line at a time) and kills it with SIGKILL once a reported line says it got far
 // enough, so the test can look at what a crash at that moment leaves behind.
 #pragma once
@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
+
+#include "testmain.h"
 
 #include <functional>
 
@@ -24,7 +26,7 @@ inline KilledChild killChildWhen(const char *variable, const QString &value,
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(variable), value);
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    child.start(QCoreApplication::applicationFilePath(), {vgtest::runningTest()});
     KilledChild result;
     if (!child.waitForStarted())
         return result;
