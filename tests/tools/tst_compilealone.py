@@ -53,22 +53,22 @@ class CompileAlone(unittest.TestCase):
         self.assertEqual(returncode, 1, output)
         self.assertIn("core/b.cpp does not compile alone", output)
 
+    def check_test_program(self, one, two):
+        """The check on test program tests_x of two sources, each in a batch of its own."""
+        self.batch("tests/x/CMakeFiles/tests_x.dir", 0, self.source("tests/x/tst_one.cpp", one))
+        self.batch("tests/x/CMakeFiles/tests_x.dir", 1, self.source("tests/x/tst_two.cpp", two))
+        return self.run_check()
+
     def test_one_class_defined_twice_in_a_test_program_fails(self):
-        one = self.source("tests/x/tst_one.cpp", "struct Fake { int value() { return 1; } };\n")
-        two = self.source("tests/x/tst_two.cpp", "struct Fake { int value() { return 2; } };\n")
         # In two batches each compiles, and the linker would keep one Fake::value for both.
-        self.batch("tests/x/CMakeFiles/tests_x.dir", 0, one)
-        self.batch("tests/x/CMakeFiles/tests_x.dir", 1, two)
-        returncode, output = self.run_check()
+        returncode, output = self.check_test_program("struct Fake { int value() { return 1; } };\n",
+                                                     "struct Fake { int value() { return 2; } };\n")
         self.assertEqual(returncode, 1, output)
         self.assertIn("tests_x (its sources as one unit) does not compile alone", output)
 
     def test_helpers_of_anonymous_namespaces_in_their_own_names_pass(self):
-        one = self.source("tests/x/tst_one.cpp", "namespace { struct OneFake {}; }\n")
-        two = self.source("tests/x/tst_two.cpp", "namespace { struct TwoFake {}; }\n")
-        self.batch("tests/x/CMakeFiles/tests_x.dir", 0, one)
-        self.batch("tests/x/CMakeFiles/tests_x.dir", 1, two)
-        returncode, output = self.run_check()
+        returncode, output = self.check_test_program("namespace { struct OneFake {}; }\n",
+                                                     "namespace { struct TwoFake {}; }\n")
         self.assertEqual(returncode, 0, output)
         self.assertIn("1 sources and test programs compiled alone", output)
 
