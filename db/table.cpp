@@ -880,6 +880,11 @@ void Table::readCells(sqlite3_stmt *stmt, QList<QVariant> &cells) const
 
 FieldInfo *Table::field(const QString &name)
 {
+    return const_cast<FieldInfo *>(std::as_const(*this).field(name));
+}
+
+const FieldInfo *Table::field(const QString &name) const
+{
     const int index = fieldIndex(name);
     return index < 0 ? nullptr : &m_fields[std::size_t(index)];
 }

@@ -173,6 +173,7 @@ public:
     int fieldIndex(const QString &field) const { return m_fieldIndex.value(field, -1); }
     // The metadata of `field`; nullptr when unknown.
     FieldInfo *field(const QString &field);
+    const FieldInfo *field(const QString &field) const;
     void setLabel(const QString &field, const QString &label);
     QString label(const QString &field) const;
 

@@ -8,6 +8,12 @@ PlanRow::PlanRow(TDM &dm)
 {
 }
 
+PlanRow::PlanRow(TDM &dm, const Table &sample)
+    : PlanRow(dm)
+{
+    show(sample.value(QStringLiteral("MessArtCode")));
+}
+
 void takeDisplayOf(const Table &shared, Table &view)
 {
     for (const FieldInfo &field : shared.fields()) {

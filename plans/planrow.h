@@ -18,6 +18,9 @@ class PlanRow
 public:
     // A closed view over `dm`'s plan table; `dm` must outlive this.
     explicit PlanRow(TDM &dm);
+    // Shows the plan of the sample `sample` stands on (its `MessArtCode`) at once: what a
+    // report prints of the sample's plan, whatever plan the shared plan row stands on.
+    PlanRow(TDM &dm, const Table &sample);
 
     // Reads the plan `code` with the display labels and formats the data module's plan table
     // has now; false (no row, the labels taken all the same) when the plan table is closed

@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "motorunittexts.h"
 #include "planoptions.h"
+#include "planrow.h"
 #include "plotting.h"
 #include "reportchart.h"
 #include "reportoutput.h"
@@ -107,7 +108,8 @@ Snapshot readSnapshot(TDM &dm, ReportLogo &logo)
     Table &sample = *dm.Table1;
     Table &measurement = *dm.TStatMat;
     Table &planCopy = *dm.TMessArtStatMat;
-    Table &plan = *dm.TabMessArt;
+    const PlanRow planRow(dm, sample);
+    const Table &plan = planRow.row();
     const Table &setup = *dm.TabSetUp;
     const Table &texts = *dm.TabTexte;
     const QVariantList key{measurement.value(QStringLiteral("MainID")), measurement.value(QStringLiteral("Lnr"))};

@@ -4,6 +4,7 @@
 
 #include "messages.h"
 #include "planoptions.h"
+#include "planrow.h"
 #include "table.h"
 #include "tdm.h"
 #include "texthelpers.h"
@@ -104,7 +105,8 @@ const Report &TQRAllList::QuickRep1BeforePrint()
 {
     Table &sample = *m_dm.Table1;
     Table &measurements = *m_dm.TStatMat;
-    Table &plan = *m_dm.TabMessArt;
+    const PlanRow planRow(m_dm, sample);
+    const Table &plan = planRow.row();
     PlanOptions options;
     options.load(plan.asText(QStringLiteral("KurveNach")));
     const QString yUnit = InBrackets(plan.asText(QStringLiteral("LookYScale")));

@@ -6,6 +6,7 @@
 #include "histogramchart.h"
 #include "messages.h"
 #include "planoptions.h"
+#include "planrow.h"
 #include "plansnapshot.h"
 #include "plotting.h"
 #include "reportchart.h"
@@ -74,7 +75,7 @@ constexpr Figure Figures[] = {
     {"CPK", TextSlot::CpkCaption},                   {"CM", TextSlot::CmCaption},
 };
 
-QString shown(Table &table, const char *field)
+QString shown(const Table &table, const char *field)
 {
     return table.isOpen() ? reportcommon::shown(table, field) : QString();
 }
@@ -98,10 +99,10 @@ std::shared_ptr<QCustomPlot> histogramChart(const BatchCharts &charts)
 
 // The statistics panel at the left of the title band, with the plan's active limits (blank
 // when the plan checks no window); returns its height.
-double addPanel(Band &band, TDM &dm, const std::optional<ActiveLimits> &active, const QString &heading)
+double addPanel(Band &band, TDM &dm, const Table &plan, const std::optional<ActiveLimits> &active,
+                const QString &heading)
 {
     Table &statistics = *dm.TStatAll;
-    const Table &plan = *dm.TabMessArt;
     const double pitch = reportcommon::RowPitchMm;
     band.add({.kind = K::Frame, .rectMm = {0, 0, PanelWidthMm, pitch + 1}});
     band.add(textAt({1, 0.5, PanelWidthMm - 2, pitch}, heading, {8, true}, Qt::AlignCenter));
@@ -146,7 +147,8 @@ const Report &TQRHistogram::QuickRep1BeforePrint()
 {
     Table &sample = *m_dm.Table1;
     Table &measurements = *m_dm.TStatMat;
-    const Table &plan = *m_dm.TabMessArt;
+    const PlanRow planRow(m_dm, sample);
+    const Table &plan = planRow.row();
     const HeaderBlock header = batchreport::header(m_dm, m_logo, "MessprotokollTitel");
     PlanOptions options;
     options.load(plan.asText(QStringLiteral("KurveNach")));
@@ -170,7 +172,7 @@ const Report &TQRHistogram::QuickRep1BeforePrint()
                      .align = Qt::AlignLeft | Qt::AlignTop});
 
     Band &title = r.addBand(BandKind::Title, 0);
-    const double panel = addPanel(title, m_dm, activeLimitsOf(plan, options), m_charts.histogramCaption);
+    const double panel = addPanel(title, m_dm, plan, activeLimitsOf(plan, options), m_charts.histogramCaption);
     title.add({.kind = K::Chart,
                .rectMm = {ChartLeftMm, 0, WidthMm - ChartLeftMm, ChartHeightMm},
                .chart = histogramChart(m_charts)});

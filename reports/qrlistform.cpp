@@ -2,6 +2,7 @@
 #include "qrlistform.h"
 
 #include "batchcharts.h"
+#include "planrow.h"
 #include "plotting.h"
 #include "reportchart.h"
 #include "table.h"
@@ -58,7 +59,8 @@ const Report &TQRListForm::QuickRep1BeforePrint()
 {
     Table &sample = *m_dm.Table1;
     Table &measurements = *m_dm.TStatMat;
-    const Table &plan = *m_dm.TabMessArt;
+    const PlanRow planRow(m_dm, sample);
+    const Table &plan = planRow.row();
     const HeaderBlock header = batchreport::header(m_dm, m_logo, "MessprotokollTitel2");
 
     Report r{.name = QStringLiteral("batch-list"), .marginsMm = Margins};

@@ -6,6 +6,7 @@
 
 #include "applicationtitle.h"
 #include "globals.h"
+#include "planrow.h"
 #include "plansnapshot.h"
 #include "plotting.h"
 #include "reportchart.h"
@@ -141,7 +142,7 @@ using reportcommon::label;
 using reportcommon::text;
 
 // A value as the field's display format shows it; dates and times as the reports print them.
-QString shown(Table &table, const char *field, const QVariant &value)
+QString shown(const Table &table, const char *field, const QVariant &value)
 {
     const FieldInfo *info = table.field(QLatin1String(field));
     if (!info)
@@ -156,7 +157,7 @@ QString shown(Table &table, const char *field, const QVariant &value)
     }
 }
 
-QString shown(Table &table, const char *field)
+QString shown(const Table &table, const char *field)
 {
     return shown(table, field, table.value(QLatin1String(field)));
 }
@@ -198,7 +199,8 @@ Snapshot readSnapshot(MultiCurveReport::Kind kind, TDM &dm, ReportLogo &logo)
     using Kind = MultiCurveReport::Kind;
     Table &sample = *dm.Table1;
     Table &measurement = *dm.TStatMat;
-    Table &plan = *dm.TabMessArt;
+    const PlanRow planRow(dm, sample);
+    const Table &plan = planRow.row();
     const Table &setup = *dm.TabSetUp;
     const Table &texts = *dm.TabTexte;
     const bool list = kind != Kind::Protocol;

@@ -65,13 +65,13 @@ QString text(const Table &table, const char *field)
     return table.asText(QLatin1String(field));
 }
 
-QString shown(Table &table, const char *field, const QVariant &value)
+QString shown(const Table &table, const char *field, const QVariant &value)
 {
     const FieldInfo *info = table.field(QLatin1String(field));
     return info ? info->displayText(value) : value.toString();
 }
 
-QString shown(Table &table, const char *field)
+QString shown(const Table &table, const char *field)
 {
     return shown(table, field, table.value(QLatin1String(field)));
 }

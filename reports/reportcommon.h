@@ -84,8 +84,8 @@ QString label(const Table &table, const char *field);
 QString text(const Table &table, const char *field);
 // `value` of `field` as the field's display format shows it; the current row's value when
 // none is given.
-QString shown(Table &table, const char *field, const QVariant &value);
-QString shown(Table &table, const char *field);
+QString shown(const Table &table, const char *field, const QVariant &value);
+QString shown(const Table &table, const char *field);
 // The value of a date or time field as the reports print it.
 QString dateText(const QVariant &value);
 QString timeText(const QVariant &value);

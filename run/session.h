@@ -1,9 +1,10 @@
 // The program's present work as one object: the current sample, its plan, the station's
 // options and whether a run goes on. It is the one place that puts the data module's plan
-// row on a sample's plan; the windows, the run, the exports and the reports take the plan
-// from it. The windows follow its signals instead of switching one
-// another; it is the one writer of the run mode (`CurKraftModus`) and of the station options
-// (`AutoExportOn`, `MotorConnected`) that the devices, plans, reports and run engine read.
+// row on a sample's plan; the windows, the run and the exports take the plan from it, the
+// reports read the plan of the sample they print by its key. The windows follow its signals
+// instead of switching one another; it is the one writer of the run mode (`CurKraftModus`)
+// and of the station options (`AutoExportOn`, `MotorConnected`) that the devices, plans,
+// reports and run engine read.
 #pragma once
 
 #include "planoptions.h"

@@ -91,6 +91,20 @@ public:
             graph->ShowGraph();
     }
 
+    // Adds a second plan, "Druckversuch B", with other limits, units and switches, and puts
+    // the data module's plan row on it: a report prints the sample's plan all the same.
+    void putPlanRowOnAnotherPlan()
+    {
+        execute(QStringLiteral(
+            R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "KurveNach", "KraftModus", "YaxTypeCode", )"
+            R"("XaxTypeCode", "YaxScaleCode", "XaxScaleCode", "MaxL", "MaxU", "MidL", "MidU", "MinL", "MinU", )"
+            R"("Speed", "MessRichtung", "Num1") VALUES (2, 'Druckversuch B', 1, ?, 1, 2, 1, 2, 2, 5, 6, 3, 4, 1, 2, 7, -1, 3))"),
+            {QString(PlanOptions::StringLength, u'0')});
+        dm->TabMessArt->refresh();
+        if (!dm->TabMessArt->locate(QStringLiteral("Code"), 2))
+            qFatal("the second plan is not shown");
+    }
+
     // Runs `sql` with bound `values` on the open data module.
     void execute(const QString &sql, const QVariantList &values = {})
     {

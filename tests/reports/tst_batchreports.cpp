@@ -5,7 +5,8 @@
 // line; pagination and empty samples; a language switch between two runs; the histogram
 // chart on the page; the charts copying the batch view's state; the charts painted as the
 // batch view shows them, set up by its tools, and without the view; the batch view's print
-// buttons and the print menu's jobs; no cursor moves.
+// buttons and the print menu's jobs; no cursor moves; the sample's plan printed wherever the
+// data module's plan row stands.
 #include "batchreportfixture.h"
 #include "globals.h"
 #include "histogramchart.h"
@@ -204,6 +205,8 @@ private slots:
     void batchViewButtonsPreview();
     void printMenuJobs();
     void noCursorMoves();
+    void printTheSamplesPlanWhereverThePlanRowStands_data();
+    void printTheSamplesPlanWhereverThePlanRowStands();
 };
 
 void TestBatchReports::cleanup()
@@ -726,6 +729,24 @@ void TestBatchReports::noCursorMoves()
         QCOMPARE(f.dm->TStatMat->asInt(QStringLiteral("Lnr")), 3);
         QCOMPARE(f.dm->Table1->asInt(QStringLiteral("MainID")), 1);
     }
+}
+
+void TestBatchReports::printTheSamplesPlanWhereverThePlanRowStands_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("batch list") << Kind::List;
+    QTest::newRow("histogram report") << Kind::Histogram;
+    QTest::newRow("series statistics") << Kind::Series;
+}
+
+void TestBatchReports::printTheSamplesPlanWhereverThePlanRowStands()
+{
+    QFETCH(Kind, kind);
+    BatchReportFixture f(rising(3));
+    f.view.FormShow();
+    const QString onSamplesPlan = textOf(f, kind);
+    f.putPlanRowOnAnotherPlan();
+    QCOMPARE(textOf(f, kind), onSamplesPlan);
 }
 
 QTEST_MAIN(TestBatchReports)

@@ -1,7 +1,8 @@
 // The single-measurement protocol read back from its PDF: header, sample, results against
 // the limits stored with the measurement, optional fields, customer, plan and motor
 // blocks, remarks, footer; no page without points; a language switch between two runs; the
-// logo and its message; the chart copied from the graph window; no cursor moves.
+// logo and its message; the chart copied from the graph window; no cursor moves; the
+// sample's plan printed wherever the data module's plan row stands.
 #include "globals.h"
 #include "graphseries.h"
 #include "hvprot.h"
@@ -68,6 +69,7 @@ private slots:
     void chartCopiesTheGraphWindow_data();
     void chartCopiesTheGraphWindow();
     void noCursorMoves();
+    void printsTheSamplesPlanWhereverThePlanRowStands();
 };
 
 void TestHvProt::cleanup()
@@ -317,6 +319,16 @@ void TestHvProt::noCursorMoves()
     for (std::size_t i = 0; i < tables.size(); ++i)
         QCOMPARE(tables[i]->rowNumber(), rows[i]);
     QCOMPARE(dm.TabKunde->asText(QStringLiteral("Firma")), QStringLiteral("Alpha AG"));
+}
+
+void TestHvProt::printsTheSamplesPlanWhereverThePlanRowStands()
+{
+    ProtocolFixture f;
+    const QString onSamplesPlan = protocolText(f);
+    QVERIFY(onSamplesPlan.contains(QStringLiteral("Prüfplan: Zugversuch A")));
+    f.putPlanRowOnAnotherPlan();
+    QCOMPARE(protocolText(f), onSamplesPlan);
+    QCOMPARE(f.dm->TabMessArt->asInt(QStringLiteral("Code")), 2);
 }
 
 QTEST_MAIN(TestHvProt)

@@ -3,7 +3,8 @@
 // limits on the lists, one row per drawn curve (a marked measurement is neither drawn nor
 // listed), the summary on the statistics and none on the remarks, the comment band only
 // with a comment, pages when the rows exceed one, the chart copied from the overlay, the
-// print buttons and the print menu's job.
+// print buttons and the print menu's job; the sample's plan printed wherever the data
+// module's plan row stands.
 #include "globals.h"
 #include "multicurve.h"
 #include "pdftools.h"
@@ -137,6 +138,7 @@ private slots:
     void printButtonsAskRight2();
     void printMenuJob();
     void pagePictures();
+    void printTheSamplesPlanWhereverThePlanRowStands();
 };
 
 void TestQrMulti::languages_data()
@@ -449,6 +451,20 @@ void TestQrMulti::pagePictures()
         const QString window = QStringLiteral("overlay-window-%1.png").arg(QLatin1String(suffix));
         QVERIFY(o.window->grab().save(shots.filePath(window)));
     }
+}
+
+void TestQrMulti::printTheSamplesPlanWhereverThePlanRowStands()
+{
+    Overlay o(4);
+    o.build();
+    const std::vector<MultiCurveReport *> reports{&o.protocol, &o.statistics, &o.remarks};
+    QStringList onSamplesPlan;
+    for (MultiCurveReport *report : reports)
+        onSamplesPlan.append(o.textOf(*report));
+    QVERIFY(onSamplesPlan.first().contains(QStringLiteral(" : 990")));
+    o.f.putPlanRowOnAnotherPlan();
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        QCOMPARE(o.textOf(*reports[i]), onSamplesPlan[qsizetype(i)]);
 }
 
 QTEST_MAIN(TestQrMulti)
