@@ -1,16 +1,24 @@
 // SerialLine against the instrument simulator: opening by COM number, recorded settings on
 // a pty, pushed writes, data triggers and their event order, input flush, hang-up, trace
-// and log caps, prompt wake-ups for the thread that opens a line.
+// and log caps, prompt wake-ups for the thread that opens a line; a line a live process still
+// locks is passed over by the simulators.
 #include "instrumentsimulator.h"
 #include "messages.h"
 #include "promptwakeup.h"
+#include "ptypair.h"
 #include "serialline.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSysInfo>
 #include <QThread>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +28,24 @@ bool waitUntil(Done done, int ms = 2000)
 {
     return QTest::qWaitFor(done, ms);
 }
+
+// Lock files written into the lock folders that take them, removed again at the end.
+struct LeftLocks {
+    QStringList paths;
+    void leave(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly) && file.write(content) == content.size())
+            paths.append(path);
+        else if (file.isOpen())
+            file.remove();
+    }
+    ~LeftLocks()
+    {
+        for (const QString &path : paths)
+            QFile::remove(path);
+    }
+};
 
 } // namespace
 
@@ -183,6 +209,34 @@ private slots:
         QVERIFY(!m_line->isOpen());
         QCOMPARE(m_line->errorString(), msgText(Msg::DeviceLost).arg(7));
         QVERIFY(!m_line->write("x"));
+    }
+
+    // The kernel hands a line's number out again as soon as its last descriptor closes; a
+    // lock file of a live process left on it must not cost a test its line.
+    void aLineALiveProcessStillLocksIsPassedOver()
+    {
+        const int freed = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(freed >= 0 && ::grantpt(freed) == 0 && ::unlockpt(freed) == 0);
+        const std::string line = ::ptsname(freed);
+        // The lock as a serial port of this very process would leave it.
+        const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                 QCoreApplication::applicationName().toLocal8Bit() + '\n' +
+                                 QSysInfo::machineHostName().toLocal8Bit() + '\n';
+        LeftLocks locks;
+        for (const std::string &path : serialLockFiles(line))
+            locks.leave(QString::fromStdString(path), owner);
+        if (locks.paths.isEmpty())
+            QSKIP("no lock folder is writable here");
+        ::close(freed);
+
+        InstrumentSimulator sim;
+        QVERIFY(sim.isOpen());
+        QVERIFY(sim.slavePath().toStdString() != line);
+        sim.exportAsCom(Com + 1);
+        SerialLine other;
+        QVERIFY(other.setComNumber(Com + 1));
+        QVERIFY2(other.open(), qPrintable(other.errorString()));
+        qunsetenv("VG_COM_8");
     }
 
     void traceAndLogKeepTheirCaps()

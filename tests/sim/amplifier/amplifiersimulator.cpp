@@ -3,6 +3,7 @@
 #include "amplifiersimulator.h"
 
 #include "commandtable.h"
+#include "ptypair.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +15,6 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -57,20 +57,14 @@ void appendBigEndian(std::vector<uint8_t> &out, uint32_t value, int count)
 
 AmplifierSimulator::AmplifierSimulator()
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+    // Our own slave descriptor keeps the master from seeing a hang-up between the library's
+    // sessions.
+    const PtyPair pair = openRawPtyPair(O_CLOEXEC, O_CLOEXEC);
+    if (pair.master < 0)
         throw std::runtime_error("no pseudo-terminal");
-    char name[128] = {};
-    if (ptsname_r(m_master, name, sizeof name) != 0)
-        throw std::runtime_error("no pseudo-terminal name");
-    m_slavePath = name;
-    // Kept open so that the master never sees a hang-up between the library's sessions.
-    m_slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios raw{};
-    if (m_slave < 0 || tcgetattr(m_slave, &raw) != 0)
-        throw std::runtime_error("pseudo-terminal slave does not open");
-    cfmakeraw(&raw);
-    tcsetattr(m_slave, TCSANOW, &raw);
+    m_master = pair.master;
+    m_slave = pair.slave;
+    m_slavePath = pair.slavePath;
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
     m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 

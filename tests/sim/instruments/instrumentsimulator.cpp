@@ -2,6 +2,8 @@
 // event loop, so replies arrive while the program waits in its nested loops.
 #include "instrumentsimulator.h"
 
+#include "ptypair.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -36,19 +38,13 @@ InstrumentSimulator::InstrumentSimulator(QObject *parent)
     : QObject(parent), m_stream(new QTimer(this))
 {
     m_clock.start();
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
+    const PtyPair pair = openRawPtyPair(O_NONBLOCK | O_CLOEXEC, O_CLOEXEC);
+    m_master = pair.master;
+    m_slave = pair.slave;
+    m_slavePath = QString::fromStdString(pair.slavePath);
+    if (m_master < 0) {
         hangUp();
         return;
-    }
-    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-    // Opened before the program opens it exclusively; keeps the pair alive and raw.
-    m_slave = ::open(m_slavePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_slave >= 0) {
-        termios raw {};
-        ::tcgetattr(m_slave, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(m_slave, TCSANOW, &raw);
     }
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &InstrumentSimulator::onReadable);

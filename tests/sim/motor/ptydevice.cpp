@@ -1,6 +1,8 @@
 // Pseudo-terminal handling of the device simulators.
 #include "ptydevice.h"
 
+#include "ptypair.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -33,19 +35,13 @@ PtyDevice::PtyDevice(QObject *parent)
     : QObject(parent)
 {
     m_clock.start();
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+    const PtyPair pair = openRawPtyPair(O_NONBLOCK, O_NONBLOCK);
+    m_master = pair.master;
+    m_slave = pair.slave;
+    m_slavePath = QString::fromStdString(pair.slavePath);
+    if (m_master < 0) {
         hangUp();
         return;
-    }
-    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-    // Our own slave descriptor, opened before the program's: it keeps the pair alive while
-    // the program closes and re-opens its port, and lets us read the line settings.
-    m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    termios tio {};
-    if (m_slave >= 0 && tcgetattr(m_slave, &tio) == 0) {
-        cfmakeraw(&tio);
-        tcsetattr(m_slave, TCSANOW, &tio);
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &PtyDevice::onReadable);
