@@ -256,10 +256,15 @@ void TestQrMulti::commentBandOnlyWithAComment_data()
 void TestQrMulti::commentBandOnlyWithAComment()
 {
     QFETCH(bool, remarks);
-    Overlay withComment(2);
-    withComment.build();
-    MultiCurveReport &a = remarks ? static_cast<MultiCurveReport &>(withComment.remarks) : withComment.statistics;
-    const QHash<QString, QRectF> with = pdftools::wordBoxes(withComment.pdfOf(a));
+    // One fixture at a time: each one's end resets the program's folder the other's windows
+    // would store their places in.
+    QHash<QString, QRectF> with;
+    {
+        Overlay withComment(2);
+        withComment.build();
+        MultiCurveReport &a = remarks ? static_cast<MultiCurveReport &>(withComment.remarks) : withComment.statistics;
+        with = pdftools::wordBoxes(withComment.pdfOf(a));
+    }
     QVERIFY(with.contains(QStringLiteral("Kommentar")));
 
     Overlay without(2, 40, true, false);
