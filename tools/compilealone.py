@@ -65,7 +65,7 @@ def checks(build, folders, scratch):
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     roots = [os.path.join(TOP, folder) + os.sep for folder in folders]
-    testPrograms = {}
+    test_programs = {}
     for entry in entries:
         path = entry["file"]
         if BATCH_FILE.search(path):
@@ -73,7 +73,7 @@ def checks(build, folders, scratch):
                 members = BATCH_MEMBER.findall(f.read())
             if path.startswith(os.path.join(build, "tests") + os.sep):
                 program = os.path.basename(os.path.dirname(os.path.dirname(path))).removesuffix(".dir")
-                testPrograms.setdefault(program, (entry, []))[1].extend(members)
+                test_programs.setdefault(program, (entry, []))[1].extend(members)
                 continue
             # The first source of a batch sees nothing of its neighbours: the batch compiled it
             # as it compiles alone.
@@ -81,7 +81,7 @@ def checks(build, folders, scratch):
                 yield member, syntax_only(entry["command"], member), entry["directory"]
         elif any(path.startswith(root) for root in roots):
             yield path, syntax_only(entry["command"], path), entry["directory"]
-    for program, (entry, members) in sorted(testPrograms.items()):
+    for program, (entry, members) in sorted(test_programs.items()):
         whole = os.path.join(scratch, program + ".cxx")
         with open(whole, "w", encoding="utf-8") as f:
             f.writelines(f'#include "{member}"\n' for member in members)

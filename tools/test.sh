@@ -79,12 +79,12 @@ step "address sanitizer build" cmake --build "$asan" -j "$jobs"
 # the includes a source takes from its batch neighbours, and a benchmark that no longer
 # compiles against the program, for the price of the parsing alone. Each test program's sources
 # parsed as one unit find a name two of them define in two ways, which batches apart would link
-# as one definition for both. Even that is minutes of
-# processor time, so it runs beside the steps that follow at idle priority (SCHED_IDLE): it
-# takes only the processor time they leave, and most tests leave much while they wait on
-# timers, simulated devices and windows. Its verdict is awaited at the end. It runs in a process
-# group of its own, so that a step failing before the end takes it down with the script instead
-# of leaving it to compile in a build that may be gone.
+# as one definition for both. Even that is minutes of processor time, so it runs beside the
+# steps that follow at idle priority (SCHED_IDLE): it takes only the processor time they leave,
+# and most tests leave much while they wait on timers, simulated devices and windows. Its
+# verdict is awaited at the end. It runs in a process group of its own, so that a step failing
+# before the end takes it down with the script instead of leaving it to compile in a build that
+# may be gone.
 set -m
 step "compile alone" chrt --idle 0 python3 "$top/tools/compilealone.py" "$asan" bench --jobs "$jobs" &
 compileAlone=$!

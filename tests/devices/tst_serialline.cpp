@@ -53,6 +53,7 @@ class TestSerialLine : public QObject
 {
     Q_OBJECT
     static constexpr int Com = 7;
+    static constexpr int OtherCom = 8;  // a second line beside the fixture's
 
 private slots:
     void init()
@@ -68,6 +69,7 @@ private slots:
         m_line.reset();
         m_sim.reset();
         qunsetenv("VG_COM_7");
+        qunsetenv("VG_COM_8");
     }
 
     void rejectsInvalidComNumbersAndRates_data()
@@ -232,11 +234,10 @@ private slots:
         InstrumentSimulator sim;
         QVERIFY(sim.isOpen());
         QVERIFY(sim.slavePath().toStdString() != line);
-        sim.exportAsCom(Com + 1);
+        sim.exportAsCom(OtherCom);
         SerialLine other;
-        QVERIFY(other.setComNumber(Com + 1));
+        QVERIFY(other.setComNumber(OtherCom));
         QVERIFY2(other.open(), qPrintable(other.errorString()));
-        qunsetenv("VG_COM_8");
     }
 
     void traceAndLogKeepTheirCaps()

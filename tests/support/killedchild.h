@@ -1,16 +1,17 @@
 // A child process killed part-way: the test program starts itself again on the same test
-// class with one variable set in the environment (its main then does the work and reports its progress on standard
-// output, a line at a time) and kills it with SIGKILL once a reported line says it got far
-// enough, so the test can look at what a crash at that moment leaves behind.
+// class with one variable set in the environment (its main then does the work and reports its
+// progress on standard output, a line at a time) and kills it with SIGKILL once a reported
+// line says it got far enough, so the test can look at what a crash at that moment leaves
+// behind.
 #pragma once
+
+#include "testmain.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
-
-#include "testmain.h"
 
 #include <functional>
 

@@ -12,8 +12,9 @@
 namespace {
 
 // Where serial-port libraries keep their "LCK.." files, the usual places first.
-const char *const LockFolders[] = {"/var/lock",        "/run/lock",       "/etc/locks", "/var/spool/locks",
-                                   "/var/spool/uucp",  "/var/lock/lockdev", "/tmp",     "/var/tmp"};
+const char *const LockFolders[] = {
+    "/var/lock", "/run/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/var/lock/lockdev", "/tmp", "/var/tmp",
+};
 
 // Lines passed over before giving up: more than the test processes that run side by side.
 constexpr int MaxLinesTried = 64;
