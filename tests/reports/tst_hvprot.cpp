@@ -29,20 +29,33 @@ constexpr int PictureDpi = 100;
 const QColor ForwardCurve(0, 0, 160);  // BGR 10485760
 const QColor Red(255, 0, 0);
 
-// The protocol's PDF as text, with runs of blanks collapsed.
-QString protocolText(ProtocolFixture &f, THVProt &protocol)
+// The report's PDF as text, with runs of blanks collapsed.
+QString pdfText(ProtocolFixture &f, const Report &report)
 {
     const QString pdf = f.filePath(QStringLiteral("protocol.pdf"));
     QFile::remove(pdf);
-    if (!reportoutput::writePdf(protocol.QuickRep1BeforePrint(), pdf))
+    if (!reportoutput::writePdf(report, pdf))
         return {};
     return pdftools::text(pdf).simplified();
+}
+
+QString protocolText(ProtocolFixture &f, THVProt &protocol)
+{
+    return pdfText(f, protocol.QuickRep1BeforePrint());
 }
 
 QString protocolText(ProtocolFixture &f)
 {
     THVProt protocol(*f.dm, *f.graph);
     return protocolText(f, protocol);
+}
+
+// The protocol's text without the moment it was printed, in which two prints differ.
+QString protocolTextBesidesThePrintMoment(ProtocolFixture &f)
+{
+    THVProt protocol(*f.dm, *f.graph);
+    const Report &report = protocol.QuickRep1BeforePrint();
+    return pdfText(f, report).remove(shortdate::dateTimeText(report.printedAt));
 }
 
 QImage protocolPage(const Report &report)
@@ -324,10 +337,10 @@ void TestHvProt::noCursorMoves()
 void TestHvProt::printsTheSamplesPlanWhereverThePlanRowStands()
 {
     ProtocolFixture f;
-    const QString onSamplesPlan = protocolText(f);
+    const QString onSamplesPlan = protocolTextBesidesThePrintMoment(f);
     QVERIFY(onSamplesPlan.contains(QStringLiteral("Prüfplan: Zugversuch A")));
     f.putPlanRowOnAnotherPlan();
-    QCOMPARE(protocolText(f), onSamplesPlan);
+    QCOMPARE(protocolTextBesidesThePrintMoment(f), onSamplesPlan);
     QCOMPARE(f.dm->TabMessArt->asInt(QStringLiteral("Code")), 2);
 }
 
