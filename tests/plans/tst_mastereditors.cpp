@@ -14,6 +14,7 @@
 #include "formtollist.h"
 #include "globals.h"
 #include "loggedontester.h"
+#include "ownworkingfolder.h"
 #include "lookupeditors.h"
 #include "referenceeditors.h"
 #include "sensorwriteback.h"
@@ -193,6 +194,9 @@ private slots:
     {
         QFETCH(int, window);
         const LoggedOnTester tester;
+        // The step list keeps its place in the program's folder, the current one.
+        const OwnWorkingFolder folder;
+        QVERIFY(folder.entered());
         std::unique_ptr<QDialog> dialog = windows()[std::size_t(window)].second(*m_f->dm);
         dialog->show();
         QVERIFY(dialog->isVisible());

@@ -4,6 +4,7 @@
 #include "dialogsteps.h"
 #include "formstepslist.h"
 #include "globals.h"
+#include "ownworkingfolder.h"
 #include "table.h"
 #include "tablegrid.h"
 #include "typednumber.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -174,9 +174,8 @@ private slots:
     void closingWritesTheGeometryTwice()
     {
         // The window keeps its settings file in the current folder.
-        QTemporaryDir folder;
-        const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder.path()));
+        const OwnWorkingFolder folder;
+        QVERIFY(folder.entered());
         m_f->list->show();
         m_f->list->setGeometry(40, 60, 400, 500);
         const QRect kept = m_f->list->geometry();
@@ -187,7 +186,6 @@ private slots:
             QCOMPARE(ini.value(name + QStringLiteral("/Left")).toInt(), m_f->list->x());
             QCOMPARE(ini.value(name + QStringLiteral("/Width")).toInt(), kept.width());
         }
-        QDir::setCurrent(before);
     }
 
     void renumbersInStoredOrder()
