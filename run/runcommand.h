@@ -33,9 +33,9 @@ public:
     // new one, or the current one written back while the series continues) and goes on only
     // when it is stored: remembers it in the values editor's bookmark, emits started(),
     // runs, emits settling(), stamps the sample when the run finished the measurement,
-    // emits finished(). A record that cannot be stored is
-    // told in one message, and nothing is run. Without a plan the user is told and nothing
-    // is made. ended() comes last in every case.
+    // emits finished(). A record that cannot be stored is told in one message, and nothing
+    // is run. Without a plan the user is told and nothing is made. ended() comes last in
+    // every case.
     void measure();
 
 signals:

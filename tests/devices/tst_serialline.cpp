@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QSysInfo>
+#include <QTest>
 #include <QThread>
 
 #include <fcntl.h>
