@@ -13,6 +13,7 @@
 #include "plotting.h"
 #include "reportchart.h"
 #include "reportoutput.h"
+#include "statisticfield.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
@@ -46,14 +47,6 @@ constexpr double TitleBandHeightMm = 111.5;
 const QRectF ChartMm(26.5, 121.7, 197.8 - 26.5, 269.2 - 121.7);
 constexpr double PageFootTopMm = 274.1;
 constexpr double PrintTimeLeftMm = 26.0;
-
-// The three result rows: the measurement's field and the plan copy's limits.
-struct ResultRow {
-    const char *field;
-    const char *lower;
-    const char *upper;
-};
-constexpr ResultRow ResultRows[] = {{"Max", "MaxL", "MaxU"}, {"Mittelwert", "MidL", "MidU"}, {"Min", "MinL", "MinU"}};
 
 struct ResultLine {
     QString caption;
@@ -153,12 +146,14 @@ Snapshot readSnapshot(TDM &dm, ReportLogo &logo)
     };
     const QString yUnit = u'[' + text(plan, "LookYScale") + u']';
     s.toleranceHeading = uiText(TextSlot::TolerancesCaption);
-    for (std::size_t i = 0; i < std::size(ResultRows); ++i) {
-        const ResultRow &row = ResultRows[i];
-        QString value = shown(measurement, row.field);
+    // The three results with the limits of the plan copy.
+    const std::span<const StatisticField> listed = StatisticField::listedWithLimits();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const StatisticField &row = listed[i];
+        QString value = shown(measurement, row.value);
         if (i == 0)
             value += u' ' + yUnit;
-        s.results[i] = {label(measurement, row.field), copied(row.lower), copied(row.upper), value};
+        s.results[i] = {label(measurement, row.value), copied(row.lower), copied(row.upper), value};
     }
 
     s.plan = {{label(sample, "LookMessArt"), text(sample, "LookMessArt")},

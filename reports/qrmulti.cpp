@@ -11,6 +11,7 @@
 #include "plotting.h"
 #include "reportchart.h"
 #include "reportoutput.h"
+#include "statisticfield.h"
 #include "table.h"
 #include "tdm.h"
 #include "textslots.h"
@@ -87,14 +88,6 @@ constexpr Column RemarksColumns[] = {
     {Owner::Measurement, "IDNummer", "IDNummer", 30},
     {Owner::Measurement, "Bemerkung", "Bemerkung", 68},
 };
-
-// The limit rows of the lists: the measurement's field as caption, the plan's limits.
-struct PlanLimits {
-    const char *field;
-    const char *lower;
-    const char *upper;
-};
-constexpr PlanLimits LimitRows[] = {{"Max", "MaxL", "MaxU"}, {"Mittelwert", "MidL", "MidU"}, {"Min", "MinL", "MinU"}};
 
 // The summary rows: caption and aggregate.
 struct SummaryRow {
@@ -253,11 +246,13 @@ Snapshot readSnapshot(MultiCurveReport::Kind kind, TDM &dm, ReportLogo &logo)
     }
 
     s.toleranceHeading = uiText(TextSlot::TolerancesCaption);
-    const std::size_t limitRows = kind == Kind::Remarks ? 1 : std::size(LimitRows);
-    for (std::size_t i = 0; i < limitRows; ++i) {
-        const PlanLimits &l = LimitRows[i];
+    // The limit rows: the measurement's field as caption, the plan's limits.
+    const std::span<const StatisticField> listed = StatisticField::listedWithLimits();
+    const std::span<const StatisticField> limitRows = kind == Kind::Remarks ? listed.first(1) : listed;
+    for (std::size_t i = 0; i < limitRows.size(); ++i) {
+        const StatisticField &l = limitRows[i];
         s.tolerances.push_back(
-            {label(measurement, l.field), shown(plan, l.lower), shown(plan, l.upper), i == 0 ? yUnit : QString()});
+            {label(measurement, l.value), shown(plan, l.lower), shown(plan, l.upper), i == 0 ? yUnit : QString()});
     }
     s.comment = text(sample, "Komentar");
     const std::span<const Column> columns = columnsOf(kind);

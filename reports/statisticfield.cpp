@@ -27,6 +27,11 @@ const StatisticField &StatisticField::of(int number)
     return number >= First && number <= Last ? Fields[std::size_t(number - 1)] : Fields[0];
 }
 
+std::span<const StatisticField> StatisticField::listedWithLimits()
+{
+    return std::span(Fields).first(3);
+}
+
 int StatisticField::forMainResult(int activeField)
 {
     return activeField >= 0 && activeField < int(MainResultNumbers.size())

@@ -2,6 +2,8 @@
 // take, and which two fields of the test plan are its lower and upper limit.
 #pragma once
 
+#include <span>
+
 struct StatisticField {
     int number;
     const char *value;  // the field of StatMat
@@ -19,6 +21,9 @@ struct StatisticField {
     // The number of the plan's main result (ActiveField 0..6: Max, Mittelwert, Min, Ein,
     // Einx, Aus, Ausx); 1 for anything else.
     static int forMainResult(int activeField);
+    // Max, Mittelwert and Min, in that order: the results the protocols list with their
+    // limits.
+    static std::span<const StatisticField> listedWithLimits();
     // The number after `number` in the cycle 1..CycleLimit.
     static int next(int number);
     // Whether the histogram caption names this number's value field (9 and 10 keep the

@@ -966,15 +966,8 @@ void RunEngine::nextCycle()
     m_curveSetStored = !runmode::stepPerCycle(mode());
     ++m_cycleNo;
     m_dev.panel.cycle(m_cycleNo, m_cycleCount);
-    if (m_set.MotorConnected) {
-        RunMotor &motor = m_dev.motor;
-        if (motorFree())
-            motor.startCom();
-        if (motorFree())
-            motor.afterMove();
-        if (motorFree())
-            motor.afterMove();
-    }
+    if (m_set.MotorConnected)
+        sendStartAndSettle();
     waitAfterTest(m_set.Int3, Then::NextCycle);
 }
 
@@ -1008,14 +1001,8 @@ void RunEngine::runEnd()
                 setCancel2(true);
             }
         }
-        if (m_set.MotorConnected && !m_set.useMotorPos) {
-            if (motorFree())
-                motor.startCom();
-            if (motorFree())
-                motor.afterMove();
-            if (motorFree())
-                motor.afterMove();
-        }
+        if (m_set.MotorConnected && !m_set.useMotorPos)
+            sendStartAndSettle();
     }
     m_finishPending = true;
     // Stopped between cycles: the last curve set is stored already.
@@ -1217,6 +1204,18 @@ void RunEngine::setCancel2(bool on)
 bool RunEngine::motorFree() const
 {
     return m_set.MotorConnected && !m_dev.motor.aborted() && !m_dev.motor.stopped();
+}
+
+void RunEngine::sendStartAndSettle()
+{
+    // Each step only while the motor is free: after a Stop or an abort nothing more goes out.
+    RunMotor &motor = m_dev.motor;
+    if (motorFree())
+        motor.startCom();
+    if (motorFree())
+        motor.afterMove();
+    if (motorFree())
+        motor.afterMove();
 }
 
 std::int64_t RunEngine::elapsedSince(std::uint32_t tick) const

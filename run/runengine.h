@@ -171,6 +171,7 @@ private:
     void setCancel1(bool on);
     void setCancel2(bool on);
     bool motorFree() const;      // the motor option is on and the driver neither aborted nor stopped
+    void sendStartAndSettle();   // the motor's start command, then two waits for standstill
     std::int64_t elapsedSince(std::uint32_t tick) const;
     bool reversed() const { return m_set.StartWeg >= m_set.StopWeg; }
     RunMode mode() const { return m_set.KraftModus; }
