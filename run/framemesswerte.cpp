@@ -108,8 +108,11 @@ void TFrameMesswerte::fitColumns()
 {
     // A hidden grid would measure every row: it fits once it shows.
     m_fitWhenShown = !m_grid->isVisible();
-    if (!m_fitWhenShown)
-        m_grid->resizeColumnsToContents();
+    if (m_fitWhenShown)
+        return;
+    m_grid->resizeColumnsToContents();
+    // Every column fits what it shows now: the next edit measures only what it changes.
+    m_changedColumns = NoColumns;
 }
 
 void TFrameMesswerte::noteChangedColumns(int first, int last)
@@ -125,13 +128,17 @@ void TFrameMesswerte::widenColumns()
     const auto [first, last] = std::exchange(m_changedColumns, NoColumns);
     if (!m_grid->isVisible())
         return;
+    // The width is measured as resizeColumnToContents measures it, but the column is only
+    // touched when it must grow: shrinking it and setting it back would lay the grid out and
+    // paint it once more after the click.
+    const QHeaderView &header = *m_grid->horizontalHeader();
+    const QAbstractItemView &view = *m_grid;
     for (int column = first; column <= last; ++column) {
         if (m_grid->isColumnHidden(column))
             continue;
-        const int kept = m_grid->columnWidth(column);
-        m_grid->resizeColumnToContents(column);
-        if (m_grid->columnWidth(column) < kept)
-            m_grid->setColumnWidth(column, kept);
+        const int wanted = std::max(view.sizeHintForColumn(column), header.isHidden() ? 0 : header.sectionSizeHint(column));
+        if (wanted > m_grid->columnWidth(column))
+            m_grid->setColumnWidth(column, wanted);
     }
 }
 

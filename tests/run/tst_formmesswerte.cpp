@@ -120,6 +120,7 @@ private slots:
     void bookmarks();
     void aClickRedrawsOnceAndReadsThePointsOnce_data();
     void aClickRedrawsOnceAndReadsThePointsOnce();
+    void changedColumnsGrowToTheirValues();
 };
 
 void TestFormMesswerte::opensOnTheMeasurement()
@@ -467,11 +468,14 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
     while (grid->isColumnHidden(widened))
         ++widened;
     grid->setColumnWidth(widened, 300);
+    runUntilIdle();
     f.dialogs.answers.enqueue(true);
 
     QSignalSpy replots(graph.DBChart1, &QCustomPlot::afterReplot);
     QSignalSpy listReset(list.DBGrid2->model(), &QAbstractItemModel::modelReset);
     QSignalSpy gridReset(grid->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy columnsResized(grid->horizontalHeader(), &QHeaderView::sectionResized);
+    EventTally gridPaints{grid->viewport()};
     QStringList curveReads;
     {
         const FullReads counted(f.dm->a5, pointsLeft);
@@ -487,6 +491,10 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
     QVERIFY2(curveReads.size() == reads, qPrintable(curveReads.join(u'\n')));
     QCOMPARE(qobject_cast<QCPCurve *>(graph.series(graphseries::Forward))->dataCount(), pointsLeft);
     QCOMPARE(grid->columnWidth(widened), 300);
+    // Columns wide enough for their new values are left alone, so the grid is laid out and
+    // painted once.
+    QCOMPARE(columnsResized.count(), 0);
+    QCOMPARE(gridPaints.count(), 1);
     QCOMPARE(gridReset.count(), gridResets);
     QCOMPARE(listReset.count(), listResets);
     const int listed = f.dm->TStatMat->rowNumber();
@@ -522,6 +530,43 @@ void TestFormMesswerte::aClickRedrawsOnceAndReadsThePointsOnce()
         QCOMPARE(drawn.key, stored.rows[std::size_t(row)].at(1).toDouble());
         QCOMPARE(drawn.value, stored.rows[std::size_t(row)].at(2).toDouble());
     }
+}
+
+// A zeroing changes the Y column alone: it grows to fit its new values, the columns whose
+// values stayed keep the width they had.
+void TestFormMesswerte::changedColumnsGrowToTheirValues()
+{
+    EditorWindowFixture f;
+    QVERIFY(f.form->openOn(f.lnr[0]));
+    f.form->show();
+    runUntilIdle();
+    auto *grid = f.child<QTableView>(QStringLiteral("DBGrid1"));
+    const auto *model = qobject_cast<const TableModel *>(grid->model());
+    // As narrow as the header lets them be.
+    std::vector<int> narrow;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        grid->setColumnWidth(column, 1);
+        narrow.push_back(grid->columnWidth(column));
+    }
+    runUntilIdle();
+
+    f.click(QStringLiteral("ToolButton1"));
+    runUntilIdle();
+
+    int grown = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const int width = grid->columnWidth(column);
+        if (model->fieldName(column) == QLatin1String("Haerte")) {
+            QVERIFY(width > narrow[std::size_t(column)]);
+            QVERIFY(width >= static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(column));
+            ++grown;
+        } else {
+            QVERIFY2(width == narrow[std::size_t(column)], qPrintable(model->fieldName(column)));
+        }
+    }
+    QCOMPARE(grown, 1);
 }
 
 QTEST_MAIN(TestFormMesswerte)
