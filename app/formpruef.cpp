@@ -202,7 +202,7 @@ void TFormPruef::finish()
     NewPassword2->clear();
     if (!DM || !DM->TPruef || !DM->TPruef->isOpen())
         return;
-    DM->TPruef->post();
+    postOrTell(*DM->TPruef);
     TesterRecords::feedRights(DM->a5, rights::activeTester());
 }
 

@@ -950,7 +950,7 @@ void TFormStart::closeEvent(QCloseEvent *event)
         m_motor->closeForExit();
     if (Table *skalen = openSkalen(); skalen && !skalen->isEmpty()) {
         skalen->edit();
-        skalen->post();
+        postOrTell(*skalen);
         SaveDataBaseFast();
     }
     globals::AppClosing = globals::FlagTrue;

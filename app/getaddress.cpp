@@ -194,7 +194,7 @@ void TGetAddress::Prepare()
         reserve = QString(ReserveOptions::Length, u'0');
         record->edit();
         record->setValue(ReserveField, reserve);
-        record->post();
+        postOrTell(*record);
     }
     m_loading = true;
     for (const Box &row : boxes()) {
@@ -217,7 +217,7 @@ void TGetAddress::HintsYNExit()
             reserve = ReserveOptions::withDigit(reserve, row.position, (this->*row.box)->isChecked() ? 1 : 0);
     record->edit();
     record->setValue(ReserveField, reserve);
-    record->post();
+    postOrTell(*record);
 }
 
 void TGetAddress::ShowLogo()

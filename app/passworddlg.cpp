@@ -200,7 +200,7 @@ void TPasswordDlg::dxButton1Click()
         setup->setValue(QStringLiteral("ActiveUserCode"), testers->value(QStringLiteral("Code")));
         setup->setValue(QStringLiteral("ActiveUserName"), testers->value(QStringLiteral("Pruefer")));
         setup->setValue(QStringLiteral("ActiveLevel"), testers->value(QStringLiteral("Level")));
-        setup->post();
+        postOrTell(*setup);
     }
     TesterRecords::feedRights(DM->a5, testers->asInt(QStringLiteral("Code")));
     accept();

@@ -344,7 +344,11 @@ void StartupSequence::wireDatabase(const Parts &parts)
             if (shown && shown->isOpen())
                 shown->refresh();
         if (Table *plans = dm.TabMessArt; plans && plans->isOpen()) {
-            plans->close();
+            if (!plans->close()) {
+                // A pending edit the database refuses keeps the plans open as they are.
+                tellRefusedWrite(*plans);
+                return;
+            }
             plans->open();
             // Reopened, the plan row stands on the first plan: the session puts it back.
             session.followCurrentSample();

@@ -165,18 +165,25 @@ void TBiDiDBNavigator::click(Button b)
     if (!m_table || !m_table->isOpen())
         return;
     emit beforeAction(b);
-    switch (b) {
-    case Button::First: m_table->first(); break;
-    case Button::Prior: m_table->prior(); break;
-    case Button::Next: m_table->next(); break;
-    case Button::Last: m_table->last(); break;
-    case Button::Insert: m_table->append(); break;
-    case Button::Delete: m_table->remove(); break;
-    case Button::Edit: m_table->edit(); break;
-    case Button::Post: m_table->post(); break;
-    case Button::Cancel: m_table->cancel(); break;
-    case Button::Refresh: m_table->refresh(); break;
-    }
+    // Every action but Cancel writes a pending edit first; false means the database refused
+    // a write (or there was no row to delete), and the edit stays pending.
+    const bool done = [this, b] {
+        switch (b) {
+        case Button::First: return m_table->first();
+        case Button::Prior: return m_table->prior();
+        case Button::Next: return m_table->next();
+        case Button::Last: return m_table->last();
+        case Button::Insert: return m_table->append();
+        case Button::Delete: return m_table->remove() || m_table->isEmpty();
+        case Button::Edit: m_table->edit(); return true;
+        case Button::Post: return m_table->post();
+        case Button::Cancel: m_table->cancel(); return true;
+        case Button::Refresh: return m_table->refresh();
+        }
+        return true;
+    }();
+    if (!done)
+        tellRefusedWrite(*m_table);
     updateButtons();
 }
 

@@ -3,6 +3,7 @@
 
 #include "database.h"
 #include "transaction.h"
+#include "userdialogs.h"
 
 #include <sqlite3.h>
 
@@ -353,6 +354,10 @@ bool Table::setValue(const QString &field, const QVariant &value)
         return false;
     if (m_state == State::Browse)
         edit();
+    // A new row on an empty view first writes the pending rows it depends on; when the
+    // database refuses one, no row is being edited and there is nothing to set.
+    if (m_state == State::Browse)
+        return false;
     QVariant stored = *converted;
     if (info.size > 0 && stored.typeId() == QMetaType::QString && stored.toString().size() > info.size)
         stored = stored.toString().left(info.size);
@@ -363,6 +368,16 @@ bool Table::setValue(const QString &field, const QVariant &value)
             detail->masterMoved();
     emitValueChanged(field);
     return true;
+}
+
+QString Table::lastError() const
+{
+    return m_db.lastError();
+}
+
+bool Table::onDamagedFile() const
+{
+    return m_db.isDamaged();
 }
 
 bool Table::post()
@@ -965,4 +980,18 @@ void Table::emitValueChanged(const QString &field)
         m_missedUpdate = true;
     else
         emit valueChanged(field);
+}
+
+void tellRefusedWrite(const Table &table)
+{
+    if (!table.onDamagedFile())
+        showError(table.lastError());
+}
+
+bool postOrTell(Table &table)
+{
+    if (table.post())
+        return true;
+    tellRefusedWrite(table);
+    return false;
 }

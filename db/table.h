@@ -105,19 +105,24 @@ public:
 
     // --- Editing ---
     State state() const { return m_state; }
-    // Starts editing the current row; on an empty view starts a new row instead.
+    // Starts editing the current row; on an empty view starts a new row instead, unless a
+    // pending row it depends on cannot be written (the table stays browsing then).
     void edit();
     // Posts a pending edit and starts a new row: a detail's row takes the master key,
     // then the new-row hooks run, then the after-insert hooks.
     bool append();
     // Sets a stored field of the pending row (starting an edit when browsing). Typed text
     // is converted to the field's type (FieldInfo::storedValue); strings are cut to the
-    // field's size. False, with nothing changed, for unknown, key and lookup fields and for
-    // text that is no value of the field's type.
+    // field's size. False, with nothing changed, for unknown, key and lookup fields, for
+    // text that is no value of the field's type, and when no edit could be started.
     bool setValue(const QString &field, const QVariant &value);
     // Writes the pending edit or new row; true when nothing is pending. On failure the
     // edit stays pending and Database::lastError() tells why.
-    bool post();
+    [[nodiscard]] bool post();
+    // Why the last write through this table (or any other on its database) failed.
+    QString lastError() const;
+    // Whether the database file was found damaged: every write is refused then.
+    bool onDamagedFile() const;
     // Drops the pending edit or new row.
     void cancel();
     // Deletes the current row after the delete hooks, in one transaction (joining the
@@ -289,3 +294,11 @@ private:
     bool m_missedUpdate = false;
     bool m_missedValues = false;    // only valuesChanged was held back
 };
+
+// Tells the user why a write through `table` failed, unless the file is damaged: the damage
+// was told once when it was found, and it refuses every write since.
+void tellRefusedWrite(const Table &table);
+// Posts `table`'s pending edit on the user's behalf: a write the database refuses is told
+// (tellRefusedWrite), and the edit stays pending to be mended or dropped. False then.
+bool postOrTell(Table &table);
+

@@ -189,5 +189,5 @@ void TFMArtSkal::postLimits()
     if (!m_limits.isOpen())
         return;
     m_limits.edit();
-    m_limits.post();
+    postOrTell(m_limits);
 }

@@ -606,7 +606,7 @@ void TFMessArt::Prepare()
     if (loaded.changed && !m_planView.isEmpty()) {
         m_planView.edit();
         m_planView.setValue(QStringLiteral("KurveNach"), loaded.normalized);
-        m_planView.post();
+        postOrTell(m_planView);
     }
 
     if (isVisible()) {
@@ -659,7 +659,7 @@ void TFMessArt::Prepare()
         m_planView.setValue(QStringLiteral("Int2"), 1);
         m_planView.setValue(QStringLiteral("Num3"), 1);
         m_planView.setValue(QStringLiteral("Int3"), 0);
-        m_planView.post();
+        postOrTell(m_planView);
         setSpinText(m_spins[1], 1);
     } else {
         setSpinText(m_spins[1], m_planView.value(QStringLiteral("Int2")));
@@ -671,7 +671,7 @@ void TFMessArt::Prepare()
         if (!m_planView.isEmpty() && m_planView.asInt(QStringLiteral("Reihen")) != 1) {
             m_planView.edit();
             m_planView.setValue(QStringLiteral("Reihen"), 1);
-            m_planView.post();
+            postOrTell(m_planView);
         }
     } else {
         prepareRadioGroupKurven();
@@ -804,7 +804,7 @@ void TFMessArt::DBLookupComboBox20CloseUp()
     m_planView.edit();
     m_planView.setValue(QStringLiteral("MidL"), converted("MaxL"));
     m_planView.setValue(QStringLiteral("MidU"), converted("MaxU"));
-    m_planView.post();
+    postOrTell(m_planView);
 }
 
 void TFMessArt::DBLookupComboBox7CloseUp()
@@ -845,7 +845,7 @@ void TFMessArt::RadioGroupKurvenExit()
 {
     m_planView.edit();
     m_planView.setValue(QStringLiteral("Reihen"), m_curves->checkedId() + 1);
-    m_planView.post();
+    postOrTell(m_planView);
     AutoZeroBackOnOff();
 }
 
@@ -886,7 +886,7 @@ void TFMessArt::writeOptions(Writer writer, bool post)
     m_planView.edit();
     m_planView.setValue(QStringLiteral("KurveNach"), m_options.write(m_planView.asText(QStringLiteral("KurveNach")), writer));
     if (post)
-        m_planView.post();
+        postOrTell(m_planView);
 }
 
 void TFMessArt::spinMoved(int number, int value)
@@ -898,7 +898,7 @@ void TFMessArt::spinMoved(int number, int value)
         return;
     m_planView.edit();
     m_planView.setValue(QString::fromLatin1(field), value);
-    m_planView.post();
+    postOrTell(m_planView);
 }
 
 void TFMessArt::setPair(const QString &first, const QString &second)
@@ -952,7 +952,7 @@ void TFMessArt::EmptyFieldLabel()
         if (m_planView.asText(QString::fromLatin1(field)).isEmpty())
             m_planView.setValue(QString::fromLatin1(field), uiText(TextSlot::EmptyResultCaption));
     }
-    m_planView.post();
+    postOrTell(m_planView);
 }
 
 // --- Close checks ---------------------------------------------------------------------------
@@ -1028,11 +1028,11 @@ bool TFMessArt::FormCloseQuery()
     m_planView.setValue(QStringLiteral("Num1"), number(m_spins[2].edit));
     m_planView.setValue(QStringLiteral("MessTakt"), number(m_spins[4].edit));
     m_planView.setValue(QStringLiteral("Int2"), number(m_spins[1].edit));
-    m_planView.post();
+    postOrTell(m_planView);
     if (panel9Shown) {
         m_planView.edit();
         m_planView.setValue(QStringLiteral("Num4"), number(m_spins[3].edit));
-        m_planView.post();
+        postOrTell(m_planView);
     }
     RadioGroupKurvenExit();
     writeOptions(Writer::Conversions);

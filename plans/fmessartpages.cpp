@@ -111,7 +111,7 @@ QWidget *TFMessArt::buildTolerancePage()
     curve->addRow(link(QStringLiteral("scLinkLabel4"), [this] {
         m_planView.edit();
         m_planView.setValue(QStringLiteral("KurveCode"), QVariant());
-        m_planView.post();
+        postOrTell(m_planView);
     }));
     auto *panel6Layout = new QVBoxLayout;
     panel6Layout->addLayout(curve);
@@ -199,7 +199,7 @@ QWidget *TFMessArt::buildParameterPage()
         m_planView.edit();
         for (const char *f : {"YaxTypeCode", "MidL", "MidU"})
             m_planView.setValue(QString::fromLatin1(f), QVariant());
-        m_planView.post();
+        postOrTell(m_planView);
     }));
     conversion->addRow(caption(Msg::UpperCaption), fieldEdit(QStringLiteral("DBEdit11"), QStringLiteral("MidU")));
     conversion->addRow(caption(Msg::LowerCaption), fieldEdit(QStringLiteral("DBEdit12"), QStringLiteral("MidL")));

@@ -374,7 +374,7 @@ void TFormDataView::showEvent(QShowEvent *event)
 void TFormDataView::closeEvent(QCloseEvent *event)
 {
     // Written figures are stored before anything else can happen to them.
-    m_dm.TStatMat->post();
+    postOrTell(*m_dm.TStatMat);
     if (m_saveDatabase)
         m_saveDatabase();
     const QRect frame = frameGeometry();

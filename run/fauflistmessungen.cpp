@@ -301,7 +301,7 @@ void TFAuflistMessungen::buildWindow()
 
     for (auto [edit, field] : {std::pair{EditIDNummer, "IDNummer"}, std::pair{EditBemerkung, "Bemerkung"}}) {
         new FieldBinding(measurements, QString::fromLatin1(field), edit);
-        connect(edit, &QLineEdit::editingFinished, this, [&measurements] { measurements.post(); });
+        connect(edit, &QLineEdit::editingFinished, this, [&measurements] { postOrTell(measurements); });
         edit->installEventFilter(this);
     }
 
@@ -367,7 +367,7 @@ void TFAuflistMessungen::editFieldEntered()
     if (m.isEmpty())
         return;
     m.edit();
-    m.post();
+    postOrTell(m);
     MeasurementBookmarks::ReadMyMessNrTStatMat(m);
 }
 

@@ -86,7 +86,7 @@ QWidget *makeControl(const HeaderField &f, QWidget *parent)
         auto *edit = new QLineEdit(parent);
         edit->setReadOnly(f.readOnly);
         new FieldBinding(samples, QString::fromLatin1(f.field), edit);
-        QObject::connect(edit, &QLineEdit::editingFinished, edit, [&samples] { samples.post(); });
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, [&samples] { postOrTell(samples); });
         control = edit;
     }
     control->setObjectName(QString::fromLatin1(f.control));

@@ -27,7 +27,8 @@ void GraphCommands::followEditor(TDM &dm, TFormMain &graph, TFormMesswerte &edit
 {
     QObject::connect(&editor, &TFormMesswerte::pointsDeleted, &graph, [&dm, &graph] {
         graph.PutDate();
-        dm.TStatMat->post();
+        if (!postOrTell(*dm.TStatMat))
+            dm.TStatMat->cancel();   // a refused stamp is not written by a later move either
         if (runModeOf(globals::CurKraftModus) == RunMode::km11LimitDepth)
             // The plan row stands on the current sample's plan: the session keeps it there.
             storeLimitDepth(dm, planSnapshotOf(*dm.TabMessArt));

@@ -35,7 +35,10 @@ Result<void> RunPointWriter::durably(Work work)
         ok = transaction.isActive() && work() && transaction.commit();
     }
     const QString error = m_db.lastError();
-    m_db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Should the return to the usual setting fail, the connection stays at FULL: slower, no
+    // less safe, and this write's own outcome stands.
+    if (!m_db.execute(QStringLiteral("PRAGMA synchronous=NORMAL")))
+        qWarning("synchronous=NORMAL not restored: %s", qPrintable(m_db.lastError()));
     if (ok)
         return {};
     // Rolled back: the rows are as they were before this write.

@@ -300,7 +300,7 @@ void TFormComDev::comStepped(int value)
     Table &record = setUp();
     record.edit();
     record.setValue(QStringLiteral("CodeCOM"), value);
-    record.post();
+    postOrTell(record);
     m_comEdit->setText(QString::number(value));
 }
 
@@ -517,7 +517,7 @@ void TFormComDev::UseCom2Exit()
                                          .useMotorPos = m_useMotorPos->isChecked()};
     record.setValue(QStringLiteral("Reserve"),
                     ReserveOptions::withChecks(record.asText(QStringLiteral("Reserve")), checks));
-    record.post();
+    postOrTell(record);
 }
 
 void TFormComDev::LMDRadioGroup1Change()

@@ -285,7 +285,8 @@ void addOverlayMeasurements()
     Table &setUp = *DM->TabSetUp;
     setUp.setValue(QStringLiteral("Reserve"), ReserveOptions::withDigit(setUp.asText(QStringLiteral("Reserve")),
                                                                         ReserveOptions::LabFunctionsPosition, 1));
-    setUp.post();
+    if (!setUp.post())
+        qWarning("settings not written: %s", qPrintable(setUp.lastError()));
     DM->TabMessArt->refresh();
     m.refresh();
     m.locate(QStringLiteral("Lnr"), first);

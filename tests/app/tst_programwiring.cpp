@@ -204,7 +204,7 @@ private slots:
 
         plan.edit();
         plan.setValue(QStringLiteral("KraftModus"), 11);
-        plan.post();
+        QVERIFY(plan.post());
         DM->Table2->setLabel(QStringLiteral("Tiefe"), QString());
         FormStart->EditSkalaIDChange();
 
@@ -269,7 +269,7 @@ private slots:
         options.setChecked(PlanOptions::Option::Schaltkontakt, on);
         plan.edit();
         plan.setValue(QStringLiteral("KurveNach"), options.write(stored, PlanOptions::Writer::CheckBoxes));
-        plan.post();
+        QVERIFY(plan.post());
         FormMain->setActive(graphseries::SwitchBars, !on);
 
         FormStart->EditSkalaIDChange();

@@ -2,6 +2,7 @@
 #include "bididbnavigator.h"
 #include "frametestdatabase.h"
 #include "schema.h"
+#include "scripteddialogs.h"
 #include "table.h"
 
 #include <QToolButton>
@@ -107,6 +108,44 @@ private slots:
         navigator.button(Button::First)->click();
         navigator.button(Button::Delete)->click();
         QCOMPARE(fixture.rowCount(QStringLiteral("Kunde")), 2);
+    }
+
+    // A write the database refuses is told and the edit stays pending; cancelling it writes
+    // nothing and tells nothing.
+    void refusedWriteIsTold_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("post") << Button::Post << true;
+        QTest::newRow("cancel") << Button::Cancel << false;
+    }
+    void refusedWriteIsTold()
+    {
+        QFETCH(Button, button);
+        QFETCH(bool, told);
+        FrameTestDatabase fixture;
+        QVERIFY(fixture.createAndOpen());
+        for (const char *name : {"A", "B"})
+            QVERIFY(fixture.db().execute(QStringLiteral("INSERT INTO \"Kunde\" (\"Firma\") VALUES (?)"), {QString::fromLatin1(name)}));
+        QVERIFY(fixture.db().execute(QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE ON \"Kunde\" "
+                                                    "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")));
+        Table table(fixture.db(), *schema::table(QStringLiteral("Kunde")));
+        table.open();
+        QVERIFY(table.first());
+        TBiDiDBNavigator navigator;
+        navigator.setDataSource(&table);
+        QVERIFY(table.setValue(QStringLiteral("Firma"), QStringLiteral("A2")));
+        ScriptedDialogs dialogs;
+
+        navigator.button(button)->click();
+
+        QCOMPARE(dialogs.shown.size(), told ? 1 : 0);
+        if (told) {
+            QVERIFY2(dialogs.shown.first().text.contains(QStringLiteral("disk trouble")), qPrintable(dialogs.shown.first().text));
+            QCOMPARE(table.state(), Table::State::Edit);
+            QCOMPARE(table.asText(QStringLiteral("Firma")), QStringLiteral("A2"));
+        }
+        QCOMPARE(fixture.db().queryValue(QStringLiteral("SELECT COUNT(*) FROM \"Kunde\" WHERE \"Firma\" = 'A2'")).toInt(), 0);
     }
 };
 

@@ -4,6 +4,7 @@
 // and suspended updates.
 #include "datasetfixture.h"
 #include "fullreads.h"
+#include "scripteddialogs.h"
 #include "suspendupdates.h"
 #include "table.h"
 
@@ -461,8 +462,61 @@ private slots:
         m_punkt->append(); // posts the master first, so the detail takes its new key
         QCOMPARE(m_probe->state(), Table::State::Browse);
         QCOMPARE(m_punkt->asInt(QStringLiteral("Code")), 5);
-        m_punkt->post();
+        QVERIFY(m_punkt->post());
         QCOMPARE(fixture::count(*m_db, QStringLiteral("punkt"), QStringLiteral("Code = 5")), 1);
+    }
+
+    // Posting on the user's behalf: a refused write is shown with the database's reason and
+    // the edit stays pending; once the write goes through, nothing more is shown.
+    void postOrTellShowsARefusedWrite()
+    {
+        QVERIFY(m_db->execute(QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE ON probe "
+                                             "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")));
+        ScriptedDialogs dialogs;
+        QVERIFY(m_probe->first());
+        QVERIFY(m_probe->setValue(QStringLiteral("Name"), QStringLiteral("Neu")));
+
+        QVERIFY(!postOrTell(*m_probe));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, UserDialogs::Kind::Error);
+        QVERIFY2(dialogs.shown.first().text.contains(QStringLiteral("disk trouble")), qPrintable(dialogs.shown.first().text));
+        QCOMPARE(m_probe->state(), Table::State::Edit);
+
+        QVERIFY(m_db->execute(QStringLiteral("DROP TRIGGER refused")));
+        QVERIFY(postOrTell(*m_probe));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(nameInDb(m_probe->asInt(QStringLiteral("Code"))), QStringLiteral("Neu"));
+    }
+
+    // A damaged file was told once when found: the writes it refuses since are not told again.
+    void postOrTellKeepsQuietOnADamagedFile()
+    {
+        QVERIFY(m_probe->first());
+        QVERIFY(m_probe->setValue(QStringLiteral("Name"), QStringLiteral("Neu")));
+        m_db->markDamaged(QStringLiteral("a damaged page"));
+        ScriptedDialogs dialogs;
+
+        QVERIFY(!postOrTell(*m_probe));
+
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(m_probe->state(), Table::State::Edit);
+    }
+
+    // A value for an empty detail starts a new row, which first writes the master's pending
+    // new row: when the database refuses that, the value is refused and nothing is edited.
+    void valueRefusedWhenNoRowCanStart()
+    {
+        QVERIFY(m_db->execute(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON probe "
+                                             "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")));
+        QVERIFY(m_probe->append());
+        QVERIFY(m_punkt->isEmpty());
+
+        QVERIFY(!m_punkt->setValue(QStringLiteral("Y"), 7.25));
+
+        QCOMPARE(m_punkt->state(), Table::State::Browse);
+        QCOMPARE(m_probe->state(), Table::State::Insert);
+        QVERIFY(m_punkt->post());
+        QCOMPARE(fixture::count(*m_db, QStringLiteral("punkt"), QStringLiteral("Y = 7.25")), 0);
     }
 
     // columns() reads what the view shows (master range, filter, order) and nothing else:

@@ -40,7 +40,7 @@ private slots:
         QFETCH(double, upper);
         StatisticsFixture db({}, maxima({9.8, 10.0, 10.4}));
         db.dm->Table1->setValue(QStringLiteral("OtolA"), 99.0); // a stale limit is replaced
-        db.dm->Table1->post();
+        QVERIFY(db.dm->Table1->post());
         const StatisticsPass pass = SampleStatistics(*db.dm).GetStat(number);
         QVERIFY(pass.ran);
         QVERIFY2(pass.error.isEmpty(), qPrintable(pass.error));
@@ -211,7 +211,7 @@ private slots:
     {
         StatisticsFixture db({}, maxima({9.0, 10.0, 10.2}));
         db.dm->Table1->setValue(QStringLiteral("MessArtCode"), 77);
-        db.dm->Table1->post();
+        QVERIFY(db.dm->Table1->post());
         const StatisticsPass pass = SampleStatistics(*db.dm).GetStat(1);
         QCOMPARE(db.sample(1, QStringLiteral("OtolA")).toDouble(), 0.0);
         QCOMPARE(db.sample(1, QStringLiteral("UtolA")).toDouble(), 0.0);

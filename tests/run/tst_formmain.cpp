@@ -414,7 +414,7 @@ private slots:
         Bench b({});
         b.db.dm->TStatMat->edit();
         b.db.dm->TStatMat->setValue(QStringLiteral("Max"), 12.5);
-        b.db.dm->TStatMat->post();
+        QVERIFY(b.db.dm->TStatMat->post());
         b.window.show();
         QVERIFY(!b.window.Panel5->isVisible());
         b.window.toggleStatistics();
@@ -452,7 +452,7 @@ private slots:
 
         b.db.dm->TabMessArt->edit();
         b.db.dm->TabMessArt->setValue(QStringLiteral("TextGraphX"), QStringLiteral("Kraftweg"));
-        b.db.dm->TabMessArt->post();
+        QVERIFY(b.db.dm->TabMessArt->post());
         drag(lowerRight, upperLeft);
         QCOMPARE(chart->xAxis->range(), full);
         QCOMPARE(chart->yAxis->range(), fullY);

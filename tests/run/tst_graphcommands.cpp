@@ -277,16 +277,25 @@ void TestGraphCommands::changedPointsRedrawTheGraph()
 void TestGraphCommands::deletedPointStampsTheMeasurement_data()
 {
     QTest::addColumn<int>("runMode");
-    QTest::newRow("drive") << 1;
-    QTest::newRow("limit depth") << 11;
+    QTest::addColumn<bool>("stampRefused");
+    QTest::newRow("drive") << 1 << false;
+    QTest::newRow("limit depth") << 11 << false;
+    QTest::newRow("drive, the stamp refused") << 1 << true;
 }
 
 // Deleting a point in the values editor stamps the measurement with date, time and
-// tester; in the limit-depth mode the measurement gets its limit depth again.
+// tester; in the limit-depth mode the measurement gets its limit depth again. A stamp the
+// database refuses is told to the user and dropped.
 void TestGraphCommands::deletedPointStampsTheMeasurement()
 {
     QFETCH(int, runMode);
+    QFETCH(bool, stampRefused);
     Program p;
+    if (stampRefused)
+        // The deletion stamps the measurement in its own change; the graph's stamp after it
+        // is the one refused.
+        p.s.db.execute({"CREATE TRIGGER refused BEFORE UPDATE OF Datum ON StatMat WHEN OLD.Datum IS NOT NULL "
+                        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"});
     p.s.db.execute({"UPDATE StatMat SET Datum = NULL, Zeit = NULL, PrueferCode = NULL, Ein = NULL, Einx = NULL",
                     QStringLiteral("UPDATE MessArt SET KraftModus = %1, Sollwert = 50").arg(runMode),
                     "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
@@ -307,6 +316,12 @@ void TestGraphCommands::deletedPointStampsTheMeasurement()
     QCOMPARE(p.stored(QStringLiteral("SELECT COUNT(*) FROM StatMat WHERE Lnr = ? AND Datum IS NOT NULL "
                                      "AND Zeit IS NOT NULL AND PrueferCode IS NOT NULL")),
              1.0);
+    QStringList told;
+    for (const ScriptedDialogs::Shown &shown : p.s.db.dialogs.shown)
+        told.append(shown.text);
+    QCOMPARE(told.join(u'\n').contains(QStringLiteral("disk trouble")), stampRefused);
+    // A refused stamp is dropped, not written by the next move of the cursor.
+    QCOMPARE(p.s.db.dm->TStatMat->state(), Table::State::Browse);
     if (runMode == 11) {
         QCOMPARE(p.stored(QStringLiteral("SELECT Ein FROM StatMat WHERE Lnr = ?")), 50.0);
         QVERIFY(qAbs(p.stored(QStringLiteral("SELECT Einx FROM StatMat WHERE Lnr = ?")) - 0.25) < 1e-9);

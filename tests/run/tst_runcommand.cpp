@@ -173,10 +173,11 @@ private slots:
         CommandBench b(pointsBefore);
         // The run's own stamp of its measurement, as its finish writes one.
         const QTime runStamp(1, 2, 3);
+        bool stamped = false;
         b.command.setRun([&] {
             b.measurements().edit();
             b.measurements().setValue(QStringLiteral("Zeit"), runStamp);
-            b.measurements().post();
+            stamped = b.measurements().post();
             b.db.addPoints(1, int(b.currentLnr()), runPoints);
             if (runRemoves)
                 return !b.measurements().remove();
@@ -185,6 +186,7 @@ private slots:
         qint64 made = 0;
         connect(&b.command, &RunCommand::started, this, [&made](qint64 measurement) { made = measurement; });
         b.command.measure();
+        QVERIFY(stamped);
         QCOMPARE(b.exists(made), recordStays);
         QVERIFY(b.exists(1));
         QCOMPARE(b.measurements().rowCount(), measurements);
