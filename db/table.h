@@ -301,4 +301,3 @@ void tellRefusedWrite(const Table &table);
 // Posts `table`'s pending edit on the user's behalf: a write the database refuses is told
 // (tellRefusedWrite), and the edit stays pending to be mended or dropped. False then.
 bool postOrTell(Table &table);
-

@@ -136,7 +136,8 @@ void TFrameMesswerte::widenColumns()
     for (int column = first; column <= last; ++column) {
         if (m_grid->isColumnHidden(column))
             continue;
-        const int wanted = std::max(view.sizeHintForColumn(column), header.isHidden() ? 0 : header.sectionSizeHint(column));
+        const int title = header.isHidden() ? 0 : header.sectionSizeHint(column);
+        const int wanted = std::max(view.sizeHintForColumn(column), title);
         if (wanted > m_grid->columnWidth(column))
             m_grid->setColumnWidth(column, wanted);
     }
