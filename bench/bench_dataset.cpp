@@ -93,6 +93,7 @@ void store(const QString &folder)
         db.execute(QStringLiteral("DELETE FROM werte"));
         db.flush();
     };
+    bool posted = true;
     const std::vector<Side> sides{
         {"raw prepared INSERT",
          [&] {
@@ -118,7 +119,7 @@ void store(const QString &folder)
                  werte.setValue(QStringLiteral("LaufendeNr"), i + 1);
                  werte.setValue(QStringLiteral("Haerte"), curve.y[std::size_t(i)]);
                  werte.setValue(QStringLiteral("Tiefe"), curve.x[std::size_t(i)]);
-                 werte.post();
+                 posted = werte.post() && posted;
              }
              tx.commit();
          }},
@@ -133,6 +134,8 @@ void store(const QString &folder)
     };
     heading("store one 10001-point curve, one transaction:\n");
     printComparison(sides, alternate(2, 15, sides, emptyTable), "(goal <= 1.5)");
+    if (!posted)
+        std::fprintf(stderr, "the dataset side did not store every point: %s\n", qPrintable(db.lastError()));
 }
 
 // Loading one measurement's points from the file at `path` of `measurements` measurements:
