@@ -966,8 +966,7 @@ void RunEngine::nextCycle()
     m_curveSetStored = !runmode::stepPerCycle(mode());
     ++m_cycleNo;
     m_dev.panel.cycle(m_cycleNo, m_cycleCount);
-    if (m_set.MotorConnected)
-        sendStartAndSettle();
+    sendStartAndSettle();
     waitAfterTest(m_set.Int3, Then::NextCycle);
 }
 
@@ -1001,7 +1000,7 @@ void RunEngine::runEnd()
                 setCancel2(true);
             }
         }
-        if (m_set.MotorConnected && !m_set.useMotorPos)
+        if (!m_set.useMotorPos)
             sendStartAndSettle();
     }
     m_finishPending = true;
@@ -1208,7 +1207,8 @@ bool RunEngine::motorFree() const
 
 void RunEngine::sendStartAndSettle()
 {
-    // Each step only while the motor is free: after a Stop or an abort nothing more goes out.
+    // Each step only while the motor is free: without the motor option nothing goes out, and
+    // after a Stop or an abort nothing more.
     RunMotor &motor = m_dev.motor;
     if (motorFree())
         motor.startCom();
