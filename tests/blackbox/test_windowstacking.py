@@ -1,11 +1,11 @@
-"""Every window in front: on the simulated bench with a measured sample, under a window
-manager, in German and in English, every window and dialog that the main window's tool bar,
-its settings and info menus, the sample header's captions and the measurement list open
-comes in front of the data windows (the graph and the sample list stay on top): nothing
-stacked above it covers it, and after a click on a data window a click on it brings it
-forward again; the run window does not wait for that click, it stays in front. Whatever
-else it opens (a question on closing) is checked the same way, and a pane it closed comes
-back with its tool-bar button.
+"""Every window in front: on the simulated bench with a measured sample, under a window manager,
+in German and in English, every window and dialog that the main window's tool bar, its settings
+and info menus, the sample header's captions, the graph's values button and the measurement
+list open comes in front of the data windows (the graph and the sample list stay on top):
+nothing stacked above it covers it, and after a click on a data window a click on it brings it
+forward again; the run window does not wait for that click, it stays in front. Whatever else it
+opens (a question on closing) is checked the same way, and a pane it closed comes back with its
+tool-bar button.
 
 The run window in front: while a run goes on, a click on the main window's backdrop, on the
 graph, the measurement list or the sample list leaves the run window on top of the
@@ -27,6 +27,7 @@ TEXTS = {
         "info": "Info über das Programm",
         "tool bar": ["Neue Probe", "Suchen und Archiv", "Datenbank öffnen", "Datenbank kopieren", "Drucken",
                      "Anmelden: anderen Prüfer wählen"],
+        "graph buttons": ["Messwerte"],
         "list buttons": ["Charge", "Kurven", "Analyse", "Statistik", "Liste", "START",
                          "Messreihen der Probe als Excel-Tabelle exportieren", "Aktuelle Messung löschen"],
         "click": "Klick:", "run": "Messung", "stop": "Stopp",
@@ -36,6 +37,7 @@ TEXTS = {
         "info": "About the program",
         "tool bar": ["New sample", "Search and archive", "Open database", "Copy database", "Print",
                      "Log on: choose another tester"],
+        "graph buttons": ["Values"],
         "list buttons": ["Batch", "Curves", "Analysis", "Statistics", "List", "START",
                          "Export the sample's measurements as a spreadsheet", "Delete the current measurement"],
         "click": "Click:", "run": "Measurement", "stop": "Stop",
@@ -218,7 +220,7 @@ class WindowsInFront(unittest.TestCase):
             program.wait_gone(self.texts["log on"])
             self.main = main = program.main_window()
             listing = program.window(self.texts["list"])
-            program.window(self.texts["graph"])
+            graph = program.window(self.texts["graph"])
             self.standing = {title for _, title in program.client_windows()}
 
             for name in self.texts["tool bar"]:
@@ -240,6 +242,13 @@ class WindowsInFront(unittest.TestCase):
             for caption in self.link_captions(header):
                 self.open_and_check(f"header caption {caption.name!r}",
                                     lambda c=caption: session.display.click(c))
+
+            for name in self.texts["graph buttons"]:
+                button = find(graph, "push button", name)
+                if button is None or not button.getState().contains(blackbox.pyatspi.STATE_ENABLED):
+                    self.problems.append(f"graph button {name!r} is not there or disabled")
+                    continue
+                self.open_and_check(f"graph button {name!r}", lambda b=button: press(b))
 
             for name in self.texts["list buttons"]:
                 button = find(listing, "push button", name)
