@@ -243,22 +243,21 @@ class WindowsInFront(unittest.TestCase):
                 self.open_and_check(f"header caption {caption.name!r}",
                                     lambda c=caption: session.display.click(c))
 
-            for name in self.texts["graph buttons"]:
-                button = find(graph, "push button", name)
-                if button is None or not button.getState().contains(blackbox.pyatspi.STATE_ENABLED):
-                    self.problems.append(f"graph button {name!r} is not there or disabled")
-                    continue
-                self.open_and_check(f"graph button {name!r}", lambda b=button: press(b))
-
-            for name in self.texts["list buttons"]:
-                button = find(listing, "push button", name)
-                if button is None or not button.getState().contains(blackbox.pyatspi.STATE_ENABLED):
-                    self.problems.append(f"list button {name!r} is not there or disabled")
-                    continue
-                self.open_and_check(f"list button {name!r}", lambda b=button: press(b))
+            self.open_buttons(graph, "graph button", self.texts["graph buttons"])
+            self.open_buttons(listing, "list button", self.texts["list buttons"])
 
             print("checked:\n  " + "\n  ".join(self.checked), file=sys.stderr)
             self.assertFalse(self.problems, "\n".join(self.problems))
+
+    def open_buttons(self, window, kind, names):
+        """Presses each of the push buttons `names` of `window` and checks what it opens; a
+        button that is not there or disabled is a problem."""
+        for name in names:
+            button = find(window, "push button", name)
+            if button is None or not button.getState().contains(blackbox.pyatspi.STATE_ENABLED):
+                self.problems.append(f"{kind} {name!r} is not there or disabled")
+                continue
+            self.open_and_check(f"{kind} {name!r}", lambda b=button: press(b))
 
     def choose(self, main, menu_button, position, arrow=False):
         """Drops down the menu of `menu_button` (by its arrow when `arrow`) and chooses its
