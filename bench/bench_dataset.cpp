@@ -11,6 +11,7 @@
 #include "databasefile.h"
 #include "generateddatabase.h"
 #include "globals.h"
+#include "mustwrite.h"
 #include "table.h"
 #include "tdm.h"
 #include "transaction.h"
@@ -90,7 +91,7 @@ void store(const QString &folder)
 
     // Every run stores into an empty table with a checkpointed journal.
     const auto emptyTable = [&] {
-        db.execute(QStringLiteral("DELETE FROM werte"));
+        mustExecute(db, QStringLiteral("DELETE FROM werte"));
         db.flush();
     };
     bool posted = true;
@@ -109,7 +110,7 @@ void store(const QString &folder)
                  sqlite3_step(stmt);
              }
              sqlite3_reset(stmt);
-             tx.commit();
+             mustCommit(db, tx);
          }},
         {"dataset append/setValue/post",
          [&] {
@@ -121,7 +122,7 @@ void store(const QString &folder)
                  werte.setValue(QStringLiteral("Tiefe"), curve.x[std::size_t(i)]);
                  posted = werte.post() && posted;
              }
-             tx.commit();
+             mustCommit(db, tx);
          }},
         {"dataset appendRows",
          [&] {
@@ -129,7 +130,7 @@ void store(const QString &folder)
              rows.reserve(Points);
              for (int i = 0; i < Points; ++i)
                  rows.push_back({i + 1, curve.y[std::size_t(i)], curve.x[std::size_t(i)]});
-             werte.appendRows(fields, rows);
+             mustAppendRows(werte, fields, rows);
          }},
     };
     heading("store one 10001-point curve, one transaction:\n");

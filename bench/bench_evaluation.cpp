@@ -9,6 +9,7 @@
 #include "curvestatistics.h"
 #include "database.h"
 #include "databasefile.h"
+#include "mustwrite.h"
 #include "runpointwriter.h"
 #include "runpoints.h"
 #include "transaction.h"
@@ -54,7 +55,7 @@ void rawInsert(Database &db, const std::vector<CurvePoint> &curve)
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
-    tx.commit();
+    mustCommit(db, tx);
 }
 
 // One plain pass: what the statistics need at least.
@@ -88,11 +89,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::vector<CurvePoint> curve = makeCurve();
-    const auto clear = [&db] { db.execute(QStringLiteral("DELETE FROM werte")); };
+    const auto clear = [&db] { mustExecute(db, QStringLiteral("DELETE FROM werte")); };
 
     // The raw INSERT with the same forced write the point writer makes.
     const auto forced = [&db](bool on) {
-        db.execute(on ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
+        mustExecute(db, on ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
     };
     const auto points = std::make_unique<RunPoints>();
     for (const CurvePoint &p : curve) {
@@ -110,7 +111,8 @@ int main(int argc, char **argv)
         {"point writer (forced write)",
          [&] {
              writer.begin({1.0, 1});
-             (void)writer.settle(*points, Points, true);
+             if (const Result<void> settled = writer.settle(*points, Points, true); !settled)
+                 qFatal("the point writer refused the points: %s", qPrintable(settled.error()));
          }},
     };
     heading("store of %d points, one transaction:\n", Points);

@@ -18,6 +18,7 @@
 #include "formmain.h"
 #include "globals.h"
 #include "graphrunview.h"
+#include "mustwrite.h"
 #include "runfakes.h"
 #include "steadyrunclock.h"
 #include "table.h"
@@ -115,7 +116,7 @@ void storingWhileRecording(const QString &folder)
     DataModuleRunStore store(dm, nullptr);
     // Every round records into a fresh measurement, which the run deletes again at its end.
     const auto fresh = [&dm] {
-        dm.a5.execute(QStringLiteral("INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"));
+        mustExecute(dm.a5, QStringLiteral("INSERT INTO StatMat (MainID, MessungNr) VALUES (1, 1)"));
         dm.TStatMat->refresh();
         dm.TStatMat->last();
     };

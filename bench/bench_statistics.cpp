@@ -11,6 +11,7 @@
 #include "alternating.h"
 #include "globals.h"
 #include "histogramclasses.h"
+#include "mustwrite.h"
 #include "planoptions.h"
 #include "samplestatistics.h"
 #include "table.h"
@@ -68,13 +69,14 @@ void rawAggregate(Database &db, qint64 statAllLnr)
     const double mean = row[3].toDouble();
     const double variance = (row[4].toDouble() - n * mean * mean) / (n - 1);
     const double s = std::sqrt(variance);
-    db.execute(QStringLiteral(R"(UPDATE "skalen" SET "OtolA" = ?, "UtolA" = ? WHERE "MainID" = ?)"), {520.0, 480.0, 1});
-    db.execute(QStringLiteral(R"(UPDATE "StatAll" SET "Anzahl" = ?, "Min" = ?, "Max" = ?, "Range" = ?, "Mittelwert" = ?, )"
-                              R"("StAbweichung" = ?, "Varianz" = ?, "VarKoef" = ?, "CPK" = ?, "CM" = ?, "Gut" = ?, )"
-                              R"("Schlecht" = ? WHERE "Lnr" = ?)"),
-               {n, row[1], row[2], row[2].toDouble() - row[1].toDouble(), mean, std::nearbyint(s * 100) / 100, variance,
-                s / mean * 100, std::min(520 - mean, mean - 480) / (3 * s), 40 / (6 * s), row[5].toDouble() / n * 100,
-                (n - row[5].toDouble()) / n * 100, statAllLnr});
+    mustExecute(db, QStringLiteral(R"(UPDATE "skalen" SET "OtolA" = ?, "UtolA" = ? WHERE "MainID" = ?)"), {520.0, 480.0, 1});
+    mustExecute(db,
+                QStringLiteral(R"(UPDATE "StatAll" SET "Anzahl" = ?, "Min" = ?, "Max" = ?, "Range" = ?, "Mittelwert" = ?, )"
+                               R"("StAbweichung" = ?, "Varianz" = ?, "VarKoef" = ?, "CPK" = ?, "CM" = ?, "Gut" = ?, )"
+                               R"("Schlecht" = ? WHERE "Lnr" = ?)"),
+                {n, row[1], row[2], row[2].toDouble() - row[1].toDouble(), mean, std::nearbyint(s * 100) / 100, variance,
+                 s / mean * 100, std::min(520 - mean, mean - 480) / (3 * s), 40 / (6 * s), row[5].toDouble() / n * 100,
+                 (n - row[5].toDouble()) / n * 100, statAllLnr});
 }
 
 void statisticsPass(const QString &folder)

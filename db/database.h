@@ -44,7 +44,7 @@ public:
     QString lastError() const { return m_error; }
 
     // Runs one statement with bound `params`; false on failure.
-    bool execute(const QString &sql, const QVariantList &params = {});
+    [[nodiscard]] bool execute(const QString &sql, const QVariantList &params = {});
     // Runs one reading statement with bound `params`; result.ok is false on failure.
     QueryResult query(const QString &sql, const QVariantList &params = {});
     // The first column of the first row of a query; null when there is none.

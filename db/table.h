@@ -128,11 +128,11 @@ public:
     // Deletes the current row after the delete hooks, in one transaction (joining the
     // caller's when one is active); the cursor goes to the next row, or to the new last
     // row. Refused (false) on an empty view. A pending new row is cancelled instead.
-    bool remove();
+    [[nodiscard]] bool remove();
     // Appends `rows` (values in the order of `fields`) with one prepared statement in one
     // transaction; a detail's rows take the master key. No new-row hooks run. The cursor
     // goes to the last appended row.
-    bool appendRows(const QStringList &fields, const std::vector<QVariantList> &rows);
+    [[nodiscard]] bool appendRows(const QStringList &fields, const std::vector<QVariantList> &rows);
 
     // --- View ---
     // Posts, narrows the view to `filter` (within the master range) and goes to the first row.

@@ -15,7 +15,7 @@ public:
     // True while this guard owns an open transaction.
     bool isActive() const { return m_db != nullptr; }
     // Commits; false (and rolled back) when the commit fails or the guard is inactive.
-    bool commit();
+    [[nodiscard]] bool commit();
     // Rolls back now (a no-op when inactive).
     void rollback();
 

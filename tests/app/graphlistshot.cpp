@@ -10,6 +10,7 @@
 #include "formstart.h"
 #include "globals.h"
 #include "inifile.h"
+#include "mustwrite.h"
 #include "passworddlg.h"
 #include "planoptions.h"
 #include "runcommand.h"
@@ -41,14 +42,16 @@ void addPlanAndSample()
     QString options = TDM::newPlanOptions();
     options = PlanOptions::writePosition(options, int(PlanOptions::Option::CheckMid), u'1');
     Database &db = DM->a5;
-    db.execute(QStringLiteral(R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "KurveNach", "KraftModus", )"
-                              R"("XaxScaleCode", "YaxScaleCode", "TextGraphX", "TextGraphY", "LabMax", "LabMid", )"
-                              R"("MaxL", "MaxU", "StopKraft", "StopWeg") VALUES (1, 'Zug 500 N', 1, ?, 1, 1, 1, )"
-                              R"('Zeit', 'Kraft', 'Fmax', 'Fmittel', 420, 480, 500, 10))"),
-               {options});
-    db.execute(QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "MessArtCode", "PrueferCode", "Bemerk") )"
-                              R"(VALUES ('P-2026-0815', 'CH-12', 1, 1, 'Federpaket Los 3'), )"
-                              R"(('P-2026-0816', 'CH-13', 1, 1, ''))"));
+    mustExecute(db,
+                QStringLiteral(R"(INSERT INTO "MessArt" ("Code", "Bezeichnung", "Reihen", "KurveNach", "KraftModus", )"
+                               R"("XaxScaleCode", "YaxScaleCode", "TextGraphX", "TextGraphY", "LabMax", "LabMid", )"
+                               R"("MaxL", "MaxU", "StopKraft", "StopWeg") VALUES (1, 'Zug 500 N', 1, ?, 1, 1, 1, )"
+                               R"('Zeit', 'Kraft', 'Fmax', 'Fmittel', 420, 480, 500, 10))"),
+                {options});
+    mustExecute(db,
+                QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "MessArtCode", "PrueferCode", "Bemerk") )"
+                               R"(VALUES ('P-2026-0815', 'CH-12', 1, 1, 'Federpaket Los 3'), )"
+                               R"(('P-2026-0816', 'CH-13', 1, 1, ''))"));
     DM->CloseAll();
     DM->OpenAll();
     DM->Table1->first();
@@ -66,15 +69,17 @@ bool standInRun(int run)
         const double y = top * (1.0 - std::exp(-x / 2.0)) + 3.0 * std::sin(x * 3.0 + run);
         rows.push_back({key[0], key[1], i + 1, x, y});
     }
-    DM->Table2->appendRows({QStringLiteral("MainID"), QStringLiteral("LnrStatMat"), QStringLiteral("LaufendeNr"),
-                            QStringLiteral("Tiefe"), QStringLiteral("Haerte")},
-                           rows);
-    DM->a5.execute(QStringLiteral(
-                       R"(UPDATE "StatMat" SET ("Anzahl", "Max", "Min", "Mittelwert", "Range", "UrteilCode1") = )"
-                       R"((SELECT COUNT(*), MAX("Haerte"), MIN("Haerte"), AVG("Haerte"), MAX("Haerte") - MIN("Haerte"), )"
-                       R"(CASE WHEN MAX("Haerte") BETWEEN 420 AND 480 THEN 1 ELSE 2 END FROM "werte" )"
-                       R"(WHERE "MainID" = ? AND "LnrStatMat" = ?) WHERE "Lnr" = ?)"),
-                   {key[0], key[1], key[1]});
+    mustAppendRows(*DM->Table2,
+                   {QStringLiteral("MainID"), QStringLiteral("LnrStatMat"), QStringLiteral("LaufendeNr"),
+                    QStringLiteral("Tiefe"), QStringLiteral("Haerte")},
+                   rows);
+    mustExecute(DM->a5,
+                QStringLiteral(
+                    R"(UPDATE "StatMat" SET ("Anzahl", "Max", "Min", "Mittelwert", "Range", "UrteilCode1") = )"
+                    R"((SELECT COUNT(*), MAX("Haerte"), MIN("Haerte"), AVG("Haerte"), MAX("Haerte") - MIN("Haerte"), )"
+                    R"(CASE WHEN MAX("Haerte") BETWEEN 420 AND 480 THEN 1 ELSE 2 END FROM "werte" )"
+                    R"(WHERE "MainID" = ? AND "LnrStatMat" = ?) WHERE "Lnr" = ?)"),
+                {key[0], key[1], key[1]});
     m.refresh();
     return true;
 }

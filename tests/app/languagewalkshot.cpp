@@ -25,6 +25,7 @@
 #include "hvprot.h"
 #include "inifile.h"
 #include "multicurve.h"
+#include "mustwrite.h"
 #include "passworddlg.h"
 #include "plotting.h"
 #include "reportoutput.h"
@@ -233,16 +234,18 @@ private:
 
 void addSamples()
 {
-    DM->a5.execute(QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "PrueferCode", "Bemerk") )"
-                                  R"(VALUES ('SIM-0000', 'CH-0', 1, 'ohne Prüfplan'))"));
-    DM->a5.execute(QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "MessArtCode", "PrueferCode", "Bemerk") )"
-                                  R"(SELECT 'SIM-0001', 'CH-1', MAX("Code"), 1, 'Simulierter Prüfstand' FROM "MessArt")"));
+    Database &db = DM->a5;
+    mustExecute(db, QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "PrueferCode", "Bemerk") )"
+                                   R"(VALUES ('SIM-0000', 'CH-0', 1, 'ohne Prüfplan'))"));
+    mustExecute(db,
+                QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "MessArtCode", "PrueferCode", "Bemerk") )"
+                               R"(SELECT 'SIM-0001', 'CH-1', MAX("Code"), 1, 'Simulierter Prüfstand' FROM "MessArt")"));
     // The bench's plan leaves the cycle pause and the result windows empty, which the plan
     // editor refuses to close on.
-    DM->a5.execute(QStringLiteral(R"(UPDATE "MessArt" SET "Int3" = coalesce("Int3", 0), )"
-                                  R"("MaxL" = coalesce("MaxL", 0), "MaxU" = coalesce("MaxU", 1000), )"
-                                  R"("MidL" = coalesce("MidL", 0), "MidU" = coalesce("MidU", 1000), )"
-                                  R"("MinL" = coalesce("MinL", 0), "MinU" = coalesce("MinU", 1000))"));
+    mustExecute(db, QStringLiteral(R"(UPDATE "MessArt" SET "Int3" = coalesce("Int3", 0), )"
+                                   R"("MaxL" = coalesce("MaxL", 0), "MaxU" = coalesce("MaxU", 1000), )"
+                                   R"("MidL" = coalesce("MidL", 0), "MidU" = coalesce("MidU", 1000), )"
+                                   R"("MinL" = coalesce("MinL", 0), "MinU" = coalesce("MinU", 1000))"));
     DM->CloseAll();
     DM->OpenAll();
     DM->Table1->last();
@@ -271,17 +274,19 @@ void addOverlayMeasurements()
     const int number = m.asInt(QStringLiteral("MessungNr"));
     QVariant first;
     for (int k = 1; k <= 4; ++k) {
-        DM->a5.execute(QStringLiteral(R"(INSERT INTO "StatMat" ("MainID", "MessungNr", "LnrMessung", "Datum", "Zeit") )"
-                                      R"(VALUES (?, ?, ?, ?, ?))"),
-                       {mainId, number + k, number + k, QDate::currentDate(), QTime::currentTime()});
+        mustExecute(DM->a5,
+                    QStringLiteral(R"(INSERT INTO "StatMat" ("MainID", "MessungNr", "LnrMessung", "Datum", "Zeit") )"
+                                   R"(VALUES (?, ?, ?, ?, ?))"),
+                    {mainId, number + k, number + k, QDate::currentDate(), QTime::currentTime()});
         const qint64 lnr = DM->a5.lastInsertId();
         first = first.isNull() ? QVariant(lnr) : first;
-        DM->a5.execute(QStringLiteral(R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte", "Tiefe2", "Haerte2") )"
-                                      R"(SELECT "MainID", ?, "LaufendeNr", "LaufendeNr" * ?, "Haerte" * ?, "LaufendeNr" * ?, "Haerte2" * ? )"
-                                      R"(FROM "werte" WHERE "LnrStatMat" = ?)"),
-                       {lnr, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, source});
+        mustExecute(DM->a5,
+                    QStringLiteral(R"(INSERT INTO "werte" ("MainID", "LnrStatMat", "LaufendeNr", "Tiefe", "Haerte", "Tiefe2", "Haerte2") )"
+                                   R"(SELECT "MainID", ?, "LaufendeNr", "LaufendeNr" * ?, "Haerte" * ?, "LaufendeNr" * ?, "Haerte2" * ? )"
+                                   R"(FROM "werte" WHERE "LnrStatMat" = ?)"),
+                    {lnr, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, 0.02 * (1.0 + 0.03 * k), 1.0 + 0.06 * k, source});
     }
-    DM->a5.execute(QStringLiteral(R"(UPDATE "MessArt" SET "Num1" = 5)"));
+    mustExecute(DM->a5, QStringLiteral(R"(UPDATE "MessArt" SET "Num1" = 5)"));
     Table &setUp = *DM->TabSetUp;
     setUp.setValue(QStringLiteral("Reserve"), ReserveOptions::withDigit(setUp.asText(QStringLiteral("Reserve")),
                                                                         ReserveOptions::LabFunctionsPosition, 1));

@@ -200,7 +200,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         m_probe->first();
         const int code = m_probe->asInt(QStringLiteral("Code"));
-        m_db->execute(QStringLiteral("UPDATE probe SET Sort = 1.5 WHERE Code = ?"), {code});
+        QVERIFY(m_db->execute(QStringLiteral("UPDATE probe SET Sort = 1.5 WHERE Code = ?"), {code}));
         m_probe->refresh();
         QCOMPARE(m_probe->setValue(QStringLiteral("Sort"), typed), accepted);
         QVERIFY(m_probe->post());

@@ -370,7 +370,7 @@ private slots:
             types << dm.TGeraet->asText(QStringLiteral("Type"));
         QCOMPARE(types, (QStringList{"K", "k", "X"}));
         // The whole list stays available to lookups.
-        dm.a5.execute(QStringLiteral("UPDATE SetUpSt SET CodeGeraet = 4"));
+        QVERIFY(dm.a5.execute(QStringLiteral("UPDATE SetUpSt SET CodeGeraet = 4")));
         dm.TabSetUp->refresh();
         QCOMPARE(dm.TabSetUp->asText(QStringLiteral("LookGeraet")), QStringLiteral("D"));
     }

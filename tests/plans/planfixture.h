@@ -24,7 +24,7 @@ public:
             "INSERT INTO KanalX (Code, Kanal) VALUES (1, 'A1'), (2, 'A2'), (5, 'Zeit'), (6, 'Zähler')",
             "INSERT INTO KanalY (Code, Kanal) VALUES (1, 'A1'), (3, 'B1')",
         });
-        dm->a5.execute(QStringLiteral("INSERT INTO SetUpSt (CodeGeraet) VALUES (?)"), {deviceCodeA});
+        mustExecute(dm->a5, QStringLiteral("INSERT INTO SetUpSt (CodeGeraet) VALUES (?)"), {deviceCodeA});
         openAll();
     }
 

@@ -229,7 +229,7 @@ void TestNewPlan::startTimeTakenFromPlan()
     const qint64 plan = m_fixture->addPlan(fields);
     const qint64 other = addSample("P-0", plan);
     const qint64 sample = addSample("P-1", plan);
-    m_fixture->dm->a5.execute("INSERT INTO MArtSkal (MainID, StartZeit) VALUES (?, ?)", {sample, ownStart});
+    QVERIFY(m_fixture->dm->a5.execute("INSERT INTO MArtSkal (MainID, StartZeit) VALUES (?, ?)", {sample, ownStart}));
     Table &samples = *m_fixture->dm->Table1;
     QVERIFY(samples.locate("MainID", other));
 

@@ -8,6 +8,7 @@
 #include "formstart.h"
 #include "globals.h"
 #include "inifile.h"
+#include "mustwrite.h"
 #include "passworddlg.h"
 #include "shortdate.h"
 #include "startupsequence.h"
@@ -43,18 +44,20 @@ bool grabScreen(const QString &file)
 void addSamples()
 {
     Database &db = DM->a5;
-    db.execute(QStringLiteral(
-                   "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
-                   "INSERT INTO skalen (SkalaID, ChargenNr, Datum, Zeit, MessArtCode, PrueferCode, Bemerk) "
-                   "SELECT printf('SIM-%04d', n), printf('CH-%d', 1 + n % 3), date('2024-01-08', printf('+%d days', n * 17)), "
-                   "'10:15:00', (SELECT MAX(Code) FROM MessArt), 1, 'Zugprobe' FROM s"),
-               {Samples});
-    db.execute(QStringLiteral("INSERT INTO StatMat (MainID, MessungNr, Max) SELECT MainID, k.n, 400 + k.n * 7 "
-                              "FROM skalen, (SELECT 1 AS n UNION ALL SELECT 2) k ORDER BY MainID, k.n"));
-    db.execute(QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
-                              "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
-                              "SELECT m.MainID, m.Lnr, p.n, p.n * 0.01, p.n * 0.8 FROM StatMat m, p"),
-               {PointsPerCurve});
+    mustExecute(db,
+                QStringLiteral(
+                    "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+                    "INSERT INTO skalen (SkalaID, ChargenNr, Datum, Zeit, MessArtCode, PrueferCode, Bemerk) "
+                    "SELECT printf('SIM-%04d', n), printf('CH-%d', 1 + n % 3), date('2024-01-08', printf('+%d days', n * 17)), "
+                    "'10:15:00', (SELECT MAX(Code) FROM MessArt), 1, 'Zugprobe' FROM s"),
+                {Samples});
+    mustExecute(db, QStringLiteral("INSERT INTO StatMat (MainID, MessungNr, Max) SELECT MainID, k.n, 400 + k.n * 7 "
+                                   "FROM skalen, (SELECT 1 AS n UNION ALL SELECT 2) k ORDER BY MainID, k.n"));
+    mustExecute(db,
+                QStringLiteral("WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < ?) "
+                               "INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) "
+                               "SELECT m.MainID, m.Lnr, p.n, p.n * 0.01, p.n * 0.8 FROM StatMat m, p"),
+                {PointsPerCurve});
     DM->CloseAll();
     DM->OpenAll();
 }

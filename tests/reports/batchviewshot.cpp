@@ -11,6 +11,7 @@
 #include "formstart.h"
 #include "globals.h"
 #include "inifile.h"
+#include "mustwrite.h"
 #include "passworddlg.h"
 #include "planoptions.h"
 #include "reserveoptions.h"
@@ -50,26 +51,29 @@ void addSample()
     for (PlanOptions::Option on : {PlanOptions::Option::CheckMid, PlanOptions::Option::CheckMin,
                                    PlanOptions::Option::Show3s, PlanOptions::Option::Showhistogram})
         options = PlanOptions::writePosition(options, int(on), u'1');
-    db.execute(QStringLiteral(R"(UPDATE "MessArt" SET "KurveNach" = ?, "MaxL" = 480, "MaxU" = 520, "MidL" = 300, )"
-                              R"("MidU" = 360, "MinL" = 0, "MinU" = 20, "Sollwert" = 500, "UTolB" = 470, "OTolB" = 530, )"
-                              R"("LabMax" = 'Fmax', "LabMid" = 'Fmittel', "LabMin" = 'Fmin' WHERE "Code" = ?)"),
-               {options, plan});
-    db.execute(QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "MessArtCode", "PrueferCode", "Bemerk") )"
-                              R"(VALUES ('SIM-0030', 'CH-30', ?, 1, 'Los 30'))"),
-               {plan});
+    mustExecute(db,
+                QStringLiteral(R"(UPDATE "MessArt" SET "KurveNach" = ?, "MaxL" = 480, "MaxU" = 520, "MidL" = 300, )"
+                               R"("MidU" = 360, "MinL" = 0, "MinU" = 20, "Sollwert" = 500, "UTolB" = 470, "OTolB" = 530, )"
+                               R"("LabMax" = 'Fmax', "LabMid" = 'Fmittel', "LabMin" = 'Fmin' WHERE "Code" = ?)"),
+                {options, plan});
+    mustExecute(db,
+                QStringLiteral(R"(INSERT INTO "skalen" ("SkalaID", "ChargenNr", "MessArtCode", "PrueferCode", "Bemerk") )"
+                               R"(VALUES ('SIM-0030', 'CH-30', ?, 1, 'Los 30'))"),
+                {plan});
     const qint64 sample = db.lastInsertId();
     for (int i = 1; i <= Measurements; ++i) {
         // A spread like a real batch: a slow drift and a quicker wobble.
         const double max = 500.0 + 9.0 * std::sin(i * 1.7) + 6.0 * std::cos(i * 0.45) + 0.3 * i;
-        db.execute(QStringLiteral(R"(INSERT INTO "StatMat" ("MainID", "MessungNr", "LnrMessung", "Max", "Mittelwert", )"
-                                  R"("Min", "Range", "Datum", "PrueferCode", "UrteilCode1") VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?))"),
-                   {sample, i, i, max, max * 0.66 + 2.0 * std::sin(i), 5.0 + std::fabs(3.0 * std::cos(i * 2.1)),
-                    max - 5.0, QDate(2026, 3, 2).addDays(i - 1 + i / 6), max >= 480 && max <= 520 ? 1 : 2});
+        mustExecute(db,
+                    QStringLiteral(R"(INSERT INTO "StatMat" ("MainID", "MessungNr", "LnrMessung", "Max", "Mittelwert", )"
+                                   R"("Min", "Range", "Datum", "PrueferCode", "UrteilCode1") VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?))"),
+                    {sample, i, i, max, max * 0.66 + 2.0 * std::sin(i), 5.0 + std::fabs(3.0 * std::cos(i * 2.1)),
+                     max - 5.0, QDate(2026, 3, 2).addDays(i - 1 + i / 6), max >= 480 && max <= 520 ? 1 : 2});
     }
     // The laboratory functions show the list's batch-view button.
     const QString reserve = db.queryValue(QStringLiteral(R"(SELECT "Reserve" FROM "SetUpSt")")).toString();
-    db.execute(QStringLiteral(R"(UPDATE "SetUpSt" SET "Reserve" = ?)"),
-               {reserve.left(ReserveOptions::LabFunctionsPosition - 1) + u'1' + reserve.mid(ReserveOptions::LabFunctionsPosition)});
+    mustExecute(db, QStringLiteral(R"(UPDATE "SetUpSt" SET "Reserve" = ?)"),
+                {reserve.left(ReserveOptions::LabFunctionsPosition - 1) + u'1' + reserve.mid(ReserveOptions::LabFunctionsPosition)});
     DM->CloseAll();
     DM->OpenAll();
     DM->Table1->last();

@@ -9,6 +9,7 @@
 #include "formmain.h"
 #include "globals.h"
 #include "loggedontester.h"
+#include "mustwrite.h"
 #include "planoptions.h"
 #include "reserveoptions.h"
 #include "scripteddialogs.h"
@@ -106,11 +107,7 @@ public:
     }
 
     // Runs `sql` with bound `values` on the open data module.
-    void execute(const QString &sql, const QVariantList &values = {})
-    {
-        if (!dm->a5.execute(sql, values))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(dm->a5.lastError()));
-    }
+    void execute(const QString &sql, const QVariantList &values = {}) { mustExecute(dm->a5, sql, values); }
 
     QString folder() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
@@ -125,10 +122,7 @@ private:
         if (!db.open(m_path))
             qFatal("open failed: %s", qPrintable(db.lastError()));
         Transaction tx = db.transaction();
-        auto run = [&db](const QString &sql, const QVariantList &values = {}) {
-            if (!db.execute(sql, values))
-                qFatal("%s: %s", qPrintable(sql), qPrintable(db.lastError()));
-        };
+        auto run = [&db](const QString &sql, const QVariantList &values = {}) { mustExecute(db, sql, values); };
         QString reserve = QString(ReserveOptions::Length, u'0');
         reserve = ReserveOptions::withDigit(reserve, ReserveOptions::LogoPosition, o.logo ? 1 : 0);
         run(QStringLiteral(R"(UPDATE "SetUpSt" SET "Firma1" = ?, "Firma2" = ?, "Strasse" = ?, "Stadt" = ?, )"

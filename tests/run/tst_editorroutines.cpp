@@ -47,7 +47,7 @@ void TestEditorRoutines::renumbersMeasurements()
         fixture.addMeasurement(other, {});
     }
     fixture.data.execute({QStringLiteral("UPDATE \"StatMat\" SET \"LnrMessung\" = 7")});
-    fixture.db().execute(QStringLiteral("DELETE FROM \"StatMat\" WHERE \"Lnr\" = ?"), {measurements.at(1)});
+    QVERIFY(fixture.db().execute(QStringLiteral("DELETE FROM \"StatMat\" WHERE \"Lnr\" = ?"), {measurements.at(1)}));
 
     QVERIFY(SampleRenumbering::CopyChargenNr(fixture.db(), sample));
     QCOMPARE(fixture.field(measurements.at(0), QStringLiteral("LnrMessung")).toInt(), 1);

@@ -143,8 +143,8 @@ void TestRunStore::finishCorrectsWhenAskedAndKeepsPlanCopy()
     QFETCH(double, x2);
     StoreBench db;
     db.insert(QStringLiteral("MessArt"), {{"Bezeichnung", "Plan"}, {"Reihen", 1}, {"X1kanalCode", xSource}, {"StopKraft", 50.0}});
-    db.dm->a5.execute(QStringLiteral("UPDATE SetUpSt SET Reserve = ?, Korrekturfaktor = 0.01"),
-                      {ReserveOptions::withDigit({}, 12, korrekturYN)});
+    QVERIFY(db.dm->a5.execute(QStringLiteral("UPDATE SetUpSt SET Reserve = ?, Korrekturfaktor = 0.01"),
+                              {ReserveOptions::withDigit({}, 12, korrekturYN)}));
     db.execute({"INSERT INTO werte (MainID, LnrStatMat, LaufendeNr, Tiefe, Haerte) VALUES (1, 1, 1, 1, 10), (1, 1, 2, 2, 20)"});
     for (Table *t : {db.dm->TabSetUp, db.dm->TabMessArt, db.dm->TMessArtStatMat})
         t->refresh();

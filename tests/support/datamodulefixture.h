@@ -5,6 +5,7 @@
 
 #include "databasefile.h"
 #include "globals.h"
+#include "mustwrite.h"
 #include "scripteddialogs.h"
 #include "standin.h"
 #include "tdm.h"
@@ -34,10 +35,8 @@ public:
     // Runs each statement; a failing one ends the test program.
     void execute(const QStringList &statements)
     {
-        for (const QString &sql : statements) {
-            if (!dm->a5.execute(sql))
-                qFatal("%s: %s", qPrintable(sql), qPrintable(dm->a5.lastError()));
-        }
+        for (const QString &sql : statements)
+            mustExecute(dm->a5, sql);
     }
 
     // Inserts one row of `table` with the given field values, bound.
@@ -53,8 +52,7 @@ public:
         }
         const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                 .arg(table, names.join(u','), marks.join(u','));
-        if (!dm->a5.execute(sql, values))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(dm->a5.lastError()));
+        mustExecute(dm->a5, sql, values);
     }
 
     // Opens every table of the data module.
