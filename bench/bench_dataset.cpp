@@ -94,7 +94,6 @@ void store(const QString &folder)
         mustExecute(db, QStringLiteral("DELETE FROM werte"));
         db.flush();
     };
-    bool posted = true;
     const std::vector<Side> sides{
         {"raw prepared INSERT",
          [&] {
@@ -120,7 +119,7 @@ void store(const QString &folder)
                  werte.setValue(QStringLiteral("LaufendeNr"), i + 1);
                  werte.setValue(QStringLiteral("Haerte"), curve.y[std::size_t(i)]);
                  werte.setValue(QStringLiteral("Tiefe"), curve.x[std::size_t(i)]);
-                 posted = werte.post() && posted;
+                 mustPost(werte);
              }
              mustCommit(db, tx);
          }},
@@ -135,8 +134,6 @@ void store(const QString &folder)
     };
     heading("store one 10001-point curve, one transaction:\n");
     printComparison(sides, alternate(2, 15, sides, emptyTable), "(goal <= 1.5)");
-    if (!posted)
-        std::fprintf(stderr, "the dataset side did not store every point: %s\n", qPrintable(db.lastError()));
 }
 
 // Loading one measurement's points from the file at `path` of `measurements` measurements:

@@ -352,12 +352,13 @@ bool Table::setValue(const QString &field, const QVariant &value)
     const std::optional<QVariant> converted = info.storedValue(value);
     if (!converted)
         return false;
-    if (m_state == State::Browse)
+    if (m_state == State::Browse) {
         edit();
-    // A new row on an empty view first writes the pending rows it depends on; when the
-    // database refuses one, no row is being edited and there is nothing to set.
-    if (m_state == State::Browse)
-        return false;
+        // A new row on an empty view first writes the pending rows it depends on; when the
+        // database refuses one, no row is being edited and there is nothing to set.
+        if (m_state == State::Browse)
+            return false;
+    }
     QVariant stored = *converted;
     if (info.size > 0 && stored.typeId() == QMetaType::QString && stored.toString().size() > info.size)
         stored = stored.toString().left(info.size);

@@ -26,6 +26,12 @@ inline void mustCommit(Database &db, Transaction &transaction)
         qFatal("commit refused: %s", qPrintable(db.lastError()));
 }
 
+inline void mustPost(Table &table)
+{
+    if (!table.post())
+        qFatal("%s: row refused: %s", qPrintable(table.tableName()), qPrintable(table.lastError()));
+}
+
 inline void mustAppendRows(Table &table, const QStringList &fields, const std::vector<QVariantList> &rows)
 {
     if (!table.appendRows(fields, rows))
